@@ -1,0 +1,36 @@
+// Code pages in place of the Windows conversion services. The ANSI code page
+// of the system is CP932 (Shift_JIS); conversions go through iconv and do not
+// depend on the process locale.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// CP932 -> UTF-8. Returns false (out holds what was converted before the
+// fault) when the input is not valid CP932.
+bool AnsiToUtf8(std::string_view ansi, std::string& out);
+
+// UTF-8 -> CP932. Characters CP932 cannot hold become a blank, as the
+// Windows conversion with its default character does; *lossy (when given)
+// tells whether that happened. Returns false on invalid UTF-8.
+bool Utf8ToAnsi(std::string_view utf8, std::string& out, bool* lossy = nullptr);
+
+// UTF-8 <-> UTF-16. Return false on invalid input.
+bool Utf8ToWide(std::string_view utf8, std::u16string& out);
+bool WideToUtf8(std::u16string_view wide, std::string& out);
+
+// CP932 <-> UTF-16. WideToAnsi writes unmappable characters as a blank.
+bool AnsiToWide(std::string_view ansi, std::u16string& out);
+bool WideToAnsi(std::u16string_view wide, std::string& out, bool* lossy = nullptr);
+
+// Whether c is a lead byte of a CP932 double-byte character
+// (0x81-0x9F, 0xE0-0xFC), independent of the process locale.
+bool IsAnsiLeadByte(unsigned char c);
+
+// A path or name given in the ANSI code page as a name of the Linux file
+// system (UTF-8). Bytes that are not valid CP932 are kept as they are.
+std::string AnsiPathToNative(std::string_view ansiPath);
+
+}  // namespace platform
