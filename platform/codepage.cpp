@@ -1,0 +1,240 @@
+#include "platform/codepage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+// One iconv descriptor per direction and thread: opening a converter costs
+// far more than converting a field, and a descriptor carries shift state, so
+// threads must not share one.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    enum class Status { kDone, kInvalid, kIncomplete };
+
+    // Converts as much of in as possible and appends it to out. On return
+    // consumed tells how many input bytes were converted.
+    Status Run(std::string_view in, std::string& out, size_t& consumed) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // reset shift state
+        char* src = const_cast<char*>(in.data());
+        size_t srcLeft = in.size();
+        char buf[1024];
+        Status status = Status::kDone;
+        while (srcLeft > 0) {
+            char* dst = buf;
+            size_t dstLeft = sizeof buf;
+            size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            out.append(buf, static_cast<size_t>(dst - buf));
+            if (r != static_cast<size_t>(-1)) continue;
+            if (errno == E2BIG) continue;
+            status = (errno == EINVAL) ? Status::kIncomplete : Status::kInvalid;
+            break;
+        }
+        consumed = in.size() - srcLeft;
+        return status;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Converter& AnsiToUtf8Converter() {
+    thread_local Converter c("UTF-8", "CP932");
+    return c;
+}
+
+Converter& Utf8ToAnsiConverter() {
+    thread_local Converter c("CP932", "UTF-8");
+    return c;
+}
+
+bool IsAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+// Length of the well-formed UTF-8 sequence at the start of s (no overlong
+// forms, no surrogates, nothing above U+10FFFF), or 0 when it is not one.
+size_t ValidUtf8Length(std::string_view s, char32_t* cp) {
+    if (s.empty()) return 0;
+    unsigned char c0 = static_cast<unsigned char>(s[0]);
+    if (c0 < 0x80) {
+        *cp = c0;
+        return 1;
+    }
+    size_t len;
+    char32_t v;
+    char32_t min;
+    if (c0 >= 0xC2 && c0 <= 0xDF) {
+        len = 2, v = c0 & 0x1F, min = 0x80;
+    } else if (c0 >= 0xE0 && c0 <= 0xEF) {
+        len = 3, v = c0 & 0x0F, min = 0x800;
+    } else if (c0 >= 0xF0 && c0 <= 0xF4) {
+        len = 4, v = c0 & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (s.size() < len) return 0;
+    for (size_t i = 1; i < len; ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if ((c & 0xC0) != 0x80) return 0;
+        v = (v << 6) | (c & 0x3F);
+    }
+    if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    *cp = v;
+    return len;
+}
+
+void AppendUtf8(char32_t v, std::string& out) {
+    if (v < 0x80) {
+        out += static_cast<char>(v);
+    } else if (v < 0x800) {
+        out += static_cast<char>(0xC0 | (v >> 6));
+        out += static_cast<char>(0x80 | (v & 0x3F));
+    } else if (v < 0x10000) {
+        out += static_cast<char>(0xE0 | (v >> 12));
+        out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (v & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (v >> 18));
+        out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (v & 0x3F));
+    }
+}
+
+}  // namespace
+
+bool AnsiToUtf8(std::string_view ansi, std::string& out) {
+    out.clear();
+    if (IsAscii(ansi)) {
+        out.assign(ansi);
+        return true;
+    }
+    Converter& conv = AnsiToUtf8Converter();
+    if (!conv.ok()) return false;
+    size_t consumed = 0;
+    return conv.Run(ansi, out, consumed) == Converter::Status::kDone;
+}
+
+bool Utf8ToAnsi(std::string_view utf8, std::string& out, bool* lossy) {
+    out.clear();
+    if (lossy) *lossy = false;
+    if (IsAscii(utf8)) {
+        out.assign(utf8);
+        return true;
+    }
+    Converter& conv = Utf8ToAnsiConverter();
+    if (!conv.ok()) return false;
+    // iconv reports an unmappable character and malformed input alike; tell
+    // them apart by checking the input ourselves.
+    std::string_view rest = utf8;
+    while (!rest.empty()) {
+        size_t consumed = 0;
+        Converter::Status st = conv.Run(rest, out, consumed);
+        if (st == Converter::Status::kDone) return true;
+        rest.remove_prefix(consumed);
+        char32_t cp = 0;
+        size_t len = ValidUtf8Length(rest, &cp);
+        if (len == 0) return false;
+        out += ' ';
+        if (lossy) *lossy = true;
+        rest.remove_prefix(len);
+    }
+    return true;
+}
+
+bool Utf8ToWide(std::string_view utf8, std::u16string& out) {
+    out.clear();
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        char32_t cp = 0;
+        size_t len = ValidUtf8Length(utf8, &cp);
+        if (len == 0) return false;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+        utf8.remove_prefix(len);
+    }
+    return true;
+}
+
+bool WideToUtf8(std::u16string_view wide, std::string& out) {
+    out.clear();
+    out.reserve(wide.size());
+    for (size_t i = 0; i < wide.size(); ++i) {
+        char32_t v = wide[i];
+        if (v >= 0xD800 && v <= 0xDBFF) {
+            if (i + 1 >= wide.size()) return false;
+            char32_t lo = wide[i + 1];
+            if (lo < 0xDC00 || lo > 0xDFFF) return false;
+            v = 0x10000 + ((v - 0xD800) << 10) + (lo - 0xDC00);
+            ++i;
+        } else if (v >= 0xDC00 && v <= 0xDFFF) {
+            return false;
+        }
+        AppendUtf8(v, out);
+    }
+    return true;
+}
+
+bool AnsiToWide(std::string_view ansi, std::u16string& out) {
+    out.clear();
+    std::string utf8;
+    if (!AnsiToUtf8(ansi, utf8)) {
+        Utf8ToWide(utf8, out);  // keep what was converted before the fault
+        return false;
+    }
+    return Utf8ToWide(utf8, out);
+}
+
+bool WideToAnsi(std::u16string_view wide, std::string& out, bool* lossy) {
+    out.clear();
+    if (lossy) *lossy = false;
+    std::string utf8;
+    if (!WideToUtf8(wide, utf8)) return false;
+    return Utf8ToAnsi(utf8, out, lossy);
+}
+
+bool IsAnsiLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+std::string AnsiPathToNative(std::string_view ansiPath) {
+    std::string out;
+    if (IsAscii(ansiPath)) {
+        out.assign(ansiPath);
+        return out;
+    }
+    Converter& conv = AnsiToUtf8Converter();
+    if (!conv.ok()) return std::string(ansiPath);
+    std::string_view rest = ansiPath;
+    while (!rest.empty()) {
+        size_t consumed = 0;
+        Converter::Status st = conv.Run(rest, out, consumed);
+        if (st == Converter::Status::kDone) break;
+        rest.remove_prefix(consumed);
+        out += rest.front();  // not CP932: keep the byte as it is
+        rest.remove_prefix(1);
+    }
+    return out;
+}
+
+}  // namespace platform
