@@ -101,9 +101,9 @@ class CDefParser {
   // its ">" stood on the command line, closed at once.
   void MarkIncludeBlock();
   void CloseIncludeBlock();
-  // The reader steps the FNAME line of an INCLUDE with recording off: the
-  // included lines are recorded in its place.
-  void SetRecording(bool on) { m_bRecordingOff = !on; }
+  // Takes the last recorded line back (the FNAME line of an INCLUDE that is
+  // followed while a WHILE body is recorded).
+  void DropLastRecorded();
 
   // Macros.
   CDefineTable& Macros();
@@ -150,10 +150,11 @@ class CDefParser {
   int m_nStep = 0;
   int m_nLoopState = 0;
   int m_nLoopN = 0;
-  bool m_bRecordingOff = false;
+  bool m_bSkipWhileArg = false;       // the argument line of a refused WHILE
   CWhileList* m_pRecorded = nullptr;  // head of the recording
   CWhileList* m_pRecTail = nullptr;   // where the next recorded line goes
   CWhileList* m_pCursor = nullptr;    // replay position
+  CWhileList* m_pReplayLine = nullptr;  // the recorded line being replayed
 
   // Object stack; null entries are objects refused for depth.
   std::vector<CdbDefBase*> m_Stack;
