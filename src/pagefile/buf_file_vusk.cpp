@@ -183,7 +183,7 @@ int CBufFileVusk::Store(std::string_view text, bool withLineEnd) {
         if (withLineEnd) whole += "\r\n";
         return HandOn(whole.data(), whole.size());
     }
-    std::memcpy(m_pCur, text.data(), text.size());
+    if (!text.empty()) std::memcpy(m_pCur, text.data(), text.size());
     if (withLineEnd) {
         m_pCur[text.size()] = kCr;
         m_pCur[text.size() + 1] = kLf;
