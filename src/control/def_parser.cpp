@@ -171,7 +171,8 @@ int CDefParser::ClassifyRawOrAttr(std::string_view text) {
   m_bHasValue = true;
   if (m_nCode == CODE_DEFINE_ENTRY) return m_nCode;
 
-  if (m_pMacros && !m_pMacros->Substitute(m_Value, Counter())) m_bOverlong = true;
+  // Counter macros need no DEFINE: the table is always consulted.
+  if (!Macros().Substitute(m_Value, Counter())) m_bOverlong = true;
   if (m_Value.size() > kMaxLineLen) m_bOverlong = true;
   if (m_bOverlong) {
     m_bOverlong = false;
