@@ -8,6 +8,7 @@
 #include "control/error_log.h"
 #include "control/path_parts.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 
 CdbPrgMode g_PrgMode;
 
@@ -54,6 +55,19 @@ void AnsiToLower(std::string& text)
             text[i] = static_cast<char>(c - 'A' + 'a');
         }
     }
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -277,7 +291,7 @@ void CdbPrgMode::DeleteListFile()
     // A list still open from an earlier page loop is closed first: writing
     // on through it would put every later line into the removed file.
     m_pListFile.Close();
-    std::remove(NativePath(m_pszListFile).c_str());
+    platform::DeleteFile(m_pszListFile);
 }
 
 int CdbPrgMode::RenameOutFile(std::string& pageName)
@@ -299,11 +313,13 @@ int CdbPrgMode::RenameOutFile(std::string& pageName)
         newName = pageName.substr(0, sep + 1) + rename;
         if (rename.find(".utf") == std::string::npos) newName += ".UTF";
     }
-    if (newName != pageName) {
-        std::string from = NativePath(pageName);
-        std::string to = NativePath(newName);
-        std::remove(to.c_str());
-        std::rename(from.c_str(), to.c_str());
+    // Names are matched without regard to letter case on disk; a new name
+    // that differs from the page's only in case must not remove the page.
+    if (!EqualIgnoringCase(newName, pageName)) {
+        platform::DeleteFile(newName);
+        platform::RenameFile(pageName, newName);
+    } else if (newName != pageName) {
+        std::rename(NativePath(pageName).c_str(), platform::ToNativePath(newName).c_str());
     }
     pageName = newName;
     return 0;
