@@ -123,7 +123,7 @@ int ReadJobIni(const char* iniPath, std::string& defPath)
     if (file.OpenRead(iniPath) == 0) {
         return OpenError(kLevelError, AnsiText("INIファイル:").c_str(), iniPath);
     }
-    std::string line, key, value;
+    std::string line, key, value, phSubDir;
     while (file.ReadLine(line) == 0) {
         SplitIniLine(line, key, value);
         if (key == "DATAFILE") g_PrgMode.m_pszDataFile = value;
@@ -132,9 +132,25 @@ int ReadJobIni(const char* iniPath, std::string& defPath)
         else if (key == "MIDALL") g_PrgMode.m_pszListFile = value;
         else if (key == "BMP") g_PrgMode.m_pszBmp = value;
         else if (key == "STARTTIME") g_PrgMode.m_pszStartTime = value;
+        else if (key == "PHSUBDIR") phSubDir = value;
         else if (key == "WAIT") g_PrgMode.m_nWait = static_cast<int16_t>(std::atoi(value.c_str()));
     }
     file.Close();
+    if (!phSubDir.empty()) {
+        CBufFileVusk dirs(kJobIniBufSize);
+        if (dirs.OpenRead(phSubDir.c_str()) == 0) {
+            // Only noted; the run goes on without the folder list.
+            OpenError(kLevelNoted, AnsiText("DIRファイル:").c_str(), phSubDir.c_str());
+            return 0;
+        }
+        int n = 0;
+        while (dirs.ReadLine(line) == 0) {
+            if (line.empty()) continue;
+            if (!g_PrgMode.m_pPhSubDir) g_PrgMode.m_pPhSubDir = std::make_unique<CValList>();
+            g_PrgMode.m_pPhSubDir->AddVal(std::to_string(n++), line);
+        }
+        dirs.Close();
+    }
     if (g_PrgMode.m_nWait != 0) {
         WaitStartTime(g_PrgMode.m_pszCntlFile.c_str(), g_PrgMode.m_nWait);
     }

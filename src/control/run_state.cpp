@@ -7,6 +7,10 @@ double g_dResultSize[2] = {0.0, 0.0};
 int16_t g_nColorMode = 0;
 int g_nValListState = 0;
 int g_nCharListState = 0;
+std::string g_strDictName;
+CValList g_ValList;
+std::string g_strCharListName;
+C1ValList g_CharList;
 
 void WidenDrawBox(double left, double bottom, double right, double top)
 {

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "control/one_val_list.h"
+#include "control/vallist.h"
 
 class CdbPage;
 
@@ -24,6 +28,14 @@ extern int16_t g_nColorMode;
 // read: 1 read, 2 reading failed, 0 not tried.
 extern int g_nValListState;
 extern int g_nCharListState;
+// The dictionary of key, '=', value lines (HEADER DICTFILE) and the
+// character list (HENKEIFILE), with the names they were read from. Never
+// emptied during the load: every run appends the file's entries again, and
+// lookups take the first match.
+extern std::string g_strDictName;
+extern CValList g_ValList;
+extern std::string g_strCharListName;
+extern C1ValList g_CharList;
 
 // Widens g_dDrawBox by a placed text line's box (left, bottom, right, top).
 void WidenDrawBox(double left, double bottom, double right, double top);

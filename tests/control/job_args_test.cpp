@@ -96,3 +96,41 @@ TEST_F(JobArgsTest, ControlFileEndsTheWait)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JobArgsTest, PhotoFoldersAreSearchedInFileOrder)
+{
+    fs::create_directories("img/b");
+    fs::create_directories("img/c");
+    WriteFile("img/c/p.jpg", "JPG");
+    WriteFile("dirs.txt", "a\r\n\r\nb\r\nc\r\n");
+    WriteFile("run.ini", "LOFFILE=x.def\r\nPHSUBDIR=dirs.txt\r\n");
+    std::string def;
+    EXPECT_EQ(Args({"", "run.ini"}, def), 0);
+    ASSERT_NE(g_PrgMode.m_pPhSubDir, nullptr);
+    EXPECT_EQ(*g_PrgMode.m_pPhSubDir->SearchVal("0"), "a");
+    EXPECT_EQ(*g_PrgMode.m_pPhSubDir->SearchVal("2"), "c");
+
+    std::string path;
+    EXPECT_EQ(g_PrgMode.SearchPhFile("img/", "p.jpg", path), 0);
+    EXPECT_EQ(path, "img/c\\p.jpg");
+    EXPECT_EQ(g_PrgMode.SearchPhFile("img/", "q.jpg", path), -1);
+    WriteFile("img/q.jpg", "JPG");
+    EXPECT_EQ(g_PrgMode.SearchPhFile("img/", "q.jpg", path), 0);
+    EXPECT_EQ(path, "img/q.jpg");
+    g_PrgMode.Reset();
+    EXPECT_EQ(g_PrgMode.m_pPhSubDir, nullptr);
+    EXPECT_EQ(g_PrgMode.SearchPhFile("img/", "p.jpg", path), -1);
+}
+
+TEST_F(JobArgsTest, MissingPhotoFolderListIsOnlyNoted)
+{
+    WriteFile("run.ini", "LOFFILE=x.def\r\nPHSUBDIR=none.txt\r\nWAIT=5\r\nCNTLFILE=ctl\r\n");
+    std::string def;
+    EXPECT_EQ(Args({"", "run.ini"}, def), 0);   // and no wait
+    EXPECT_EQ(def, "x.def");
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("[Open Error] DIRファイル: / FileName:none.txt\r\n"));
+}
+
+}  // namespace
