@@ -1,10 +1,6 @@
 #include "control/dbbuffile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -13,19 +9,6 @@ constexpr unsigned char kLf = 0x0A;
 constexpr unsigned char kCr = 0x0D;
 constexpr unsigned char kEof = 0x1A;
 constexpr unsigned char kBackslash = '\\';
-
-// pread that retries interrupted calls; returns the bytes read (0 at the end
-// of the file or on an error).
-size_t ReadAt(int fd, char* dst, size_t n, int64_t pos) {
-    size_t done = 0;
-    while (done < n) {
-        ssize_t r = ::pread(fd, dst + done, n - done, static_cast<off_t>(pos + done));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        done += static_cast<size_t>(r);
-    }
-    return done;
-}
 
 void TrimSlice(std::string& s, bool trimZeros) {
     size_t n = s.size();
@@ -43,8 +26,23 @@ CdbBufFile::CdbBufFile(int bufSize, int fieldSize)
     m_field.reserve(fieldSize > 0 ? static_cast<size_t>(fieldSize) : 256);
 }
 
-CdbBufFile::~CdbBufFile() {
-    if (m_fd >= 0) ::close(m_fd);
+CdbBufFile::~CdbBufFile() = default;
+
+// Bytes read from file offset pos; a read error of the platform counts as
+// the end of the data.
+size_t CdbBufFile::ReadAt(char* dst, size_t n, int64_t pos) {
+    if (!m_file.IsOpen()) return 0;
+    size_t done = 0;
+    try {
+        m_file.Seek(pos, platform::File::SeekFrom::kBegin);
+        while (done < n) {
+            const size_t r = m_file.Read(dst + done, n - done);
+            if (r == 0) break;
+            done += r;
+        }
+    } catch (const platform::FileException&) {
+    }
+    return done;
 }
 
 void CdbBufFile::ResetPositions() {
@@ -58,22 +56,13 @@ void CdbBufFile::ResetPositions() {
 int CdbBufFile::Open(const char* name) {
     if (m_bTextMode) return 0;
     if (name == nullptr) return -1;
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_file.Close();
     ResetPositions();
-    int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 1;
-    m_fd = fd;
-    return 0;
+    return m_file.Open(name, platform::File::kModeRead | platform::File::kTypeBinary) ? 0 : 1;
 }
 
 void CdbBufFile::SetText(std::string_view text) {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_file.Close();
     if (m_buf.size() < text.size() + 1) m_buf.resize(text.size() + 1);
     std::memcpy(m_buf.data(), text.data(), text.size());
     m_buf[text.size()] = '\0';
@@ -86,30 +75,27 @@ void CdbBufFile::SetText(std::string_view text) {
 }
 
 void CdbBufFile::CloseData() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_file.Close();
     ResetPositions();
 }
 
 // Reads the block that follows the bytes held now. False when none follows.
 bool CdbBufFile::Refill() {
-    if (m_bTextMode || m_fd < 0) return false;
+    if (m_bTextMode || !m_file.IsOpen()) return false;
     m_nBufPos += static_cast<int64_t>(m_nValid);
-    m_nValid = ReadAt(m_fd, m_buf.data(), m_nBufSize, m_nBufPos);
+    m_nValid = ReadAt(m_buf.data(), m_nBufSize, m_nBufPos);
     m_nCur = 0;
     return m_nValid > 0;
 }
 
 // Fills the buffer from file offset pos. False when no byte is there.
 bool CdbBufFile::LoadAt(int64_t pos) {
-    if (m_bTextMode || m_fd < 0) {
+    if (m_bTextMode || !m_file.IsOpen()) {
         m_nCur = std::min(static_cast<size_t>(std::max<int64_t>(pos, 0)), m_nValid);
         return pos >= 0 && static_cast<size_t>(pos) < m_nValid;
     }
     m_nBufPos = pos;
-    m_nValid = ReadAt(m_fd, m_buf.data(), m_nBufSize, pos);
+    m_nValid = ReadAt(m_buf.data(), m_nBufSize, pos);
     m_nCur = 0;
     return m_nValid > 0;
 }
@@ -205,7 +191,7 @@ const char* CdbBufFile::GetSlice(int from, int to, bool trimZeros) {
     } else {
         // A record longer than the buffer, or a short last record.
         m_field.resize(static_cast<size_t>(b - a));
-        m_field.resize(ReadAt(m_fd, m_field.data(), m_field.size(), a));
+        m_field.resize(ReadAt(m_field.data(), m_field.size(), a));
     }
     TrimSlice(m_field, trimZeros);
     return m_field.c_str();

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file.h"
+
 class CdbBufFile {
 public:
     CdbBufFile(int bufSize, int fieldSize);
@@ -42,7 +44,7 @@ public:
     void SetText(std::string_view text);
     bool IsTextMode() const { return m_bTextMode; }
     // A file is open, or the reader works on a text.
-    bool IsOpen() const { return m_fd >= 0 || m_bTextMode; }
+    bool IsOpen() const { return m_file.IsOpen() || m_bTextMode; }
 
     // Moves to the next record. Fixed records: by recLen bytes; the data
     // ends when no byte, or 0x1A, stands at the new record start. CSV: past
@@ -78,6 +80,7 @@ public:
 private:
     enum class FieldEnd { Separator, RecordEnd, DataEnd };
 
+    size_t ReadAt(char* dst, size_t n, int64_t pos);
     bool Refill();
     bool LoadAt(int64_t pos);
     bool HasByteAt(int64_t pos, unsigned char* byte);
@@ -85,7 +88,7 @@ private:
     FieldEnd ScanField(char sep, char quote, std::string* out, bool* consumed);
     void ResetPositions();
 
-    int m_fd = -1;
+    platform::File m_file;
     size_t m_nBufSize;
     std::vector<char> m_buf;
     size_t m_nValid = 0;    // bytes valid in m_buf

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "control/char_util.h"
+#include "control/string_util.h"
+#include "pagefile/buf_file_vusk.h"
+
 namespace {
 
 // Key and text match byte by byte, '?' on either side standing for any one
@@ -13,19 +17,6 @@ bool WildMatch(std::string_view key, std::string_view text) {
     if (key[i] != text[i] && key[i] != '?' && text[i] != '?') return false;
   }
   return true;
-}
-
-// Bytes of the character at pos: the UTF-8 length its lead byte gives (cut
-// at the end of s), one for any other byte.
-size_t CharLenAt(std::string_view s, size_t pos) {
-  const unsigned char c = static_cast<unsigned char>(s[pos]);
-  size_t n = 1;
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  else if (c >= 0xE0 && c <= 0xEF) n = 3;
-  else if (c >= 0xF0 && c <= 0xF7) n = 4;
-  else if (c >= 0xF8 && c <= 0xFB) n = 5;
-  else if (c >= 0xFC && c <= 0xFD) n = 6;
-  return std::min(n, s.size() - pos);
 }
 
 }  // namespace
@@ -96,7 +87,7 @@ const std::string* CValList::SearchInStr(std::string_view str) const {
   for (const CValList* node = this; node; node = node->GetNext()) {
     if (!node->m_bHasKey || node->m_strKey.empty()) return nullptr;
     const std::string& key = node->m_strKey;
-    for (size_t p = 0; p < str.size(); p += CharLenAt(str, p)) {
+    for (size_t p = 0; p < str.size(); p += MbCharLen(str, p)) {
       if (str.compare(p, key.size(), key) == 0) return &node->m_strValue;
     }
   }
@@ -148,5 +139,34 @@ int CCondList::ChkCond(std::string_view value, std::string& out) const {
       return 1;
     }
   }
+  return 0;
+}
+
+int CValList::ReadTbl(const char* fileName, char sep) {
+  if (!fileName) return -1;
+  CBufFileVusk file(4096);
+  if (!file.OpenRead(fileName)) return -1;
+  // Appending goes on from the last pair, so a long table reads in linear
+  // time.
+  CValList* last = this;
+  std::string line;
+  std::string key;
+  std::string value;
+  try {
+    while (file.ReadLine(line) == 0) {
+      if (CutComment(line) != 0) continue;
+      if (SplitKeyVal(line, key, value, sep) != 0) {
+        // No usable separator: the first word is the key, the value empty.
+        const size_t end = line.find_first_of(std::string{' ', '\t', sep});
+        key = line.substr(0, end);
+        value.clear();
+        if (key.empty()) continue;
+      }
+      last = last->AddVal(key, value);
+    }
+  } catch (const platform::FileException&) {
+    // A read error ends the table where it stands.
+  }
+  file.Close();
   return 0;
 }
