@@ -4,7 +4,6 @@ CdbPage* g_pRootPage = nullptr;
 double g_dDrawBox[4] = {0.0, 0.0, 0.0, 0.0};
 double g_dPageSize[2] = {0.0, 0.0};
 double g_dResultSize[2] = {0.0, 0.0};
-int16_t g_nColorMode = 0;
 int g_nValListState = 0;
 int g_nCharListState = 0;
 std::string g_strDictName;

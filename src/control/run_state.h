@@ -22,8 +22,7 @@ extern double g_dDrawBox[4];
 extern double g_dPageSize[2];
 // Page size reported by DqvVuskMain2.
 extern double g_dResultSize[2];
-// Colour mode of the page writer: 1 RGB, else CMYK.
-extern int16_t g_nColorMode;
+// (The colour mode g_nColorMode is kept with the colours, cmyk_color.h.)
 // Whether the DICTFILE dictionary and the HENKEIFILE character list were
 // read: 1 read, 2 reading failed, 0 not tried.
 extern int g_nValListState;
