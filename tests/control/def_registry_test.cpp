@@ -165,7 +165,9 @@ TEST_F(DefRegistry, ItemDefinitionsBecomeTheirTypesClass) {
   EXPECT_NE(log.find(runtest::Cp932("違法な項目タイプです")), std::string::npos);
   EXPECT_NE(log.find("TYPE=USER\r\n"), std::string::npos);
   // Item lookups find items by name; the template is never handed out.
-  EXPECT_EQ(registry.SearchItemPtr("I1"), registry.Entry(0));
+  // (What a reference takes belongs to the referrer: here the test.)
+  std::unique_ptr<CdbDefBase> taken(registry.SearchItemPtr("I1"));
+  EXPECT_EQ(taken.get(), registry.Entry(0));
   EXPECT_EQ(registry.SearchItemPtr(nullptr), nullptr);
   EXPECT_EQ(registry.SearchItemPtr("I3"), nullptr);
   EXPECT_EQ(registry.SearchDefPtr(0, "I4"), nullptr);
@@ -237,7 +239,8 @@ TEST_F(DefRegistry, TheTenThousandAndFirstObjectIsRefused) {
   }
   ReadText(registry, text);
   EXPECT_EQ(registry.Count(), CatDefTemp::kMaxObjects);
-  EXPECT_NE(registry.SearchDefPtr(0x201, "B9999"), nullptr);
+  std::unique_ptr<CdbDefBase> last(registry.SearchDefPtr(0x201, "B9999"));
+  EXPECT_NE(last, nullptr);
   const std::string log = Log();
   EXPECT_NE(log.find(runtest::Cp932("オブジェクト数が10000を越えました")), std::string::npos);
   // The refused command and the lines of its block are reported.
