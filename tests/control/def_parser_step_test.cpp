@@ -190,3 +190,46 @@ TEST_F(DefParserStep, LinesWithNoObjectOpenAreHandedBack) {
   EXPECT_EQ(g_PrgMode.m_cDqvMode, 1);
   EXPECT_EQ(g_PrgMode.m_nNoLimit, 16);
 }
+
+TEST_F(DefParserStep, OverlongMacroValuesAreRefused) {
+  parser.PushObj(&root);
+  Feed({"<DEFINE", "OK=" + std::string(79, 'v'), "LONG=" + std::string(80, 'v'), ">",
+        "NAME=%OK%", "NAME=%LONG%", "NAME=%FCNT" + std::string(80, 'x') + "%"});
+  ASSERT_EQ(root.lines.size(), 2u);
+  EXPECT_EQ(root.lines[0], "51:" + std::string(79, 'v'));
+  EXPECT_EQ(root.lines[1], "51:%LONG%");
+  const std::string log = Log();
+  EXPECT_NE(log.find(runtest::Cp932("コマンド番号:112, コマンド:LONG=")), std::string::npos);
+  EXPECT_NE(log.find(runtest::Cp932("コマンド番号:-1, コマンド:NAME=%FCNT")), std::string::npos);
+}
+
+namespace {
+
+class Counter : public CdbDefBase {
+ public:
+  int SetAttr(CDefParser*) override {
+    ++lines;
+    return 0;
+  }
+  long lines = 0;
+};
+
+}  // namespace
+
+TEST_F(DefParserStep, LongWhileRecordingIsReplayedAndFreed) {
+  Counter target;
+  parser.PushObj(&target);
+  parser.SetLine("<WHILE");
+  parser.Step();
+  parser.SetLine("2");
+  parser.Step();
+  for (int i = 0; i < 200000; ++i) {
+    parser.SetLine("NAME=x");
+    parser.Step();
+  }
+  parser.SetLine(">");
+  while (parser.Step() == 2 || parser.InReplay()) {
+  }
+  EXPECT_EQ(target.lines, 400000);
+  EXPECT_EQ(parser.Iteration(), 0);
+}
