@@ -128,8 +128,8 @@ CdbDefBase* CatDefTemp::SearchDefPtr(int kind, const char* name) {
   for (std::size_t i = 0; i < m_Entries.size(); ++i) {
     CdbDefBase* obj = m_Entries[i];
     if (!obj || obj == &g_TempItem) continue;
-    if ((obj->GetKind() & kKindMask) != kind || !SameName(obj, name)) continue;
-    if (kind == 0) return obj;
+    if ((obj->GetKind() & kKindMask) != (kind & kKindMask) || !SameName(obj, name)) continue;
+    if ((kind & kKindMask) == 0) return obj;
     return Hand(i);
   }
   char hex[16];
