@@ -240,6 +240,15 @@ TEST_F(DbLinkTest, FieldsOfAnyLengthInKeysAndNames) {
     std::string name;
     EXPECT_EQ(link.GetOutFileName(name), 0);
     EXPECT_EQ(name, outName);
+
+    // Page number and page end of any length, in fixed records too.
+    CdbDbLink fixed;
+    Define(fixed, {"FILETYPE=FIXED2(4000,1-2000,2001-2000)", "NONBITEM=PNO", "PGENDITEM", "FNAME=END", ">",
+                   "ITEM=PNO,END", ">"});
+    fixed.SetText(std::string(1996, ' ') + "1234" + std::string(2000, 'e'));
+    int pageNo = 0;
+    EXPECT_EQ(fixed.ReadRecHead(&pageNo), 0);
+    EXPECT_EQ(pageNo, 1234);
 }
 
 TEST_F(DbLinkTest, OutputNamesStayInsideTheOutputFolder) {
@@ -479,6 +488,44 @@ TEST_F(DbLinkTest, ReadingAgainAfterRewind) {
     link.GetNextItem(name, &value);
     link.RewindRecord();
     EXPECT_EQ(Items(link), (Record{{"A", "1"}, {"B", "2"}, {"C", "3"}}));
+}
+
+TEST_F(DbLinkTest, ArbitraryBytesNeverCrashOrHang) {
+    // Random records of the bytes that matter to the readers (separators,
+    // quotes, backslashes, CR, LF, 0x1A, lead and trail bytes of UTF-8)
+    // through every reading operation, for CSV and fixed records.
+    const char alphabet[] = {',', '"', '\\', '\r', '\n', 0x1A, ' ', '0', 'a', '.', '/',
+                             '\xE3', '\x81', '\x82', '\xC3', '\xF0', '\xFF'};
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 40; ++round) {
+        std::string data;
+        const int len = static_cast<int>(next() % 3000);
+        for (int i = 0; i < len; ++i) data.push_back(alphabet[next() % sizeof alphabet]);
+        for (const char* type : {"FILETYPE=CSV1(,\"4)", "FILETYPE=CSV2(,_1,3,4)", "FILETYPE=FIXED2(7,1-3,4-4)",
+                                 "FILETYPE=FIXED1(5,0,1,2,3)"}) {
+            CdbDbLink link;
+            Define(link, {type, "NONBITEM=A", "<DEFITEM", "REFNAME=B", "REFNAME=A", ">", "OUTITEM", "REFNAME=C",
+                          ">", "PGENDITEM", "FNAME=D", ">", "ITEM=A,B,C,D", ">"});
+            link.SetText(data);
+            int guard = 0;
+            while (!link.IsEof() && ++guard < 10000) {
+                std::string key;
+                std::string name;
+                int pageNo = 0;
+                link.GetDefItemName(key);
+                if (link.IsEof()) break;
+                link.GetOutFileName(name);
+                EXPECT_TRUE(name.empty() || CdbDbLink::IsSafeOutName(name));
+                if (link.IsEof()) break;
+                link.ResetItemCursor();
+                link.ReadRecHead(&pageNo);
+                Items(link);
+                link.NextRecord();
+            }
+            EXPECT_LT(guard, 10000) << type;
+        }
+    }
 }
 
 }  // namespace
