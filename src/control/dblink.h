@@ -49,8 +49,10 @@ public:
     int OpenNextData(CNameList* files);
     // Opens name anew (sheet items read a file from its first record).
     int OpenData(const char* name);
-    // The records come from text (the host's in-memory record).
+    // The records come from text (the host's in-memory record); null is an
+    // empty text.
     void SetText(std::string_view text);
+    void SetText(const char* text) { SetText(std::string_view(text ? text : "")); }
     void CloseData();
     int IsEof() const;
     int NextRecord();

@@ -401,6 +401,11 @@ TEST_F(DbLinkTest, RecordsFromMemoryTakeNoDataFileName) {
     EXPECT_EQ(ReadAll(link), (std::vector<Record>{{{"A", "1"}, {"B", "x,y"}}, {{"A", "2"}, {"B", "z"}}}));
     EXPECT_EQ(CNameList::GetCursor(), 0);
     EXPECT_EQ(ReadFile("ERR_u.LOG"), "");
+
+    CdbDbLink none;
+    Define(none, {"FILETYPE=CSV1(,\"2)", "ITEM=A,B", ">"});
+    none.SetText(static_cast<const char*>(nullptr));
+    EXPECT_EQ(Items(none), (Record{{"A", ""}, {"B", ""}}));
 }
 
 TEST_F(DbLinkTest, ReferencesShareOneLinkAndEachOwnsItsHandle) {

@@ -51,25 +51,40 @@ const std::string& DataFile() {
     return path;
 }
 
-void Define(CdbDbLink& link) {
+const std::string& FixedFile() {
+    static const std::string path = [] {
+        std::string p = (std::filesystem::temp_directory_path() / "orlath_bench_1m_fixed100.dat").string();
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        char id[16];
+        for (int i = 0; i < kRecords; ++i) {
+            std::snprintf(id, sizeof id, "%07d", i);
+            // 100 bytes: 7 id, 15 name, 21 address, 7 zip, 20 note, 28
+            // blanks and zeros, CR LF.
+            out << id << "山田 太郎  " << "東京都千代田区" << "1000005" << "note                "
+                << "12345.50000000              \r\n";
+        }
+        return p;
+    }();
+    return path;
+}
+
+void Define(CdbDbLink& link, std::initializer_list<const char*> lines) {
     CDefParser p;
     p.PushObj(&link);
-    for (const char* line : {"NAME=BENCH", "FILETYPE=CSV1(,\"9)",
-                             "ITEM=ID,NAME,ADDR,ZIP,NOTE,CODE,AMOUNT,DATE,FLAG", ">"}) {
+    for (const char* line : lines) {
         p.SetLine(line);
         p.Step();
     }
 }
 
-void BM_ReadCsvItemByItem(benchmark::State& state) {
-    const std::string& file = DataFile();
+void ReadThrough(benchmark::State& state, const std::string& file, std::initializer_list<const char*> def) {
     const auto bytes = static_cast<int64_t>(std::filesystem::file_size(file));
     g_ErrLog.m_nSilent = 1;
     long rssAtTenth = 0;
     int64_t items = 0;
     for (auto _ : state) {
         CdbDbLink link;
-        Define(link);
+        Define(link, def);
         CNameList files;
         files.AddName(file);
         CNameList::ResetCursor();
@@ -101,6 +116,17 @@ void BM_ReadCsvItemByItem(benchmark::State& state) {
     state.counters["rss_kb_at_end"] = static_cast<double>(CurrentRssKb());
     state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
 }
+void BM_ReadCsvItemByItem(benchmark::State& state) {
+    ReadThrough(state, DataFile(),
+                {"NAME=BENCH", "FILETYPE=CSV1(,\"9)", "ITEM=ID,NAME,ADDR,ZIP,NOTE,CODE,AMOUNT,DATE,FLAG", ">"});
+}
 BENCHMARK(BM_ReadCsvItemByItem)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReadFixedItemByItem(benchmark::State& state) {
+    ReadThrough(state, FixedFile(),
+                {"NAME=BENCH", "FILETYPE=FIXED2(100,1-7,8-15,23-21,44-7,51-20,71-28)",
+                 "ITEM=ID,NAME,ADDR,ZIP,NOTE,AMOUNT", ">"});
+}
+BENCHMARK(BM_ReadFixedItemByItem)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
