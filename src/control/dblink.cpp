@@ -425,6 +425,8 @@ bool CdbDbLink::IsSafeOutName(const std::string& name) {
 int CdbDbLink::GetOutFileName(std::string& name) {
     CDbLinkState& s = *m_pState;
     name.clear();
+    // Without OUTITEM the link names no file.
+    if (!s.hasOutItem) return 0;
     const CDbRecFormat& f = s.format;
     CdbBufFile& reader = Reader();
     if (f.IsFixed()) {

@@ -80,9 +80,9 @@ public:
     // The record's key (translated through the key table when there is
     // one): 0, 2 at the end of the data, -1223 when the table lacks it.
     int GetDefItemName(std::string& key);
-    // The record's output name: 0, 2 at the end of the data, -1224 (record
-    // skipped, error logged) when it is empty or would leave the output
-    // folder.
+    // The record's output name: 0 (an empty name without OUTITEM), 2 at
+    // the end of the data, -1224 (record skipped, error logged) when it is
+    // empty or would leave the output folder.
     int GetOutFileName(std::string& name);
     // 0 when name is an item of the link or begins with "@DUMMY", else -1.
     int ChkItemName(const char* name) const;

@@ -362,6 +362,9 @@ TEST_F(DbLinkTest, RecordCountersBegRecAndMaxRec) {
     CdbDbLink defaults;
     EXPECT_EQ(defaults.GetMaxRec(), 10000000);
     EXPECT_EQ(defaults.GetBegRec(), 0);
+    std::string name = "stale";
+    EXPECT_EQ(link.GetOutFileName(name), 0) << "no OUTITEM, no name";
+    EXPECT_EQ(name, "");
 }
 
 TEST_F(DbLinkTest, CodeConversionOfItemValues) {
