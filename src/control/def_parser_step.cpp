@@ -247,6 +247,15 @@ int CDefParser::Step() {
   }
   if (m_bTooManyTokens) DefError();
   if (m_Stack.empty()) return 1;
+  if (m_nCode == CMD_INCLUDE) {
+    // INCLUDE is followed only where no object is open. Inside an object it
+    // is reported, and its block reaches no object: its FNAME line would
+    // otherwise be taken for the object's own FNAME and its ">" would close
+    // the object.
+    DefError();
+    if (m_bOpenedBlock) m_Stack.push_back(nullptr);
+    return 0;
+  }
   CdbDefBase* top = m_Stack.back();
   if (!top) {
     // The object of this block was refused: its lines reach no object, and a
