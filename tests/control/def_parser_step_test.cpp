@@ -2,6 +2,7 @@
 // FIRSTLOOP and NOTFIRST blocks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -232,4 +233,62 @@ TEST_F(DefParserStep, LongWhileRecordingIsReplayedAndFreed) {
   }
   EXPECT_EQ(target.lines, 400000);
   EXPECT_EQ(parser.Iteration(), 0);
+}
+
+namespace {
+
+// An object whose continuation lines go to a further object (NEXT).
+class Chained : public Recorder {
+ public:
+  int SetAttr(CDefParser* p) override {
+    if (p->Code() == CMD_NEXT) {
+      p->SetNestedTop();
+      return 0;
+    }
+    return Recorder::SetAttr(p);
+  }
+  CdbDefBase* GetNestedTarget() override { return &next; }
+  Recorder next;
+};
+
+}  // namespace
+
+TEST_F(DefParserStep, NestedTargetTakesTheLinesAfterNext) {
+  Chained obj;
+  Feed({"<BLOCKREF"});  // nothing open: handed back
+  parser.PushObj(&obj);
+  Feed({"NAME=a", "NEXT", "NAME=b", ">"});
+  EXPECT_EQ(obj.lines, V{"51:a"});
+  EXPECT_EQ(obj.next.lines, V{"51:b"});
+  EXPECT_EQ(parser.StackDepth(), 0);
+  EXPECT_EQ(parser.TopObj(), nullptr);
+  parser.SetNestedTop();  // empty stack: nothing happens
+  EXPECT_EQ(parser.SetTopObj(&obj), &obj);
+  EXPECT_EQ(parser.StackDepth(), 0);
+}
+
+TEST_F(DefParserStep, MalformedInputNeverBreaksTheParser) {
+  // Deterministic pseudo-random lines built from the language's own pieces:
+  // whatever the order, the parser reports and goes on, and the stack and
+  // block counts stay consistent.
+  const char* pieces[] = {"<WHILE", "3,2", "<LOOP", "1", "<FIRSTLOOP", "<NOTFIRST", ">", "> x",
+                          "<DEFINE", "A=%B%", "B=%A%", "NAME=%A%%CNT*%", "ITEM=1", "AREA", "<DATA",
+                          "<BLOCKREF", "XPOS=,,,,", "=", "<", "%", "%%%", "\xFF\xFE", "DISPLAY VERSION",
+                          "NAME=\"", "<INCLUDE", "FNAME=x", "<NEXTDEF", "NEXT", "CNT=1"};
+  std::uint32_t seed = 12345;
+  Recorder top;
+  for (int round = 0; round < 20; ++round) {
+    CDefParser p;
+    p.PushObj(&top);
+    for (int i = 0; i < 500; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      p.SetLine(pieces[(seed >> 16) % std::size(pieces)]);
+      int guard = 0;
+      do {
+        p.Step();
+      } while (p.InReplay() && ++guard < 100000);
+      ASSERT_LT(guard, 100000);
+      ASSERT_GE(p.Depth(), 0);
+    }
+  }
 }
