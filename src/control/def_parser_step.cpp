@@ -33,6 +33,7 @@ int LeadingInt(const char* s) { return static_cast<int>(std::strtol(s, nullptr, 
 }  // namespace
 
 int CDefParser::DefError() {
+  m_bLineReported = true;
   // The log is in the ANSI code page; the definition's lines are UTF-8.
   std::string text;
   if (!platform::Utf8ToAnsi(m_Line, text)) text = m_Line;
@@ -49,7 +50,7 @@ int CDefParser::PushObj(CdbDefBase* obj) {
   if (m_Stack.size() >= kMaxDepth) {
     // Keep a place holder, so that the refused object's lines reach no other
     // object and its ">" removes only the place holder.
-    DefError();
+    if (!m_bLineReported) DefError();
     m_Stack.push_back(nullptr);
     return -1207;
   }
@@ -186,6 +187,9 @@ int CDefParser::Step() {
     DefError();
     return 0;
   }
+  // Blocks deeper than the language allows are reported; they are still
+  // counted, so every ">" closes the block it belongs to.
+  if (m_bOpenedBlock && Depth() > kMaxDepth) DefError();
 
   switch (m_nCode) {
     case CODE_CLOSE: {

@@ -292,3 +292,21 @@ TEST_F(DefParserStep, MalformedInputNeverBreaksTheParser) {
     }
   }
 }
+
+TEST_F(DefParserStep, BlocksDeeperThanTwentyAreReportedAndStillClosedInOrder) {
+  parser.SetFileName("deep.def");
+  parser.PushObj(&root);
+  V lines;
+  for (int i = 0; i < 22; ++i) lines.push_back("<DATA");
+  lines.push_back("NAME=inside");
+  for (int i = 0; i < 22; ++i) lines.push_back(">");
+  lines.push_back("NAME=after");
+  Feed(lines);
+  // Sub-blocks keep the object: all lines reached it.
+  EXPECT_EQ(root.lines.back(), "51:after");
+  EXPECT_EQ(parser.Depth(), 0);
+  EXPECT_EQ(parser.StackDepth(), 1);
+  const std::string head = runtest::Cp932("［定義エラー］\t定義ファイル名:deep.def, 行:");
+  const std::string cmd = runtest::Cp932(", コマンド番号:401, コマンド:<DATA\r\n");
+  EXPECT_EQ(Log(), head + "21" + cmd + head + "22" + cmd);
+}
