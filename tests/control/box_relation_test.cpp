@@ -10,6 +10,7 @@
 #include "control/def_codes.h"
 #include "control/def_parser.h"
 #include "control/prg_mode.h"
+#include "control/run_test_env.h"
 
 namespace {
 
@@ -49,24 +50,15 @@ class RelBox : public CdbBox {
   CDblPoint limit_;
 };
 
-class BoxTest : public ::testing::Test {
+// Each test runs in a fresh folder, where the error log goes, from the
+// settings of a freshly loaded library.
+class BoxTest : public runtest::InTempDir {
  protected:
-  void SetUp() override {
-    saved_ = {g_PrgMode.m_cDqvMode, g_PrgMode.m_nLowRes, g_PrgMode.m_nNoLimit};
-  }
-  void TearDown() override {
-    g_PrgMode.m_cDqvMode = saved_.dqv;
-    g_PrgMode.m_nLowRes = saved_.lowRes;
-    g_PrgMode.m_nNoLimit = saved_.noLimit;
+  std::string ErrLog() {
+    g_ErrLog.Close();
+    return runtest::ReadFile(m_dir / "ERR_u.LOG");
   }
   CDefParser p;
-
- private:
-  struct {
-    char dqv;
-    int16_t lowRes;
-    unsigned char noLimit;
-  } saved_{};
 };
 
 TEST_F(BoxTest, SizeModesAndMinimumSizes) {
@@ -271,10 +263,11 @@ TEST_F(BoxTest, CalcPosOfEveryReferencePoint) {
   double out = 0;
   EXPECT_EQ(rel.CalcPos(&out, 0, &target, nullptr, 0), 0);
   EXPECT_DOUBLE_EQ(out, 52);
-  EXPECT_LT(rel.CalcPos(&out, 0, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(rel.CalcPos(&out, 0, nullptr, nullptr, 0), -1201);
   // A name that was never resolved is an error too.
   rel.SetRefName("NOWHERE");
-  EXPECT_LT(rel.CalcPos(&out, 0, &target, nullptr, 0), 0);
+  EXPECT_EQ(rel.CalcPos(&out, 0, &target, nullptr, 0), -1201);
+  EXPECT_NE(ErrLog().find("Parent object not set"), std::string::npos);
 }
 
 TEST_F(BoxTest, CalcPosFromConvertsBetweenBasePoints) {
@@ -323,7 +316,10 @@ TEST_F(BoxTest, AReferenceCycleIsAnErrorNotAnEndlessRecursion) {
   a.m_x.SetRefObj(&b);
   b.m_x.SetPosStr("1,L,A,R", nullptr, 1);
   b.m_x.SetRefObj(&a);
-  EXPECT_LT(a.CalcPosFrom(&base, 2), 0);
+  EXPECT_EQ(a.CalcPosFrom(&base, 2), -1201);
+  std::string log = ErrLog();
+  EXPECT_NE(log.find("[Object Error]"), std::string::npos) << log;
+  EXPECT_NE(log.find("FunctionName:CalcPosFrom"), std::string::npos) << log;
   // The guard is released: a resolvable placement works afterwards.
   b.m_x.SetRefObj(&base);
   EXPECT_EQ(a.CalcPosFrom(&base, 2), 0);
