@@ -1,0 +1,134 @@
+#include "platform/file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_system.h"
+
+namespace platform {
+namespace {
+
+std::string DescribeFailure(const char* operation, int osError, const std::string& fileName) {
+    std::string text = operation;
+    text += " failed: ";
+    text += std::strerror(osError);
+    if (!fileName.empty()) {
+        text += " (";
+        text += fileName;
+        text += ')';
+    }
+    return text;
+}
+
+int OpenSystemFlags(unsigned flags) {
+    int sys = O_CLOEXEC;
+    if (flags & File::kModeReadWrite) {
+        sys |= O_RDWR;
+    } else if (flags & File::kModeWrite) {
+        sys |= O_WRONLY;
+    } else {
+        sys |= O_RDONLY;
+    }
+    if (flags & File::kModeCreate) {
+        sys |= O_CREAT;
+        if (!(flags & File::kModeNoTruncate)) sys |= O_TRUNC;
+    }
+    return sys;
+}
+
+}  // namespace
+
+FileException::FileException(int osError, std::string fileName, const char* operation)
+    : std::runtime_error(DescribeFailure(operation, osError, fileName)),
+      m_osError(osError),
+      m_fileName(std::move(fileName)) {}
+
+File::~File() {
+    // Not virtual dispatch: a derived class's Close is gone by now.
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool File::Open(std::string_view ansiName, unsigned flags) {
+    if (m_fd >= 0) File::Close();
+    m_lastError = 0;
+    m_nativePath = ResolveExistingPath(ansiName);
+    if (m_nativePath.empty()) {
+        m_lastError = ENOENT;
+        return false;
+    }
+    int fd;
+    do {
+        fd = ::open(m_nativePath.c_str(), OpenSystemFlags(flags), 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        m_lastError = errno;
+        return false;
+    }
+    // A folder opens on Linux but not on Windows, and reading it would fail
+    // later with an exception; refuse it here as an open failure.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        m_lastError = EISDIR;
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void File::Close() {
+    if (m_fd < 0) return;
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+std::size_t File::Read(void* buf, std::size_t count) {
+    if (m_fd < 0 || count == 0) return 0;
+    for (;;) {
+        ssize_t n = ::read(m_fd, buf, count);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno == EINTR) continue;
+        throw FileException(errno, m_nativePath, "read");
+    }
+}
+
+void File::Write(const void* buf, std::size_t count) {
+    if (m_fd < 0) throw FileException(EBADF, m_nativePath, "write");
+    const char* p = static_cast<const char*>(buf);
+    while (count > 0) {
+        ssize_t n = ::write(m_fd, p, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileException(errno, m_nativePath, "write");
+        }
+        if (n == 0) throw FileException(EIO, m_nativePath, "write");
+        p += n;
+        count -= static_cast<std::size_t>(n);
+    }
+}
+
+std::int64_t File::Seek(std::int64_t offset, SeekFrom from) {
+    if (m_fd < 0) throw FileException(EBADF, m_nativePath, "seek");
+    int whence = from == SeekFrom::kBegin ? SEEK_SET : from == SeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
+    off_t pos = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+    if (pos < 0) throw FileException(errno, m_nativePath, "seek");
+    return pos;
+}
+
+std::int64_t File::GetPosition() const {
+    if (m_fd < 0) throw FileException(EBADF, m_nativePath, "seek");
+    off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
+    if (pos < 0) throw FileException(errno, m_nativePath, "seek");
+    return pos;
+}
+
+std::int64_t File::GetLength() const {
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) throw FileException(m_fd < 0 ? EBADF : errno, m_nativePath, "size");
+    return st.st_size;
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// The file object of the platform layer, in place of the framework's file
+// class: open with mode flags, read, write, seek, size, close, and an
+// exception for failed reads, writes and seeks. Always binary: bytes pass
+// unchanged, no line-end translation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A read, write or seek that failed. osError is the errno value.
+class FileException : public std::runtime_error {
+public:
+    FileException(int osError, std::string fileName, const char* operation);
+
+    int OsError() const noexcept { return m_osError; }
+    const std::string& FileName() const noexcept { return m_fileName; }
+
+private:
+    int m_osError;
+    std::string m_fileName;
+};
+
+class File {
+public:
+    // Open flags. Exactly one access mode; kModeCreate creates the file or
+    // empties an existing one unless kModeNoTruncate is given. Linux has no
+    // share modes: every open shares the file with every other opener, so
+    // kShareDenyNone and kShareExclusive are accepted and change nothing.
+    // kTypeBinary is the only type there is.
+    enum OpenFlags : unsigned {
+        kModeRead = 0x0000,
+        kModeWrite = 0x0001,
+        kModeReadWrite = 0x0002,
+        kShareExclusive = 0x0010,
+        kShareDenyNone = 0x0040,
+        kModeCreate = 0x1000,
+        kModeNoTruncate = 0x2000,
+        kTypeBinary = 0x8000,
+    };
+    enum class SeekFrom { kBegin, kCurrent, kEnd };
+
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    // Closes a file that is still open.
+    virtual ~File();
+
+    // Opens ansiName (ANSI text, '\' or '/' between folders) and returns
+    // whether it was opened; failures never throw (LastError gives errno).
+    // A name that does not exist as written is matched without regard to
+    // letter case (MatchExistingPath). Folders cannot be opened.
+    // A file still open is closed first.
+    bool Open(std::string_view ansiName, unsigned flags);
+
+    // Closes the file; nothing happens when none is open.
+    virtual void Close();
+
+    bool IsOpen() const noexcept { return m_fd >= 0; }
+    int LastError() const noexcept { return m_lastError; }
+    // The Linux name of the open (or last opened) file.
+    const std::string& NativePath() const noexcept { return m_nativePath; }
+
+    // Reads up to count bytes; returns the number read, 0 at the end of the
+    // file and when no file is open. Throws FileException on a read error.
+    std::size_t Read(void* buf, std::size_t count);
+
+    // Writes all count bytes. Throws FileException when they cannot all be
+    // written (disk full, no file open, ...).
+    void Write(const void* buf, std::size_t count);
+
+    // Moves the file position; returns the new offset. Throws FileException.
+    std::int64_t Seek(std::int64_t offset, SeekFrom from);
+    void SeekToBegin() { Seek(0, SeekFrom::kBegin); }
+    std::int64_t SeekToEnd() { return Seek(0, SeekFrom::kEnd); }
+    std::int64_t GetPosition() const;
+
+    // Size of the open file in bytes. Throws FileException.
+    std::int64_t GetLength() const;
+
+private:
+    int m_fd = -1;
+    int m_lastError = 0;
+    std::string m_nativePath;
+};
+
+}  // namespace platform

@@ -1,0 +1,238 @@
+#include "platform/file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace platform {
+namespace {
+
+bool NativeExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        while (i < path.size() && path[i] == '/') ++i;
+        std::size_t start = i;
+        while (i < path.size() && path[i] != '/') ++i;
+        if (i > start) parts.emplace_back(path.substr(start, i - start));
+    }
+    return parts;
+}
+
+std::string JoinNative(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + '/' + name;
+}
+
+// The entry of folder whose name matches component without regard to
+// letter case; empty when there is none.
+std::string FindEntryIgnoringCase(const std::string& folder, const std::string& component) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return {};
+    std::string best;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (!EqualsIgnoringAsciiCase(name, component)) continue;
+        if (best.empty() || name < best) best = name;
+    }
+    ::closedir(dir);
+    return best;
+}
+
+std::string NativeCurrentFolder() {
+    std::vector<char> buf(4096);
+    for (;;) {
+        if (::getcwd(buf.data(), buf.size())) return buf.data();
+        if (errno != ERANGE) return ".";
+        buf.resize(buf.size() * 2);
+    }
+}
+
+// Lexical normalisation of a Linux path that starts with '/'.
+std::string NormaliseAbsolute(const std::string& path) {
+    std::vector<std::string> kept;
+    for (std::string& part : SplitComponents(path)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!kept.empty()) kept.pop_back();
+            continue;
+        }
+        kept.push_back(std::move(part));
+    }
+    std::string out;
+    for (const std::string& part : kept) {
+        out += '/';
+        out += part;
+    }
+    if (out.empty()) return "/";
+    if (path.back() == '/') out += '/';
+    return out;
+}
+
+}  // namespace
+
+std::string ToNativePath(std::string_view ansiPath) {
+    std::string native = AnsiPathToNative(ansiPath);
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+std::string NativePathToAnsi(std::string_view nativePath) {
+    std::string ansi;
+    bool lossy = false;
+    if (Utf8ToAnsi(nativePath, ansi, &lossy) && !lossy) return ansi;
+    return std::string(nativePath);
+}
+
+std::string MatchExistingPath(const std::string& nativePath) {
+    if (nativePath.empty() || NativeExists(nativePath)) return nativePath;
+    std::string current = nativePath.front() == '/' ? "/" : "";
+    const std::vector<std::string> parts = SplitComponents(nativePath);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        std::string candidate = JoinNative(current, part);
+        if (part == "." || part == ".." || NativeExists(candidate)) {
+            current = std::move(candidate);
+            continue;
+        }
+        std::string match = FindEntryIgnoringCase(current, part);
+        if (match.empty()) {
+            // A new file in an existing folder keeps its own name; a missing
+            // folder leaves the whole path as it was given.
+            if (i + 1 < parts.size()) return nativePath;
+            match = part;
+        }
+        current = JoinNative(current, match);
+    }
+    if (nativePath.back() == '/' && current.back() != '/') current += '/';
+    return current;
+}
+
+std::string ResolveExistingPath(std::string_view ansiPath) {
+    return MatchExistingPath(ToNativePath(ansiPath));
+}
+
+bool FileExists(std::string_view ansiPath) {
+    std::string native = ResolveExistingPath(ansiPath);
+    return !native.empty() && NativeExists(native);
+}
+
+bool FolderExists(std::string_view ansiPath) {
+    std::string native = ResolveExistingPath(ansiPath);
+    struct stat st;
+    return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int Access(std::string_view ansiPath, int mode) {
+    std::string native = ResolveExistingPath(ansiPath);
+    if (native.empty()) return -1;
+    int how = F_OK;
+    if (mode & 2) how |= W_OK;
+    if (mode & 4) how |= R_OK;
+    return ::access(native.c_str(), how) == 0 ? 0 : -1;
+}
+
+std::string CurrentFolder() { return NativePathToAnsi(NativeCurrentFolder()); }
+
+std::string FullPath(std::string_view ansiPath) {
+    std::string native = ToNativePath(ansiPath);
+    if (native.empty() || native.front() != '/') {
+        std::string base = NativeCurrentFolder();
+        native = native.empty() ? base : JoinNative(base, native);
+    }
+    return NativePathToAnsi(NormaliseAbsolute(native));
+}
+
+std::optional<std::string> FindOnSearchPath(std::string_view ansiName) {
+    if (ansiName.empty()) return std::nullopt;
+    if (ToNativePath(ansiName).find('/') != std::string::npos) {
+        if (FileExists(ansiName)) return FullPath(ansiName);
+        return std::nullopt;
+    }
+    if (FileExists(ansiName)) return FullPath(ansiName);
+    const char* pathVar = std::getenv("PATH");
+    if (!pathVar) return std::nullopt;
+    std::string_view folders = pathVar;
+    while (true) {
+        std::size_t colon = folders.find(':');
+        std::string folder = NativePathToAnsi(folders.substr(0, colon));
+        std::string candidate = folder.empty() ? std::string(ansiName) : folder + '/' + std::string(ansiName);
+        if (FileExists(candidate)) return FullPath(candidate);
+        if (colon == std::string_view::npos) break;
+        folders.remove_prefix(colon + 1);
+    }
+    return std::nullopt;
+}
+
+bool CreateFolder(std::string_view ansiPath) {
+    std::string native = ResolveExistingPath(ansiPath);
+    if (native.empty()) return false;
+    if (::mkdir(native.c_str(), 0777) == 0) return true;
+    return errno == EEXIST && FolderExists(ansiPath);
+}
+
+bool DeleteFile(std::string_view ansiPath) {
+    std::string native = ResolveExistingPath(ansiPath);
+    return !native.empty() && ::unlink(native.c_str()) == 0;
+}
+
+bool RenameFile(std::string_view ansiFrom, std::string_view ansiTo) {
+    std::string from = ResolveExistingPath(ansiFrom);
+    std::string to = ResolveExistingPath(ansiTo);
+    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::optional<std::string> CreateTempFile(std::string_view ansiFolder, std::string_view prefix) {
+    std::string nativeFolder = ResolveExistingPath(ansiFolder);
+    struct stat st;
+    if (::stat(nativeFolder.empty() ? "." : nativeFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return std::nullopt;
+    }
+
+    std::string pre(prefix.substr(0, std::min<std::size_t>(prefix.size(), 3)));
+    // Start at a number that differs between processes and runs, then count
+    // up through the whole 16-bit range as the Windows service does.
+    unsigned start = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(std::time(nullptr));
+    for (unsigned i = 0; i < 0x10000; ++i) {
+        unsigned unique = (start + i) & 0xFFFF;
+        if (unique == 0) continue;
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%04X", unique);
+        std::string name = pre + digits + ".TMP";
+        std::string native = JoinNative(nativeFolder, ToNativePath(name));
+        int fd = ::open(native.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return NativePathToAnsi(native);
+        }
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,212 @@
+#include "pagefile/buf_file_vusk.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char kLf = '\n';
+constexpr char kCr = '\r';
+constexpr char kCtrlZ = 0x1A;
+
+bool EndsOrBreaksLine(char c) { return c == kLf || c == kCr || c == kCtrlZ; }
+
+}  // namespace
+
+CBufFileVusk::CBufFileVusk() : CBufFileVusk(kDefaultBufSize) {}
+
+// A buffer of at least one byte, so that reading always makes progress.
+CBufFileVusk::CBufFileVusk(int nBufSize)
+    : m_nBufSize(std::max(nBufSize, 1)), m_pBuf(static_cast<std::size_t>(m_nBufSize) + 1) {
+    ResetBuf();
+}
+
+CBufFileVusk::~CBufFileVusk() = default;
+
+void CBufFileVusk::ResetBuf() {
+    m_pCur = nullptr;
+    m_pEnd = nullptr;
+    m_nBufPos = 0;
+    m_pBuf[0] = '\0';
+    m_bEof = 0;
+    m_nMaxLine = 0;
+    m_bWriteError = 0;
+}
+
+int CBufFileVusk::OpenWith(const char* name, unsigned flags) {
+    if (m_bNoOutput) return kNoOutputOpen;
+    ResetBuf();
+    if (m_bStrMode) return 1;
+    return Open(name ? name : "", flags) ? 1 : 0;
+}
+
+int CBufFileVusk::OpenWrite(const char* name) {
+    return OpenWith(name, kModeWrite | kModeCreate | kTypeBinary);
+}
+
+int CBufFileVusk::OpenRead(const char* name) { return OpenWith(name, kModeRead | kTypeBinary); }
+
+int CBufFileVusk::OpenReadShared(const char* name) {
+    return OpenWith(name, kModeRead | kShareDenyNone | kTypeBinary);
+}
+
+void CBufFileVusk::Close() {
+    if (m_bStrMode) return;
+    File::Close();
+}
+
+void CBufFileVusk::Rewind() {
+    ResetBuf();
+    if (IsOpen()) SeekToBegin();
+}
+
+int CBufFileVusk::ReadLine(std::string& line) { return ReadLineLimited(line, m_nMaxLine); }
+
+int CBufFileVusk::ReadLine(char* buf, int bufSize) {
+    if (m_bStrMode) return 2;
+    if (!buf || bufSize <= 0) return 2;
+    int limit = bufSize;
+    if (m_nMaxLine < 0 || (m_nMaxLine > 0 && m_nMaxLine < bufSize)) limit = m_nMaxLine;
+    std::string line;
+    int result = ReadLineLimited(line, limit);
+    std::size_t n = std::min(line.size(), static_cast<std::size_t>(bufSize - 1));
+    std::memcpy(buf, line.data(), n);
+    buf[n] = '\0';
+    return result;
+}
+
+int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine) {
+    if (m_bStrMode) return 2;
+    line.clear();
+    bool crSeen = false;
+    bool endOfFile = false;
+    long long count = 0;
+    for (;;) {
+        if (m_pCur == m_pEnd) {
+            if (IsOpen()) m_nBufPos = static_cast<int>(GetPosition());
+            std::size_t got = Read(BufStart(), static_cast<std::size_t>(m_nBufSize));
+            if (got == 0) {
+                m_bEof = 1;
+                endOfFile = true;
+                break;
+            }
+            m_pCur = BufStart();
+            m_pEnd = m_pCur + got;
+        } else {
+            char c = *m_pCur;
+            if (c == kLf || c == kCtrlZ) {
+                ++m_pCur;
+                break;
+            }
+            if (crSeen) break;  // the byte after a lone CR starts the next line
+            if (c == kCr) {
+                ++m_pCur;
+                crSeen = true;
+            } else {
+                // A run of ordinary bytes is stored at once; it stops where
+                // the line limit would stop a byte-by-byte copy.
+                long long room = maxLine != 0 ? std::max(1LL, maxLine - 1 - count) : m_pEnd - m_pCur;
+                char* run = m_pCur + 1;
+                while (run < m_pEnd && run - m_pCur < room && !EndsOrBreaksLine(*run)) ++run;
+                line.append(m_pCur, run);
+                count += run - m_pCur;
+                m_pCur = run;
+            }
+        }
+        if (maxLine != 0 && count >= static_cast<long long>(maxLine) - 1) break;
+    }
+    // Only this call's own end of file ends the input: after SeekTo back
+    // from the end, an empty line is still a line.
+    return endOfFile && count == 0 ? 2 : 0;
+}
+
+int CBufFileVusk::GetPos() const {
+    if (!m_pCur) return m_nBufPos;
+    return static_cast<int>(m_pCur - m_pBuf.data()) + m_nBufPos;
+}
+
+void CBufFileVusk::SeekTo(int pos) {
+    m_nBufPos = pos;
+    m_pCur = nullptr;
+    m_pEnd = nullptr;
+    if (!IsOpen()) return;
+    try {
+        Seek(pos, SeekFrom::kBegin);
+    } catch (const platform::FileException&) {
+        // An offset that cannot be reached (negative, from damaged input)
+        // ends the input rather than reading on from the wrong place.
+        m_nBufPos = static_cast<int>(SeekToEnd());
+    }
+}
+
+int CBufFileVusk::HandOn(const char* data, std::size_t count) {
+    if (m_bStrMode) {
+        m_strOut.append(data, count);
+        return 0;
+    }
+    if (m_bNoOutput) return 0;
+    try {
+        Write(data, count);
+    } catch (const platform::FileException&) {
+        m_bWriteError = 1;
+        return kWriteError;
+    }
+    return 0;
+}
+
+int CBufFileVusk::Flush() {
+    if (m_bWriteError) return kWriteError;
+    if (!m_pCur || m_pCur == BufStart()) return 0;
+    int result = HandOn(BufStart(), static_cast<std::size_t>(m_pCur - BufStart()));
+    if (result != 0) return result;  // the buffer is kept
+    m_pCur = BufStart();
+    return 0;
+}
+
+int CBufFileVusk::Store(std::string_view text, bool withLineEnd) {
+    if (m_bWriteError) return kWriteError;
+    const std::size_t n = text.size() + (withLineEnd ? 2 : 0);
+    const std::size_t capacity = static_cast<std::size_t>(m_nBufSize);
+    if (!m_pCur) {
+        m_pCur = BufStart();
+        m_pEnd = BufStart() + capacity;
+    }
+    // Empty the buffer when the text and its NUL would not fit behind it.
+    if (static_cast<std::size_t>(m_pCur - BufStart()) + n >= capacity) {
+        int result = Flush();
+        if (result != 0) return result;
+    }
+    if (n >= capacity) {
+        // Too long for even an empty buffer: hand it on whole, in order,
+        // behind what was flushed just now.
+        std::string whole(text);
+        if (withLineEnd) whole += "\r\n";
+        return HandOn(whole.data(), whole.size());
+    }
+    if (!text.empty()) std::memcpy(m_pCur, text.data(), text.size());
+    if (withLineEnd) {
+        m_pCur[text.size()] = kCr;
+        m_pCur[text.size() + 1] = kLf;
+    }
+    m_pCur[n] = '\0';
+    m_pCur += n;
+    return 0;
+}
+
+int CBufFileVusk::WriteString(const char* s) { return Store(s ? std::string_view(s) : std::string_view(), false); }
+int CBufFileVusk::WriteString(std::string_view s) { return Store(s, false); }
+int CBufFileVusk::WriteLine(const char* s) { return Store(s ? std::string_view(s) : std::string_view(), true); }
+int CBufFileVusk::WriteLine(std::string_view s) { return Store(s, true); }
+
+int CBufFileVusk::WriteRange(const char* s, int from, int to) {
+    // The range is kept inside the text.
+    const int length = s ? static_cast<int>(std::strlen(s)) : 0;
+    from = std::clamp(from, 0, length);
+    to = std::clamp(to, from, length);
+    return Store(std::string_view(s ? s + from : "", static_cast<std::size_t>(to - from)), true);
+}
+
+void CBufFileVusk::SetStrMode(int on) {
+    m_bStrMode = on;
+    m_strOut.clear();
+}

@@ -1,0 +1,111 @@
+// Buffered text file: the one file class through which the engine reads its
+// line-oriented inputs and writes its page files.
+//
+// Reading: LF, CR LF and a lone CR each end a line; Ctrl-Z (0x1A) ends a
+// line as LF does; a last line without a line end is returned normally.
+// Writing: lines are collected in the buffer with CR LF and handed on in
+// blocks. Two modes beside a file: a string target (text collects in a
+// memory string) and no output (nothing is opened or written).
+//
+// Closing or destroying the object does not flush: a writer calls Flush,
+// checks its result, then Close.
+//
+// Write errors are not forgotten: after a failed write every later write and
+// Flush returns -1120 until the next open, and nothing more is written, so a
+// writer that checks only its final Flush still learns that the file is
+// incomplete.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+
+class CBufFileVusk : public platform::File {
+public:
+    static constexpr int kDefaultBufSize = 4096;
+    static constexpr int kWriteError = -1120;
+    static constexpr int kNoOutputOpen = 999;
+
+    CBufFileVusk();
+    explicit CBufFileVusk(int nBufSize);
+    // Frees the buffer and the string target; the base closes a file that is
+    // still open. Unflushed output is lost.
+    ~CBufFileVusk() override;
+
+    void ResetBuf();
+
+    // 999 in no-output mode (nothing else touched); 1 in string mode
+    // (nothing opened); else nonzero when the file was opened. OpenWrite
+    // creates or empties the file.
+    int OpenWrite(const char* name);
+    int OpenRead(const char* name);
+    int OpenReadShared(const char* name);
+
+    // No-op in string mode; otherwise closes the file. Does not flush.
+    void Close() override;
+
+    // Back to the start of the open file.
+    void Rewind();
+
+    // Longest line ReadLine stores, terminator included (0 = no limit).
+    // Every open resets it.
+    void SetMaxLine(int n) { m_nMaxLine = n; }
+
+    // Reads the next line (without its line end) into line. 0 when a line
+    // was stored (possibly empty), 2 at the end of input; always 2 in string
+    // mode, where line is left untouched. A read error of the platform
+    // travels as platform::FileException.
+    int ReadLine(std::string& line);
+    // The same into a caller's buffer of bufSize bytes: at most bufSize - 1
+    // bytes and a NUL are stored; the rest of a longer line comes with the
+    // next call, as with SetMaxLine.
+    int ReadLine(char* buf, int bufSize);
+
+    // File offset of the next unread byte (meaningful right after ReadLine).
+    int GetPos() const;
+    // Continue reading at pos.
+    void SeekTo(int pos);
+
+    // Append text; WriteLine and WriteRange add CR LF. WriteRange takes the
+    // bytes from .. to-1 of s (held inside s). 0, or -1120 on a write error.
+    // A null s counts as empty text.
+    int WriteString(const char* s);
+    int WriteString(std::string_view s);
+    int WriteLine(const char* s);
+    int WriteLine(std::string_view s);
+    int WriteRange(const char* s, int from, int to);
+    // Hands the buffered bytes on; 0 or -1120.
+    int Flush();
+
+    void SetStrMode(int on);
+    void GetStr(std::string& out) const { out = m_strOut; }
+    void SetNoOutput() { m_bNoOutput = 1; }
+    void ClearNoOutput() { m_bNoOutput = 0; }
+
+protected:
+    int m_nBufSize;
+    // m_nBufSize + 1 bytes: the extra byte takes the NUL behind the last
+    // string written.
+    std::vector<char> m_pBuf;
+    char* m_pCur = nullptr;  // null: buffer not in use since the last reset
+    char* m_pEnd = nullptr;
+    int m_nBufPos = 0;
+    int m_bEof = 0;
+    int m_bNoOutput = 0;
+    int m_bStrMode = 0;
+    int m_nMaxLine = 0;
+    std::string m_strOut;
+    // Set by a failed write; cleared by ResetBuf (every open).
+    int m_bWriteError = 0;
+
+private:
+    int OpenWith(const char* name, unsigned flags);
+    int ReadLineLimited(std::string& line, int maxLine);
+    // Stores n bytes made of text followed by CR LF when withLineEnd.
+    int Store(std::string_view text, bool withLineEnd);
+    // Hands bytes on to the target of the current mode; 0 or -1120.
+    int HandOn(const char* data, std::size_t count);
+    char* BufStart() { return m_pBuf.data(); }
+};

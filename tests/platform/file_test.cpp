@@ -1,0 +1,136 @@
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "scratch_folder.h"
+
+namespace {
+
+using platform::File;
+using testing_support::ReadBytes;
+using testing_support::ScratchFolder;
+using testing_support::WriteBytes;
+
+std::string ReadAll(File& file) {
+    std::string text;
+    char block[7];
+    while (std::size_t n = file.Read(block, sizeof block)) text.append(block, n);
+    return text;
+}
+
+TEST(PlatformFile, WriteSeekReadAndSize) {
+    ScratchFolder dir;
+    const std::string path = dir / "data.bin";
+    File file;
+    ASSERT_TRUE(file.Open(path, File::kModeReadWrite | File::kModeCreate | File::kTypeBinary));
+    const std::string bytes("a\r\nb\0\x1a\xff", 7);
+    file.Write(bytes.data(), bytes.size());
+    EXPECT_EQ(file.GetLength(), 7);
+    EXPECT_EQ(file.GetPosition(), 7);
+    EXPECT_EQ(file.Seek(-3, File::SeekFrom::kEnd), 4);
+    char tail[8] = {};
+    EXPECT_EQ(file.Read(tail, sizeof tail), 3u);
+    EXPECT_EQ(std::string(tail, 3), std::string("\0\x1a\xff", 3));
+    EXPECT_EQ(file.Read(tail, sizeof tail), 0u) << "end of file";
+    file.SeekToBegin();
+    EXPECT_EQ(ReadAll(file), bytes) << "no line-end translation";
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Read(tail, sizeof tail), 0u) << "a closed file reads nothing";
+
+    // Create empties an existing file unless told not to.
+    ASSERT_TRUE(file.Open(path, File::kModeWrite | File::kModeCreate | File::kModeNoTruncate));
+    EXPECT_EQ(file.GetLength(), 7);
+    ASSERT_TRUE(file.Open(path, File::kModeWrite | File::kModeCreate));
+    EXPECT_EQ(file.GetLength(), 0);
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), "");
+}
+
+TEST(PlatformFile, FailuresOfOpenAreResultsAndOfWriteAreExceptions) {
+    ScratchFolder dir;
+    File file;
+    EXPECT_FALSE(file.Open(dir / "missing.txt", File::kModeRead));
+    EXPECT_EQ(file.LastError(), ENOENT);
+    EXPECT_FALSE(file.Open(dir.Path(), File::kModeRead)) << "folders are not files";
+    EXPECT_EQ(file.LastError(), EISDIR);
+    EXPECT_FALSE(file.Open(dir / "no/such/folder/x.txt", File::kModeWrite | File::kModeCreate));
+    EXPECT_FALSE(file.Open("", File::kModeRead));
+    EXPECT_THROW(file.Write("x", 1), platform::FileException) << "nothing open";
+
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(file.Open("/dev/full", File::kModeWrite | File::kModeCreate));
+    try {
+        file.Write("x", 1);
+        ADD_FAILURE() << "a full disk must throw";
+    } catch (const platform::FileException& e) {
+        EXPECT_EQ(e.OsError(), ENOSPC);
+        EXPECT_EQ(e.FileName(), "/dev/full");
+    }
+}
+
+// Names written on Windows find the file whatever their letter case and
+// whichever separator they use; CP932 names find their UTF-8 files.
+TEST(PlatformFile, NamesMatchWithoutCaseWithBothSeparatorsAndInCp932) {
+    ScratchFolder dir;
+    WriteBytes(dir / "Data/Sub Dir/File.TXT", "found");
+    WriteBytes(dir / "表示/データ.txt", "japanese");
+    const struct {
+        std::string name;
+        const char* content;  // nullptr: must not open
+    } cases[] = {
+        {dir / "Data/Sub Dir/File.TXT", "found"},
+        {dir / "data\\sub dir\\file.txt", "found"},
+        {dir / "DATA/SUB DIR\\FILE.TXT", "found"},
+        {dir / "Data\\.\\Sub Dir\\..\\Sub Dir\\file.txt", "found"},
+        {dir / "data/missing/file.txt", nullptr},
+        {dir / "data/sub dir/file.txt.bak", nullptr},
+        // 表 is 0x95 0x5C: its trail byte is not a separator.
+        {dir / "\x95\x5C\x8E\xA6\\\x83\x66\x81\x5B\x83\x5E.TXT", "japanese"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        File file;
+        bool opened = file.Open(c.name, File::kModeRead | File::kShareDenyNone);
+        ASSERT_EQ(opened, c.content != nullptr);
+        if (opened) {
+            EXPECT_EQ(ReadAll(file), c.content);
+        }
+    }
+}
+
+TEST(PlatformFile, NewFileGoesIntoTheFolderThatMatchesWithoutCase) {
+    ScratchFolder dir;
+    std::filesystem::create_directories(dir / "Out");
+    File file;
+    ASSERT_TRUE(file.Open(dir / "OUT\\Page1.mid", File::kModeWrite | File::kModeCreate));
+    file.Write("p", 1);
+    file.Close();
+    EXPECT_EQ(ReadBytes(dir / "Out/Page1.mid"), "p");
+    // An existing file of another case is the same file, as on Windows.
+    ASSERT_TRUE(file.Open(dir / "out/PAGE1.MID", File::kModeWrite | File::kModeCreate));
+    file.Write("q", 1);
+    file.Close();
+    EXPECT_EQ(ReadBytes(dir / "Out/Page1.mid"), "q");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "Out"), {}), 1);
+}
+
+TEST(PlatformFile, ExactSpellingWinsOverOtherCases) {
+    ScratchFolder dir;
+    WriteBytes(dir / "name.txt", "lower");
+    WriteBytes(dir / "NAME.TXT", "upper");
+    File file;
+    ASSERT_TRUE(file.Open(dir / "name.txt", File::kModeRead));
+    EXPECT_EQ(ReadAll(file), "lower");
+    ASSERT_TRUE(file.Open(dir / "NAME.TXT", File::kModeRead));
+    EXPECT_EQ(ReadAll(file), "upper");
+    // No exact spelling: the lowest in byte order, the same every time.
+    ASSERT_TRUE(file.Open(dir / "Name.Txt", File::kModeRead));
+    EXPECT_EQ(ReadAll(file), "upper");
+}
+
+}  // namespace
