@@ -29,4 +29,9 @@ MessageSink SetMessageSink(MessageSink sink);
 // default button: OK, or Yes for a Yes/No box.
 int MessageBoxUtf8(const std::string& text, const std::string& caption, unsigned type);
 
+// The same for text and caption in the ANSI code page (CP932), as the
+// engine's fixed messages are: both are reported in UTF-8; a byte that is
+// not CP932 is reported as '?'.
+int MessageBoxAnsi(const std::string& text, const std::string& caption, unsigned type);
+
 }  // namespace platform
