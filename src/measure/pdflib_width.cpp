@@ -1,7 +1,7 @@
 #include "measure/pdflib_width.h"
 
 #include "measure/pitch_log.h"
-#include "measure/utf8_text.h"
+#include "control/char_util.h"
 #include "platform/codepage.h"
 
 #include <cmath>
@@ -117,7 +117,7 @@ float CalcVertWidthPdflib(const char* textString, float gap, double sizePt, doub
     int previous = -1;  // 0 sideways, 1 upright
     size_t n = 0;
     for (size_t i = 0; i < text.size();) {
-        size_t len = Utf8CharLen(text, i);
+        size_t len = MbCharLen(text, i);
         unsigned char c0 = static_cast<unsigned char>(text[i]);
         bool sideways = c0 < 0x80 || (len == 2 && c0 >= 0xC3 && c0 <= 0xC5 &&
                                       (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80);
@@ -235,7 +235,7 @@ double CalcStringWidthUsePdflib(const char* textString, double dTextSz, char Tat
         AppendFixed(message, wRate, 6);
         message.append("]");
         if (mojikan != 0) {
-            size_t n = CountUtf8Chars(text);
+            size_t n = CountMbChars(text);
             if (n > 0) mm += static_cast<double>(n - 1) * mojikan;
         }
         return mm;

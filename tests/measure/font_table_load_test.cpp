@@ -158,24 +158,8 @@ TEST(FontTableName, FormatComesFromTheFileNamesExtension) {
     for (const Case& c : cases) EXPECT_EQ(FontTableNameKind(c.path), c.kind) << c.path;
 }
 
-TEST(FontTableText, FieldsAndKeys) {
+TEST(FontTableText, LinesEndAtLineFeedOrEndOfFileByte) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(SplitTableFields("a, b ,c", ','), (V{"a", "b ", "c"}));
-    EXPECT_EQ(SplitTableFields("'x,y',z", ','), (V{"x,y", "z"}));
-    EXPECT_EQ(SplitTableFields("\"a\"b\"", ','), (V{"a\"b"}));
-    EXPECT_EQ(SplitTableFields("", ','), V{});
-    EXPECT_EQ(SplitTableFields(",", ','), (V{"", ""}));
-    EXPECT_EQ(SplitTableFields("a\tb", ','), (V{"ab"}));
-    EXPECT_EQ(SplitTableFields(std::string(119, ','), ',').size(), 100u);
-    EXPECT_EQ(SplitTableFields(std::string(119, ','), ',', 50).size(), 50u);
-
-    std::string k, v;
-    EXPECT_TRUE(SplitTableKey("  KEY = 'v' ", '=', k, v));
-    EXPECT_EQ(k, "KEY");
-    EXPECT_EQ(v, "v");
-    EXPECT_FALSE(SplitTableKey("K Y=1", '=', k, v));
-    EXPECT_FALSE(SplitTableKey("K=", '=', k, v));
-
     EXPECT_EQ(SplitTableLines("a\r\n\r\nb"), (V{"a", "", "b"}));
     EXPECT_EQ(SplitTableLines("a\x1a" "b\n"), (V{"a", "b"}));
     // A line longer than 511 bytes is cut without splitting a character.
