@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 std::unique_ptr<platform::PdfWidthContext> g_hPdflib;
@@ -42,9 +43,20 @@ platform::PdfTextOptions TextOptions(char chType, double sizePt, double wRate) {
     return o;
 }
 
+// Whether a font file exists, asked once per handle: the same files are
+// tested for every measured text.
+std::unordered_map<std::string, bool>& KnownFiles() {
+    static std::unordered_map<std::string, bool> known;
+    return known;
+}
+
 bool FileExists(const std::string& nativePath) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(nativePath, ec);
+    auto [it, fresh] = KnownFiles().try_emplace(nativePath, false);
+    if (fresh) {
+        std::error_code ec;
+        it->second = std::filesystem::is_regular_file(nativePath, ec);
+    }
+    return it->second;
 }
 
 bool ExtensionIsPfm(const std::string& path) {
@@ -108,7 +120,10 @@ bool EnsureHandle(std::string& message) {
 
 }  // namespace
 
-void DeletePdflib() { g_hPdflib.reset(); }
+void DeletePdflib() {
+    g_hPdflib.reset();
+    KnownFiles().clear();
+}
 
 float CalcVertWidthPdflib(const char* textString, float gap, double sizePt, double wRate,
                           char chType, int, int horizontalFont, int verticalFont) {
