@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "control/cmyk_color.h"
+#include "control/dbl_point.h"
 #include "control/def_parser.h"
 #include "control/def_reader.h"
 #include "control/def_registry.h"
@@ -136,6 +137,13 @@ int HandlePageError(int c, bool skip, const std::string& name)
         }
     }
     return c;
+}
+
+void GetRootSize(CDblPoint* out)
+{
+    if (!out) return;
+    out->x = g_pRootPage ? g_pRootPage->GetCurSize()[0] : 0.0;
+    out->y = g_pRootPage ? g_pRootPage->GetCurSize()[1] : 0.0;
 }
 
 bool StartEpsConverter(const std::string& pageName)
