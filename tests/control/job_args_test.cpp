@@ -375,6 +375,18 @@ TEST_F(JobIniSearchTest, CurrentFolderBeforePath)
     fs::current_path(m_dir);
 }
 
+// The second byte of a CP932 character can be 0x5C ('\\' in ASCII): it is
+// part of the character, not a folder, so the name is looked for along PATH.
+TEST_F(JobIniSearchTest, SecondByteOfAnAnsiCharacterIsNoFolder)
+{
+    WriteFile("bin/表.ini", "LOFFILE=kanji.def\r\n");
+    std::string ansi = Cp932("表.ini");
+    ASSERT_EQ(ansi[1], '\\');
+    std::string def;
+    EXPECT_EQ(Args({"", ansi.c_str()}, def), 0);
+    EXPECT_EQ(def, "kanji.def");
+}
+
 TEST_F(JobIniSearchTest, VuskInitFindsItsIniAlongPath)
 {
     std::string definition = std::string(ORLATH_TEST_DATA) + "/run/noitems.def";
