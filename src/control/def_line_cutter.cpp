@@ -1,5 +1,6 @@
 #include "control/def_line_cutter.h"
 
+#include "control/string_util.h"
 #include "pagefile/buf_file_vusk.h"
 
 namespace {
@@ -8,28 +9,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-bool CutDefComment(std::string_view in, std::string& out) {
-  std::size_t begin = 0;
-  while (begin < in.size() && IsBlank(in[begin])) ++begin;
-  std::string_view s = in.substr(begin);
-  if (s.starts_with("//")) {
-    out.clear();
-    return false;
-  }
-  bool quoted = false;
-  std::size_t end = s.size();
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '"') {
-      quoted = !quoted;
-    } else if (!quoted && s[i] == '/' && i + 1 < s.size() && s[i + 1] == '/') {
-      end = i;
-      break;
-    }
-  }
-  while (end > 0 && IsBlank(s[end - 1])) --end;
-  out.assign(s.substr(0, end));
-  return !out.empty();
-}
+bool CutDefComment(std::string_view in, std::string& out) { return CutComment(in, out) == 0; }
 
 void CDefLineCutter::Cut(const std::string& physical) {
   if (physical.front() != '<') {

@@ -248,7 +248,13 @@ int CDefParser::Step() {
   if (m_bTooManyTokens) DefError();
   if (m_Stack.empty()) return 1;
   CdbDefBase* top = m_Stack.back();
-  if (!top) return 0;  // the object of this block was refused
+  if (!top) {
+    // The object of this block was refused: its lines reach no object, and a
+    // block opened inside it gets a place holder of its own, so that every
+    // ">" still closes the block it belongs to.
+    if (m_bOpenedBlock && !m_Kinds.empty() && m_Kinds.back() == kOrdinary) m_Stack.push_back(nullptr);
+    return 0;
+  }
   top->SetAttr(this);
   return 0;
 }

@@ -30,12 +30,15 @@ struct LineSource {
 // The object of a top-level command; null when there is none (the factory
 // has then reported the line).
 CdbDefBase* ObjectFor(CatDefTemp* registry, CDefParser* parser) {
+  CdbDefBase* obj = nullptr;
   switch (parser->Code()) {
-    case CMD_PAGEDEF: return parser->RootPage();
+    case CMD_PAGEDEF: obj = parser->RootPage(); break;
     case CMD_HEADER: return &g_PrgMode;
-    case CMD_PITCH: return parser->PitchTable();
+    case CMD_PITCH: obj = parser->PitchTable(); break;
     default: return registry->CreateDefObject(parser);
   }
+  if (!obj) parser->DefError();  // a command with no receiver in this read
+  return obj;
 }
 
 int FollowInclude(CatDefTemp* registry, CDefParser* parser, LineSource& src);

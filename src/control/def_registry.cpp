@@ -32,8 +32,9 @@ CdbDefBase* ItemLinePattern() {
 }  // namespace
 
 CatDefTemp::~CatDefTemp() {
-  for (CdbDefBase* obj : m_Entries) {
-    if (!obj || obj == &g_TempItem || obj->IsTaken() || g_SharedDefObjs.IsKept(obj)) continue;
+  for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+    CdbDefBase* obj = m_Entries[i];
+    if (!obj || obj == &g_TempItem || m_Taken[i] || g_SharedDefObjs.IsKept(obj)) continue;
     delete obj;
   }
 }
@@ -47,12 +48,14 @@ bool CatDefTemp::RoomFor(CDefParser* parser) {
 
 int CatDefTemp::Register(CdbDefBase* obj, CDefParser*) {
   m_Entries.push_back(obj);
+  m_Taken.push_back(false);
   return static_cast<int>(m_Entries.size()) - 1;
 }
 
 void CatDefTemp::ReplaceEntry(int index, CdbDefBase* obj) {
   if (index >= 0 && static_cast<std::size_t>(index) < m_Entries.size()) {
     m_Entries[static_cast<std::size_t>(index)] = obj;
+    m_Taken[static_cast<std::size_t>(index)] = false;
   }
 }
 
@@ -107,9 +110,11 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
   return obj;
 }
 
-CdbDefBase* CatDefTemp::Hand(CdbDefBase* obj) {
+CdbDefBase* CatDefTemp::Hand(std::size_t index) {
+  CdbDefBase* obj = m_Entries[index];
   if (!obj->IsTaken()) {
     obj->SetTaken();
+    m_Taken[index] = true;
     return obj;
   }
   CdbDefBase* copy = obj->Clone();
@@ -120,11 +125,12 @@ CdbDefBase* CatDefTemp::Hand(CdbDefBase* obj) {
 }
 
 CdbDefBase* CatDefTemp::SearchDefPtr(int kind, const char* name) {
-  for (CdbDefBase* obj : m_Entries) {
+  for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+    CdbDefBase* obj = m_Entries[i];
     if (!obj || obj == &g_TempItem) continue;
-    if ((obj->GetKind() & kKindMask) != kind || !SameName(obj, name)) continue;
-    if (kind == 0) return obj;
-    return Hand(obj);
+    if ((obj->GetKind() & kKindMask) != (kind & kKindMask) || !SameName(obj, name)) continue;
+    if ((kind & kKindMask) == 0) return obj;
+    return Hand(i);
   }
   char hex[16];
   std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(kind) & 0xFFFFu);
@@ -134,7 +140,8 @@ CdbDefBase* CatDefTemp::SearchDefPtr(int kind, const char* name) {
 
 CdbDefBase* CatDefTemp::SearchItemPtr(const char* name) {
   if (!name) return nullptr;
-  for (CdbDefBase* obj : m_Entries) {
+  for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+    CdbDefBase* obj = m_Entries[i];
     if (!obj || obj == &g_TempItem) continue;
     if (!(obj->IsItemKind() || obj->IsAdjItem() || obj->IsDummyItem()) || !SameName(obj, name)) {
       continue;
@@ -142,9 +149,10 @@ CdbDefBase* CatDefTemp::SearchItemPtr(const char* name) {
     if (obj->IsShared()) {
       if (obj->IsTaken()) g_SharedDefObjs.Keep(obj);
       obj->SetTaken();
+      m_Taken[i] = true;
       return obj;
     }
-    return Hand(obj);
+    return Hand(i);
   }
   PointerSetError("", AnsiText("項目名").c_str(), name);
   return nullptr;

@@ -58,9 +58,12 @@ class CatDefTemp : public TempBase {
   // Registers obj; its index, or -1 (reported) when the registry is full.
   int Register(CdbDefBase* obj, CDefParser* parser);
   bool RoomFor(CDefParser* parser);
-  CdbDefBase* Hand(CdbDefBase* obj);
+  CdbDefBase* Hand(std::size_t index);
 
   std::vector<CdbDefBase*> m_Entries;
+  // Whether a reference took the entry's object. Kept here, so that the
+  // registry never looks into an object its taker may have deleted already.
+  std::vector<bool> m_Taken;
   std::size_t m_nKeisenCursor = 0;
 };
 

@@ -37,12 +37,16 @@ TEST(ReadTbl, AppendsBehindPairsAlreadyThereAndReadsLongTablesInLinearTime) {
     recdata_test::ScratchDir dir;
     std::string text;
     const int n = 200000;
-    for (int i = 0; i < n; ++i) text += "K" + std::to_string(i) + "=V" + std::to_string(i) + "\n";
+    for (int i = 0; i < n; ++i) {
+        const std::string num = std::to_string(i);
+        text.append("K").append(num).append("=V").append(num).append("\n");
+    }
     CValList t;
     t.AddVal("first", "0");
     ASSERT_EQ(t.ReadTbl(dir.Write("dict.txt", text).c_str(), '='), 0);
     EXPECT_EQ(Found(t.SearchVal("first")), "0");
-    EXPECT_EQ(Found(t.SearchVal("K" + std::to_string(n - 1))), "V" + std::to_string(n - 1));
+    const std::string last = std::to_string(n - 1);
+    EXPECT_EQ(Found(t.SearchVal(std::string("K").append(last))), std::string("V").append(last));
 }
 
 TEST(FilePathList, FirstFolderHoldingTheFileWins) {

@@ -95,7 +95,10 @@ TEST(ValListSearchInStr, KeysMatchOnlyAtCharacterBoundaries) {
 
 TEST(ValListCopy, CloneCopiesEveryNode) {
     CValList list;
-    for (int i = 0; i < 1000; ++i) list.AddVal("k" + std::to_string(i), "v" + std::to_string(i));
+    for (int i = 0; i < 1000; ++i) {
+        const std::string num = std::to_string(i);
+        list.AddVal(std::string("k").append(num), std::string("v").append(num));
+    }
     std::unique_ptr<CValList> copy(static_cast<CValList*>(list.Clone()));
     EXPECT_EQ(Found(copy->SearchVal("k999")), "v999");
     list.AddVal("extra", "x");
