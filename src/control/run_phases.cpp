@@ -14,6 +14,7 @@
 #include "control/run_state.h"
 #include "control/shared_def_objects.h"
 #include "layout/cdb_page.h"
+#include "neworder/chg_info.h"
 #include "measure/limit_calc_mode.h"
 #include "measure/pdflib_width.h"
 #include "pagefile/out_file_vusk.h"
@@ -83,10 +84,21 @@ int SetDef(const std::string& defPath, const char* homeDir)
 
     int r = ReadDef(&registry, &parser);
     if (r != 0) return r;
+    ReadAddItems(&registry, &parser);
     if (g_PrgMode.m_nNoItems == 1) return 0;
     r = g_pRootPage->SetDefPtr(&registry);
     if (r != 0) return r;
     return 0;
+}
+
+int ReadAddItems(CatDefTemp* registry, CDefParser* parser)
+{
+    std::string text;
+    GetAddItemText(text, 1);
+    // A second call continues from the cursor, which the first left at the
+    // end of the list.
+    GetAddItemText(text, 0);
+    return ReadAddItems(registry, parser, text);
 }
 
 int ReadAddItems(CatDefTemp* registry, CDefParser* parser, const std::string& text)

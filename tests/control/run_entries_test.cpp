@@ -5,6 +5,7 @@
 #include "control/prg_mode.h"
 #include "control/run_state.h"
 #include "orlath.h"
+#include "orlath_setters.h"
 #include "pagefile/out_file_vusk.h"
 #include "run_test_env.h"
 
@@ -131,6 +132,18 @@ TEST_F(RunEntriesTest, CleanupKeepsWhatOutlivesARun)
     EXPECT_EQ(g_PrgMode.m_pszTblName, "");
     EXPECT_EQ(g_PrgMode.m_strPreCom, "pre");   // held through ResetAllValue
     EXPECT_EQ(g_PrgMode.m_strJidoriFile, "j.ini");
+}
+
+TEST_F(RunEntriesTest, AddedLinesFollowTheDefinition)
+{
+    SetChgInfoStr("A1", "ADDITEM", "<HEADER\r\nPOSUNIT=I\r\nTPOS=TL\r\n>");
+    SetChgInfoStr("A2", "ADDITEM", "<HEADER\r\nGAPUNIT=Q\r\n>");
+    EXPECT_EQ(Main(Fixture("noitems.def")), 0);
+    ResetChgInfo();
+    // The definition said POSUNIT=P; the added lines came after it.
+    EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'I');
+    EXPECT_EQ(g_PrgMode.m_Units.m_cGapUnit, 'Q');
+    EXPECT_FALSE(fs::exists("ERR_u.LOG"));
 }
 
 TEST_F(RunEntriesTest, DqvRunLogsExecutionErrorsForLaterRuns)
