@@ -87,3 +87,65 @@ TEST(PathUtil, AddsASeparatorOnlyWhenMissing) {
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_system.h"
+#include "platform/scratch_folder.h"
+
+namespace {
+
+TEST(PathUtil, FolderOfTheAbsolutePath) {
+    const std::string here = platform::CurrentFolder();
+    const struct {
+        std::string path;
+        std::string dir;
+    } cases[] = {
+        {"/a/b/c.txt", "/a/b/"},
+        {"/a/b/", "/a/b/"},
+        {"\\a\\..\\b\\f.eps", "/b/"},
+        {"sub\\file.txt", here + "/sub/"},
+        {"file.txt", here + "/"},
+        {"/" + kHyo + "/f", "/" + kHyo + "/"},
+        {"/" + kHyo, "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(GetDirName(c.path), c.dir);
+    }
+}
+
+TEST(PathUtil, FileAccessAndOpenTests) {
+    testing_support::ScratchFolder scratch;
+    testing_support::WriteBytes(scratch / "data.txt", "x");
+    testing_support::WriteBytes(scratch / "表示.txt", "y");
+    const struct {
+        std::string path;
+        int access, open;
+    } cases[] = {
+        {scratch / "data.txt", 0, 0},
+        {scratch / "DATA.TXT", 0, 0},  // written on Windows in another case
+        {scratch / "表示.txt", 0, 0},
+        {scratch / "missing.txt", -1, -1},
+        {scratch.Path(), 0, -1},  // a folder exists but is no file to read
+        {"", -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ChkFileAccess(c.path.c_str()), c.access);
+        EXPECT_EQ(ChkFileOpen(c.path.c_str()), c.open);
+    }
+    EXPECT_EQ(ChkFileAccess(nullptr), -1);
+    EXPECT_EQ(ChkFileOpen(nullptr), -1);
+
+    if (::geteuid() != 0) {
+        std::string locked = scratch / "locked.txt";
+        testing_support::WriteBytes(locked, "z");
+        ::chmod(locked.c_str(), 0);
+        EXPECT_EQ(ChkFileAccess(locked.c_str()), 0);
+        EXPECT_EQ(ChkFileOpen(locked.c_str()), -1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// Path functions. Paths are text in the ANSI code page (CP932), as the host
+// gives them: a double-byte character whose second byte is 0x5C is never
+// taken for a separator. Both '\' and '/' separate folders (':' ends a drive
+// name); a separator the system adds itself is '/'.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Index after the last separator ('\', '/' or ':') of path, 0 when it has
+// none.
+size_t FileNamePos(std::string_view path);
+
+// The absolute form of path (formed lexically, '/' between folders) cut
+// after its last separator.
+std::string GetDirName(std::string_view path);
+
+// File name and extension of path: the text after its last separator.
+std::string GetFileName(std::string_view path);
+
+// dir followed by the file name of path (dir is expected to end in a
+// separator).
+std::string JoinDirFname(std::string_view dir, std::string_view path);
+
+// Nothing when ext is empty; else replaces the text after the last '.' of
+// the file name by ext, or appends "." and ext when the file name has no
+// '.'. A point in a folder name is not an extension: "a.b/c" becomes
+// "a.b/c.eps".
+void ChgExt(std::string& path, std::string_view ext);
+inline void ChgExtStr(std::string& path, std::string_view ext) { ChgExt(path, ext); }
+
+// Appends '/' when path has at least 2 bytes and does not end in a
+// separator.
+void AddBackslashStr(std::string& path);
+
+// 0 when the file (or folder) named by the UTF-8 path exists, else -1. The
+// path goes to the ANSI code page first (its bytes as they stand when it
+// does not convert); a name that does not exist as written is looked up
+// without regard to letter case.
+int ChkFileAccess(const char* utf8Path);
+
+// 0 when the file named by the UTF-8 path can be opened for reading (it is
+// closed again), else -1; the path is taken as by ChkFileAccess.
+int ChkFileOpen(const char* utf8Path);
