@@ -152,9 +152,9 @@ long ReadTable(const char* table, const char* pitFile, int flags) {
     if (!ReadTableFile(table, text, &err)) return -1;
     g_FontMap.Reset();
 
-    int kind = FontTableNameKind(table);
-    if (kind == 1) flags |= kFlagList;
-    else if (kind == 0) flags &= ~kFlagList;
+    // A name with the extension ".ftf" declares a font list; the caller's
+    // bit 0x10 declares one whatever the name.
+    if (FontTableNameKind(table) == 1) flags |= kFlagList;
     if (flags & kFlagList) LoadFontList(text, flags & 0xF);
     else LoadKeyValueTable(text, flags, 0);
 
