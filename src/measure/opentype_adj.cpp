@@ -2,6 +2,7 @@
 
 #include "measure/font_pitch_map.h"
 #include "measure/font_table_text.h"
+#include "control/field_tokenizer.h"
 #include "platform/codepage.h"
 
 #include <cctype>
@@ -47,8 +48,9 @@ int COpenTypeAdjTable::Load(const char* path) {
 }
 
 void COpenTypeAdjTable::LoadText(std::string_view text) {
+    std::vector<std::string> f;
     for (const std::string& line : SplitTableLines(text)) {
-        std::vector<std::string> f = SplitTableFields(line, '\t', 10);
+        SplitFields(line, f, '\t', 10);
         if (f.size() < 2) continue;
         COpenTypeAdj rec;
         std::string face = f[0];
