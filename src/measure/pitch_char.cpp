@@ -1,6 +1,7 @@
 #include "measure/pitch_char.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "control/error_log.h"

@@ -26,12 +26,12 @@ void LogGetPitch(unsigned char c1, unsigned char c2, const char* font, int tblpo
             tblpos);
 }
 
-// Reports a font table that gave no widths. -1: the table could not be
-// opened, so single-byte pitches fall back to half an em; -2: only the
-// spacing table beside the pitch file is missing, the table's widths stay
-// in use.
+// Reports a font table that gave no widths. -1: the named table could not
+// be opened, so single-byte pitches fall back to half an em (a run that
+// names no table at all has nothing to report); -2: only the spacing table
+// beside the pitch file is missing, the table's widths stay in use.
 void ReportTableLoad(int result, const char* table, const std::string& spaceTable) {
-    if (result == -1) {
+    if (result == -1 && Str(table)[0] != '\0') {
         static const std::string what = AnsiText("フォントテーブル");
         OpenError(kLevelWarning, what.c_str(), Str(table));
     } else if (result == -2) {

@@ -140,6 +140,13 @@ TEST_F(PitchTable, FailedTableReadsAreReported) {
     EXPECT_DOUBLE_EQ(kMinchoA, Hankaku('A', "12"));
     log = ErrorLog();
     EXPECT_NE(std::string::npos, log.find("/ FileName:" + Path("spacepit.tbl") + "\r\n"));
+
+    // A run that names no table has nothing to report.
+    g_PTbl.ResetPitInfo();
+    std::filesystem::remove(m_dir / "ERR_u.LOG");
+    EXPECT_EQ(0, g_PTbl.SetTbl());
+    EXPECT_EQ(-1, g_PTbl.GetAsciiRet());
+    EXPECT_EQ("", ErrorLog());
 }
 
 // Font type 1: the table name is needed; a failing load returns its code
