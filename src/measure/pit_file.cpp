@@ -171,17 +171,18 @@ int CPitFile::ReadPitch(const char* fontName, std::vector<unsigned char>& record
     int64_t nameSize = m_Header.GetNameSize();
     int64_t recSize = m_Header.GetRecordSize();
     try {
-        m_File.Seek(m_nRecordsStart + index * (nameSize + recSize), platform::File::SeekFrom::kBegin);
+        const int64_t at = m_nRecordsStart + index * (nameSize + recSize);
+        // What the file holds after the name entry, known before anything is
+        // allocated: a damaged header cannot ask for more than the file has.
+        const int64_t left = m_File.GetLength() - at - nameSize;
+        if (left < 0) return kPitTruncated;
+        if (left == 0) return kPitOk;  // the file ends right before the record
+        if (left < recSize) return kPitTruncated;
+        m_File.Seek(at, platform::File::SeekFrom::kBegin);
         std::vector<unsigned char> name(static_cast<size_t>(nameSize));
         if (ReadBlock(name.data(), name.size()) < name.size()) return kPitTruncated;
         record.resize(static_cast<size_t>(recSize));
-        size_t got = ReadBlock(record.data(), record.size());
-        if (got == 0) {
-            // The file ends right before the record: nothing to fill.
-            record.clear();
-            return kPitOk;
-        }
-        if (got < record.size()) {
+        if (ReadBlock(record.data(), record.size()) < record.size()) {
             record.clear();
             return kPitTruncated;
         }

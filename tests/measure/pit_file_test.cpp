@@ -292,3 +292,27 @@ TEST(PitFile, ReopenReplacesTheNames) {
     std::vector<unsigned char> rec;
     EXPECT_EQ(-4, pit.ReadPitch("A", rec));
 }
+
+// A header that claims records far larger than the file is answered from
+// the file's length: -2, nothing allocated for the claim.
+TEST(PitFile, RecordLargerThanTheFile) {
+    ScratchFolder dir;
+    PitSpec s;
+    s.codeType = 12;  // no code table: the names follow the header
+    s.widthSize = 1;
+    s.codeCount = 100;
+    s.names = {"BIG"};
+    std::string b = Build(s);  // a name entry and 100 bytes of record
+    // Then the header claims 32767 x 32767 bytes per record (scrambled on
+    // disk like the rest of the header).
+    for (size_t at : {8u, 10u}) {
+        b[at] = static_cast<char>(0xFF ^ kPitScrambleKey);
+        b[at + 1] = static_cast<char>(0x7F ^ kPitScrambleKey);
+    }
+    WriteBytes(dir / "big.pit", b);
+    CPitFile pit;
+    ASSERT_EQ(0, pit.Open((dir / "big.pit").c_str()));
+    std::vector<unsigned char> rec;
+    EXPECT_EQ(-2, pit.ReadPitch("BIG", rec));
+    EXPECT_TRUE(rec.empty());
+}
