@@ -17,6 +17,8 @@
 #include "neworder/chg_info.h"
 #include "measure/limit_calc_mode.h"
 #include "measure/pdflib_width.h"
+#include "measure/pitch_table.h"
+#include "platform/gdi_dc.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -53,6 +55,7 @@ int RunAfterArgs(int argc, char** argv, const std::string& defPath, const char* 
 {
     delete g_pRootPage;
     g_pRootPage = new CdbPage;
+    if (HDC dc = g_PTbl.GetDC()) g_PrgMode.m_nLowRes = dc->LogPixelsY() < 100 ? 1 : 0;
     g_nColorMode = 0;
     ReadLimitCalcMode();
     int c = SetDef(defPath, homeDir);
@@ -78,6 +81,7 @@ int SetDef(const std::string& defPath, const char* homeDir)
     CDefParser parser;
     parser.SetFileName(defPath);
     parser.SetRootPage(g_pRootPage);
+    parser.SetPitchTable(&g_PTbl);
     DefineHomeMacro(&parser, homeDir, defPath.c_str());
     std::string home = homeDir && *homeDir ? std::string(homeDir) : GetDirName(defPath);
     WriteEnvCheck(home.c_str(), defPath.c_str());
@@ -110,6 +114,8 @@ int ReadAddItems(CatDefTemp* registry, CDefParser* parser, const std::string& te
 
 void SetMiscData()
 {
+    ResetAsciiPitchCache();
+    g_PTbl.SetTbl();
     if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
     if (!g_PrgMode.m_strDictFile.empty()) {
         g_strDictName = g_PrgMode.m_strDictFile;
@@ -237,6 +243,7 @@ int CleanupRun(int c)
     g_OutFile.ResetAttr();
     CloseDataCheckLog();
     g_PrgMode.Reset();
+    g_PTbl.ResetPitInfo();
     g_ErrLog.Close();
     CloseEnvCheck();
     DeletePdflib();
