@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "control/cmyk_color.h"
+#include "control/dbl_point.h"
 #include "control/def_parser.h"
 #include "control/def_reader.h"
 #include "control/def_registry.h"
@@ -13,7 +14,11 @@
 #include "control/run_state.h"
 #include "control/shared_def_objects.h"
 #include "layout/cdb_page.h"
+#include "neworder/chg_info.h"
+#include "measure/limit_calc_mode.h"
 #include "measure/pdflib_width.h"
+#include "measure/pitch_table.h"
+#include "platform/gdi_dc.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -50,15 +55,19 @@ int RunAfterArgs(int argc, char** argv, const std::string& defPath, const char* 
 {
     delete g_pRootPage;
     g_pRootPage = new CdbPage;
+    if (HDC dc = g_PTbl.GetDC()) g_PrgMode.m_nLowRes = dc->LogPixelsY() < 100 ? 1 : 0;
     g_nColorMode = 0;
+    ReadLimitCalcMode();
     int c = SetDef(defPath, homeDir);
     if (c != 0) return CleanupRun(c);
     if (argc >= 6 && argv[5]) g_pRootPage->SetRecordText(argv[5]);
     if (g_PrgMode.m_nNoItems == 1) return CleanupRun(0);
     if (g_PrgMode.m_cDqvMainMode == 2) {
         if (g_dPageSize[0] != 0.0 || g_dPageSize[1] != 0.0) g_pRootPage->SetPageSize(g_dPageSize);
-        g_dResultSize[0] = g_pRootPage->GetDefSize()[0];
-        g_dResultSize[1] = g_pRootPage->GetDefSize()[1];
+        CDblPoint defined;
+        g_pRootPage->GetBaseSize(&defined);
+        g_dResultSize[0] = defined.x;
+        g_dResultSize[1] = defined.y;
         g_PrgMode.m_dOfs[1] -= g_dResultSize[1];
     }
     DeletePdflib();
@@ -72,16 +81,28 @@ int SetDef(const std::string& defPath, const char* homeDir)
     CDefParser parser;
     parser.SetFileName(defPath);
     parser.SetRootPage(g_pRootPage);
+    parser.SetPitchTable(&g_PTbl);
     DefineHomeMacro(&parser, homeDir, defPath.c_str());
     std::string home = homeDir && *homeDir ? std::string(homeDir) : GetDirName(defPath);
     WriteEnvCheck(home.c_str(), defPath.c_str());
 
     int r = ReadDef(&registry, &parser);
     if (r != 0) return r;
+    ReadAddItems(&registry, &parser);
     if (g_PrgMode.m_nNoItems == 1) return 0;
     r = g_pRootPage->SetDefPtr(&registry);
     if (r != 0) return r;
     return 0;
+}
+
+int ReadAddItems(CatDefTemp* registry, CDefParser* parser)
+{
+    std::string text;
+    GetAddItemText(text, 1);
+    // A second call continues from the cursor, which the first left at the
+    // end of the list.
+    GetAddItemText(text, 0);
+    return ReadAddItems(registry, parser, text);
 }
 
 int ReadAddItems(CatDefTemp* registry, CDefParser* parser, const std::string& text)
@@ -93,6 +114,8 @@ int ReadAddItems(CatDefTemp* registry, CDefParser* parser, const std::string& te
 
 void SetMiscData()
 {
+    ResetAsciiPitchCache();
+    g_PTbl.SetTbl();
     if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
     if (!g_PrgMode.m_strDictFile.empty()) {
         g_strDictName = g_PrgMode.m_strDictFile;
@@ -136,6 +159,13 @@ int HandlePageError(int c, bool skip, const std::string& name)
         }
     }
     return c;
+}
+
+void GetRootSize(CDblPoint* out)
+{
+    if (!out) return;
+    *out = CDblPoint();
+    if (g_pRootPage) g_pRootPage->GetSize(out);
 }
 
 bool StartEpsConverter(const std::string& pageName)
@@ -213,6 +243,7 @@ int CleanupRun(int c)
     g_OutFile.ResetAttr();
     CloseDataCheckLog();
     g_PrgMode.Reset();
+    g_PTbl.ResetPitInfo();
     g_ErrLog.Close();
     CloseEnvCheck();
     DeletePdflib();
