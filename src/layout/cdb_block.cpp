@@ -234,20 +234,29 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
     firstRead = false;
     if (r != 0 && r != 1) return r;
     if (lastPattern) *lastPattern = m_pCurPattern;
-    // What an attempt writes is held back until it is known to fit.
+    // What an attempt writes is held back until it is known to fit; a
+    // failed attempt, or one that ends in an error, leaves nothing.
     const int mark = g_OutFile.BeginHold();
     r = ops->LayoutPattern(this, units);
+    if (r != 0) g_OutFile.DropHold(mark);
+    else g_OutFile.CommitHold(mark);
     if (r == 500) {
-      g_OutFile.DropHold(mark);
       alt->Clear();
       alt = alt->GetNext();
-      if (!alt || !alt->GetPattern()) return -1230;
+      if (!alt || !alt->GetPattern()) {
+        link->NextRecord();
+        return -1230;
+      }
       alt->Init();
       link->RewindRecord();
       continue;
     }
-    g_OutFile.CommitHold(mark);
-    if (r != 0) return r;
+    if (r != 0) {
+      // The failed record is passed, so that a run that goes on after the
+      // error (ERRMODE 1) continues with the next record, not this one.
+      link->NextRecord();
+      return r;
+    }
     if (g_PrgMode.m_cDqvMainMode) {
       r = WriteBlockInfo(ops);
       if (r != 0) return r;
