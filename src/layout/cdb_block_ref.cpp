@@ -279,7 +279,12 @@ int CdbBlockRef::GetOutFileName(std::string& out) {
   if (!m_pLink) return -1220;
   if (!m_pLink->HasOutItem()) return 0;
   if (m_pLink->OpenNextData(m_pPos ? m_pPos->GetDataFiles() : nullptr) != 0) return -1221;
-  if (int r = m_pLink->GetOutFileName(out)) return r;
+  int r;
+  // A record whose name is refused has been reported and passed by the
+  // link; the next record names the page instead of the run ending here.
+  while ((r = m_pLink->GetOutFileName(out)) == kDbErrOutName) {
+  }
+  if (r != 0) return r;
   if (out.empty()) return 0;
   if (out.find(".utf") == std::string::npos && out.find(".UTF") == std::string::npos) out += ".UTF";
   if ((g_PrgMode.m_cMkDirMode & 3) && out.compare(0, 2, "iu") != 0) {
