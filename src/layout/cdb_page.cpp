@@ -81,9 +81,14 @@ std::string FormatPageName(const std::string& format, int pageNo)
         }
         std::string spec;
         if (!ScanConversion(format, i, spec)) break;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, spec.c_str(), pageNo);
-        out += buf;
+        // The width of the conversion comes from the definition: the text is
+        // sized to what the conversion writes.
+        const int n = std::snprintf(nullptr, 0, spec.c_str(), pageNo);
+        if (n <= 0) continue;
+        std::string piece(static_cast<size_t>(n) + 1, '\0');
+        std::snprintf(piece.data(), piece.size(), spec.c_str(), pageNo);
+        piece.resize(static_cast<size_t>(n));
+        out += piece;
     }
     return out;
 }
