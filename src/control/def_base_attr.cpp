@@ -1,18 +1,27 @@
 // SetAttr of the core objects: the parts that read the parser's line.
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "control/def_base.h"
+#include "control/def_codes.h"
+#include "control/def_parser.h"
 #include "control/prg_mode.h"
 
-// The parser record is not part of the engine yet, so no CDefParser object
-// can exist and these are never reached; they read the parser's line once
-// it is.
-int CdbDefBase::SetAttr(CDefParser* /*parser*/)
+int CdbDefBase::SetAttr(CDefParser* parser)
 {
-    std::abort();
+    if (parser->Code() == ATR_NAME) {
+        const char* value = parser->Value();
+        SetName(value ? value : "");
+    } else {
+        parser->DefError();
+    }
+    return 0;
 }
 
-int CdbPrgMode::SetAttr(CDefParser* /*parser*/)
+int CdbPrgMode::SetAttr(CDefParser* parser)
 {
-    std::abort();
+    std::vector<std::string> tokens;
+    for (int i = 0; i < parser->TokCount(); ++i) tokens.emplace_back(parser->Tok(i));
+    const char* value = parser->Value();
+    return ApplyHeaderAttr(parser->Code(), value ? value : "", tokens);
 }

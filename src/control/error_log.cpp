@@ -4,6 +4,7 @@
 
 #include "control/prg_mode.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 
 CErrorLog g_ErrLog;
 CEnvCheck g_EnvChk;
@@ -63,7 +64,7 @@ void CErrorLog::Close()
 void CErrorLog::SetStopFile(const char* path)
 {
     m_strStopFile = path ? path : "";
-    if (!m_strStopFile.empty()) std::remove(NativePath(m_strStopFile).c_str());
+    if (!m_strStopFile.empty()) platform::DeleteFile(m_strStopFile);
 }
 
 void CErrorLog::WriteStopFile()

@@ -2,18 +2,11 @@
 
 #include <cstdio>
 
-#include "platform/codepage.h"
+#include "platform/file_system.h"
 
 std::string NativePath(const std::string& path)
 {
-    std::string native = platform::AnsiPathToNative(path);
-    // Folders are written with '\' throughout the engine; the file system
-    // separates them with '/'. The trail byte of a CP932 character can be
-    // 0x5C, but the name is UTF-8 by now, where it cannot.
-    for (char& c : native) {
-        if (c == '\\') c = '/';
-    }
-    return native;
+    return platform::ResolveExistingPath(path);
 }
 
 bool CLogFile::Create(const std::string& path)
@@ -43,6 +36,6 @@ void CLogFile::CloseAndDelete()
 {
     bool wasOpen = m_pFile != nullptr;
     Close();
-    if (wasOpen) std::remove(NativePath(m_strPath).c_str());
+    if (wasOpen) platform::DeleteFile(m_strPath);
     m_strPath.clear();
 }

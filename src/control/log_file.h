@@ -31,6 +31,6 @@ private:
     std::string m_strPath;
 };
 
-// A path of the engine (ANSI code page, '\' or '/' between folders) as a
-// name of the file system.
+// A path of the engine (ANSI code page, '\' or '/' between folders) as the
+// name of the file system under which it is found or created.
 std::string NativePath(const std::string& path);

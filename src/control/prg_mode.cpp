@@ -6,8 +6,9 @@
 
 #include "control/def_codes.h"
 #include "control/error_log.h"
-#include "control/path_parts.h"
+#include "control/path_util.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 
 CdbPrgMode g_PrgMode;
 
@@ -56,6 +57,19 @@ void AnsiToLower(std::string& text)
     }
 }
 
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TrgComItem::~TrgComItem()
@@ -96,6 +110,7 @@ void CdbPrgMode::Reset()
     g_pItemLine = nullptr;
     m_cApSelect = 0;
     m_pszBmp.clear();
+    m_pPhSubDir.reset();
     m_pszCntlFile.clear();
     m_nWait = 0;
     m_pszStartTime.clear();
@@ -181,7 +196,7 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
     case ATR_DICTFILE: m_strDictFile = text; break;
     case ATR_HENKEIFILE: m_strHenkeiFile = text; break;
     case ATR_JIDORIFILE:
-        m_strJidoriFile = m_nSetFilePath == 1 ? JoinDirFileName(m_strJidoriDir, text) : text;
+        m_strJidoriFile = m_nSetFilePath == 1 ? JoinDirFname(m_strJidoriDir, text) : text;
         break;
     case ATR_DEBUGMODE: m_nDebugMode = static_cast<int16_t>(IntOf(text)); break;
     case ATR_CTRLCHAR: m_strCtrlChar = text; break;
@@ -211,7 +226,7 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
     case ATR_ERRDSP: g_ErrLog.m_nErrDsp = static_cast<int>(IntOf(text)); break;
     case ATR_WARNINGF:
         g_ErrLog.SetWarnPath(
-            (m_nSetFilePath == 1 ? JoinDirFileName(m_strLogDir, text) : text).c_str());
+            (m_nSetFilePath == 1 ? JoinDirFname(m_strLogDir, text) : text).c_str());
         break;
     case ATR_APEXCEPT: m_cMkDirMode = static_cast<char>(IntOf(text)); break;
     case ATR_DXFCHK:
@@ -229,7 +244,7 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
         break;
     case ATR_ERRLOG:
         g_ErrLog.SetLogPath(
-            (m_nSetFilePath == 1 ? JoinDirFileName(m_strLogDir, text) : text).c_str());
+            (m_nSetFilePath == 1 ? JoinDirFname(m_strLogDir, text) : text).c_str());
         break;
     default: break;
     }
@@ -277,36 +292,53 @@ void CdbPrgMode::DeleteListFile()
     // A list still open from an earlier page loop is closed first: writing
     // on through it would put every later line into the removed file.
     m_pListFile.Close();
-    std::remove(NativePath(m_pszListFile).c_str());
+    platform::DeleteFile(m_pszListFile);
 }
 
 int CdbPrgMode::RenameOutFile(std::string& pageName)
 {
     // The head value comes from record data: only its file-name part is
     // used, so that the page stays in its own folder.
-    std::string rename(FileNamePart(m_strRename));
+    std::string rename = GetFileName(m_strRename);
     if (rename.empty() || rename == "." || rename == "..") {
         ExecError(kLevelError, "", "Missing file name for Rename");
         return -1;
     }
     std::string newName;
-    size_t sep = LastPathSeparator(pageName);
-    if (sep == std::string::npos) {
+    size_t namePos = FileNamePos(pageName);
+    if (namePos == 0) {
         newName = rename;
     } else {
         AnsiToLower(rename);
         m_strRename = rename;
-        newName = pageName.substr(0, sep + 1) + rename;
+        newName = pageName.substr(0, namePos) + rename;
         if (rename.find(".utf") == std::string::npos) newName += ".UTF";
     }
-    if (newName != pageName) {
-        std::string from = NativePath(pageName);
-        std::string to = NativePath(newName);
-        std::remove(to.c_str());
-        std::rename(from.c_str(), to.c_str());
+    // Names are matched without regard to letter case on disk; a new name
+    // that differs from the page's only in case must not remove the page.
+    if (!EqualIgnoringCase(newName, pageName)) {
+        platform::DeleteFile(newName);
+        platform::RenameFile(pageName, newName);
+    } else if (newName != pageName) {
+        std::rename(NativePath(pageName).c_str(), platform::ToNativePath(newName).c_str());
     }
     pageName = newName;
     return 0;
+}
+
+int CdbPrgMode::SearchPhFile(const char* dir, const char* name, std::string& path)
+{
+    std::string folder = dir ? dir : "";
+    std::string file = name ? name : "";
+    path = folder + file;
+    if (ChkFileOpen(path.c_str()) == 0) return 0;
+    if (!m_pPhSubDir) return -1;
+    for (int n = 0;; ++n) {
+        const std::string* sub = m_pPhSubDir->SearchVal(std::to_string(n));
+        if (!sub) return -1;
+        path = folder + *sub + "\\" + file;
+        if (ChkFileOpen(path.c_str()) == 0) return 0;
+    }
 }
 
 void CdbPrgMode::GetEpsAlign(char base[2]) const

@@ -225,3 +225,52 @@ TEST_F(ErrorLogTest, HasWarningLog)
 }
 
 }  // namespace
+
+namespace {
+
+class EnvCheckTest : public runtest::InTempDir {
+protected:
+    void SetUp() override
+    {
+        runtest::InTempDir::SetUp();
+        fs::create_directory(m_dir / "win");
+        setenv("ORLATH_WINDIR", (m_dir / "win").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("ORLATH_WINDIR");
+        CloseEnvCheck();
+        g_EnvChk.m_nDebug = 0;
+        runtest::InTempDir::TearDown();
+    }
+};
+
+TEST_F(EnvCheckTest, DebugOneWritesTheEnvironmentLines)
+{
+    runtest::WriteFile(m_dir / "win" / "VUSK.INI", "[VUSK]\r\nDEBUG=1\r\nFILEERR=1\r\n");
+    ReadDebugSettings();
+    EXPECT_EQ(g_PrgMode.m_nFileErrBox, 1);
+    WriteEnvCheck("C:\\home\\", "a.def");
+    CloseEnvCheck();
+    EXPECT_EQ(ReadFile("ENVCHK.LOG"), Cp932("ホームパス=C:\\home\\\r\n定義ファイル=a.def\r\n"));
+}
+
+TEST_F(EnvCheckTest, OtherDebugValues)
+{
+    // Bit 0 creates the log, but only DEBUG 1 writes into it.
+    runtest::WriteFile(m_dir / "win" / "VUSK.INI", "[VUSK]\r\nDEBUG=3\r\n");
+    ReadDebugSettings();
+    WriteEnvCheck("h", "d");
+    CloseEnvCheck();
+    EXPECT_EQ(ReadFile("ENVCHK.LOG"), "");
+    fs::remove("ENVCHK.LOG");
+    // No VUSK.INI: nothing is created.
+    fs::remove(m_dir / "win" / "VUSK.INI");
+    ReadDebugSettings();
+    EXPECT_EQ(g_EnvChk.m_nDebug, 0);
+    EXPECT_EQ(g_PrgMode.m_nFileErrBox, 0);
+    WriteEnvCheck("h", "d");
+    EXPECT_FALSE(fs::exists("ENVCHK.LOG"));
+}
+
+}  // namespace

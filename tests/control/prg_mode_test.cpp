@@ -298,6 +298,16 @@ TEST_F(RenameTest, RenameToItsOwnNameKeepsThePage)
     EXPECT_EQ(ReadFile(m_dir / "out" / "same.UTF"), "PAGE");
 }
 
+TEST_F(RenameTest, NameDifferingOnlyInCaseKeepsThePage)
+{
+    WriteFile(m_dir / "out" / "P.utf", "UPPER");
+    g_PrgMode.m_strRename = "p.utf";
+    std::string name = Page("P.utf");
+    EXPECT_EQ(g_PrgMode.RenameOutFile(name), 0);
+    EXPECT_EQ(name, Page("p.utf"));
+    EXPECT_EQ(ReadFile(name), "UPPER");
+}
+
 TEST_F(RenameTest, MissingNameIsAnExecutionError)
 {
     for (const char* head : {"", "..", "x\\"}) {
