@@ -42,12 +42,13 @@ int COpenTypeAdjTable::Load(const char* path) {
     Clear();
     std::string text;
     if (!path || !ReadWholeFile(path, text)) return 0;
-    m_strFile = path;
     LoadText(text);
+    m_strFile = path;
     return 1;
 }
 
 void COpenTypeAdjTable::LoadText(std::string_view text) {
+    Clear();
     std::vector<std::string> f;
     for (const std::string& line : SplitTableLines(text)) {
         SplitFields(line, f, '\t', 10);

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 
 namespace {
@@ -35,7 +35,14 @@ TEST(MeasureBenchmark, MixedJapaneseTextThroughRuns) {
     const double expected = GetTTYMixTextLen(&dc, text, "1", "1_E", "1_N", 10, 10, 10, 'Y', 0, 1, 0, 0);
     ASSERT_GT(expected, 0);
 
-    auto start = std::chrono::steady_clock::now();
+    // Time on this thread's core (user and system), so that other work on
+    // the machine does not count.
+    auto cpuSeconds = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec + ts.tv_nsec / 1e9;
+    };
+    const double start = cpuSeconds();
     double elapsed = 0;
     long calls = 0;
     while (elapsed < 0.5) {
@@ -44,11 +51,11 @@ TEST(MeasureBenchmark, MixedJapaneseTextThroughRuns) {
             if (w != expected) FAIL() << "width changed: " << w;
         }
         calls += 2000;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        elapsed = cpuSeconds() - start;
     }
     FlushPitchLog();
     double rate = calls / elapsed;
-    std::printf("GetTTYMixTextLen, 40 characters: %.0f measurements per second (%ld in %.2f s)\n",
+    std::printf("GetTTYMixTextLen, 40 characters: %.0f measurements per second (%ld in %.2f s of processor time)\n",
                 rate, calls, elapsed);
     RecordProperty("measurements_per_second", static_cast<int>(rate));
     if (kTimed) {
