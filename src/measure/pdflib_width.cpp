@@ -1,13 +1,14 @@
 #include "measure/pdflib_width.h"
 
 #include "measure/pitch_log.h"
-#include "measure/utf8_text.h"
+#include "control/char_util.h"
 #include "platform/codepage.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 std::unique_ptr<platform::PdfWidthContext> g_hPdflib;
@@ -42,9 +43,20 @@ platform::PdfTextOptions TextOptions(char chType, double sizePt, double wRate) {
     return o;
 }
 
+// Whether a font file exists, asked once per handle: the same files are
+// tested for every measured text.
+std::unordered_map<std::string, bool>& KnownFiles() {
+    static std::unordered_map<std::string, bool> known;
+    return known;
+}
+
 bool FileExists(const std::string& nativePath) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(nativePath, ec);
+    auto [it, fresh] = KnownFiles().try_emplace(nativePath, false);
+    if (fresh) {
+        std::error_code ec;
+        it->second = std::filesystem::is_regular_file(nativePath, ec);
+    }
+    return it->second;
 }
 
 bool ExtensionIsPfm(const std::string& path) {
@@ -108,7 +120,10 @@ bool EnsureHandle(std::string& message) {
 
 }  // namespace
 
-void DeletePdflib() { g_hPdflib.reset(); }
+void DeletePdflib() {
+    g_hPdflib.reset();
+    KnownFiles().clear();
+}
 
 float CalcVertWidthPdflib(const char* textString, float gap, double sizePt, double wRate,
                           char chType, int, int horizontalFont, int verticalFont) {
@@ -117,7 +132,7 @@ float CalcVertWidthPdflib(const char* textString, float gap, double sizePt, doub
     int previous = -1;  // 0 sideways, 1 upright
     size_t n = 0;
     for (size_t i = 0; i < text.size();) {
-        size_t len = Utf8CharLen(text, i);
+        size_t len = MbCharLen(text, i);
         unsigned char c0 = static_cast<unsigned char>(text[i]);
         bool sideways = c0 < 0x80 || (len == 2 && c0 >= 0xC3 && c0 <= 0xC5 &&
                                       (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80);
@@ -235,7 +250,7 @@ double CalcStringWidthUsePdflib(const char* textString, double dTextSz, char Tat
         AppendFixed(message, wRate, 6);
         message.append("]");
         if (mojikan != 0) {
-            size_t n = CountUtf8Chars(text);
+            size_t n = CountMbChars(text);
             if (n > 0) mm += static_cast<double>(n - 1) * mojikan;
         }
         return mm;
