@@ -33,12 +33,10 @@ platform::PdfTextOptions TextOptions(char chType, double sizePt, double wRate) {
         // A rate of 0, a negative or a non-number rate has no scaling.
         if (!(wRate > 0) || !std::isfinite(wRate) || !std::isfinite(1 / wRate))
             throw platform::PdfError("PDF_set_text_option", "Bad horizscaling rate");
-        if (chType == 'C') {
-            o.horizScaling = static_cast<int>(wRate * 100);
-        } else {
-            o.fontSize = sizePt * wRate;
-            o.horizScaling = static_cast<int>(1 / wRate * 100);
-        }
+        double scaling = chType == 'C' ? wRate * 100 : 1 / wRate * 100;
+        if (!(scaling < 1e6)) throw platform::PdfError("PDF_set_text_option", "Bad horizscaling rate");
+        o.horizScaling = static_cast<int>(scaling);
+        if (chType == 'H') o.fontSize = sizePt * wRate;
     }
     return o;
 }

@@ -148,7 +148,8 @@ double MeasureGdi(Variant v, HDC hdc, const std::string& textIn, const std::stri
             width = ave * wRate + 0.5;
         else
             width = ave / wRate + ((v == Variant::kTextLen && dpi < 100) ? 1.0 : 0.5);
-        desc.width = static_cast<int>(width);
+        // A width no font can have (from a rate near 0) is held at a bound.
+        desc.width = static_cast<int>(width < 1e7 ? width : 1e7);
         if (auto font2 = platform::Font::Create(desc)) {
             hdc->SelectFont(font2);
             id2 = font2->Id();

@@ -138,8 +138,12 @@ TEST_F(TtyTextLenTest, DeviceContextMeasuresWhenThePdfLayerFails) {
         // Five characters with 1.5 mm between them.
         EXPECT_NEAR(GetTTYTextLen(&dc, "abcde", "0", 10, 'Y', 0, 1, 1.5, 0),
                     g.Mm(U"abcde", 38) + 6.0, 1e-9);
-        // A rate of 0 deforms nothing instead of dividing by zero.
+        // A rate of 0 deforms nothing instead of dividing by zero; absurd
+        // rates measure without undefined arithmetic.
         EXPECT_NEAR(GetTTYTextLen(&dc, utf8, "0", 10, 'Y', 'H', 0.0, 0, 0), g.Mm(text, 38), 1e-9);
+        for (double rate : {1e-300, 1e300, -1.0, std::nan("")})
+            for (char type : {'C', 'H'})
+                EXPECT_GE(GetTTYTextLen(&dc, utf8, "0", 10, type == 'C' ? 'T' : 'Y', type, rate, 0, 0), 0.0);
         EXPECT_EQ(dc.MapMode(), platform::kMmText);
         EXPECT_EQ(dc.SelectedFont(), nullptr);  // the previous font is back
     }
