@@ -1,5 +1,6 @@
 #include "measure/pdflib_width.h"
 
+#include "measure/measure_report.h"
 #include "measure/pitch_log.h"
 #include "control/char_util.h"
 #include "platform/codepage.h"
@@ -121,6 +122,7 @@ bool EnsureHandle(std::string& message) {
 void DeletePdflib() {
     g_hPdflib.reset();
     KnownFiles().clear();
+    ResetMeasureReports();
     // The end of a run: what the font functions logged goes to its file.
     FlushPitchLog();
 }

@@ -64,7 +64,7 @@ void ReportUnknownFont(Variant v, const char* font) {
     std::string line = std::string(Caller(v)) +
                        "     #error# FontTable Lookup Failed!  [" + (font ? font : "") + "]";
     if (v != Variant::kTextLen) line += "  ---------------------------------------------- ";
-    ReportMeasureError(line);
+    ReportMeasureError(font ? font : "", line);
 }
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
@@ -236,7 +236,7 @@ double TableTextWidthMm(const char* textString, const char* font, double dTextSz
         e = g_FontMap.FindByName(name);
     }
     if (!e) {
-        ReportMeasureError("GetTTYTextLen()     #error# FontTable Lookup Failed!  [" + name + "]");
+        ReportMeasureError(name, "GetTTYTextLen()     #error# FontTable Lookup Failed!  [" + name + "]");
     } else {
         e->m_bUsed = 1;
         g_FontMap.m_pCurEntry = e;
