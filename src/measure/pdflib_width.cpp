@@ -123,12 +123,15 @@ bool EnsureHandle(std::string& message) {
 void DeletePdflib() {
     g_hPdflib.reset();
     KnownFiles().clear();
+    // The end of a run: what the font functions logged goes to its file.
+    FlushPitchLog();
 }
 
 float CalcVertWidthPdflib(const char* textString, float gap, double sizePt, double wRate,
                           char chType, int, int horizontalFont, int verticalFont) {
     std::string_view text = textString ? textString : "";
     float total = 0.0f;
+    if (!g_hPdflib) return total;
     int previous = -1;  // 0 sideways, 1 upright
     size_t n = 0;
     for (size_t i = 0; i < text.size();) {

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <regex>
 #include <cmath>
 
 namespace {
@@ -151,6 +153,31 @@ TEST_F(TtyTextLenTest, DeviceContextMeasuresWhenThePdfLayerFails) {
                     g.Mm(text, 118), 1e-9);
     }
     EXPECT_NE(PitchLogText().find("GetTTYPartStrLen() UTF16 Font=[IPAGothic] Str=["), std::string::npos);
+}
+
+TEST_F(TtyTextLenTest, PitchLogOfOneMeasurementThroughTheDeviceContext) {
+    FontReference ref("IPAGothic");
+    BreakPdf();
+    OrlathDeviceContext dc(96, 96);
+    double mm = GetTTYTextLen(&dc, "Ab", "IPAGothic", 10, 'Y', 0, 1.0, 0, 0);
+    double em = 38.0 * ref.UnitsPerEm() / ref.Cell();
+    long pix = ref.PixelAdvance('A', em) + ref.PixelAdvance('b', em);
+    ASSERT_NEAR(mm, pix / (96 / 25.4), 1e-9);
+    char width[32];
+    std::snprintf(width, sizeof width, "%.4f", mm);
+    std::string log = PitchLogText();
+    log = std::regex_replace(log, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )"), "<T> ");
+    log = std::regex_replace(log, std::regex("hfont=[0-9a-f]+"), "hfont=<H>");
+    std::string expected =
+        "<T> GetTTYTextLen()   CalcStringWidthUsePdflib textString=[Ab] dTextSz=[10.0000] Tate=[89] chType=[0]\r\n"
+        "<T> GetTTYTextLen()   CalcStringWidthUsePdflib wRate=[1.0000] mojikan=[0.0000] fontnamePdflib=[] fontFilePath=[]\r\n"
+        "<T> APIName[PDF_load_font] ERR[Function must not be called in 'object' scope]\r\n"
+        "<T> GetTTYTextLen()   *S-JIS Font=[IPAGothic] Text=[Ab] Width=[" + std::string(width) +
+        "] Pix=[" + std::to_string(pix) + "]\r\n"
+        " hfont=<H>, hfont2=0, dTextSz=37.80, Tate=Y, chType=" + std::string(1, '\0') +
+        ", wRate=1.00, mojikan=0.00"
+        "<T>  lfWeight=0 lfItalic=0 lfCharSet=128 lfOutPrecision=3 lfClipPrecision=2 lfQuality=1 lfPitchAndFamily=2\r\n";
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(TtyTextLenTest, VerticalFacesAndTheDfgDash) {
