@@ -1,3 +1,4 @@
+#include "control/error_log.h"
 #include "measure/font_list.h"
 #include "measure/font_pitch_map.h"
 #include "measure/font_table_load.h"
@@ -43,9 +44,11 @@ protected:
         g_nTableVersion = 2;
         LoadFontList(ReadFile(Fixture("list_v2.ftf")), 0);
         DeletePdflib();
+        g_ErrLog.Close();
     }
     void TearDown() override {
         DeletePdflib();
+        g_ErrLog.Close();  // unknown fonts were reported into this test's folder
         g_FontMap.Reset();
         g_nTableVersion = 0;
         g_OpenTypeTbl.Clear();
@@ -118,6 +121,26 @@ TEST_F(TtyTextLenTest, PdfLayerMeasuresFirst) {
               std::string::npos);
 }
 
+TEST_F(TtyTextLenTest, UnknownFontsReachTheErrorLogOncePerRun) {
+    g_ErrLog.SetLogPath(dir_.File("ERR_u.LOG").c_str());
+    OrlathDeviceContext dc;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(GetTTYPartStrLen(g_FontMap, &dc, "A", "42", 10, 'Y', 0, 1, 0, 0), 0.0);
+        EXPECT_DOUBLE_EQ(GetTTYTextLen(nullptr, "A", "43", 10, 'Y', 0, 1, 0, 0), 5.0);
+    }
+    DeletePdflib();  // the run's clean-up
+    GetTTYPartStrLen(g_FontMap, &dc, "A", "42", 10, 'Y', 0, 1, 0, 0);
+    g_ErrLog.Close();
+    EXPECT_EQ(ReadFile(dir_.File("ERR_u.LOG")),
+              "GetTTYPartStrLen()     #error# FontTable Lookup Failed!  [42]\r\n"
+              "GetTTYTextLen()     #error# FontTable Lookup Failed!  [43]\r\n"
+              "GetTTYPartStrLen()     #error# FontTable Lookup Failed!  [42]\r\n");
+    std::string log = PitchLogText();
+    size_t n = 0;
+    for (size_t p = 0; (p = log.find("Lookup Failed!  [42]", p)) != std::string::npos; ++p) ++n;
+    EXPECT_EQ(n, 4u);  // the pitch log has every one
+}
+
 TEST_F(TtyTextLenTest, DeviceContextMeasuresWhenThePdfLayerFails) {
     FontReference ref("IPAGothic");
     ASSERT_TRUE(ref.Ok());
@@ -138,8 +161,12 @@ TEST_F(TtyTextLenTest, DeviceContextMeasuresWhenThePdfLayerFails) {
         // Five characters with 1.5 mm between them.
         EXPECT_NEAR(GetTTYTextLen(&dc, "abcde", "0", 10, 'Y', 0, 1, 1.5, 0),
                     g.Mm(U"abcde", 38) + 6.0, 1e-9);
-        // A rate of 0 deforms nothing instead of dividing by zero.
+        // A rate of 0 deforms nothing instead of dividing by zero; absurd
+        // rates measure without undefined arithmetic.
         EXPECT_NEAR(GetTTYTextLen(&dc, utf8, "0", 10, 'Y', 'H', 0.0, 0, 0), g.Mm(text, 38), 1e-9);
+        for (double rate : {1e-300, 1e300, -1.0, std::nan("")})
+            for (char type : {'C', 'H'})
+                EXPECT_GE(GetTTYTextLen(&dc, utf8, "0", 10, type == 'C' ? 'T' : 'Y', type, rate, 0, 0), 0.0);
         EXPECT_EQ(dc.MapMode(), platform::kMmText);
         EXPECT_EQ(dc.SelectedFont(), nullptr);  // the previous font is back
     }
