@@ -119,6 +119,8 @@ ORLATH_API int ChkLastChar(void);
 ORLATH_API int ResetAllValue(void);
 ORLATH_API int SetEdiTables(const char* a, const char* b, const char* c);
 ORLATH_API short SetNewTbl(short type, char* name);
+ORLATH_API int SetPitInfo(char* fontTable, char* kanaPitch, char* asciiPitch, double addend);
+ORLATH_API int ResetPitInfo(void);
 
 /* The change-information entries (SetChgInfoStr and its family) are
    declared in orlath_setters.h. */

@@ -29,11 +29,13 @@ const char kDataCheckRecordFormat[] = "レコード番号=%ld-------------%s";
 const char kDataCheckDeletedFormat[] = "--[%s削除]";
 const int kWriteError = -1120;
 
-std::string Formatted(const std::string& format, long n, const std::string& text)
+// One line of the data-check log from one of the engine's own formats.
+template <typename... Args>
+std::string Formatted(const std::string& format, Args... args)
 {
-    int size = std::snprintf(nullptr, 0, format.c_str(), n, text.c_str());
+    int size = std::snprintf(nullptr, 0, format.c_str(), args...);
     std::string out(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), n, text.c_str());
+    std::snprintf(out.data(), out.size(), format.c_str(), args...);
     out.resize(out.size() - 1);
     return out;
 }
@@ -137,10 +139,7 @@ int HandlePageError(int c, bool skip, const std::string& name)
         DiscardPageFile(name);
         if (g_PrgMode.m_cDataChk) {
             static const std::string format = AnsiText(kDataCheckDeletedFormat);
-            std::string line(format.size() + name.size(), '\0');
-            line.resize(static_cast<size_t>(
-                std::snprintf(line.data(), line.size() + 1, format.c_str(), name.c_str())));
-            DataCheckLog(line.c_str());
+            DataCheckLog(Formatted(format, name.c_str()).c_str());
         }
         return kResultPageDeleted;
     }
@@ -189,7 +188,8 @@ int MakeMid()
             else g_OutFile.ClearNoOutput();
             if (g_PrgMode.m_cDataChk) {
                 static const std::string format = AnsiText(kDataCheckRecordFormat);
-                DataCheckLog(Formatted(format, static_cast<long>(g_ErrLog.m_Recnum) + 1, name).c_str());
+                long recnum = static_cast<long>(g_ErrLog.m_Recnum) + 1;
+                DataCheckLog(Formatted(format, recnum, name.c_str()).c_str());
             }
             if (g_pRootPage->IsDataEnd()) formed = false;
         }

@@ -44,9 +44,8 @@ bool ReadTableFile(const char* path, std::string& text, int* err) {
             if (n == 0) break;
             text.append(buf, n);
         }
-    } catch (const platform::FileException& e) {
+    } catch (const platform::FileException&) {
         // What could be read is the table; a read error ends it.
-        (void)e;
     }
     return true;
 }

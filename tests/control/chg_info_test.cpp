@@ -16,6 +16,10 @@
 
 using runtest::Cp932;
 
+// The run entry, declared here alone: orlath.h and orlath_setters.h do not
+// go into one source until the public headers are joined.
+extern "C" int OrlathMain(char* defFile, char* dataFile, char* option);
+
 namespace {
 
 // A relative area as the change information sees it: its area type, its
@@ -414,6 +418,28 @@ TEST_F(ChgInfoTest, QueriesThroughADefinitionOnlyRead)
     EXPECT_EQ(GetChkInfo("nowhere.def", names, keys, &v, 1), -1110);
     EXPECT_EQ(GetChkInfo("nowhere-at-all.ini", names, keys, &v, 1), -1);
     EXPECT_DOUBLE_EQ(v.d, -1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs read the rows and never clear them; only the host does.
+TEST_F(ChgInfoTest, RowsOutliveRunsUntilTheHostResetsThem)
+{
+    SetChgInfoStr("A", "CSIZE", "5");
+    SetChgInfoStr("B", "ADDITEM", "<ITEMDEF\r\nNAME=B1\r\n>");
+    std::string def = std::string(ORLATH_TEST_DATA) + "/run/noitems.def";
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(OrlathMain(def.data(), const_cast<char*>(""), const_cast<char*>("")), 0);
+        ASSERT_EQ(Rows().size(), 2u) << "after run " << run + 1;
+        EXPECT_DOUBLE_EQ(Rows()[0].value.d, 5.0);
+    }
+    EXPECT_EQ(ResetChgInfo(), 0);
+    EXPECT_EQ(OrlathMain(def.data(), const_cast<char*>(""), const_cast<char*>("")), 0);
+    EXPECT_TRUE(Rows().empty());
+    std::string text;
+    EXPECT_EQ(GetAddItemText(text, 1), 0);
 }
 
 }  // namespace

@@ -316,3 +316,39 @@ TEST(PitFile, RecordLargerThanTheFile) {
     EXPECT_EQ(-2, pit.ReadPitch("BIG", rec));
     EXPECT_TRUE(rec.empty());
 }
+
+// Damaged files -- any byte changed, any length -- are opened and read
+// without reading outside the data (the sanitizer build checks) and answer
+// one of the reader's codes.
+TEST(PitFile, DamagedFilesGiveCodesOnly) {
+    ScratchFolder dir;
+    PitSpec s;
+    s.codeCount = 6;
+    s.names = {"ONE", "TWO"};
+    s.records = {Record(12, 1), Record(12, 2)};
+    const std::string whole = Build(s);
+    std::string path = dir / "bad.pit";
+    unsigned seed = 777;
+    for (int round = 0; round < 400; ++round) {
+        std::string b = whole;
+        for (int k = 0; k < 3; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            b[(seed >> 8) % b.size()] = static_cast<char>(seed >> 24);
+        }
+        seed = seed * 1103515245u + 12345u;
+        b.resize((seed >> 8) % (b.size() + 1));
+        WriteBytes(path, b);
+        CPitFile pit;
+        int r = pit.Open(path.c_str());
+        ASSERT_TRUE(r == 0 || r == -2 || r == -3) << r;
+        if (r != 0) continue;
+        std::vector<unsigned char> rec;
+        for (const std::string& name : std::vector<std::string>(pit.Names())) {
+            int rr = pit.ReadPitch(name.c_str(), rec);
+            ASSERT_TRUE(rr == 0 || rr == -2 || rr == -3) << rr;
+            if (rr == 0 && !rec.empty()) {
+                EXPECT_EQ(static_cast<size_t>(pit.Header().GetRecordSize()), rec.size());
+            }
+        }
+    }
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "measure/pitch_char.h"
+#include "measure/pitch_space_code.h"
 #include "measure/pitch_test_env.h"
 #include "measure/tty_text_len.h"
 
@@ -209,4 +211,36 @@ TEST_F(TextLen, EffectiveSize) {
     EXPECT_DOUBLE_EQ(em * 8.0, CalcTextLen(text, "12", 10, 'T', 'H', 0.8, 0.0, 0, 0));
     EXPECT_DOUBLE_EQ(em * 10.0, CalcTextLen(text, "12", 10, 'Y', 'H', 0.8, 0.0, 0, 0));
     EXPECT_DOUBLE_EQ(0.0, CalcTextLen("\xFE\x05\xFF\x02", "12", 0.0, 'Y', 0, 1.0, 0.0, 0, 0));
+}
+
+// Arbitrary bytes -- codes, lead bytes and continuation bytes cut anywhere
+// -- are measured without reading outside the text (the sanitizer build
+// checks the reads) and every unit advances.
+TEST_F(CharPitch, ArbitraryBytesStayInsideTheText) {
+    const unsigned char pool[] = {0xFF, 0xFE, 0xFD, 0x85, 0xEB, 0xEC, 0xFC, 0xE3, 0x80,
+                                  0x90, 0xF0, 0xC3, 'A', '1', ' ', 0x00, 0xEF, 0xBF, 0xA5};
+    unsigned seed = 12345;
+    SetPitchMode(1, 1, 1);
+    g_PrgMode.m_cDqvMainMode = 1;
+    for (int round = 0; round < 3000; ++round) {
+        seed = seed * 1103515245u + 12345u;
+        size_t len = (seed >> 16) % 13;
+        auto bytes = std::make_unique<char[]>(len + 1);
+        for (size_t i = 0; i < len; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            bytes[i] = static_cast<char>(pool[(seed >> 16) % sizeof pool]);
+        }
+        std::string_view text(bytes.get(), len);
+        double sum = GetStrPitch(text, 0, len, "12", 0);
+        EXPECT_GE(sum, 0.0);
+        for (size_t pos = 0; pos < len;) {
+            TextUnit u = UnitAt(text, pos);
+            ASSERT_GT(u.len, 0u);
+            ASSERT_LE(pos + u.len, len);
+            pos += u.len;
+        }
+        bytes[len] = '\0';
+        CalcTextLen(bytes.get(), "12", 10.0, 'Y', 0, 1.0, 0.0, 1, 0);
+    }
+    g_PrgMode.m_cDqvMainMode = 0;
 }

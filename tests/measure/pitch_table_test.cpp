@@ -211,3 +211,24 @@ TEST(FontTblVusk, EmptyTableYieldsTheRequestedName) {
     EXPECT_EQ("Arial", face);
     EXPECT_EQ("keep", trunc);
 }
+
+// PITCH lines as the definition reader hands them over; other attributes
+// are ignored without a definition error.
+TEST_F(PitchTable, PitchLinesThroughTheParser) {
+    CDefParser p;
+    p.SetFileName("a.def");
+    p.PushObj(&g_PTbl);
+    int n = 0;
+    for (const char* line : {"PITCHASCII=C:\\p\\a.pit, C:\\p\\b.pit", "FONTTBL=\"C:\\t\\f.tbl\"",
+                             "PITCHSUJI=s1.pit,s2.pit", "XPOS=1,L,P,L"}) {
+        p.SetLine(line);
+        p.SetLineNo(++n);
+        p.Step();
+    }
+    EXPECT_STREQ("C:\\p\\a.pit", g_PTbl.AsciiPitchFile().c_str());
+    EXPECT_STREQ("C:\\p\\b.pit", g_PTbl.AsciiPitchFile2().c_str());
+    EXPECT_STREQ("C:\\p\\spacepit.tbl", g_PTbl.SpaceTableFile().c_str());
+    EXPECT_STREQ("C:\\t\\f.tbl", g_PTbl.FontTableFile().c_str());
+    EXPECT_STREQ("s2.pit", g_PTbl.SujiPitchFile(1).c_str());
+    EXPECT_EQ("", ErrorLog());
+}
