@@ -7,6 +7,7 @@
 #include "control/def_codes.h"
 #include "control/error_log.h"
 #include "control/path_util.h"
+#include "pagefile/out_file_vusk.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
 
@@ -186,6 +187,7 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
         }
         break;
     }
+    case ATR_LNFILE: g_OutFile.SetDashFile(text.c_str()); break;
     case ATR_POSUNIT: SetUnit(m_Units.m_cPosUnit, m_Units.m_dPosFactor, text); break;
     case ATR_GAPUNIT: SetUnit(m_Units.m_cGapUnit, m_Units.m_dGapFactor, text); break;
     case ATR_CSZUNIT: SetUnit(m_Units.m_cCszUnit, m_Units.m_dCszFactor, text); break;

@@ -178,6 +178,24 @@ TEST_F(PageLoopTest, UnopenablePageFileIsAnOpenError)
     EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("[Open Error] 出力 / FileName:missing\\P001.utf\r\n"));
 }
 
+TEST_F(PageLoopTest, StringModeCollectsEveryPageAndLeavesNoFile)
+{
+    // A file of a page's name from elsewhere is not the run's to delete.
+    WriteFile("P002.utf", "someone else's");
+    ScriptedPage* page = Page(3);
+    page->scripts[2] = [] { return -200; };
+    g_OutFile.SetStrMode(1);
+    EXPECT_EQ(MakeMid(), 0);
+    std::string text;
+    g_OutFile.GetStr(text);
+    g_OutFile.SetStrMode(0);
+    CleanupRun(0);
+    // The deleted page is not part of the text.
+    EXPECT_EQ(text, std::string(kHeader) + "body 1\r\n" + kHeader + "body 3\r\n");
+    EXPECT_FALSE(fs::exists("P001.utf"));
+    EXPECT_EQ(ReadFile("P002.utf"), "someone else's");
+}
+
 class ConverterTest : public PageLoopTest {
 protected:
     void SetUp() override
