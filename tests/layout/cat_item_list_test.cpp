@@ -2,6 +2,7 @@
 // placement of one entry, geometry and the host's item records.
 #include <gtest/gtest.h>
 
+#include "control/dblink.h"
 #include "layout/pattern_fixture.h"
 #include "orlath.h"
 
@@ -348,4 +349,37 @@ TEST_F(PatternTest, HostItemRecordsInAndOut) {
   EXPECT_EQ(pattern.ApplyItemInfo(unknown, 2), -1);
   EXPECT_NE(ItemOf(pattern, "a")->value, "never");  // records after it are not processed
   EXPECT_EQ(pattern.ResetItemInfo(unknown, 2), -1);
+}
+
+TEST_F(PatternTest, ResolveChecksFieldNamesAndHandsOverHostSettings) {
+  CdbDbLink link;
+  {
+    CDefParser p;
+    p.PushObj(&link);
+    for (const char* l : {"FILETYPE=CSV1(,\"2)", "ITEM=ID,NAME", ">"}) {
+      p.SetLine(l);
+      p.Step();
+    }
+  }
+  Template("T");
+  Template("FIX", [](TestItem& i) { i.fixedItem = true; });
+  Template("FIG", [](TestItem&) {});
+  registry.kinds["FIG"] = kKindCadItem;
+  g_PrgMode.AddTrgComItem("NAME", 0, 0, 0, 0, 0, 0, 0x24);
+  g_PrgMode.m_strLFChar = "|";
+  g_PrgMode.m_nLFCharSet = 1;
+
+  CdbItemPtrn pattern;
+  Lines(pattern, {"ITEMSET=ID,T", "ITEMSET=NAME,T", "ITEMSET=@DUMMY2,T", "ITEMSET=WRONG,T",
+                  "ITEMSET=CONST,FIX", "ITEMSET=PIC,FIG"});
+  // Unknown field names are warned about and the resolve goes on.
+  ASSERT_EQ(pattern.SetDefPtr(&registry, &block, &link), 0);
+  EXPECT_EQ(Log(), runtest::Cp932("[PATTERNDEF]中のデータベース項目名 [WRONG] が間違っています\r\n"
+                                  "[PATTERNDEF]中のデータベース項目名 [PIC] が間違っています\r\n"));
+  // Text items take the trigger record of their field and the line-feed
+  // characters; other items do not.
+  EXPECT_EQ(ItemOf(pattern, "NAME")->trgFlags, 0x26);  // the record's flag word
+  EXPECT_EQ(ItemOf(pattern, "ID")->trgFlags, -1);
+  EXPECT_EQ(ItemOf(pattern, "ID")->lfChars, "|");
+  EXPECT_EQ(ItemOf(pattern, "PIC")->lfChars, "");
 }

@@ -33,6 +33,7 @@ class TestItem : public CdbBox, public CPatternItemOps {
   int overlapSides = 0;        // back-overlap sides (BACKWORDOVERLAP)
   double overlapGap = 0.0;
   bool recNoInPage = false;
+  bool fixedItem = false;
   std::map<std::string, std::string> funcCond;  // value -> replacement
   int chainResult = -1;        // when >= 0: CheckFit's answer (continuation tests)
   TestItem* nextArea = nullptr;  // not owned
@@ -51,10 +52,13 @@ class TestItem : public CdbBox, public CPatternItemOps {
   int fitCalls = 0;
   int prepareCalls = 0;
   int lastShow = -1;
+  int trgFlags = -1;
+  std::string lfChars;
 
   // --- core slots -------------------------------------------------------------------
   int IsTextItem() override { return (m_nKind & 0x460) == 0x400 ? 1 : 0; }
   int IsRecNoInPg() override { return recNoInPage ? 1 : 0; }
+  int IsFixedItem() override { return fixedItem ? 1 : 0; }
   void GetValue(std::string& out) override { out = value; }
   CdbDefBase* Clone() override {
     auto* copy = new TestItem(m_pLog, m_Tag.c_str(), m_nKind);
@@ -130,6 +134,8 @@ class TestItem : public CdbBox, public CPatternItemOps {
     return overlapSides != 0;
   }
   void SetOverlapDone() override { overlapDone = true; }
+  void SetTrgFlags(int flags) override { trgFlags = flags; }
+  void SetLFChar(const std::string& chars) override { lfChars = chars; }
   CdbBox* GetOverlapTarget() override { return overlapTarget; }
   int GetAreaType() override { return 1; }
   const char* GetStyleName() override { return styleName.empty() ? nullptr : styleName.c_str(); }
