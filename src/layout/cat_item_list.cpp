@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "control/db_box.h"
+#include "control/db_relation.h"
 #include "control/def_base.h"
 #include "control/def_parser.h"
 #include "control/shared_def_objects.h"
@@ -127,6 +128,28 @@ CatItemList* CatItemList::FindDefName(const char* name, int dir) {
 CatItemList* CatItemList::FindItem(const CdbDefBase* item, int dir) {
   if (!item) return nullptr;
   return Search(this, dir, [item](CatItemList* e) { return e->m_pItem == item ? e : nullptr; });
+}
+
+CatItemList* CatItemList::FindContRef(const CdbDefBase* item, int dir) {
+  if (!item) return nullptr;
+  return Search(this, dir, [item](CatItemList* e) -> CatItemList* {
+    CdbDefBase* own = e->m_pItem;
+    if (!own || !own->IsLastItem()) return nullptr;
+    CPatternItemOps* ops = PatternOps(own);
+    return ops && ops->GetLastItemRef() == item ? e : nullptr;
+  });
+}
+
+int CatItemList::GetRefEntry(CatItemList** out, int bY) {
+  *out = nullptr;
+  auto* box = dynamic_cast<CdbBox*>(m_pItem);
+  if (!box || m_pItem->GetAreaType() == 0) return 3;
+  CdbRelation* rel = box->GetRelation(bY ? 1 : 0);
+  CdbDefBase* target = rel ? rel->GetRefObj() : nullptr;
+  if (!target) return 10;
+  *out = FindItem(target, kSearchBoth);
+  if (!*out) return -2;
+  return (*out)->GetVisitState();
 }
 
 CatItemList* CatItemList::FindGroupHead(int group) {

@@ -55,7 +55,14 @@ class CatItemList : public CatListVusk {
   CatItemList* FindDbName(const char* name, int dir);
   CatItemList* FindDefName(const char* name, int dir);
   CatItemList* FindItem(const CdbDefBase* item, int dir);
+  // The entry whose item's LASTITEM continuation refers to item.
+  CatItemList* FindContRef(const CdbDefBase* item, int dir);
   CatItemList* FindGroupHead(int group);
+  // For the item order: the entry that this entry's item is positioned
+  // against along X (bY 0) or Y (1). 3 the item is no area, 10 it has no
+  // target, -2 the target is not in this list, else the target entry's
+  // visit state.
+  int GetRefEntry(CatItemList** out, int bY);
 
   // --- values ---------------------------------------------------------------------
   // One record value to every entry of that name (from this entry on): 0

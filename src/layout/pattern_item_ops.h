@@ -35,6 +35,9 @@ class CPatternItemOps {
   // A text item applies its ATTRITEM lines with the current values.
   virtual void ApplyAttrItems() {}
 
+  // LASTITEM continuation attributes: the item they refer to, or null.
+  virtual CdbDefBase* GetLastItemRef() { return nullptr; }
+
   // --- settings handed over while resolving -----------------------------------
   virtual void SetTrgFlags(int /*flags*/) {}
   virtual void SetLFChar(const std::string& /*chars*/) {}

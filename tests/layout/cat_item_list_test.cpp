@@ -383,3 +383,40 @@ TEST_F(PatternTest, ResolveChecksFieldNamesAndHandsOverHostSettings) {
   EXPECT_EQ(ItemOf(pattern, "ID")->lfChars, "|");
   EXPECT_EQ(ItemOf(pattern, "PIC")->lfChars, "");
 }
+
+TEST_F(PatternTest, ReferenceLookupsForTheItemOrder) {
+  Template("T");
+  CdbItemPtrn pattern;
+  Lines(pattern, {"ITEMSET=a,T", "ITEMSET=b,T", "ITEMSET=c,T", "ITEMSET=d,T"});
+  ASSERT_EQ(Resolve(pattern), 0);
+  TestItem* a = ItemOf(pattern, "a");
+  TestItem* b = ItemOf(pattern, "b");
+  TestItem* c = ItemOf(pattern, "c");
+  TestItem outside(nullptr, "x");
+  CatItemList* ea = pattern.GetItems();
+  CatItemList* eb = ea->Next();
+  CatItemList* ec = eb->Next();
+  CatItemList* ed = ec->Next();
+  a->relY.SetRefObj(c);
+  b->relX.SetRefObj(&outside);
+  ItemOf(pattern, "d")->areaType = 0;
+  ec->SetVisitState(2);
+
+  CatItemList* found = nullptr;
+  EXPECT_EQ(ea->GetRefEntry(&found, 1), 2);  // c, already visited
+  EXPECT_EQ(found, ec);
+  EXPECT_EQ(ea->GetRefEntry(&found, 0), 10);   // no X target
+  EXPECT_EQ(eb->GetRefEntry(&found, 0), -2);   // target outside the list
+  EXPECT_EQ(ed->GetRefEntry(&found, 0), 3);    // no area
+  ec->SetVisitState(3);
+  EXPECT_EQ(ec->GetVisitState(), 3);
+
+  // LASTITEM continuation: the entry whose item continues another.
+  c->lastItem = true;
+  c->lastItemRef = a;
+  EXPECT_EQ(ea->FindContRef(a, CatItemList::kSearchForward), ec);
+  EXPECT_EQ(ed->FindContRef(a, CatItemList::kSearchBackward), ec);
+  EXPECT_EQ(ed->FindContRef(a, CatItemList::kSearchForward), nullptr);
+  EXPECT_EQ(ea->FindItem(b, CatItemList::kSearchForward), eb);
+  EXPECT_EQ(ec->FindItem(b, CatItemList::kSearchForward), nullptr);
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control/db_box.h"
+#include "control/db_relation.h"
 #include "control/prg_mode.h"
 #include "layout/pattern_item_ops.h"
 
@@ -34,6 +35,11 @@ class TestItem : public CdbBox, public CPatternItemOps {
   double overlapGap = 0.0;
   bool recNoInPage = false;
   bool fixedItem = false;
+  int areaType = 1;
+  bool lastItem = false;
+  CdbDefBase* lastItemRef = nullptr;  // LASTITEM target
+  CdbRelation relX{'X'};
+  CdbRelation relY{'Y'};
   std::map<std::string, std::string> funcCond;  // value -> replacement
   int chainResult = -1;        // when >= 0: CheckFit's answer (continuation tests)
   TestItem* nextArea = nullptr;  // not owned
@@ -137,7 +143,10 @@ class TestItem : public CdbBox, public CPatternItemOps {
   void SetTrgFlags(int flags) override { trgFlags = flags; }
   void SetLFChar(const std::string& chars) override { lfChars = chars; }
   CdbBox* GetOverlapTarget() override { return overlapTarget; }
-  int GetAreaType() override { return 1; }
+  int GetAreaType() override { return areaType; }
+  int IsLastItem() override { return lastItem ? 1 : 0; }
+  CdbDefBase* GetLastItemRef() override { return lastItemRef; }
+  CdbRelation* GetRelation(int bY) override { return bY ? &relY : &relX; }
   const char* GetStyleName() override { return styleName.empty() ? nullptr : styleName.c_str(); }
   double GetLineLen() override { return lineLen; }
   void GetStyleInfo(double* size, double* r) override {
