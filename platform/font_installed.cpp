@@ -26,6 +26,17 @@ struct InstalledFont {
     bool latin = false;
 };
 
+// Fontconfig, initialised on first use and finished at exit so that its
+// configuration is freed with the process.
+bool Fontconfig() {
+    static const bool ready = [] {
+        if (!FcInit()) return false;
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
+    return ready;
+}
+
 int WindowsWeight(int fcWeight) {
     int w = FcWeightToOpenType(fcWeight);
     return w > 0 ? w : 400;
@@ -33,7 +44,7 @@ int WindowsWeight(int fcWeight) {
 
 std::vector<InstalledFont> ListFonts() {
     std::vector<InstalledFont> fonts;
-    if (!FcInit()) return fonts;
+    if (!Fontconfig()) return fonts;
     FcPattern* pat = FcPatternCreate();
     FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT,
                                        FC_SPACING, FC_LANG, FC_CHARSET, FC_OUTLINE, nullptr);
@@ -175,7 +186,7 @@ ResolvedFace ResolveFace(std::string_view face, int weight, bool italic) {
         r.face = FontFace::Open(f->file, f->index);
         r.installed = r.face != nullptr;
     }
-    if (!r.face && FcInit()) {
+    if (!r.face && Fontconfig()) {
         // Not installed: fontconfig picks the font it would show instead.
         FcPattern* pat = FcPatternCreate();
         if (!name.empty())

@@ -99,13 +99,21 @@ void PdfWidthContext::SetFontMetrics(const std::string& fontName, const std::str
 
 int PdfWidthContext::LoadFont(const std::string& fontNameIn, const PdfLoadOptions& optionsIn) {
     RequireDocument("PDF_load_font");
-    if (lastHandle_ >= 0 && fontNameIn == lastName_ && optionsIn.fallback.empty() &&
-        lastKey_ == LoadKey(std::string(), optionsIn))
-        return lastHandle_;
+    const bool plain = optionsIn.fallback.empty();
+    if (plain) {
+        for (const Recent& r : recent_)
+            if (r.handle >= 0 && r.vertical == optionsIn.vertical && r.italic == optionsIn.italic &&
+                r.name == fontNameIn)
+                return r.handle;
+    }
     int handle = LoadFontUncached(fontNameIn, optionsIn);
-    lastName_ = fontNameIn;
-    lastKey_ = optionsIn.fallback.empty() ? LoadKey(std::string(), optionsIn) : std::string();
-    lastHandle_ = optionsIn.fallback.empty() ? handle : -1;
+    if (plain && handle >= 0) {
+        Recent& r = recent_[recentNext_++ % 8];
+        r.name = fontNameIn;
+        r.vertical = optionsIn.vertical;
+        r.italic = optionsIn.italic;
+        r.handle = handle;
+    }
     return handle;
 }
 

@@ -103,11 +103,15 @@ private:
     std::unordered_map<std::string, std::string> outlines_, metrics_;
     std::vector<LoadedFont> fonts_;
     std::unordered_map<std::string, int> loaded_;  // name and options -> handle
-    // The last request and its answer: a run measures many texts in the
-    // same font one after another.
-    std::string lastName_;
-    std::string lastKey_;
-    int lastHandle_ = -1;
+    // The last requests and their answers: a run measures text after text
+    // in the same few fonts.
+    struct Recent {
+        std::string name;
+        bool vertical = false, italic = false;
+        int handle = -1;
+    };
+    Recent recent_[8];
+    unsigned recentNext_ = 0;
     int current_ = -1;
     double currentSize_ = 0;
     PdfTextOptions text_;

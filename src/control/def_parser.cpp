@@ -59,6 +59,7 @@ int CDefParser::Classify() {
   m_bClosedDefine = false;
   m_bOpenedBlock = false;
   m_bTooManyTokens = false;
+  m_bLineReported = false;
 
   // A line refused for its length keeps the state the line before it set.
   if (m_nResumeCode != kNoResume) {

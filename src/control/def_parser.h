@@ -152,6 +152,7 @@ class CDefParser {
   bool m_bOverlong = false;       // the value is too long after substitution
   bool m_bOpenedBlock = false;    // the line opened a block
   bool m_bTooManyTokens = false;  // the value held more than kMaxTokens tokens
+  bool m_bLineReported = false;   // a definition error was reported for the line
   static constexpr int kNoResume = -99999;
   int m_nResumeCode = kNoResume;  // state to resume after a refused long line
 

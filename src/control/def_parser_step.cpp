@@ -33,6 +33,7 @@ int LeadingInt(const char* s) { return static_cast<int>(std::strtol(s, nullptr, 
 }  // namespace
 
 int CDefParser::DefError() {
+  m_bLineReported = true;
   // The log is in the ANSI code page; the definition's lines are UTF-8.
   std::string text;
   if (!platform::Utf8ToAnsi(m_Line, text)) text = m_Line;
@@ -49,7 +50,7 @@ int CDefParser::PushObj(CdbDefBase* obj) {
   if (m_Stack.size() >= kMaxDepth) {
     // Keep a place holder, so that the refused object's lines reach no other
     // object and its ">" removes only the place holder.
-    DefError();
+    if (!m_bLineReported) DefError();
     m_Stack.push_back(nullptr);
     return -1207;
   }
@@ -186,6 +187,9 @@ int CDefParser::Step() {
     DefError();
     return 0;
   }
+  // Blocks deeper than the language allows are reported; they are still
+  // counted, so every ">" closes the block it belongs to.
+  if (m_bOpenedBlock && Depth() > kMaxDepth) DefError();
 
   switch (m_nCode) {
     case CODE_CLOSE: {
@@ -247,6 +251,15 @@ int CDefParser::Step() {
   }
   if (m_bTooManyTokens) DefError();
   if (m_Stack.empty()) return 1;
+  if (m_nCode == CMD_INCLUDE) {
+    // INCLUDE is followed only where no object is open. Inside an object it
+    // is reported, and its block reaches no object: its FNAME line would
+    // otherwise be taken for the object's own FNAME and its ">" would close
+    // the object.
+    DefError();
+    if (m_bOpenedBlock) m_Stack.push_back(nullptr);
+    return 0;
+  }
   CdbDefBase* top = m_Stack.back();
   if (!top) {
     // The object of this block was refused: its lines reach no object, and a

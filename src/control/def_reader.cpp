@@ -48,7 +48,9 @@ int FollowInclude(CatDefTemp* registry, CDefParser* parser, LineSource& src);
 int StepLine(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
   do {
     if (parser->Step() != 1) continue;
-    if (parser->Code() == CMD_INCLUDE && src.file && !parser->InReplay()) {
+    if (parser->Code() == CMD_INCLUDE) {
+      // Lines added in memory do not follow INCLUDE.
+      if (!src.file || parser->InReplay()) continue;
       const int r = FollowInclude(registry, parser, src);
       if (r != 0) return r;
       continue;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "control/dblink.h"
 #include "control/def_base.h"
 #include "control/def_codes.h"
 #include "control/def_parser.h"
@@ -60,13 +61,13 @@ void CatDefTemp::ReplaceEntry(int index, CdbDefBase* obj) {
 }
 
 CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
-  // Factory of the top-level commands. Classes the engine does not have yet
+  // Factory of the top-level commands (DBLINKDEF makes the data link
+  // CdbDbLink, ITEMDEF the item template). Classes the engine does not have yet
   // are stand-ins with the kind code and copy behaviour of that class:
   //   BLKARY     CdbBlkAry    0x104  shared
   //   BLOCKDEF   CdbBlock     0x201  shared
   //   PATTERNDEF CdbItemPtrn  0x202  copied (the item-line pattern when one exists)
   //   STYLEDEF   CdbTxtStyle  0x803  copied
-  //   DBLINKDEF  CdbDbLink    0x801  shared
   //   AREADEF    CdbRelArea   0      copied (handed out as it is)
   //   TAREADEF   CdbTextArea  0      copied (handed out as it is)
   //   KEIITEM    CKeiItem     0x424  copied
@@ -99,7 +100,7 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
       break;
     case CMD_ITEMDEF: obj = &g_TempItem; break;
     case CMD_STYLEDEF: obj = new CdbStandIn(kKindTxtStyle, "CdbTxtStyle", true); break;
-    case CMD_DBLINKDEF: obj = new CdbStandIn(kKindDbLink, "CdbDbLink", false); break;
+    case CMD_DBLINKDEF: obj = new CdbDbLink; break;
     case CMD_AREADEF: obj = new CdbStandIn(0, "CdbRelArea", true); break;
     case CMD_TAREADEF: obj = new CdbStandIn(0, "CdbTextArea", true); break;
     case CMD_KEIITEM: obj = new CdbStandIn(kKindKeiItem, "CKeiItem", true); break;

@@ -1,23 +1,34 @@
 #include "control/job_args.h"
 
-#include <cstdlib>
+#include <cctype>
+#include <cstdio>
 #include <string_view>
 
 #include "control/error_log.h"
 #include "control/log_file.h"
+#include "control/number_util.h"
 #include "control/prg_mode.h"
 #include "pagefile/buf_file_vusk.h"
-#include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/wait_clock.h"
 
 namespace {
 
 const int kJobIniBufSize = 2048;
+const char kChkTimeLog[] = "CHKTIME.LOG";
+// How many leading bytes of the control file are looked at.
+const size_t kControlHead = 10;
+// The shortest pause between two looks at the control file.
+const unsigned kMinPauseMs = 1000;
+// Longest single sleep; the loop looks at the clock again after it.
+const unsigned kMaxSleepMs = 60000;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Whether the text after some '.' of name is ".ini" in any letter case.
+// Whether the text from some '.' of name to its end is ".ini" in any letter
+// case; dot receives that '.'.
 bool NamesJobIni(std::string_view name, size_t* dot)
 {
     for (size_t i = name.size(); i-- > 0;) {
@@ -32,7 +43,8 @@ bool NamesJobIni(std::string_view name, size_t* dot)
     return false;
 }
 
-// Whether an ANSI text holds a folder separator ('\', ':' or '/').
+// Whether an ANSI text holds a folder separator ('\', ':' or '/'); the byte
+// after a lead byte is the second half of a character, never a separator.
 bool HasFolderPart(std::string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -66,23 +78,53 @@ void SplitIniLine(const std::string& line, std::string& key, std::string& value)
     value = line.substr(v, end - v);
 }
 
-void WaitMinutes(int minutes, CLogFile& log)
+// Reads the lines of a text file; false when it cannot be opened. A read
+// error ends the lines read so far.
+template <class Fn>
+bool ForEachLine(const char* path, Fn fn)
 {
-    uint64_t target = platform::TickCount64() + static_cast<uint64_t>(minutes) * 60000u;
-    for (;;) {
-        uint64_t now = platform::TickCount64();
-        if (now >= target) break;
-        uint64_t left = target - now;
-        platform::Sleep(static_cast<unsigned>(left < 1000 ? left : 1000));
+    CBufFileVusk file(kJobIniBufSize);
+    if (file.OpenRead(path) == 0) return false;
+    std::string line;
+    try {
+        while (file.ReadLine(line) == 0) fn(line);
+    } catch (const platform::FileException&) {
     }
-    if (log.IsOpen()) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%ld:%ld\r\n",
-                      static_cast<long>(static_cast<int32_t>(platform::TickCount64())),
-                      static_cast<long>(static_cast<int32_t>(target)));
-        log.Write(line);
-    }
+    file.Close();
+    return true;
 }
+
+// The PHSUBDIR list: every non-empty line a folder, under "0", "1", ...
+bool ReadPhSubDir(const std::string& listFile)
+{
+    int n = 0;
+    return ForEachLine(listFile.c_str(), [&n](const std::string& line) {
+        if (line.empty()) return;
+        if (!g_PrgMode.m_pPhSubDir) g_PrgMode.m_pPhSubDir = std::make_unique<CValList>();
+        g_PrgMode.m_pPhSubDir->AddVal(std::to_string(n++), line);
+    });
+}
+
+// Whether the control file's first bytes are "END" (upper case).
+bool ControlFileSaysEnd(const char* controlFile)
+{
+    platform::File file;
+    if (!file.Open(controlFile, platform::File::kModeRead | platform::File::kShareDenyNone)) {
+        return false;
+    }
+    char head[kControlHead] = {};
+    size_t n = 0;
+    try {
+        n = file.Read(head, sizeof head);
+    } catch (const platform::FileException&) {
+        n = 0;
+    }
+    file.Close();
+    return n >= 3 && std::string_view(head, 3) == "END";
+}
+
+// The tick count as the log writes it: its low 32 bits as a signed number.
+long LogTick(uint64_t tick) { return static_cast<long>(static_cast<int32_t>(tick)); }
 
 }  // namespace
 
@@ -119,12 +161,8 @@ int ReadArgs(int argc, char** argv, std::string& defPath)
 
 int ReadJobIni(const char* iniPath, std::string& defPath)
 {
-    CBufFileVusk file(kJobIniBufSize);
-    if (file.OpenRead(iniPath) == 0) {
-        return OpenError(kLevelError, AnsiText("INIファイル:").c_str(), iniPath);
-    }
-    std::string line, key, value, phSubDir;
-    while (file.ReadLine(line) == 0) {
+    std::string key, value, phSubDir;
+    bool opened = ForEachLine(iniPath, [&](const std::string& line) {
         SplitIniLine(line, key, value);
         if (key == "DATAFILE") g_PrgMode.m_pszDataFile = value;
         else if (key == "CNTLFILE") g_PrgMode.m_pszCntlFile = value;
@@ -133,58 +171,84 @@ int ReadJobIni(const char* iniPath, std::string& defPath)
         else if (key == "BMP") g_PrgMode.m_pszBmp = value;
         else if (key == "STARTTIME") g_PrgMode.m_pszStartTime = value;
         else if (key == "PHSUBDIR") phSubDir = value;
-        else if (key == "WAIT") g_PrgMode.m_nWait = static_cast<int16_t>(std::atoi(value.c_str()));
+        else if (key == "WAIT") g_PrgMode.m_nWait = static_cast<int16_t>(StrToInt(value));
+    });
+    if (!opened) return OpenError(kLevelError, AnsiText("INIファイル:").c_str(), iniPath);
+
+    // A folder list that cannot be read is only noted. The start wait still
+    // follows: it guards the job's data, which a missing photo list does not
+    // make ready.
+    if (!phSubDir.empty() && !ReadPhSubDir(phSubDir)) {
+        OpenError(kLevelNoted, AnsiText("DIRファイル:").c_str(), phSubDir.c_str());
     }
-    file.Close();
-    if (!phSubDir.empty()) {
-        CBufFileVusk dirs(kJobIniBufSize);
-        if (dirs.OpenRead(phSubDir.c_str()) == 0) {
-            // Only noted; the run goes on without the folder list.
-            OpenError(kLevelNoted, AnsiText("DIRファイル:").c_str(), phSubDir.c_str());
-            return 0;
-        }
-        int n = 0;
-        while (dirs.ReadLine(line) == 0) {
-            if (line.empty()) continue;
-            if (!g_PrgMode.m_pPhSubDir) g_PrgMode.m_pPhSubDir = std::make_unique<CValList>();
-            g_PrgMode.m_pPhSubDir->AddVal(std::to_string(n++), line);
-        }
-        dirs.Close();
-    }
-    if (g_PrgMode.m_nWait != 0) {
-        WaitStartTime(g_PrgMode.m_pszCntlFile.c_str(), g_PrgMode.m_nWait);
-    }
+    if (g_PrgMode.m_nWait != 0) WaitStartTime(g_PrgMode.m_pszCntlFile.c_str(), g_PrgMode.m_nWait);
     return 0;
+}
+
+const std::string& GetStartTime() { return g_PrgMode.m_pszStartTime; }
+
+bool ParseStartTime(const std::string& text, int& hour, int& minute)
+{
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    hour = StrToInt(text);
+    size_t colon = text.find(':');
+    minute = 0;
+    if (colon != std::string::npos) {
+        std::string_view rest = std::string_view(text).substr(colon + 1);
+        size_t m = rest.find_first_not_of(" \t");
+        if (m == std::string_view::npos || !std::isdigit(static_cast<unsigned char>(rest[m]))) {
+            return false;
+        }
+        minute = StrToInt(rest);
+    }
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59;
 }
 
 int IsStartTime()
 {
-    const std::string& start = g_PrgMode.m_pszStartTime;
+    const std::string& start = GetStartTime();
     if (start.empty()) return 1;
-    size_t colon = start.find(':');
-    int hour = std::atoi(start.c_str());
-    // Without ':' the minute is taken as 0.
-    int minute = colon == std::string::npos ? 0 : std::atoi(start.c_str() + colon + 1);
-    platform::LocalTime now = platform::GetLocalTime();
+    int hour = 0, minute = 0;
+    // A STARTTIME that names no time of day would never open: start at once.
+    if (!ParseStartTime(start, hour, minute)) return 1;
+    platform::LocalTime now = platform::CurrentWaitClock().Now();
     return now.hour == hour && now.minute >= minute ? 1 : 0;
 }
 
-void WaitStartTime(const char* controlFile, int minutes)
+void WaitMinutes(int minutes, CLogFile* log)
 {
-    if (!controlFile || !*controlFile) return;
-    CLogFile log;
-    log.Create("CHKTIME.LOG");
-    // The window is looked at once a second; the run has nothing else to do.
-    while (!IsStartTime()) platform::Sleep(1000);
+    platform::WaitClock& clock = platform::CurrentWaitClock();
+    uint64_t pause = minutes > 0 ? static_cast<uint64_t>(minutes) * 60000u : kMinPauseMs;
+    uint64_t target = clock.TickCount64() + pause;
     for (;;) {
-        CBufFileVusk control(16);
-        if (control.OpenRead(controlFile) != 0) {
-            char head[11] = {};
-            int n = control.ReadLine(head, sizeof head) == 0 ? 1 : 0;
-            control.Close();
-            if (n && std::string_view(head).substr(0, 3) == "END") break;
-        }
-        WaitMinutes(minutes, log);
+        uint64_t now = clock.TickCount64();
+        if (now >= target) break;
+        uint64_t left = target - now;
+        clock.Sleep(static_cast<unsigned>(left < kMaxSleepMs ? left : kMaxSleepMs));
     }
+    if (log && log->IsOpen()) {
+        char line[64];
+        int n = std::snprintf(line, sizeof line, "%ld:%ld\r\n", LogTick(clock.TickCount64()),
+                              LogTick(target));
+        log->Write(std::string_view(line, static_cast<size_t>(n)));
+    }
+}
+
+int WaitStartTime(const char* controlFile, int minutes)
+{
+    if (!controlFile || !*controlFile) return 0;
+    CLogFile log;
+    log.Create(kChkTimeLog);
+    platform::WaitClock& clock = platform::CurrentWaitClock();
+    // The window opens at a whole minute: sleep to the next one between
+    // looks instead of keeping the processor busy.
+    while (!IsStartTime()) {
+        platform::LocalTime now = clock.Now();
+        int ms = (60 - now.second) * 1000 - now.milliseconds;
+        clock.Sleep(static_cast<unsigned>(ms > 0 ? ms : 1));
+    }
+    while (!ControlFileSaysEnd(controlFile)) WaitMinutes(minutes, &log);
     log.Close();
+    return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "control/cmyk_color.h"
+#include "control/dbl_point.h"
 #include "control/def_parser.h"
 #include "control/def_reader.h"
 #include "control/def_registry.h"
@@ -13,6 +14,7 @@
 #include "control/run_state.h"
 #include "control/shared_def_objects.h"
 #include "layout/cdb_page.h"
+#include "measure/limit_calc_mode.h"
 #include "measure/pdflib_width.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/file_system.h"
@@ -51,14 +53,17 @@ int RunAfterArgs(int argc, char** argv, const std::string& defPath, const char* 
     delete g_pRootPage;
     g_pRootPage = new CdbPage;
     g_nColorMode = 0;
+    ReadLimitCalcMode();
     int c = SetDef(defPath, homeDir);
     if (c != 0) return CleanupRun(c);
     if (argc >= 6 && argv[5]) g_pRootPage->SetRecordText(argv[5]);
     if (g_PrgMode.m_nNoItems == 1) return CleanupRun(0);
     if (g_PrgMode.m_cDqvMainMode == 2) {
         if (g_dPageSize[0] != 0.0 || g_dPageSize[1] != 0.0) g_pRootPage->SetPageSize(g_dPageSize);
-        g_dResultSize[0] = g_pRootPage->GetDefSize()[0];
-        g_dResultSize[1] = g_pRootPage->GetDefSize()[1];
+        CDblPoint defined;
+        g_pRootPage->GetBaseSize(&defined);
+        g_dResultSize[0] = defined.x;
+        g_dResultSize[1] = defined.y;
         g_PrgMode.m_dOfs[1] -= g_dResultSize[1];
     }
     DeletePdflib();
@@ -136,6 +141,13 @@ int HandlePageError(int c, bool skip, const std::string& name)
         }
     }
     return c;
+}
+
+void GetRootSize(CDblPoint* out)
+{
+    if (!out) return;
+    *out = CDblPoint();
+    if (g_pRootPage) g_pRootPage->GetSize(out);
 }
 
 bool StartEpsConverter(const std::string& pageName)

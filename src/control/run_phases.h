@@ -7,6 +7,7 @@
 
 class CatDefTemp;
 class CDefParser;
+struct CDblPoint;
 
 // Program that converts a page file to EPS after each page when HEADER
 // TOEPS is set; found along PATH. It is given the page file and "test.eps".
@@ -31,6 +32,9 @@ int MakeMid();
 int HandlePageError(int c, bool skip, const std::string& name);
 // Ends a run: frees the layout and resets the run's state; returns c.
 int CleanupRun(int c);
+// The current size of the root page ((0, 0) without one); the page-size
+// record of the item information.
+void GetRootSize(CDblPoint* out);
 // Starts the EPS converter for one page without waiting for it; the page
 // name is one argument whatever it holds. false when it could not start.
 bool StartEpsConverter(const std::string& pageName);

@@ -86,7 +86,11 @@ std::string FormatPageName(const std::string& format, int pageNo)
     return out;
 }
 
-CdbPage::CdbPage() : CdbDefBase(kKindPage) {}
+CdbPage::CdbPage() : CdbBox(kKindPage)
+{
+    SetVAlign('B');
+    SetHAlign('L');
+}
 
 CdbPage::~CdbPage() = default;
 
@@ -123,7 +127,7 @@ int CdbPage::SetAttr(CDefParser* parser)
     if (ApplyPageAttr(code, parser->Value(), static_cast<int>(tokens.size()), tokens.data())) {
         return 0;
     }
-    return CdbDefBase::SetAttr(parser);
+    return CdbBox::SetAttr(parser);
 }
 
 int CdbPage::ApplyPageAttr(int code, const char* value, int nTok, const std::string* tokens)
@@ -152,14 +156,6 @@ int CdbPage::ApplyPageAttr(int code, const char* value, int nTok, const std::str
         for (int i = 0; i < 4; ++i) m_dPageOfst[i] = CalcExpr(token(i));
         return 1;
     case ATR_ARYITEM: m_pszAryItem = text; return 1;
-    case ATR_SIZE: {
-        std::string x = token(0), y = token(1);
-        CDblPoint size;
-        size.ReadXY(&x, &y);
-        m_dDefSize[0] = m_dCurSize[0] = size.x;
-        m_dDefSize[1] = m_dCurSize[1] = size.y;
-        return 1;
-    }
     default: return 0;
     }
 }
@@ -195,8 +191,10 @@ int CdbPage::WriteHeader()
 {
     double w = m_HostSize[0], h = m_HostSize[1];
     if (w == 0.0 && h == 0.0) {
-        w = m_dCurSize[0] + g_PrgMode.m_dOfs[0];
-        h = m_dCurSize[1] + g_PrgMode.m_dOfs[1];
+        CDblPoint size;
+        GetSize(&size);
+        w = size.x + g_PrgMode.m_dOfs[0];
+        h = size.y + g_PrgMode.m_dOfs[1];
     }
     int r = g_OutFile.WriteLine("<HD PSIZE=" + DblToStr(w, 0) + "," + DblToStr(h, 0) + ">");
     if (r == 0 && g_PrgMode.m_cTPos == 2) r = g_OutFile.WriteLine("<HD TPOS=0>");
@@ -211,6 +209,23 @@ int CdbPage::OutputPage(const std::string& /*name*/)
     // The placement loop belongs to the block reference; a page without one
     // has nothing to lay out (SetDefPtr has refused it already).
     if (!m_pBlockRef) return ObjectError(1200, 0, "OutputPage");
+    return 0;
+}
+
+int CdbPage::GetMaxLimit(CDblPoint* out)
+{
+    GetSize(out);
+    if (const std::array<double, 4>* margin = GetMargin()) {
+        out->x -= (*margin)[0] + (*margin)[1];
+        out->y -= (*margin)[2] + (*margin)[3];
+    }
+    return 0;
+}
+
+int CdbPage::GetAbsPos(CDblPoint* out)
+{
+    out->x = 0.0;
+    out->y = 0.0;
     return 0;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "control/def_base.h"
+#include "control/db_box.h"
 
 class CdbBlockRef;
 class CdbNonburuRef;
@@ -23,7 +23,7 @@ class CBlkAryList;
 class CatLayoutFile;
 class CNameList;
 
-class CdbPage : public CdbDefBase {
+class CdbPage : public CdbBox {
 public:
     CdbPage();
     ~CdbPage() override;
@@ -32,7 +32,7 @@ public:
     using CdbDefBase::SetItemInfo;
 
     // The page's own attributes: data files, page numbers, output naming,
-    // NOITEMS and PAGEOFST; the rest goes to the base.
+    // NOITEMS and PAGEOFST; the rest (SIZE, MARGIN, NAME ...) goes to the box.
     int SetAttr(CDefParser* parser) override;
     // The same with the parser's values taken apart.
     int ApplyPageAttr(int code, const char* value, int nTok, const std::string* tokens);
@@ -72,10 +72,10 @@ public:
     // The host's item records: pass 0 applies them, pass 1 writes back.
     int SetItemInfo(iteminfo* items, int n, int pass);
 
-    // The page's defined size (SIZE) and its current size in mm.
-    const double* GetDefSize() const { return m_dDefSize; }
-    const double* GetCurSize() const { return m_dCurSize; }
-    void SetCurSize(double w, double h) { m_dCurSize[0] = w; m_dCurSize[1] = h; }
+    // The current size less the margins (MARGIN: left, right, bottom, top).
+    int GetMaxLimit(CDblPoint* out) override;
+    // A page always lies at (0, 0).
+    int GetAbsPos(CDblPoint* out) override;
 
     int GetCurPage() const { return m_nCurPage; }
     const std::string& GetCurName() const { return m_strCurName; }
@@ -103,9 +103,6 @@ protected:
     CatLayoutFile* m_pLayout = nullptr;
     int16_t m_nPageOfst = 0;
     double m_dPageOfst[4] = {0.0, 0.0, 0.0, 0.0};
-
-    double m_dDefSize[2] = {0.0, 0.0};
-    double m_dCurSize[2] = {0.0, 0.0};
     std::string m_strCurName;
     // Nested commands whose classes the engine does not have yet: their
     // lines are taken here so that they reach no other object.

@@ -2,6 +2,7 @@
 
 #include "measure/font_pitch_map.h"
 #include "measure/font_table_text.h"
+#include "control/field_tokenizer.h"
 
 #include <cstdlib>
 #include <memory>
@@ -53,18 +54,19 @@ int FontTableNameKind(std::string_view path) {
 void LoadKeyValueTable(std::string_view text, int flags, int byThirdField) {
     bool version1 = false;
     std::string key, value;
+    std::vector<std::string> f;  // reused line after line
     for (const std::string& line : SplitTableLines(text)) {
         if (line == "VERSION_1") {
             g_FontMap.m_nTableKind = (flags & 0x100) ? 2 : 1;
             version1 = true;
             continue;
         }
-        if (!SplitTableKey(line, ':', key, value) || key.empty() || value.empty()) continue;
+        if (!GetNameValue(line, key, value, ':') || key.empty() || value.empty()) continue;
         if (key == "HANKAKU") {
             g_FontMap.m_strHankaku = value;
             continue;
         }
-        std::vector<std::string> f = SplitTableFields(value, ',');
+        SplitFields(value, f, ',');
         if (f.size() < 2) continue;
         auto e = std::make_unique<CFontPitchEntry>();
         if (version1) {
@@ -88,6 +90,7 @@ void LoadKeyValueTable(std::string_view text, int flags, int byThirdField) {
 
 void LoadFontListV2(std::string_view text, int mode) {
     const char* suffix = nullptr;  // none before the first section line
+    std::vector<std::string> f;
     for (const std::string& line : SplitTableLines(text)) {
         if (StartsWith(line, "FONTJLIST")) {
             suffix = "";
@@ -102,7 +105,7 @@ void LoadFontListV2(std::string_view text, int mode) {
             continue;
         }
         if (!suffix) continue;
-        std::vector<std::string> f = SplitTableFields(line, ',');
+        SplitFields(line, f, ',');
         if (f.size() < 4) continue;
         std::string number = NumberKey(f[0]);
         if (*suffix && number == "0") continue;
@@ -129,6 +132,7 @@ void LoadFontList(std::string_view text, int mode) {
         return;
     }
     bool inSection = false;
+    std::vector<std::string> f;
     for (const std::string& line : SplitTableLines(text)) {
         if (IsVersion2Line(line)) {
             g_nTableVersion = 2;
@@ -140,7 +144,7 @@ void LoadFontList(std::string_view text, int mode) {
             continue;
         }
         if (StartsWith(line, "FONTJLIST") || (mode == 0 && StartsWith(line, "FONTELIST"))) return;
-        std::vector<std::string> f = SplitTableFields(line, ',');
+        SplitFields(line, f, ',');
         if (f.size() < 4) continue;
         auto e = std::make_unique<CFontPitchEntry>();
         if (mode == 0) {
@@ -158,7 +162,7 @@ void LoadFontList(std::string_view text, int mode) {
 void ApplySpacePitch(std::string_view text) {
     std::string name, value;
     for (const std::string& line : SplitTableLines(text)) {
-        if (!SplitTableKey(line, ',', name, value)) continue;
+        if (!GetNameValue(line, name, value, ',')) continue;
         CFontPitchEntry* e = g_FontMap.FindByAltName(name);
         if (!e) continue;
         double w = ToDouble(value) * 128;

@@ -2,6 +2,7 @@
 
 #include "measure/font_pitch_map.h"
 #include "measure/font_table_text.h"
+#include "control/field_tokenizer.h"
 #include "platform/codepage.h"
 
 #include <cctype>
@@ -41,14 +42,16 @@ int COpenTypeAdjTable::Load(const char* path) {
     Clear();
     std::string text;
     if (!path || !ReadWholeFile(path, text)) return 0;
-    m_strFile = path;
     LoadText(text);
+    m_strFile = path;
     return 1;
 }
 
 void COpenTypeAdjTable::LoadText(std::string_view text) {
+    Clear();
+    std::vector<std::string> f;
     for (const std::string& line : SplitTableLines(text)) {
-        std::vector<std::string> f = SplitTableFields(line, '\t', 10);
+        SplitFields(line, f, '\t', 10);
         if (f.size() < 2) continue;
         COpenTypeAdj rec;
         std::string face = f[0];

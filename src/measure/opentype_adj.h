@@ -19,7 +19,7 @@ class COpenTypeAdjTable {
 public:
     // 1 when the file was read, 0 when it cannot be opened (table empty).
     int Load(const char* path);
-    // Reads the text of a file (lines split at TAB).
+    // Replaces the records with those of a file's text (lines split at TAB).
     void LoadText(std::string_view text);
     int GetScale(const char* face, double* scale) const;
     int GetVals(const char* face, double out[4]) const;

@@ -1,13 +1,15 @@
 #include "measure/pdflib_width.h"
 
+#include "measure/measure_report.h"
 #include "measure/pitch_log.h"
-#include "measure/utf8_text.h"
+#include "control/char_util.h"
 #include "platform/codepage.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 std::unique_ptr<platform::PdfWidthContext> g_hPdflib;
@@ -32,19 +34,28 @@ platform::PdfTextOptions TextOptions(char chType, double sizePt, double wRate) {
         // A rate of 0, a negative or a non-number rate has no scaling.
         if (!(wRate > 0) || !std::isfinite(wRate) || !std::isfinite(1 / wRate))
             throw platform::PdfError("PDF_set_text_option", "Bad horizscaling rate");
-        if (chType == 'C') {
-            o.horizScaling = static_cast<int>(wRate * 100);
-        } else {
-            o.fontSize = sizePt * wRate;
-            o.horizScaling = static_cast<int>(1 / wRate * 100);
-        }
+        double scaling = chType == 'C' ? wRate * 100 : 1 / wRate * 100;
+        if (!(scaling < 1e6)) throw platform::PdfError("PDF_set_text_option", "Bad horizscaling rate");
+        o.horizScaling = static_cast<int>(scaling);
+        if (chType == 'H') o.fontSize = sizePt * wRate;
     }
     return o;
 }
 
+// Whether a font file exists, asked once per handle: the same files are
+// tested for every measured text.
+std::unordered_map<std::string, bool>& KnownFiles() {
+    static std::unordered_map<std::string, bool> known;
+    return known;
+}
+
 bool FileExists(const std::string& nativePath) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(nativePath, ec);
+    auto [it, fresh] = KnownFiles().try_emplace(nativePath, false);
+    if (fresh) {
+        std::error_code ec;
+        it->second = std::filesystem::is_regular_file(nativePath, ec);
+    }
+    return it->second;
 }
 
 bool ExtensionIsPfm(const std::string& path) {
@@ -108,16 +119,23 @@ bool EnsureHandle(std::string& message) {
 
 }  // namespace
 
-void DeletePdflib() { g_hPdflib.reset(); }
+void DeletePdflib() {
+    g_hPdflib.reset();
+    KnownFiles().clear();
+    ResetMeasureReports();
+    // The end of a run: what the font functions logged goes to its file.
+    FlushPitchLog();
+}
 
 float CalcVertWidthPdflib(const char* textString, float gap, double sizePt, double wRate,
                           char chType, int, int horizontalFont, int verticalFont) {
     std::string_view text = textString ? textString : "";
     float total = 0.0f;
+    if (!g_hPdflib) return total;
     int previous = -1;  // 0 sideways, 1 upright
     size_t n = 0;
     for (size_t i = 0; i < text.size();) {
-        size_t len = Utf8CharLen(text, i);
+        size_t len = MbCharLen(text, i);
         unsigned char c0 = static_cast<unsigned char>(text[i]);
         bool sideways = c0 < 0x80 || (len == 2 && c0 >= 0xC3 && c0 <= 0xC5 &&
                                       (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80);
@@ -235,7 +253,7 @@ double CalcStringWidthUsePdflib(const char* textString, double dTextSz, char Tat
         AppendFixed(message, wRate, 6);
         message.append("]");
         if (mojikan != 0) {
-            size_t n = CountUtf8Chars(text);
+            size_t n = CountMbChars(text);
             if (n > 0) mm += static_cast<double>(n - 1) * mojikan;
         }
         return mm;

@@ -1,6 +1,7 @@
 #include "measure/pitch_log.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <cstdarg>
@@ -78,10 +79,38 @@ private:
 // The conversions the font functions' log lines use (%s %d %x %c %f with
 // flags '0', a width and a precision), formatted as printf formats them but
 // without its cost: the log takes several lines for every measured text.
-// A double in fixed notation into buf (64 bytes); returns the end. The
+// A double in fixed notation into buf (64 bytes); returns the end, or
+// nullptr when it needs more room. The
 // sizes, rates and spacings of a run repeat from line to line, so the last
 // few formatted values are kept.
 char* FormatFixed(char* buf, double v, int precision) {
+    // Values of ordinary size are formatted with integers; near a rounding
+    // tie, where the decimal digits of the binary value decide, and for
+    // everything else the exact conversion runs.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr std::uint64_t kPow10i[] = {1,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
+    if (precision >= 0 && precision <= 9 && std::fabs(v) < 1e9) {
+        double r = std::fabs(v) * kPow10[precision];
+        double whole = std::floor(r);
+        double frac = r - whole;
+        if (r < 1e11 && std::fabs(frac - 0.5) > 1e-3) {
+            std::uint64_t n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+            char* p = buf;
+            if (std::signbit(v)) *p++ = '-';
+            p = std::to_chars(p, buf + 64, n / kPow10i[precision]).ptr;
+            if (precision > 0) {
+                *p++ = '.';
+                std::uint64_t f = n % kPow10i[precision];
+                for (int k = precision - 1; k >= 0; --k) {
+                    p[k] = static_cast<char>('0' + f % 10);
+                    f /= 10;
+                }
+                p += precision;
+            }
+            return p;
+        }
+    }
     struct Memo {
         std::uint64_t bits = 0;
         int precision = -1;
@@ -97,11 +126,7 @@ char* FormatFixed(char* buf, double v, int precision) {
         return buf + m.len;
     }
     auto r = std::to_chars(buf, buf + 64, v, std::chars_format::fixed, precision);
-    if (r.ec != std::errc()) {
-        // Beyond 64 digits: printf's own form, cut to the buffer.
-        int n = std::snprintf(buf, 64, "%.*f", precision, v);
-        return buf + (n < 0 ? 0 : n > 63 ? 63 : n);
-    }
+    if (r.ec != std::errc()) return nullptr;  // more than 64 characters
     size_t len = static_cast<size_t>(r.ptr - buf);
     if (len <= sizeof m.text) {
         m.bits = bits;
@@ -136,9 +161,17 @@ void AppendFormatted(std::string& out, const char* f, va_list ap) {
         switch (conv) {
             case 'd': r = std::to_chars(num, num + sizeof num, va_arg(ap, int)); break;
             case 'x': r = std::to_chars(num, num + sizeof num, va_arg(ap, unsigned), 16); break;
-            case 'f':
-                r.ptr = FormatFixed(num, va_arg(ap, double), precision < 0 ? 6 : precision);
-                break;
+            case 'f': {
+                size_t at = out.size();
+                AppendFixed(out, va_arg(ap, double), precision < 0 ? 6 : precision);
+                size_t len = out.size() - at;
+                if (static_cast<int>(len) < width) {
+                    bool negative = out[at] == '-';
+                    if (zero) out.insert(at + (negative ? 1 : 0), width - len, '0');
+                    else out.insert(at, width - len, ' ');
+                }
+                continue;
+            }
             case 'c': num[0] = static_cast<char>(va_arg(ap, int)); r.ptr = num + 1; break;
             case 's': {
                 const char* s = va_arg(ap, const char*);
@@ -189,7 +222,16 @@ void FlushPitchLog() { Log().Flush(); }
 
 void AppendFixed(std::string& out, double v, int precision) {
     char num[64];
-    out.append(num, static_cast<size_t>(FormatFixed(num, v, precision) - num));
+    if (char* end = FormatFixed(num, v, precision)) {
+        out.append(num, static_cast<size_t>(end - num));
+        return;
+    }
+    int n = std::snprintf(nullptr, 0, "%.*f", precision, v);
+    if (n <= 0) return;
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), "%.*f", precision, v);
+    big.resize(static_cast<size_t>(n));
+    out += big;
 }
 
 PitchLogLine::PitchLogLine() : out_(Log().Begin()) {}

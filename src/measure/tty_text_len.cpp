@@ -6,7 +6,7 @@
 #include "measure/pdflib_width.h"
 #include "measure/pitch_log.h"
 #include "measure/style_suffix.h"
-#include "measure/utf8_text.h"
+#include "control/char_util.h"
 #include "platform/codepage.h"
 #include "platform/gdi_dc.h"
 
@@ -64,7 +64,7 @@ void ReportUnknownFont(Variant v, const char* font) {
     std::string line = std::string(Caller(v)) +
                        "     #error# FontTable Lookup Failed!  [" + (font ? font : "") + "]";
     if (v != Variant::kTextLen) line += "  ---------------------------------------------- ";
-    ReportMeasureError(line);
+    ReportMeasureError(font ? font : "", line);
 }
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
@@ -148,7 +148,8 @@ double MeasureGdi(Variant v, HDC hdc, const std::string& textIn, const std::stri
             width = ave * wRate + 0.5;
         else
             width = ave / wRate + ((v == Variant::kTextLen && dpi < 100) ? 1.0 : 0.5);
-        desc.width = static_cast<int>(width);
+        // A width no font can have (from a rate near 0) is held at a bound.
+        desc.width = static_cast<int>(width < 1e7 ? width : 1e7);
         if (auto font2 = platform::Font::Create(desc)) {
             hdc->SelectFont(font2);
             id2 = font2->Id();
@@ -162,7 +163,7 @@ double MeasureGdi(Variant v, HDC hdc, const std::string& textIn, const std::stri
     hdc->GetTextExtent(ansi, cx, cy);
     double mm = cx / (dpi / 25.4);
     if (mojikan != 0) {
-        size_t n = CountUtf8Chars(textIn);
+        size_t n = CountMbChars(textIn);
         if (n > 0) mm += static_cast<double>(n - 1) * mojikan;
     }
 
@@ -198,23 +199,18 @@ double MeasureRun(Variant v, HDC hdc, const char* textString, const char* font, 
     return MeasureGdi(v, hdc, textString, fd.face, size, Tate, chType, wRate, mojikan);
 }
 
-enum class CharClass { kNone, kJapanese, kKana, kAlphabet, kNumeral };
+enum class RunClass { kNone, kJapanese, kKana, kAlphabet, kNumeral };
 
-CharClass Classify(std::string_view s, size_t i, size_t len) {
+RunClass Classify(std::string_view s, size_t i, size_t len) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (len == 1) {
-        if ((c >= '0' && c <= '9') || c == '.' || c == ',') return CharClass::kNumeral;
-        return CharClass::kAlphabet;
+        if ((c >= '0' && c <= '9') || c == '.' || c == ',') return RunClass::kNumeral;
+        return RunClass::kAlphabet;
     }
-    if (len == 2 && c >= 0xC3 && c <= 0xC5) return CharClass::kAlphabet;
-    if (len == 3) {
-        // Half-width katakana U+FF61..U+FF9F: EF BD A1..BF, EF BE 80..9F.
-        unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
-        unsigned char c2 = static_cast<unsigned char>(s[i + 2]);
-        if (c == 0xEF && ((c1 == 0xBD && c2 >= 0xA1) || (c1 == 0xBE && c2 <= 0x9F)))
-            return CharClass::kKana;
-    }
-    return CharClass::kJapanese;
+    std::string_view ch = s.substr(i, len);
+    if (IsLatinChar(ch)) return RunClass::kAlphabet;
+    if (IsHanKana(ch) == 3) return RunClass::kKana;
+    return RunClass::kJapanese;
 }
 
 }  // namespace
@@ -240,7 +236,7 @@ double TableTextWidthMm(const char* textString, const char* font, double dTextSz
         e = g_FontMap.FindByName(name);
     }
     if (!e) {
-        ReportMeasureError("GetTTYTextLen()     #error# FontTable Lookup Failed!  [" + name + "]");
+        ReportMeasureError(name, "GetTTYTextLen()     #error# FontTable Lookup Failed!  [" + name + "]");
     } else {
         e->m_bUsed = 1;
         g_FontMap.m_pCurEntry = e;
@@ -248,12 +244,12 @@ double TableTextWidthMm(const char* textString, const char* font, double dTextSz
     double em = 0;
     size_t n = 0;
     for (size_t i = 0; i < text.size();) {
-        size_t len = Utf8CharLen(text, i);
+        size_t len = MbCharLen(text, i);
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (len == 1) {
             em += (e && e->m_bWidthsLoaded) ? GetCharWidth128(*e, c) / 128.0 : 0.5;
         } else {
-            em += Classify(text, i, len) == CharClass::kKana ? 0.5 : 1.0;
+            em += Classify(text, i, len) == RunClass::kKana ? 0.5 : 1.0;
         }
         ++n;
         i += len;
@@ -289,11 +285,11 @@ double GetTTYMixTextLen(HDC hdc, const char* textString, const char* fontJ, cons
     std::string_view text = textString ? textString : "";
     if (text.empty()) return 0.0;
     double total = 0;
-    auto measure = [&](CharClass cls, std::string_view run) {
+    auto measure = [&](RunClass cls, std::string_view run) {
         const char* font = fontJ;
         double size = sizeJ;
-        if (cls == CharClass::kAlphabet) font = fontE, size = sizeE;
-        if (cls == CharClass::kNumeral) font = fontN, size = sizeN;
+        if (cls == RunClass::kAlphabet) font = fontE, size = sizeE;
+        if (cls == RunClass::kNumeral) font = fontN, size = sizeN;
         static std::string part;  // reused for every run
         part.assign(run);
         double w = GetTTYPartStrLen(g_FontMap, hdc, part.c_str(), font, size, Tate, chType, wRate,
@@ -301,13 +297,13 @@ double GetTTYMixTextLen(HDC hdc, const char* textString, const char* fontJ, cons
         if (total > 0) total += mojikan;
         total += w;
     };
-    CharClass runClass = CharClass::kNone;
+    RunClass runClass = RunClass::kNone;
     size_t runStart = 0;
     for (size_t i = 0; i < text.size();) {
-        size_t len = Utf8CharLen(text, i);
-        CharClass cls = Classify(text, i, len);
+        size_t len = MbCharLen(text, i);
+        RunClass cls = Classify(text, i, len);
         if (cls != runClass) {
-            if (runClass != CharClass::kNone) measure(runClass, text.substr(runStart, i - runStart));
+            if (runClass != RunClass::kNone) measure(runClass, text.substr(runStart, i - runStart));
             runClass = cls;
             runStart = i;
         }

@@ -2,6 +2,7 @@
 // FIRSTLOOP and NOTFIRST blocks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -232,4 +233,80 @@ TEST_F(DefParserStep, LongWhileRecordingIsReplayedAndFreed) {
   }
   EXPECT_EQ(target.lines, 400000);
   EXPECT_EQ(parser.Iteration(), 0);
+}
+
+namespace {
+
+// An object whose continuation lines go to a further object (NEXT).
+class Chained : public Recorder {
+ public:
+  int SetAttr(CDefParser* p) override {
+    if (p->Code() == CMD_NEXT) {
+      p->SetNestedTop();
+      return 0;
+    }
+    return Recorder::SetAttr(p);
+  }
+  CdbDefBase* GetNestedTarget() override { return &next; }
+  Recorder next;
+};
+
+}  // namespace
+
+TEST_F(DefParserStep, NestedTargetTakesTheLinesAfterNext) {
+  Chained obj;
+  Feed({"<BLOCKREF"});  // nothing open: handed back
+  parser.PushObj(&obj);
+  Feed({"NAME=a", "NEXT", "NAME=b", ">"});
+  EXPECT_EQ(obj.lines, V{"51:a"});
+  EXPECT_EQ(obj.next.lines, V{"51:b"});
+  EXPECT_EQ(parser.StackDepth(), 0);
+  EXPECT_EQ(parser.TopObj(), nullptr);
+  parser.SetNestedTop();  // empty stack: nothing happens
+  EXPECT_EQ(parser.SetTopObj(&obj), &obj);
+  EXPECT_EQ(parser.StackDepth(), 0);
+}
+
+TEST_F(DefParserStep, MalformedInputNeverBreaksTheParser) {
+  // Deterministic pseudo-random lines built from the language's own pieces:
+  // whatever the order, the parser reports and goes on, and the stack and
+  // block counts stay consistent.
+  const char* pieces[] = {"<WHILE", "3,2", "<LOOP", "1", "<FIRSTLOOP", "<NOTFIRST", ">", "> x",
+                          "<DEFINE", "A=%B%", "B=%A%", "NAME=%A%%CNT*%", "ITEM=1", "AREA", "<DATA",
+                          "<BLOCKREF", "XPOS=,,,,", "=", "<", "%", "%%%", "\xFF\xFE", "DISPLAY VERSION",
+                          "NAME=\"", "<INCLUDE", "FNAME=x", "<NEXTDEF", "NEXT", "CNT=1"};
+  std::uint32_t seed = 12345;
+  Recorder top;
+  for (int round = 0; round < 20; ++round) {
+    CDefParser p;
+    p.PushObj(&top);
+    for (int i = 0; i < 500; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      p.SetLine(pieces[(seed >> 16) % std::size(pieces)]);
+      int guard = 0;
+      do {
+        p.Step();
+      } while (p.InReplay() && ++guard < 100000);
+      ASSERT_LT(guard, 100000);
+      ASSERT_GE(p.Depth(), 0);
+    }
+  }
+}
+
+TEST_F(DefParserStep, BlocksDeeperThanTwentyAreReportedAndStillClosedInOrder) {
+  parser.SetFileName("deep.def");
+  parser.PushObj(&root);
+  V lines;
+  for (int i = 0; i < 22; ++i) lines.push_back("<DATA");
+  lines.push_back("NAME=inside");
+  for (int i = 0; i < 22; ++i) lines.push_back(">");
+  lines.push_back("NAME=after");
+  Feed(lines);
+  // Sub-blocks keep the object: all lines reached it.
+  EXPECT_EQ(root.lines.back(), "51:after");
+  EXPECT_EQ(parser.Depth(), 0);
+  EXPECT_EQ(parser.StackDepth(), 1);
+  const std::string head = runtest::Cp932("［定義エラー］\t定義ファイル名:deep.def, 行:");
+  const std::string cmd = runtest::Cp932(", コマンド番号:401, コマンド:<DATA\r\n");
+  EXPECT_EQ(Log(), head + "21" + cmd + head + "22" + cmd);
 }

@@ -177,8 +177,8 @@ TEST_F(DefReader, AddedItemTextIsReadWithTheSameRules) {
   EXPECT_EQ(ReadDefText(&registry, &parser, text), 0);
   ASSERT_EQ(registry.Count(), 2);
   EXPECT_STREQ(registry.Entry(1)->GetNamePtr(), "S");
-  // INCLUDE is not followed there: it is a command with no object.
-  EXPECT_NE(Log().find(runtest::Cp932("行:3, コマンド番号:107")), std::string::npos);
+  // INCLUDE is not followed there; its FNAME line has no object to go to.
+  EXPECT_EQ(Log(), DefErr("added", 3, 27, "FNAME=x.def"));
 }
 
 TEST(DefHomeMacro, HomeFolderOrTheFolderAboveTheDefinition) {
@@ -209,4 +209,16 @@ TEST(DefHomeMacro, HomeFolderOrTheFolderAboveTheDefinition) {
       EXPECT_FALSE(found);
     }
   }
+}
+
+TEST_F(DefReader, IncludeInsideAnObjectIsReportedAndClosesNothing) {
+  deftest::Recorder page(0x101);
+  parser.SetRootPage(&page);
+  runtest::WriteFile("in.def", "<PAGEDEF\r\nNAME=p\r\n<INCLUDE FNAME=data.csv>\r\nNOITEMS=1\r\n>\r\n"
+                                "<BLOCKDEF NAME=B>\r\n");
+  EXPECT_EQ(Read("in.def"), 0);
+  EXPECT_EQ(page.lines, (V{"51:p", "854:1"}));
+  EXPECT_EQ(Log(), DefErr("in.def", 3, 107, "<INCLUDE"));
+  ASSERT_EQ(registry.Count(), 1);
+  EXPECT_EQ(parser.StackDepth(), 0);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/dblink.h"
 #include "control/def_base.h"
 #include "control/def_codes.h"
 #include "control/def_parser.h"
@@ -56,16 +57,22 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
   const Case cases[] = {
       {"BLKARY", "CdbBlkAry", 0x104, false},     {"BLOCKDEF", "CdbBlock", 0x201, false},
       {"PATTERNDEF", "CdbItemPtrn", 0x202, true}, {"STYLEDEF", "CdbTxtStyle", 0x803, true},
-      {"STYLE", "CdbTxtStyle", 0x803, true},      {"DBLINKDEF", "CdbDbLink", 0x801, false},
+      {"STYLE", "CdbTxtStyle", 0x803, true},
       {"AREADEF", "CdbRelArea", 0, true},         {"TAREADEF", "CdbTextArea", 0, true},
       {"KEIITEM", "CKeiItem", 0x424, true},
   };
   CatDefTemp registry;
   std::string text;
   for (const auto& c : cases) text += std::string("<") + c.command + " NAME=" + c.command + ">\r\n";
+  text += "<DBLINKDEF NAME=L>\r\n";
   ReadText(registry, text);
-  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)));
-  for (int i = 0; i < registry.Count(); ++i) {
+  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 1);
+  // The data link is the engine's own class.
+  const CdbDefBase* link = registry.Entry(registry.Count() - 1);
+  EXPECT_NE(dynamic_cast<const CdbDbLink*>(link), nullptr);
+  EXPECT_EQ(link->GetKind(), 0x801);
+  EXPECT_STREQ(link->GetNamePtr(), "L");
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     SCOPED_TRACE(cases[i].command);
     const CdbStandIn* s = StandIn(registry.Entry(i));
     ASSERT_NE(s, nullptr);
@@ -106,8 +113,8 @@ TEST_F(DefRegistry, FirstReferenceTakesLaterOnesCloneUntakenAreDeleted) {
 
 TEST_F(DefRegistry, SharedObjectsGoToTheKeeperAtTheSecondReference) {
   auto registry = std::make_unique<CatDefTemp>();
-  ReadText(*registry, "<BLOCKDEF NAME=B>\r\n<DBLINKDEF NAME=D>\r\n<BLKARY NAME=I>\r\n");
-  for (auto [kind, name] : {std::pair{0x201, "B"}, std::pair{0x801, "D"}, std::pair{0x104, "I"}}) {
+  ReadText(*registry, "<BLOCKDEF NAME=B>\r\n<BLKARY NAME=I>\r\n<DBLINKDEF NAME=D>\r\n");
+  for (auto [kind, name] : {std::pair{0x201, "B"}, std::pair{0x104, "I"}}) {
     SCOPED_TRACE(name);
     CdbDefBase* first = registry->SearchDefPtr(kind, name);
     EXPECT_FALSE(g_SharedDefObjs.IsKept(first));  // one referrer owns it
@@ -115,8 +122,14 @@ TEST_F(DefRegistry, SharedObjectsGoToTheKeeperAtTheSecondReference) {
     EXPECT_TRUE(g_SharedDefObjs.IsKept(first));   // two: the keeper owns it
     EXPECT_EQ(registry->SearchDefPtr(kind, name), first);
   }
+  // A data link answers Clone with a handle of its own: each referrer owns
+  // its handle, nothing goes to the keeper.
+  std::unique_ptr<CdbDefBase> d1(registry->SearchDefPtr(0x801, "D"));
+  std::unique_ptr<CdbDefBase> d2(registry->SearchDefPtr(0x801, "D"));
+  EXPECT_NE(d1.get(), d2.get());
+  EXPECT_FALSE(g_SharedDefObjs.IsKept(d1.get()));
   registry.reset();
-  EXPECT_EQ(g_SharedDefObjs.Count(), 3);
+  EXPECT_EQ(g_SharedDefObjs.Count(), 2);
   g_SharedDefObjs.Clear();  // each deleted once
   EXPECT_EQ(g_SharedDefObjs.Count(), 0);
 }

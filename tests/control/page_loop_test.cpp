@@ -30,8 +30,8 @@ public:
     {
         m_pszOutFile = "P%03d.utf";
         m_nLastPage = pages;
-        m_dCurSize[0] = 210;
-        m_dCurSize[1] = 297;
+        CDblPoint size{210, 297};
+        SetCurSize(&size);
     }
     int OutputPage(const std::string& /*name*/) override
     {

@@ -67,13 +67,3 @@ void BM_ReadDefinition(benchmark::State& state) {
 BENCHMARK(BM_ReadDefinition)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Weak, so that a benchmark file with its own BENCHMARK_MAIN in the same
-// program takes precedence.
-__attribute__((weak)) int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
