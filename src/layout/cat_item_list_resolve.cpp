@@ -8,6 +8,7 @@
 #include "control/prg_mode.h"
 #include "layout/cat_item_list.h"
 #include "layout/pattern_item_ops.h"
+#include "neworder/chg_info.h"
 
 namespace {
 
@@ -17,14 +18,28 @@ const TrgComItem* FindTrigger(const std::string& name) {
   return nullptr;
 }
 
+// An item as the change information sees an area.
+struct ChgArea {
+  CdbDefBase* item;
+  CPatternItemOps* ops;
+  int GetAreaType() { return item->GetAreaType(); }
+  void GetChgValue(int kind, void** out) { ops->GetChgValue(kind, out); }
+  int ApplyChgValue(int kind, const double* number, const char* text) {
+    return ops->ApplyChgValue(kind, number, text);
+  }
+};
+
 }  // namespace
 
 int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink* link) {
-  CdbDefBase* item = registry ? registry->SearchItemPtr(m_pszDefName.c_str()) : nullptr;
+  // The host may put another item definition in this field's place.
+  std::string templateName;
+  if (!GetSwapItemName(m_pszDbName.c_str(), templateName)) templateName = m_pszDefName;
+  CdbDefBase* item = registry ? registry->SearchItemPtr(templateName.c_str()) : nullptr;
   if (!item) {
     // The registry has logged its own report of the missing template.
     return PointerSetError(m_pszDbName.c_str(), AnsiText("リスト中の項目名").c_str(),
-                           m_pszDefName.c_str());
+                           templateName.c_str());
   }
   SetItem(item);
   item->SetParent(parent);
@@ -44,6 +59,10 @@ int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink*
   if (ops && item->IsTextItem()) {
     if (const TrgComItem* trigger = FindTrigger(m_pszDbName)) ops->SetTrgFlags(trigger->m_nFlags);
     if (g_PrgMode.m_nLFCharSet) ops->SetLFChar(g_PrgMode.m_strLFChar);
+  }
+  if (ops) {
+    ChgArea area{item, ops};
+    ApplyChgInfo(m_pszDbName.c_str(), &area);
   }
   return 0;
 }

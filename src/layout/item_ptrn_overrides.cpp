@@ -9,6 +9,7 @@
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "layout/item_ptrn.h"
+#include "neworder/chg_info.h"
 #include "pagefile/out_file_vusk.h"
 
 namespace {
@@ -16,6 +17,11 @@ namespace {
 void ValueOf(CatItemList* entry, std::string& out) {
   out.clear();
   if (CdbDefBase* item = entry->GetActiveItem()) item->GetValue(out);
+}
+
+// A font override, unless the host keeps the item's font (FONTNAME).
+void GiveFont(CatItemList* entry, const std::string& font) {
+  if (!HasChgFontName(entry->GetDbName().c_str())) entry->SetFont(font.c_str());
 }
 
 int MissingFontItem(const std::string& name) {
@@ -54,7 +60,7 @@ void CdbItemPtrn::ApplyFontItems() {
     }
     ValueOf(source, font);
     if (!font.empty() && font != "NON") {
-      for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) e->SetFont(font.c_str());
+      for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) GiveFont(e, font);
     }
   }
   if (!pm.m_pszSpcFont.empty()) {
@@ -72,7 +78,7 @@ void CdbItemPtrn::ApplyFontItems() {
           MissingFontItem(targetName);
           return;
         }
-        target->SetFont(font.c_str());
+        GiveFont(target, font);
       }
     }
   }
@@ -87,7 +93,7 @@ void CdbItemPtrn::ApplyFontItems() {
         i < pm.m_pszFontChgItem.size() ? &pm.m_pszFontChgItem[i] : nullptr;
     if (font.empty() || !targetName || targetName->empty()) continue;
     // A missing FONTCHG target is passed over silently.
-    if (CatItemList* target = FindOverrideEntry(*targetName)) target->SetFont(font.c_str());
+    if (CatItemList* target = FindOverrideEntry(*targetName)) GiveFont(target, font);
   }
 }
 

@@ -55,6 +55,12 @@ class CPatternItemOps {
   virtual void SetOverlapDone() {}
 
   // --- areas ------------------------------------------------------------------------
+  // The host's change information: one override of kind (with its number
+  // and text), and the answer to one query (out left alone when none).
+  virtual int ApplyChgValue(int /*kind*/, const double* /*number*/, const char* /*text*/) {
+    return 0;
+  }
+  virtual void GetChgValue(int /*kind*/, void** /*out*/) {}
   // The resolved item of OVERLAPCHK, or null.
   virtual CdbBox* GetOverlapTarget() { return nullptr; }
 

@@ -4,6 +4,7 @@
 
 #include "control/dblink.h"
 #include "layout/pattern_fixture.h"
+#include "neworder/chg_info.h"
 #include "orlath.h"
 
 using namespace pattern_test;
@@ -419,4 +420,40 @@ TEST_F(PatternTest, ReferenceLookupsForTheItemOrder) {
   EXPECT_EQ(ed->FindContRef(a, CatItemList::kSearchForward), nullptr);
   EXPECT_EQ(ea->FindItem(b, CatItemList::kSearchForward), eb);
   EXPECT_EQ(ec->FindItem(b, CatItemList::kSearchForward), nullptr);
+}
+
+TEST_F(PatternTest, ChangeInformationOfTheHostReachesTheItems) {
+  struct ResetRows {
+    ~ResetRows() { g_ChgInfo.Reset(); }
+  } resetRows;
+  Template("T", [](TestItem& i) { i.Place(0, 0, 12.5, 4); });
+  Template("ALT", [](TestItem& i) { i.Place(0, 0, 30, 4); });
+  g_ChgInfo.Set("b", "SWAPITEM", "ALT", ChgValueForm::kText);
+  g_ChgInfo.Set("a", "TEXTPOS", "TL", ChgValueForm::kText);
+  g_ChgInfo.Set("*", "CP", "2", ChgValueForm::kText);
+  g_ChgInfo.AddQuery("b", "XSIZE");
+
+  CdbItemPtrn pattern;
+  Lines(pattern, {"ITEMSET=a,T", "ITEMSET=b,T"});
+  ASSERT_EQ(Resolve(pattern), 0);
+  // SWAPITEM puts another template in the field's place.
+  EXPECT_DOUBLE_EQ(ItemOf(pattern, "b")->DefinedSize().x, 30.0);
+  // Overrides by name and for every item, in the order of the rows.
+  const std::string textpos = std::to_string(kChgTextPos) + ":TL";
+  const std::string cp = std::to_string(kChgCp) + ":2";
+  EXPECT_EQ(ItemOf(pattern, "a")->chgApplied, (std::vector<std::string>{textpos, cp}));
+  // (The SWAPITEM row reaches the item too, which leaves it alone.)
+  EXPECT_EQ(ItemOf(pattern, "b")->chgApplied,
+            (std::vector<std::string>{std::to_string(kChgSwapItem) + ":ALT", cp}));
+  // Queries are answered by the item.
+  double width = 0.0;
+  EXPECT_TRUE(g_ChgInfo.GetAnswer("b", "XSIZE", &width));
+  EXPECT_DOUBLE_EQ(width, 30.0);
+
+  // A swap to a template that does not exist names the template sought.
+  g_ChgInfo.Set("a", "SWAPITEM", "GONE", ChgValueForm::kText);
+  CdbItemPtrn swapped;
+  Lines(swapped, {"ITEMSET=a,T"});
+  EXPECT_EQ(Resolve(swapped), -1210);
+  EXPECT_EQ(Log(), runtest::Cp932("［ポインタ設定エラー］\tオブジェクトaのリスト中の項目名:GONE\r\n"));
 }

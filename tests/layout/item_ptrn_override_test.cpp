@@ -4,6 +4,7 @@
 
 #include "control/cmyk_color.h"
 #include "layout/pattern_fixture.h"
+#include "neworder/chg_info.h"
 #include "pagefile/out_file_vusk.h"
 
 using namespace pattern_test;
@@ -60,6 +61,15 @@ TEST_F(PatternOverrideTest, AllFontGivesEveryItemTheRecordsFont) {
     EXPECT_EQ(I("a")->font, "") << v;
   }
   EXPECT_EQ(PageText(), "");  // fonts write no page-file line
+
+  // An item whose font the host keeps (FONTNAME) is passed over.
+  g_ChgInfo.Set("b", "FONTNAME", "Kept", ChgValueForm::kText);
+  I("b")->font.clear();
+  I("src")->value = "Gothic";
+  ASSERT_EQ(Fit(), 0);
+  g_ChgInfo.Reset();
+  EXPECT_EQ(I("a")->font, "Gothic");
+  EXPECT_EQ(I("b")->font, "");
 }
 
 TEST_F(PatternOverrideTest, SpcFontAndFontChgReachTheirTargets) {

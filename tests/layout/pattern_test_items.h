@@ -59,6 +59,8 @@ class TestItem : public CdbBox, public CPatternItemOps {
   int prepareCalls = 0;
   int lastShow = -1;
   int trgFlags = -1;
+  std::vector<std::string> chgApplied;  // "kind:text" of each override
+  double chgAnswer = 0.0;
   std::string lfChars;
 
   // --- core slots -------------------------------------------------------------------
@@ -140,6 +142,17 @@ class TestItem : public CdbBox, public CPatternItemOps {
     return overlapSides != 0;
   }
   void SetOverlapDone() override { overlapDone = true; }
+  int ApplyChgValue(int kind, const double* number, const char* text) override {
+    std::string shown = text && *text ? text : std::to_string(static_cast<int>(number ? *number : -1));
+    chgApplied.push_back(std::to_string(kind) + ":" + shown);
+    return 0;
+  }
+  void GetChgValue(int kind, void** out) override {
+    if (kind == 1) {
+      chgAnswer = m_DefRect.size.x;
+      *out = &chgAnswer;
+    }
+  }
   void SetTrgFlags(int flags) override { trgFlags = flags; }
   void SetLFChar(const std::string& chars) override { lfChars = chars; }
   CdbBox* GetOverlapTarget() override { return overlapTarget; }
