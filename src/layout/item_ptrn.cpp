@@ -13,6 +13,7 @@
 
 CdbDefBase* CdbItemPtrn::Clone() {
   auto* copy = new CdbItemPtrn;
+  CdbDefBase::CopyTo(copy);  // name, parent and the whole kind code
   m_pPlaceHead->CopyTo(&copy->m_Items);
   // The groups go along, so that the copy's grouped entries find them.
   m_Groups.CopyTo(&copy->m_Groups);
