@@ -60,6 +60,14 @@ int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink*
     if (const TrgComItem* trigger = FindTrigger(m_pszDbName)) ops->SetTrgFlags(trigger->m_nFlags);
     if (g_PrgMode.m_nLFCharSet) ops->SetLFChar(g_PrgMode.m_strLFChar);
   }
+  if (const char* refName = item->GetRefName()) {
+    // Area definitions are shared by all that refer to them.
+    CdbDefBase* area = registry ? registry->SearchDefPtr(0, refName) : nullptr;
+    if (!area || !ops || !ops->TakeAreaDef(area)) {
+      return PointerSetError(m_pszDbName.c_str(), AnsiText("エリア参照中のエリア名").c_str(),
+                             refName);
+    }
+  }
   if (ops) {
     ChgArea area{item, ops};
     ApplyChgInfo(m_pszDbName.c_str(), &area);

@@ -55,6 +55,9 @@ class CPatternItemOps {
   virtual void SetOverlapDone() {}
 
   // --- areas ------------------------------------------------------------------------
+  // REFNAME: the item takes the area definition (AREADEF, TAREADEF) of
+  // that name; false when it refuses it.
+  virtual bool TakeAreaDef(CdbDefBase* /*area*/) { return false; }
   // The host's change information: one override of kind (with its number
   // and text), and the answer to one query (out left alone when none).
   virtual int ApplyChgValue(int /*kind*/, const double* /*number*/, const char* /*text*/) {

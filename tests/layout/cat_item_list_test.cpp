@@ -457,3 +457,32 @@ TEST_F(PatternTest, ChangeInformationOfTheHostReachesTheItems) {
   EXPECT_EQ(Resolve(swapped), -1210);
   EXPECT_EQ(Log(), runtest::Cp932("［ポインタ設定エラー］\tオブジェクトaのリスト中の項目名:GONE\r\n"));
 }
+
+TEST_F(PatternTest, AreaReferencesAreResolvedFromTheRegistry) {
+  CdbDefBase area;
+  registry.areas["AR"] = &area;
+  Template("T", [](TestItem& i) { i.refName = "AR"; });
+  Template("MISSING", [](TestItem& i) { i.refName = "NONE"; });
+  Template("REFUSING", [](TestItem& i) {
+    i.refName = "AR";
+    i.refusesArea = true;
+  });
+  CdbItemPtrn pattern;
+  Lines(pattern, {"ITEMSET=a,T", "ITEMSET=b,T"});
+  ASSERT_EQ(Resolve(pattern), 0);
+  // One definition shared by both items.
+  EXPECT_EQ(ItemOf(pattern, "a")->areaDef, &area);
+  EXPECT_EQ(ItemOf(pattern, "b")->areaDef, &area);
+
+  CdbItemPtrn missing;
+  Lines(missing, {"ITEMSET=m,MISSING"});
+  EXPECT_EQ(Resolve(missing), -1210);
+  CdbItemPtrn refusing;
+  Lines(refusing, {"ITEMSET=r,REFUSING"});
+  EXPECT_EQ(Resolve(refusing), -1210);
+  const std::string log = Log();
+  EXPECT_NE(log.find(runtest::Cp932("オブジェクトmのエリア参照中のエリア名:NONE\r\n")),
+            std::string::npos) << log;
+  EXPECT_NE(log.find(runtest::Cp932("オブジェクトrのエリア参照中のエリア名:AR\r\n")),
+            std::string::npos) << log;
+}

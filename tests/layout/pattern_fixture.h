@@ -25,6 +25,13 @@ class TestRegistry : public CatDefTemp {
   std::vector<std::string>* log = nullptr;
   int32_t kind = kKindStdItem;
   std::map<std::string, int32_t> kinds;
+  std::map<std::string, CdbDefBase*> areas;  // area definitions (kind 0), not owned
+
+  CdbDefBase* SearchDefPtr(int kind, const char* name) override {
+    auto it = areas.find(name ? name : "");
+    if (kind == 0 && it != areas.end()) return it->second;
+    return CatDefTemp::SearchDefPtr(kind, name);
+  }
 
   CdbDefBase* SearchItemPtr(const char* name) override {
     auto it = templates.find(name ? name : "");

@@ -38,6 +38,9 @@ class TestItem : public CdbBox, public CPatternItemOps {
   int areaType = 1;
   bool lastItem = false;
   CdbDefBase* lastItemRef = nullptr;  // LASTITEM target
+  std::string refName;                 // REFNAME
+  bool refusesArea = false;
+  CdbDefBase* areaDef = nullptr;       // the area definition taken
   CdbRelation relX{'X'};
   CdbRelation relY{'Y'};
   std::map<std::string, std::string> funcCond;  // value -> replacement
@@ -159,6 +162,12 @@ class TestItem : public CdbBox, public CPatternItemOps {
   int GetAreaType() override { return areaType; }
   int IsLastItem() override { return lastItem ? 1 : 0; }
   CdbDefBase* GetLastItemRef() override { return lastItemRef; }
+  const char* GetRefName() override { return refName.empty() ? nullptr : refName.c_str(); }
+  bool TakeAreaDef(CdbDefBase* area) override {
+    if (refusesArea) return false;
+    areaDef = area;
+    return true;
+  }
   CdbRelation* GetRelation(int bY) override { return bY ? &relY : &relX; }
   const char* GetStyleName() override { return styleName.empty() ? nullptr : styleName.c_str(); }
   double GetLineLen() override { return lineLen; }
