@@ -361,3 +361,28 @@ TEST_F(PatternFitTest, OverlapCheckOfAnAreaFailsTheAttempt) {
   pattern.GetItems()->GetItem()->SetBoxFlag(1);
   EXPECT_EQ(pattern.Layout(&block, nullptr), 0);
 }
+
+TEST_F(PatternFitTest, InteractiveModeGivesUpAnEntryThatKeepsOverflowing) {
+  Template("BIG", [](TestItem& i) {
+    i.needSteps = 5;
+    i.maxSteps = 1;
+  });
+  Template("T");
+  for (bool nextPattern : {false, true}) {
+    SCOPED_TRACE(nextPattern);
+    g_PrgMode.m_cDqvMode = 1;
+    g_ErrLog.m_nErrMode = 1000;
+    CdbItemPtrn pattern;
+    Build(pattern, {"ITEMSET=a,BIG", "ITEMSET=b,T"});
+    block.nextPattern = nextPattern;
+    EXPECT_EQ(pattern.Layout(&block, nullptr), 0);
+    EXPECT_EQ(Events(), (Strings{"fit:BIG=0", "reduce:BIG=1", "fit:BIG=1", "reduce:BIG=none",
+                                 "fit:T=0", "out:BIG", "out:T"}));
+  }
+  // An error from the report still ends the attempt.
+  g_ErrLog.m_nErrMode = 0;
+  block.nextPattern = false;
+  CdbItemPtrn pattern;
+  Build(pattern, {"ITEMSET=a,BIG", "ITEMSET=b,T"});
+  EXPECT_EQ(pattern.Layout(&block, nullptr), -999);
+}
