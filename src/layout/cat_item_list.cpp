@@ -192,17 +192,19 @@ int CatItemList::SetItemValue(const char* name, const char* value) {
 }
 
 int CatItemList::PutValue(const char* value) {
+  // HasValue answers 1 for a blank item; an entry without an item counts
+  // as filled.
+  auto isBlank = [](CatItemList* e) { return e->m_pItem && e->m_pItem->HasValue() == 1; };
   CatItemList* e = this;
   while (e) {
-    if (!e->m_pItem || e->m_pItem->HasValue() == 0) {  // has a value: move on
+    if (!isBlank(e)) {
       e = e->Next();
       continue;
     }
     // This item is blank; it is filled only when a later blank one exists,
     // so the last blank item stays empty.
     CatItemList* laterBlank = e->Next();
-    while (laterBlank && (!laterBlank->m_pItem || laterBlank->m_pItem->HasValue() == 0))
-      laterBlank = laterBlank->Next();
+    while (laterBlank && !isBlank(laterBlank)) laterBlank = laterBlank->Next();
     if (!laterBlank) return 0;
     e->m_pItem->PutValue(value);
     e = laterBlank;
