@@ -194,7 +194,7 @@ int CatItemList::SetItemValue(const char* name, const char* value) {
 int CatItemList::PutValue(const char* value) {
   // HasValue answers 1 for a blank item; an entry without an item counts
   // as filled.
-  auto isBlank = [](CatItemList* e) { return e->m_pItem && e->m_pItem->HasValue() == 1; };
+  auto isBlank = [](CatItemList* e) { return e->m_pItem && e->m_pItem->HasValue() != 0; };
   CatItemList* e = this;
   while (e) {
     if (!isBlank(e)) {
