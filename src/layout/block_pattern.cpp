@@ -1,9 +1,6 @@
 #include "layout/block_pattern.h"
 
-#if __has_include("layout/item_ptrn.h")
 #include "layout/item_ptrn.h"
-#define ORLATH_HAVE_ITEM_PTRN 1
-#endif
 
 namespace {
 
@@ -24,7 +21,6 @@ class CBorrowedPattern : public CBlockPattern {
   CBlockPattern* m_p;
 };
 
-#ifdef ORLATH_HAVE_ITEM_PTRN
 // The item pattern of the layout engine.
 class CItemPtrnPattern : public CBlockPattern {
  public:
@@ -53,7 +49,6 @@ class CItemPtrnPattern : public CBlockPattern {
  private:
   CdbItemPtrn* m_p;
 };
-#endif
 
 // A pattern object whose class the engine lacks: nothing to place.
 class CEmptyPattern : public CBlockPattern {
@@ -70,8 +65,6 @@ class CEmptyPattern : public CBlockPattern {
 
 std::unique_ptr<CBlockPattern> BlockPatternOf(CdbDefBase* obj) {
   if (auto* own = dynamic_cast<CBlockPattern*>(obj)) return std::make_unique<CBorrowedPattern>(own);
-#ifdef ORLATH_HAVE_ITEM_PTRN
   if (auto* ptrn = dynamic_cast<CdbItemPtrn*>(obj)) return std::make_unique<CItemPtrnPattern>(ptrn);
-#endif
   return std::make_unique<CEmptyPattern>();
 }

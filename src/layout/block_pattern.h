@@ -1,10 +1,10 @@
 // What a block asks of the item pattern it lays a record out with.
 //
 // A block holds its patterns as definition objects (the registry hands them
-// over); BlockPatternOf gives the operations of one. The item pattern class
-// answers them itself; a pattern object of any other class (a placeholder
-// for a command whose class the engine lacks) answers as an empty pattern:
-// it takes no values, lays out nothing and fits every record.
+// over); BlockPatternOf gives the operations of one: those of the item
+// pattern (CdbItemPtrn), of a class that answers them itself, or, for an
+// object of any other class, those of an empty pattern that takes no
+// values, lays out nothing and fits every record.
 #pragma once
 
 #include <memory>

@@ -167,6 +167,11 @@ int CdbBlock::GetHeadValue() {
   return pattern ? pattern->GetHeadValue() : 0;
 }
 
+bool CdbBlock::HasNextPattern() {
+  CdbPtrnList* alt = m_pPatterns ? m_pPatterns->GetActive() : nullptr;
+  return alt && alt->GetNext() && alt->GetNext()->GetPattern();
+}
+
 std::string CdbBlock::GetHeadValueText() {
   CdbPtrnList* alt = m_pPatterns ? m_pPatterns->GetActive() : nullptr;
   return alt && alt->Ops() ? alt->Ops()->HeadValueText() : std::string();

@@ -15,6 +15,7 @@
 
 #include "control/db_box.h"
 #include "layout/block_pattern.h"
+#include "layout/pattern_item_ops.h"
 
 class CdbBlockRef;
 class CdbDbLink;
@@ -52,7 +53,7 @@ class CdbPtrnList : public CdbDefBase {
   std::unique_ptr<CdbPtrnList> m_pNext;
 };
 
-class CdbBlock : public CdbBox {
+class CdbBlock : public CdbBox, public CPatternHost {
  public:
   enum : uint16_t {
     kChgCol = 0x0001,
@@ -72,6 +73,10 @@ class CdbBlock : public CdbBox {
   int GetHeadValue() override;                       // 60
   int GetMaxLimit(CDblPoint* out) override;          // 71
   int GetAbsPos(CDblPoint* out) override;            // 72
+
+  // The pattern being tried has a further alternative after it (an item
+  // that does not fit then lets the block try that one).
+  bool HasNextPattern() override;
 
   using CdbDefBase::SetDefPtr;
   // Resolves the nested references and the patterns (once: a block named by

@@ -61,7 +61,7 @@ class BlockRun : public runtest::InTempDir {
     std::vector<std::string> names;
     for (auto& e : fs::directory_iterator(m_dir)) {
       const std::string n = e.path().filename().string();
-      if (n != "data.csv" && n != "data2.csv" && n != "ERR_u.LOG") names.push_back(n);
+      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".utf") == 0) names.push_back(n);
     }
     std::sort(names.begin(), names.end());
     return names;

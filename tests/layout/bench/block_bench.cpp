@@ -1,7 +1,8 @@
 // Placement speed: a whole run through OrlathMain4 that places 100,000
 // records into keyed blocks along ARRAY steps, 100 records a page (1,000
-// page files). The patterns have no items, so the figure is that of record
-// reading, block choice, placement, the output hold-back and page files.
+// page files). The patterns hold one hidden entry each (no text yet), so
+// the figure is that of record reading, values handed to the patterns,
+// block choice, placement, the output hold-back and page files.
 // Reports records per second, and the resident size after a run of a tenth
 // of the records next to the one after the whole run, to show that memory
 // does not grow with the number of pages.
@@ -37,7 +38,9 @@ fs::path Prepare(int n) {
          "ITEM=KIND,NAME,V\r\n>\r\n"
          "<BLOCKDEF\r\nNAME=WIDE\r\nSIZE=40,10\r\nPATTERNREF=PW\r\n>\r\n"
          "<BLOCKDEF\r\nNAME=NARROW\r\nSIZE=20,10\r\nPATTERNREF=PN\r\n>\r\n"
-         "<PATTERNDEF\r\nNAME=PW\r\n>\r\n<PATTERNDEF\r\nNAME=PN\r\n>\r\n"
+         "<ITEMDEF\r\nNAME=HIDDEN\r\nTYPE=DUMMY\r\n>\r\n"
+         "<PATTERNDEF\r\nNAME=PW\r\nHITEMSET=NAME,HIDDEN\r\n>\r\n"
+         "<PATTERNDEF\r\nNAME=PN\r\nHITEMSET=V,HIDDEN\r\n>\r\n"
          "<PAGEDEF\r\nSIZE=210,297\r\nOUTFILE=P%05d.utf\r\n<BLOCKREF\r\nDBLINKREF=LINK\r\n"
          "XPOS=5,L,P,L\r\nYPOS=-5,T,P,T\r\nARRAY=10,R,20,N,10,D,12,N\r\n"
          "BLOCK=WIDE,1\r\nBLOCK=NARROW,1\r\n>\r\n>\r\n";
