@@ -7,12 +7,12 @@
 #include "control/def_parser.h"
 #include "control/def_stand_in.h"
 #include "control/dbl_point.h"
+#include "control/dblink.h"
 #include "control/error_log.h"
 #include "control/name_list.h"
 #include "control/number_util.h"
 #include "control/path_util.h"
 #include "control/prg_mode.h"
-#include "control/dblink.h"
 #include "layout/cdb_block_ref.h"
 #include "pagefile/out_file_vusk.h"
 
@@ -244,7 +244,8 @@ int CdbPage::OutputPage(const std::string& /*name*/)
     const int status = m_pBlockRef->PlaceBlocks(&pageNo, &lastPattern);
     // A record whose key names no block ends the page as a failure.
     if (status == -90) return g_PrgMode.m_cApSelect ? -200 : -100;
-    if (status < 0) return status;
+    // Further steps of the page (ruled lines, page number, imposition,
+    // running head, layout files) come with their classes.
     return status;
 }
 
@@ -319,6 +320,6 @@ int CdbPage::SetRecordText(const char* text)
 
 int CdbPage::SetItemInfo(iteminfo* items, int n, int pass)
 {
-    if (!m_pBlockRef) return -90;
+    if (!m_pBlockRef) return -1;
     return m_pBlockRef->SetItemInfo(items, n, pass);
 }

@@ -307,3 +307,16 @@ TEST_F(BlockRun, ResolutionFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlockRun, RecordsFromTextInMemory) {
+  // The host hands the records over as text; no data file is opened.
+  ASSERT_EQ(blocktest::Prepare(Blocks() + Page(kSteps), journal), 0);
+  EXPECT_EQ(g_pRootPage->SetRecordText("BODY,m1,1,e\nBODY,m2,1,e\n"), 0);
+  EXPECT_EQ(blocktest::RunPages(), 0);
+  EXPECT_EQ(ReadFile("P001.utf"), kHead + Mark("PB 10,277 m1") + Mark("PB 70,277 m2"));
+  EXPECT_EQ(PageFiles(), (std::vector<std::string>{"P001.utf"}));
+}
+
+}  // namespace
