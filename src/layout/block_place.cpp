@@ -101,6 +101,10 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
       g_PrgMode.m_strRename = block->GetHeadValueText();
       return 30;
     }
+    // A shift that an item asked for while this block was laid out (only
+    // the block that opened the pass accepts one) moves the next position,
+    // whichever block the next record chooses.
+    CdbBlock* placed = block;
     if (!key.empty()) {
       r = cur->GetBlockName(key, m_pLink);
       if (r < 0) return r;
@@ -111,14 +115,13 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
         return -90;
       }
       block = next;
-      block->MarkBeingPlaced();
       block->SetPlacingRef(this);
       m_pCurBlock = block;
     }
     g_OutFile.ResetAttr();
     int back = 0;
     double shifted[2] = {rel.x, rel.y};
-    block->TakePendingShift(shifted, &back);
+    placed->TakePendingShift(shifted, &back);
     rel.SetXY(shifted[0], shifted[1]);
     r = step->NextPos(&rel, &stepSize, placedUnits, flags, back);
     if (r < 0) return r;

@@ -5,10 +5,12 @@
 // pattern name, the lower-left corner of its block and the record's NAME
 // value ("PB 10,277 b1"). A record whose V value is listed in failOn does
 // not fit this pattern (500) after having written a tag and a line, and a
+// V value "shift<dy>/<code>" asks the block for a pending shift. A
 // result of 999 stands for an item overflow: an execution error of level
 // 999 is reported and its result (by ERRMODE) answered.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@
 #include "control/run_phases.h"
 #include "control/run_state.h"
 #include "layout/block_pattern.h"
+#include "layout/cdb_block.h"
 #include "layout/cdb_page.h"
 #include "pagefile/out_file_vusk.h"
 
@@ -59,6 +62,14 @@ class ScriptedPattern : public CdbDefBase, public CBlockPattern {
     std::string line = std::string(GetNamePtr()) + " " + DblToStr(pos.x, 2) + "," +
                        DblToStr(pos.y, 2) + " " + m_values["NAME"];
     if (!m_values["#RECNOINPG"].empty()) line += " #" + m_values["#RECNOINPG"];
+    if (m_values["V"].rfind("shift", 0) == 0) {
+      // "shift<dy>/<code>": a heading asks the block to move the next
+      // position.
+      double dy = 0.0;
+      int code = 0;
+      std::sscanf(m_values["V"].c_str() + 5, "%lf/%d", &dy, &code);
+      if (auto* b = dynamic_cast<CdbBlock*>(block)) b->SetPendingShift(0.0, dy, code);
+    }
     auto it = failOn.find(m_values["V"]);
     if (it != failOn.end()) {
       // A failing attempt has written its tags and a line already.

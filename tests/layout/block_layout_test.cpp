@@ -320,3 +320,33 @@ TEST_F(BlockRun, RecordsFromTextInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlockRun, ShiftAskedDuringALayoutMovesTheNextPosition) {
+  // Up steps of 10 mm, five a row. The block that opens the pass may ask
+  // for a shift of the next position, also when another block follows it;
+  // it moves the origin of the rows too. Blocks placed later in the pass
+  // are not asked (their shift and step code are refused).
+  const std::string def = Blocks() + Page("XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=5,U,10,N,2,R,60,N\n"
+                                          "BLOCK=HEAD,1\nBLOCK=BODY,1\n");
+  EXPECT_EQ(Run(def, "HEAD,h,shift3,e\nBODY,a,1,e\nBODY,b,shift-2,e\nBODY,c,1,e\n"
+                     "BODY,d,shift0/1,e\nBODY,e,1,e\nBODY,f,1,e\n"),
+            0);
+  EXPECT_EQ(ReadFile("P001.utf"), kHead + Mark("PH 0,0 h") + Mark("PB 0,13 a") + Mark("PB 0,23 b") +
+                                      Mark("PB 0,33 c") + Mark("PB 0,43 d") + Mark("PB 60,3 e") +
+                                      Mark("PB 60,13 f"));
+}
+
+TEST_F(BlockRun, StepCodeOfTheOpeningBlockStepsBack) {
+  const std::string def = Blocks() + Page("XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=2,U,10,N,2,R,60,N\n"
+                                          "BLOCK=HEAD,1\nBLOCK=BODY,1\n");
+  EXPECT_EQ(Run(def, "HEAD,h,shift0/1,e\nBODY,a,1,e\nBODY,b,1,e\nBODY,c,1,e\n"), 0);
+  // Two a row, but the step back lets the first row take three. The step
+  // back leaves both step counters at 0, so the next step starts a new run
+  // from a's position: the second row begins at a's height.
+  EXPECT_EQ(ReadFile("P001.utf"), kHead + Mark("PH 0,0 h") + Mark("PB 0,10 a") + Mark("PB 0,20 b") +
+                                      Mark("PB 60,10 c"));
+}
+
+}  // namespace
