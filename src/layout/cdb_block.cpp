@@ -219,12 +219,14 @@ int CdbBlock::EndRecord(CBlockPattern* ops, CdbDbLink* link, int status) {
 // --- layout -------------------------------------------------------------------------------
 
 int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
-                             CdbDefBase** lastPattern) {
+                             CdbDefBase** lastPattern, bool* laidOut) {
+  *laidOut = false;
   if (!m_pPatterns) {
     // A block without patterns places nothing; its record still passes.
     bool pageEnd = false;
     int r = ReadRecord(link, pageNo, nullptr, true, &pageEnd);
     if (r != 0 && r != 1) return r;
+    *laidOut = true;
     r = g_PrgMode.m_nNoItems ? 0 : EndRecord(nullptr, link, pageEnd ? 20 : 0);
     return r == 1 ? 0 : r;
   }
@@ -262,6 +264,7 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
       link->NextRecord();
       return r;
     }
+    *laidOut = true;
     if (g_PrgMode.m_cDqvMainMode) {
       r = WriteBlockInfo(ops);
       if (r != 0) return r;
@@ -277,8 +280,9 @@ int CdbBlock::Layout(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** l
                      int atPosition) {
   (void)atPosition;  // layout files of a block are not part of the engine yet
   if (!link) return -1220;
-  const int status = LayoutPatterns(link, units, pageNo, lastPattern);
-  if (status != 0 && status != 20) return status;
+  bool laidOut = false;
+  const int status = LayoutPatterns(link, units, pageNo, lastPattern, &laidOut);
+  if (!laidOut || (status != 0 && status != 20)) return status;
   // A record that ends its page still completes its block.
   if (m_pBlockRef) {
     const int r = m_pBlockRef->PlaceBlocks(pageNo, lastPattern);

@@ -112,7 +112,10 @@ class CdbBlock : public CdbBox, public CPatternHost {
   int EndRecord(CBlockPattern* ops, CdbDbLink* link, int status);
 
  private:
-  int LayoutPatterns(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** lastPattern);
+  // Reads the record and lays it out; laidOut tells whether a pattern took
+  // it (the nested references then follow).
+  int LayoutPatterns(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** lastPattern,
+                     bool* laidOut);
   int WriteBlockInfo(CBlockPattern* ops);
   int CreateNested(CDefParser* parser);
 

@@ -142,3 +142,35 @@ TEST_F(BlockUnitTest, NoItemsLaysOutOnePageWithoutReading) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlockUnitTest, ActivePositionOfAReference) {
+  auto journal = std::make_shared<Journal>();
+  ASSERT_EQ(blocktest::Prepare("<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\nITEM=NAME,V\n>\n"
+                               "<BLOCKDEF\nNAME=B\nSIZE=50,10\nPATTERNREF=P\n>\n<PATTERNDEF\nNAME=P\n>\n"
+                               "<PAGEDEF\nSIZE=200,300\n<BLOCKREF\nDBLINKREF=LINK\nXPOS=10,L,P,C\n"
+                               "YPOS=5,B,P,T\nBLOCK=B,1\n>\n>\n",
+                               journal),
+            0);
+  CdbBlockRef* ref = g_pRootPage->GetBlockRef();
+  double pos[2] = {0.0, 0.0};
+  ref->GetActivePos(pos);  // no active position: nothing changes
+  EXPECT_EQ(pos[0], 0.0);
+  ref->GetPositions()->SetActive();
+  ref->GetActivePos(pos);
+  EXPECT_EQ(pos[0], 110.0);  // the middle of the page plus 10
+  EXPECT_EQ(pos[1], 305.0);  // the top plus 5
+
+  double offset = 0.0;
+  char refChar = 0;
+  EXPECT_EQ(ref->GetXYref(g_pRootPage, &offset, &refChar, 1), 0);
+  EXPECT_EQ(offset, 5.0);
+  EXPECT_EQ(refChar, 'T');
+  // Measured from a box the relation does not refer to.
+  CdbBlock other;
+  EXPECT_EQ(ref->GetXYref(&other, &offset, &refChar, 0), -1204);
+  CleanupRun(0);
+}
+
+}  // namespace
