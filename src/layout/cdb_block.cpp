@@ -280,6 +280,13 @@ int CdbBlock::Layout(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** l
                      int atPosition) {
   (void)atPosition;  // layout files of a block are not part of the engine yet
   if (!link) return -1220;
+  // A block placed by a reference inside itself would nest without end.
+  if (m_bInLayout) return ObjectError(1200, 0, "Layout");
+  struct InLayout {
+    bool& flag;
+    explicit InLayout(bool& f) : flag(f) { flag = true; }
+    ~InLayout() { flag = false; }
+  } guard(m_bInLayout);
   bool laidOut = false;
   const int status = LayoutPatterns(link, units, pageNo, lastPattern, &laidOut);
   if (!laidOut || (status != 0 && status != 20)) return status;

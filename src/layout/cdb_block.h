@@ -5,8 +5,9 @@
 // and count records per page.
 //
 // Blocks are shared: every block reference that names a block holds the
-// same object (the registry keeps it in g_SharedDefObjs from the second
-// reference on), so a block is resolved once and deleted by one owner.
+// same object, so a block is resolved once. The block references hand
+// every block they take to g_SharedDefObjs, which deletes it once at the
+// run's clean-up, also when blocks name each other or themselves.
 #pragma once
 
 #include <memory>
@@ -129,5 +130,6 @@ class CdbBlock : public CdbBox, public CPatternHost {
   CdbDefBase* m_pCurPattern = nullptr;  // not owned
   CdbBlockRef* m_pPlacingRef = nullptr; // not owned
   bool m_bResolved = false;
+  bool m_bInLayout = false;
   int m_nResolveResult = 0;
 };

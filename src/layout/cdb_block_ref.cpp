@@ -126,7 +126,7 @@ CatBlkList::CatBlkList(const char* name, double units, CatPosList* position)
 CatBlkList::~CatBlkList() {
   std::unique_ptr<CatBlkList> n = std::move(m_pNext);
   while (n) n = std::move(n->m_pNext);
-  ReleaseShared(m_pBlock);
+  // The block belongs to the keeper of shared objects (see SetDefPtr).
 }
 
 void CatBlkList::Append(std::unique_ptr<CatBlkList> entry) {
@@ -144,6 +144,11 @@ int CatBlkList::SetDefPtr(CatDefTemp* registry, CdbDefBase* owner, CdbDbLink* li
       ReleaseShared(obj);
       return -1210;
     }
+    // Every reference that names a block holds the same block, and a block
+    // may hold references that name it (or blocks that name it) again: no
+    // reference owns it. The keeper of shared objects deletes each block
+    // once, at the run's clean-up.
+    g_SharedDefObjs.Keep(block);
     e->m_pBlock = block;
     block->SetParent(owner);
     if (g_PrgMode.m_cDqvMode) {

@@ -90,7 +90,7 @@ class CatBlkList {
 
  private:
   std::string m_strName;
-  CdbBlock* m_pBlock = nullptr;  // owned unless kept as shared
+  CdbBlock* m_pBlock = nullptr;  // held by g_SharedDefObjs
   double m_dUnits = 0.0;
   CatPosList* m_pPosition;       // not owned
   std::unique_ptr<CatBlkList> m_pNext;

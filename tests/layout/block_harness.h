@@ -47,6 +47,14 @@ class ScriptedPattern : public CdbDefBase, public CBlockPattern {
   std::map<std::string, int> failOn;   // V value -> result of the layout
   std::string headItem = "NAME";
 
+  // Every further reference gets a copy, as with the item pattern.
+  CdbDefBase* Clone() override {
+    auto* copy = new ScriptedPattern(GetNamePtr(), m_journal);
+    copy->failOn = failOn;
+    copy->SetKind(GetKind());
+    return copy;
+  }
+
   int ResolvePattern(CatDefTemp*, CdbDefBase*, CdbDbLink*) override {
     ++m_journal->resolved;
     return 0;

@@ -268,6 +268,34 @@ TEST_F(BlockRun, KeyNamingNoBlock) {
   }
 }
 
+TEST_F(BlockRun, ABlockInsideItselfIsRefused) {
+  const std::string def =
+      Blocks() +
+      "<BLOCKDEF\nNAME=LOOP\nSIZE=100,50\nPATTERNREF=PH\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=5,L,P,L\nYPOS=-5,T,P,T\nBLOCK=LOOP,1\n>\n>\n" +
+      Page("XPOS=0,L,P,L\nYPOS=0,B,P,B\nBLOCK=LOOP,1\n");
+  std::string data;
+  for (int i = 0; i < 100000; ++i) data += "LOOP,x,1,e\n";
+  EXPECT_EQ(Run(def, data), -1200);
+  EXPECT_EQ(journal->attempts, 1);
+}
+
+TEST_F(BlockRun, BlocksNamedFromInsideSharedBlocksAreDeletedOnce) {
+  // OUTER is named by two references of the page; BODY by OUTER's own
+  // reference and by the second reference of the page. Each is deleted
+  // once at the clean-up whatever the order in which they became shared
+  // (the sanitizer build checks).
+  const std::string def =
+      Blocks() +
+      "<BLOCKDEF\nNAME=OUTER\nSIZE=100,50\nPATTERNREF=PH\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=5,L,P,L\nYPOS=-5,T,P,T\nBLOCK=BODY,1\n>\n>\n"
+      "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n"
+      "<BLOCKREF\nDBLINKREF=LINK\nXPOS=0,L,P,L\nYPOS=0,B,P,B\nBLOCK=OUTER,1\n>\n"
+      "<BLOCKREF\nDBLINKREF=LINK\nXPOS=100,L,P,L\nYPOS=0,B,P,B\nBLOCK=OUTER,1\nBLOCK=BODY,1\n>\n>\n";
+  EXPECT_EQ(Run(def, "OUTER,o1,1,e\nBODY,i1,1,e\nBODY,b,1,e\n"), 0);
+  EXPECT_EQ(ReadFile("P001.utf"), kHead + Mark("PH 0,0 o1") + "PB 5,35 i1\r\nPB 100,0 b\r\n");
+}
+
 TEST_F(BlockRun, ABlockNamedByManyReferencesIsOneObjectResolvedOnce) {
   // BODY is named twice in one reference and again by a second reference of
   // the page; the run's clean-up deletes it once (the sanitizer build checks).
