@@ -330,6 +330,48 @@ TEST_F(DbLinkTest, PageNumberAndPageEndFromTheRecord) {
     }
 }
 
+TEST_F(DbLinkTest, EmptyLastFieldOfALastLineWithoutLineEnd) {
+    // The last record's last field is empty; a data file may or may not end
+    // in a line end. Either way the field is there, empty: the record asks
+    // for a page end, keys as a blank or has an empty output name, and is
+    // not taken for the end of the data.
+    for (const char* end : {"\n", ""}) {
+        SCOPED_TRACE(*end ? "with line end" : "without line end");
+        const std::string data = std::string("1,p,x\n2,q,") + end;
+
+        CdbDbLink head;
+        Define(head, {"FILETYPE=CSV1(,\"3)", "NONBITEM=PNO", "PGENDITEM", "FNAME=END", ">", "ITEM=PNO,V,END", ">"});
+        head.SetText(data);
+        int pageNo = 0;
+        EXPECT_EQ(head.ReadRecHead(&pageNo), 0);
+        head.NextRecord();
+        EXPECT_EQ(head.ReadRecHead(&pageNo), kDbPageEnd);
+        EXPECT_EQ(pageNo, 2);
+
+        CdbDbLink keyed;
+        Define(keyed, {"FILETYPE=CSV1(,\"3)", "<DEFITEM", "REFNAME=V", "REFNAME=K", ">", "ITEM=N,V,K", ">"});
+        keyed.SetText(data);
+        std::string key;
+        keyed.NextRecord();
+        EXPECT_EQ(keyed.GetDefItemName(key), 0);
+        EXPECT_EQ(key, "q ");
+
+        CdbDbLink named;
+        Define(named, {"FILETYPE=CSV1(,\"3)", "OUTITEM", "REFNAME=OUT", ">", "ITEM=N,V,OUT", ">"});
+        named.SetText(data);
+        std::string name;
+        named.NextRecord();
+        EXPECT_EQ(named.GetOutFileName(name), kDbErrOutName);
+    }
+    // A record that has not begun is no record: the end of the data.
+    CdbDbLink keyed;
+    Define(keyed, {"FILETYPE=CSV1(,\"2)", "<DEFITEM", "REFNAME=K", ">", "ITEM=V,K", ">"});
+    keyed.SetText("a,b\n");
+    keyed.NextRecord();
+    std::string key;
+    EXPECT_EQ(keyed.GetDefItemName(key), kDbDataEnd);
+}
+
 TEST_F(DbLinkTest, PageNumberInTheFirstColumnIsRead) {
     CdbDbLink link;
     Define(link, {"FILETYPE=CSV1(,\"2)", "NONBITEM=PNO", "ITEM=PNO,V", ">"});
