@@ -324,26 +324,23 @@ int CdbDbLink::GetNextItem(std::string& name, const char** value) {
 // The CSV field at column pos of the current record, read from the record
 // start; the reader returns to the record start. 0 with the field in out
 // (empty when the record is shorter); 2 when the data ends before the
-// field. The field behind the record's last separator is there, empty,
-// also when the data ends right behind that separator: a last line without
-// a line end reads as it does with one.
+// record begins. A last line without a line end reads as it does with one:
+// a field behind its last separator, or beyond its end, is there, empty.
 int CdbDbLink::ReadCsvField(int pos, std::string& out) {
     const CDbRecFormat& f = m_pState->format;
     CdbBufFile& reader = Reader();
     out.clear();
     reader.GoToRecordStart();
     const int skipped = pos > 0 ? reader.SkipFields(f.GetSep(), f.GetQuote(), pos) : 0;
-    int result = 0;
-    if (skipped == kDbDataEnd) {
-        result = kDbDataEnd;
-    } else if (const char* field = reader.ReadField(f.GetSep(), f.GetQuote())) {
-        out.assign(field, reader.FieldLength());
-    } else if (pos == 0) {
-        // Not one byte of the record: the data has ended.
-        result = kDbDataEnd;
-    }
+    const char* field = skipped == kDbDataEnd ? nullptr : reader.ReadField(f.GetSep(), f.GetQuote());
+    if (field) out.assign(field, reader.FieldLength());
     reader.GoToRecordStart();
-    return result;
+    if (field) return 0;
+    // The data ended before the field: the record has begun when its first
+    // field can be read.
+    const bool begun = pos > 0 && reader.ReadField(f.GetSep(), f.GetQuote()) != nullptr;
+    reader.GoToRecordStart();
+    return begun ? 0 : kDbDataEnd;
 }
 
 // The field at a located place, without surrounding blanks: 0, or 1 when

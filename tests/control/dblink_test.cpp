@@ -330,14 +330,14 @@ TEST_F(DbLinkTest, PageNumberAndPageEndFromTheRecord) {
     }
 }
 
-TEST_F(DbLinkTest, EmptyLastFieldOfALastLineWithoutLineEnd) {
-    // The last record's last field is empty; a data file may or may not end
-    // in a line end. Either way the field is there, empty: the record asks
-    // for a page end, keys as a blank or has an empty output name, and is
-    // not taken for the end of the data.
-    for (const char* end : {"\n", ""}) {
-        SCOPED_TRACE(*end ? "with line end" : "without line end");
-        const std::string data = std::string("1,p,x\n2,q,") + end;
+TEST_F(DbLinkTest, EmptyOrMissingLastFieldOfALastLineWithoutLineEnd) {
+    // The last record's last field is empty, or missing from a short
+    // record; a data file may or may not end in a line end. Either way the
+    // field reads as empty: the record asks for a page end, keys as a blank
+    // or has an empty output name, and is not taken for the end of the data.
+    const std::string datas[] = {"1,p,x\n2,q,\n", "1,p,x\n2,q,", "1,p,x\n2,q\n", "1,p,x\n2,q"};
+    for (const std::string& data : datas) {
+        SCOPED_TRACE(data);
 
         CdbDbLink head;
         Define(head, {"FILETYPE=CSV1(,\"3)", "NONBITEM=PNO", "PGENDITEM", "FNAME=END", ">", "ITEM=PNO,V,END", ">"});
