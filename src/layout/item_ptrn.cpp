@@ -8,6 +8,7 @@
 #include "control/prg_mode.h"
 #include "control/shared_def_objects.h"
 #include "layout/pattern_item_ops.h"
+#include "pagefile/out_file_vusk.h"
 
 // --- definition ------------------------------------------------------------------------------
 
@@ -61,6 +62,30 @@ int CdbItemPtrn::SetItemValue(const char* name, const char* value) {
 
 // --- layout of one record ------------------------------------------------------------------
 
+namespace {
+
+// Holds back the page output of one attempt at an entry; dropped unless
+// committed.
+class AttemptHold {
+ public:
+  AttemptHold() : m_nMark(g_OutFile.BeginHold()) {}
+  ~AttemptHold() {
+    if (!m_bDone) g_OutFile.DropHold(m_nMark);
+  }
+  AttemptHold(const AttemptHold&) = delete;
+  AttemptHold& operator=(const AttemptHold&) = delete;
+  void Commit() {
+    g_OutFile.CommitHold(m_nMark);
+    m_bDone = true;
+  }
+
+ private:
+  int m_nMark;
+  bool m_bDone = false;
+};
+
+}  // namespace
+
 int CdbItemPtrn::Layout(CdbBox* box, double* units) {
   int r = FitItems(box);
   if (r < 0) return r;  // an error keeps its code
@@ -101,6 +126,10 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
     if (!entry->IsHidden()) {
       const int first = prepared.insert(entry).second ? 1 : 0;
       CdbBox* base = (entry->GetFlags() & CatItemList::kFlagLayoutBox) ? box : parentBox;
+      // What this attempt at the entry writes stays only when the entry is
+      // accepted: an attempt that is retried (shrunk, reduced, regrouped)
+      // or that ends the fit leaves nothing behind.
+      AttemptHold hold;
       const int r = entry->PlaceEntry(base, box, first);
       if (r < 0) return r;
       if (r != 0) {
@@ -153,6 +182,7 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
           continue;
         }
       }
+      hold.Commit();
     }
     entry = entry->Next();
     g_PrgMode.m_nOverflowMark = 0;
