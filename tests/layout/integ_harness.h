@@ -40,6 +40,7 @@ struct ItemSpec {
   int overlapSides = 0; // back-overlap sides (1, 2 vertical; 4, 8 horizontal)
   double overlapGap = 0.0;
   bool writesOnFit = false;  // writes a trial line each time it is fitted
+  bool shared = false;       // one object for every entry that names it (IsShared)
 };
 
 // The order in which the chain asks the items: "fit:NAME=steps",
@@ -67,6 +68,7 @@ class IntegItem : public CdbBox, public CPatternItemOps {
   int IsTextItem() override { return (m_nKind & 0x460) == 0x400 ? 1 : 0; }
   int IsDummyItem() override { return m_bDummy ? 1 : 0; }
   int GetAreaType() override { return 1; }
+  int IsShared() override { return m_spec.shared ? 1 : 0; }
   int SetValue(const char* v) override {
     m_value = v ? v : "";
     return 0;
