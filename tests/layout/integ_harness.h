@@ -155,9 +155,10 @@ class IntegItem : public CdbBox, public CPatternItemOps {
 // Reads text (lines ending in LF) as a definition into a new root page,
 // puts IntegItems in place of the item stand-ins (specs by ITEMDEF name;
 // names without a spec get the default one) and resolves the page. The
-// result of the resolution.
+// result of the resolution. With swapItems false the factory's stand-ins
+// stay.
 inline int Prepare(const std::string& text, const std::map<std::string, ItemSpec>& specs,
-                   Journal* journal) {
+                   Journal* journal, bool swapItems = true) {
   delete g_pRootPage;
   g_pRootPage = new CdbPage;
   CatDefTemp registry;
@@ -172,7 +173,7 @@ inline int Prepare(const std::string& text, const std::map<std::string, ItemSpec
   ReadDefText(&registry, &parser, crlf);
   for (int i = 0; i < registry.Count(); ++i) {
     auto* standIn = dynamic_cast<CdbStandIn*>(registry.Entry(i));
-    if (!standIn || !(standIn->IsItemKind() || standIn->IsDummyItem())) continue;
+    if (!swapItems || !standIn || !(standIn->IsItemKind() || standIn->IsDummyItem())) continue;
     const char* name = standIn->GetNamePtr() ? standIn->GetNamePtr() : "";
     auto it = specs.find(name);
     auto* item = new IntegItem(name, standIn->GetKind(), standIn->IsDummyItem() != 0,
