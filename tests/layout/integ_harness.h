@@ -112,6 +112,18 @@ class IntegItem : public CdbBox, public CPatternItemOps {
     return m_spec.overlapSides != 0;
   }
   void SetOverlapDone() override { m_overlapDone = true; }
+  // Change information: XSIZE sets the defined width and answers it.
+  int ApplyChgValue(int kind, const double* number, const char*) override {
+    if (kind == 1 && number) SetSizeVal(*number, 1);
+    return 0;
+  }
+  void GetChgValue(int kind, void** out) override {
+    if (kind != 1) return;
+    CDblPoint size;
+    GetBaseSize(&size);
+    m_chgAnswer = size.x;
+    *out = &m_chgAnswer;
+  }
   int OutputItem() override {
     Log("out", "");
     if (m_value.rfind("OUT", 0) == 0) return -std::atoi(m_value.c_str() + 3);
@@ -150,6 +162,7 @@ class IntegItem : public CdbBox, public CPatternItemOps {
   std::string m_color;
   int m_steps = 0;
   bool m_overlapDone = false;
+  double m_chgAnswer = 0.0;
 };
 
 // Reads text (lines ending in LF) as a definition into a new root page,

@@ -279,19 +279,30 @@ TEST_F(IntegRun, PageEndedByABlockIsNamedAfterThePlaceholderValue) {
 }
 
 // The host's change information reaches the entries when the definition
-// resolves: SWAPITEM puts another item definition in a field's place, and
-// FONTNAME keeps an item's font when ALLFONT changes every other one.
-TEST_F(IntegRun, ChangeInformationSwapsItemsAndKeepsFonts) {
+// resolves: SWAPITEM puts another item definition in a field's place,
+// FONTNAME keeps an item's font when ALLFONT changes every other one, an
+// override changes the item and a query reads it back after the overrides.
+TEST_F(IntegRun, ChangeInformationSwapsItemsKeepsFontsAndChangesSizes) {
   ASSERT_EQ(SetChgInfoStr("NAME", "SWAPITEM", "T_WIDE"), 0);
   ASSERT_EQ(SetChgInfoStr("PRICE", "FONTNAME", "keep"), 0);
+  ASSERT_EQ(SetChgInfoStr("PRICE", "XSIZE", "25"), 0);
+  char price[] = "PRICE";
+  char xsize[] = "XSIZE";
+  char* names[] = {price};
+  char* keys[] = {xsize};
+  ASSERT_EQ(SetChkInfo(names, keys, 1), 0);
   const std::string def = "<HEADER\nALLFONT=NOTE\n>\n" + Fixture("list.def");
   EXPECT_EQ(Run(def, "BODY,watermelon from okinawa,900,Mincho\n", ListSpecs()), 0);
-  // NARROW holds T_WIDE for NAME and takes the long name itself.
+  // NARROW holds T_WIDE for NAME and takes the long name itself; PRICE,
+  // 25 wide now, still ends at the block's right edge.
   EXPECT_EQ(ReadFile("P001.utf"),
             kHead + L("<TA F=Mincho>") + L("<TA SZ=3>") +
                 L("T_WIDE 10,277 70x10 watermelon from okinawa") + L("<TA F=F>") +
-                L("T_PRICE 80,277 20x10 900") + L("<TA F=Mincho>") +
+                L("T_PRICE 75,277 25x10 900") + L("<TA F=Mincho>") +
                 L("T_NOTE 55,277 20x10 Mincho"));
+  exgvalue answer{};
+  ASSERT_EQ(GetChkInfo(names, keys, &answer, 1), 0);
+  EXPECT_DOUBLE_EQ(answer.d, 25.0);
 }
 
 }  // namespace
