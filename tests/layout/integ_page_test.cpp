@@ -102,6 +102,40 @@ TEST_F(IntegRun, PriceListPagesHoldEveryBlockAndItemInPlace) {
   EXPECT_EQ(Log(), "");
 }
 
+// Blocks in blocks: the items of a nested block are placed inside that
+// block, which the nested reference places relative to its own block.
+TEST_F(IntegRun, ItemsOfNestedBlocksFollowTheirBlocks) {
+  const std::string def =
+      "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"3)\n<DEFITEM\nREFNAME=KIND\n>\nITEM=KIND,NAME,PRICE\n>\n"
+      "<ITEMDEF\nNAME=T_TITLE\nTYPE=STANDARD\n>\n<ITEMDEF\nNAME=T_NAME\nTYPE=STANDARD\n>\n"
+      "<ITEMDEF\nNAME=T_PRICE\nTYPE=STANDARD\n>\n"
+      "<BLOCKDEF\nNAME=OUTER\nSIZE=100,50\nPATTERNREF=PO\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=5,L,P,L\nYPOS=-5,T,P,T\nBLOCK=BODY,1\nNEXTPOS\nXPOS=5,L,P,L\nYPOS=-17,T,P,T\n"
+      "BLOCK=BODY2,1\n>\n>\n"
+      "<BLOCKDEF\nNAME=BODY\nSIZE=90,10\nPATTERNREF=PB\n>\n"
+      "<BLOCKDEF\nNAME=BODY2\nSIZE=90,10\nPATTERNREF=PB\n>\n"
+      "<PATTERNDEF\nNAME=PO\nITEMSET=NAME,T_TITLE\n>\n"
+      "<PATTERNDEF\nNAME=PB\nITEMSET=NAME,T_NAME\nITEMSET=PRICE,T_PRICE\n>\n"
+      "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=20,L,P,L\nYPOS=-20,T,P,T\nARRAY=1,R,0,N,2,D,60,N\nBLOCK=OUTER,1\n>\n>\n";
+  std::map<std::string, ItemSpec> specs = ListSpecs();
+  specs["T_NAME"].writesOnFit = false;
+  EXPECT_EQ(Run(def,
+                "OUTER,Fruits,\nBODY,apple,120\nBODY2,kiwi,80\n"
+                "OUTER,Nuts,\nBODY,almond,300\nBODY2,walnut,250\n",
+                specs),
+            0);
+  // OUTER hangs from (20, 277) and (20, 217): lower-left corners at y 227
+  // and 167, titles 2 above them. The inner blocks hang 5 and 17 below
+  // OUTER's top, 5 from its left edge.
+  EXPECT_EQ(ReadFile("P001.utf"),
+            kHead + Tags() + L("T_TITLE 20,229 90x6 Fruits") + L("T_NAME 25,262 40x10 apple") +
+                L("T_PRICE 95,262 20x10 120") + L("T_NAME 25,250 40x10 kiwi") +
+                L("T_PRICE 95,250 20x10 80") + Tags() + L("T_TITLE 20,169 90x6 Nuts") +
+                L("T_NAME 25,202 40x10 almond") + L("T_PRICE 95,202 20x10 300") +
+                L("T_NAME 25,190 40x10 walnut") + L("T_PRICE 95,190 20x10 250"));
+}
+
 // The order in which a pattern fits and writes its items: all fits (with
 // the reductions between them) before any output; a pattern that does not
 // fit gives the record to the next one, which fits from the start.
