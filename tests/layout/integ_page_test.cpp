@@ -226,7 +226,7 @@ TEST_F(IntegRun, ItemErrorsTravelUpToTheRunResult) {
   struct Case {
     const char* what;
     int errMode;
-    const char* badName;
+    const char* badRecord;  // NAME,PRICE
     int result;
     std::vector<std::string> pages;
     std::string firstPage;  // expected P001.utf when kept
@@ -234,21 +234,24 @@ TEST_F(IntegRun, ItemErrorsTravelUpToTheRunResult) {
   const std::string keptPart = kHead + L("trial T_NAME apple") + Tags() +
                                L("T_NAME 10,277 40x10 apple") + L("T_PRICE 80,277 20x10 1");
   const Case cases[] = {
-      {"fit error", 0, "ERR1120", -1120, {}, ""},
-      {"fit error, page kept", 2, "ERR1120", -1120, {"P001.utf"}, keptPart},
-      {"write error of the output", 2, "OUT1120", -1120, {"P001.utf"}, keptPart},
+      {"fit error", 0, "ERR1120,2", -1120, {}, ""},
+      {"fit error, page kept", 2, "ERR1120,2", -1120, {"P001.utf"}, keptPart},
+      // The record's NAME has been written when PRICE fails: none of it
+      // stays.
+      {"write error of the second item's output", 2, "pear,OUT1120", -1120, {"P001.utf"},
+       keptPart},
       {"error of the last pattern's overflow report, page deleted", 1,
-       "a name far too long for the wide pattern's item", 0, {"P002.utf"}, ""},
+       "a name far too long for the wide pattern's item,2", 0, {"P002.utf"}, ""},
       {"overflow report only logged: set under the mark", 1000,
-       "a name far too long for the wide pattern's item", 0, {"P001.utf", "P002.utf"}, ""},
+       "a name far too long for the wide pattern's item,2", 0, {"P001.utf", "P002.utf"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& f : PageFiles()) fs::remove(f);
     fs::remove("ERR_u.LOG");
     g_ErrLog.m_nErrMode = c.errMode;
-    const std::string data = std::string("BODY,apple,1,\nBODY,") + c.badName +
-                             ",2,\nBODY,x,3,\nBODY,y,4,\nBODY,z,5,\n";
+    const std::string data = std::string("BODY,apple,1,\nBODY,") + c.badRecord +
+                             ",\nBODY,x,3,\nBODY,y,4,\nBODY,z,5,\n";
     EXPECT_EQ(Run(Fixture("list.def"), data, ListSpecs()), c.result);
     EXPECT_EQ(PageFiles(), c.pages);
     if (!c.firstPage.empty()) {
