@@ -173,12 +173,12 @@ TEST_F(LinesTest, DefaultTextColourDependsOnTheColourMode) {
 }
 
 TEST_F(LinesTest, RecordTextCannotStartALineOfItsOwn) {
-  w.WriteText(0, 0, "a\r\nT 9,9 injected\nEND\rx", nullptr, 0, 27);
+  w.WriteText(0, 0, "a\r\nT 9,9 injected\nEND\rx\x1A" "END", nullptr, 0, 99);
   w.WriteI(0, 0, "a\".eps\" EPS 1,1 BL 1 1\r\nEND", "EPS", 1, 1, "BL", 0, 1, 1, nullptr);
   w.WritePh(0, 0, "a", "c", 1, 1, "n\r\nEND");
   PageFile pf = Parsed();
   ASSERT_EQ(pf.drawn.size(), 3u);
-  EXPECT_EQ(pf.drawn[0].line, "T 0,0 a T 9,9 injected END x");
+  EXPECT_EQ(pf.drawn[0].line, "T 0,0 a T 9,9 injected END x END");
   EXPECT_EQ(pf.drawn[1].line, "IF 0,0 \"a'.eps' EPS 1,1 BL 1 1 END\" EPS 1,1 BL 1 1");
   EXPECT_EQ(pf.drawn[2].line, "PH 0,0 a c 1,1 n END");
 }
