@@ -107,8 +107,8 @@ class COutFileVusk : public CBufFileVusk {
   const TextAttrState& TextAttr() const { return m_TextAttr; }
   const LineAttrState& LineAttr() const { return m_LineAttr; }
 
-  // Text of a record made safe for one page-file line: CR LF, a lone CR and
-  // a lone LF each become one blank; nothing else changes.
+  // Text of a record made safe for one page-file line: CR LF, a lone CR, a
+  // lone LF and Ctrl-Z each become one blank; nothing else changes.
   static void AppendSafeText(std::string& out, std::string_view text);
   // A file name inside double quotes: line ends as above, and a double
   // quote becomes an apostrophe so the name cannot end early.
