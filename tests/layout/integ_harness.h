@@ -41,6 +41,7 @@ struct ItemSpec {
   double overlapGap = 0.0;
   bool writesOnFit = false;  // writes a trial line each time it is fitted
   bool shared = false;       // one object for every entry that names it (IsShared)
+  bool recNoInPage = false;  // takes the record number within the page
 };
 
 // The order in which the chain asks the items: "fit:NAME=steps",
@@ -69,6 +70,7 @@ class IntegItem : public CdbBox, public CPatternItemOps {
   int IsDummyItem() override { return m_bDummy ? 1 : 0; }
   int GetAreaType() override { return 1; }
   int IsShared() override { return m_spec.shared ? 1 : 0; }
+  int IsRecNoInPg() override { return m_spec.recNoInPage ? 1 : 0; }
   int SetValue(const char* v) override {
     m_value = v ? v : "";
     return 0;

@@ -136,6 +136,29 @@ TEST_F(IntegRun, ItemsOfNestedBlocksFollowTheirBlocks) {
                 L("T_NAME 25,190 40x10 walnut") + L("T_PRICE 95,190 20x10 250"));
 }
 
+// CNTUP: after each record the block hands the count of records on the
+// page to the items that ask for it, so the next record shows it; the count
+// restarts with the page while the item keeps its last text.
+TEST_F(IntegRun, RecordNumberWithinThePageReachesItsItem) {
+  const std::string def =
+      "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"1)\nITEM=NAME\n>\n"
+      "<ITEMDEF\nNAME=T_NAME\nTYPE=STANDARD\n>\n<ITEMDEF\nNAME=T_NO\nTYPE=RECNO\n>\n"
+      "<BLOCKDEF\nNAME=BODY\nSIZE=100,10\nCNTUP=1\nPATTERNREF=P\n>\n"
+      "<PATTERNDEF\nNAME=P\nITEMSET=NAME,T_NAME\nITEMSET=NO,T_NO\n>\n"
+      "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=1,R,0,N,3,U,10,N\nBLOCK=BODY,1\n>\n>\n";
+  std::map<std::string, ItemSpec> specs;
+  specs["T_NAME"] = {.w = 40, .h = 5};
+  specs["T_NO"] = {.x = 50, .w = 10, .h = 5, .recNoInPage = true};
+  EXPECT_EQ(Run(def, "a\nb\nc\nd\ne\n", specs), 0);
+  EXPECT_EQ(ReadFile("P001.utf"), kHead + Tags() + L("T_NAME 0,0 40x5 a") + Tags() +
+                                      L("T_NAME 0,10 40x5 b") + L("T_NO 50,10 10x5 1") + Tags() +
+                                      L("T_NAME 0,20 40x5 c") + L("T_NO 50,20 10x5 2"));
+  EXPECT_EQ(ReadFile("P002.utf"), kHead + Tags() + L("T_NAME 0,0 40x5 d") +
+                                      L("T_NO 50,0 10x5 3") + Tags() + L("T_NAME 0,10 40x5 e") +
+                                      L("T_NO 50,10 10x5 1"));
+}
+
 // The order in which a pattern fits and writes its items: all fits (with
 // the reductions between them) before any output; a pattern that does not
 // fit gives the record to the next one, which fits from the start.
