@@ -221,6 +221,26 @@ TEST_F(IntegRun, GroupMembersShrinkTogetherInThePage) {
                                      "fit:T_A=1", "fit:T_B=1", "out:T_A", "out:T_B"}));
 }
 
+// A pattern named by two blocks: the second block holds a copy, which keeps
+// the groups, so its members shrink together too.
+TEST_F(IntegRun, CopyOfAGroupedPatternKeepsItsGroups) {
+  const std::string def =
+      "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"3)\n<DEFITEM\nREFNAME=KIND\n>\nITEM=KIND,A,B\n>\n"
+      "<ITEMDEF\nNAME=T_A\nTYPE=STANDARD\n>\n<ITEMDEF\nNAME=T_B\nTYPE=STANDARD\n>\n"
+      "<BLOCKDEF\nNAME=ONE\nSIZE=100,10\nPATTERNREF=P\n>\n"
+      "<BLOCKDEF\nNAME=TWO\nSIZE=100,10\nPATTERNREF=P\n>\n"
+      "<PATTERNDEF\nNAME=P\nGROUP=1,3\nITEMSET=A,T_A,1,1\nITEMSET=B,T_B,1,2\n>\n"
+      "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=1,R,0,N,2,U,10,N\nBLOCK=ONE,1\nBLOCK=TWO,1\n>\n>\n";
+  std::map<std::string, ItemSpec> specs;
+  specs["T_A"] = {.w = 40, .h = 5, .capacity = 10, .maxSteps = 3};
+  specs["T_B"] = {.x = 50, .w = 40, .h = 5, .capacity = 3, .perStep = 1, .maxSteps = 3};
+  EXPECT_EQ(Run(def, "ONE,a,bcde\nTWO,c,fghi\n", specs), 0);
+  EXPECT_EQ(ReadFile("P001.utf"), kHead + Tags("2.5") + L("T_A 0,0 40x5 a") +
+                                      L("T_B 50,0 40x5 bcde") + Tags("2.5") +
+                                      L("T_A 0,10 40x5 c") + L("T_B 50,10 40x5 fghi"));
+}
+
 // The colour line that a pattern writes while it fits (ALLCOLOR) stays
 // only for the pattern that took the record.
 TEST_F(IntegRun, ColourLineOfAFailedPatternLeavesNothing) {
