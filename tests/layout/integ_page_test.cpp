@@ -306,6 +306,16 @@ TEST_F(IntegRun, ItemErrorsTravelUpToTheRunResult) {
   }
 }
 
+// A page file that cannot be written (the device is full): the run ends
+// with the write error and writes no further page.
+TEST_F(IntegRun, WriteErrorOfThePageFileIsTheRunResult) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  fs::create_symlink("/dev/full", "P001.utf");
+  EXPECT_EQ(Run(Fixture("list.def"), Fixture("list.csv"), ListSpecs()), -1120);
+  EXPECT_NE(Log().find("[Write Error]"), std::string::npos);
+  EXPECT_FALSE(fs::exists("P002.utf"));
+}
+
 // Under ERRMODE 1000 the item that keeps overflowing in the last pattern
 // is set anyway, under the overflow mark, after its report.
 TEST_F(IntegRun, LastPatternSetsAnOverflowingItemAfterItsReport) {
