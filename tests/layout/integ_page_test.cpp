@@ -202,7 +202,8 @@ TEST_F(IntegRun, OverlapShrinkRetriesTheItemAndKeepsOnlyTheLastAttempt) {
 }
 
 // A GROUP line of the definition makes its members shrink together: the
-// member that fits is reduced with the one that does not.
+// member that fits is reduced with the one that does not, and the group is
+// placed again from its head.
 TEST_F(IntegRun, GroupMembersShrinkTogetherInThePage) {
   const std::string def =
       "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\nITEM=A,B\n>\n"
@@ -212,11 +213,13 @@ TEST_F(IntegRun, GroupMembersShrinkTogetherInThePage) {
       "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
       "XPOS=0,L,P,L\nYPOS=0,B,P,B\nBLOCK=BODY,1\n>\n>\n";
   std::map<std::string, ItemSpec> specs;
-  specs["T_A"] = {.w = 40, .h = 5, .capacity = 10, .maxSteps = 3};
+  specs["T_A"] = {.w = 40, .h = 5, .capacity = 10, .maxSteps = 3, .writesOnFit = true};
   specs["T_B"] = {.x = 50, .w = 40, .h = 5, .capacity = 3, .perStep = 1, .maxSteps = 3};
   EXPECT_EQ(Run(def, "a,bcde\n", specs), 0);
-  EXPECT_EQ(ReadFile("P001.utf"),
-            kHead + Tags("2.5") + L("T_A 0,0 40x5 a") + L("T_B 50,0 40x5 bcde"));
+  // The group is placed again from its head: T_A's first attempt, accepted
+  // before T_B failed, leaves nothing either.
+  EXPECT_EQ(ReadFile("P001.utf"), kHead + L("trial T_A a") + Tags("2.5") + L("T_A 0,0 40x5 a") +
+                                      L("T_B 50,0 40x5 bcde"));
   EXPECT_EQ(journal, (integ::Journal{"fit:T_A=0", "fit:T_B=0", "reduce:T_A=1", "reduce:T_B=1",
                                      "fit:T_A=1", "fit:T_B=1", "out:T_A", "out:T_B"}));
 }
