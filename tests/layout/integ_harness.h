@@ -31,7 +31,7 @@ namespace integ {
 
 // What an item of an ITEMDEF name does. Positions are the item's base point
 // measured from the lower-left corner of the block it is laid out in.
-struct ItemSpec {
+struct ItemSetup {
   double x = 0.0, y = 0.0, w = 10.0, h = 5.0;
   char hAlign = 'L';
   int capacity = 100;   // characters that fit before any reduction
@@ -53,24 +53,24 @@ using Journal = std::vector<std::string>;
 // the item is set although it does not fit, as the line composer does.
 class IntegItem : public CdbBox, public CPatternItemOps {
  public:
-  IntegItem(const char* name, int32_t kind, bool dummy, ItemSpec spec, Journal* journal)
-      : CdbBox(kind), m_spec(spec), m_bDummy(dummy), m_pJournal(journal) {
+  IntegItem(const char* name, int32_t kind, bool dummy, ItemSetup setup, Journal* journal)
+      : CdbBox(kind), m_setup(setup), m_bDummy(dummy), m_pJournal(journal) {
     SetName(name);
-    SetPosXY(CDblPoint(spec.x, spec.y));
-    SetSizeVal(spec.w, 1);
-    SetSizeVal(spec.h, 0);
-    SetHAlign(spec.hAlign);
+    SetPosXY(CDblPoint(setup.x, setup.y));
+    SetSizeVal(setup.w, 1);
+    SetSizeVal(setup.h, 0);
+    SetHAlign(setup.hAlign);
   }
 
   CdbDefBase* Clone() override {
-    auto* copy = new IntegItem(GetNamePtr(), GetKind(), m_bDummy, m_spec, m_pJournal);
+    auto* copy = new IntegItem(GetNamePtr(), GetKind(), m_bDummy, m_setup, m_pJournal);
     return CopyTo(copy);
   }
   int IsTextItem() override { return (m_nKind & 0x460) == 0x400 ? 1 : 0; }
   int IsDummyItem() override { return m_bDummy ? 1 : 0; }
   int GetAreaType() override { return 1; }
-  int IsShared() override { return m_spec.shared ? 1 : 0; }
-  int IsRecNoInPg() override { return m_spec.recNoInPage ? 1 : 0; }
+  int IsShared() override { return m_setup.shared ? 1 : 0; }
+  int IsRecNoInPg() override { return m_setup.recNoInPage ? 1 : 0; }
   int SetValue(const char* v) override {
     m_value = v ? v : "";
     return 0;
@@ -88,7 +88,7 @@ class IntegItem : public CdbBox, public CPatternItemOps {
     }
   }
   int ReduceSize() override {
-    if (m_steps >= m_spec.maxSteps) return -1;
+    if (m_steps >= m_setup.maxSteps) return -1;
     ++m_steps;
     Log("reduce", std::to_string(m_steps));
     return 0;
@@ -96,22 +96,22 @@ class IntegItem : public CdbBox, public CPatternItemOps {
   int CalcRelPos(int, CdbDefBase* parent, int) override {
     CDblPoint base;
     if (auto* box = dynamic_cast<CdbBox*>(parent)) box->GetAbsPos(&base);
-    SetCurPos(CDblPoint(base.x + m_spec.x, base.y + m_spec.y));
+    SetCurPos(CDblPoint(base.x + m_setup.x, base.y + m_setup.y));
     return 0;
   }
   int CheckFit(double*, int*) override {
     Log("fit", std::to_string(m_steps));
-    if (m_spec.writesOnFit) g_OutFile.WriteLine("trial " + std::string(GetNamePtr()) + " " + m_value);
+    if (m_setup.writesOnFit) g_OutFile.WriteLine("trial " + std::string(GetNamePtr()) + " " + m_value);
     if (m_value.rfind("ERR", 0) == 0) return -std::atoi(m_value.c_str() + 3);
-    if (m_spec.overlapSides && !m_overlapDone) return 2000;
-    if (Chars() <= m_spec.capacity + m_steps * m_spec.perStep) return 0;
+    if (m_setup.overlapSides && !m_overlapDone) return 2000;
+    if (Chars() <= m_setup.capacity + m_steps * m_setup.perStep) return 0;
     if (g_PrgMode.m_nOverflowMark) return 0;
     return 20;
   }
   bool GetBackOverlap(int* sides, double* gap) override {
-    *sides = m_spec.overlapSides;
-    *gap = m_spec.overlapGap;
-    return m_spec.overlapSides != 0;
+    *sides = m_setup.overlapSides;
+    *gap = m_setup.overlapGap;
+    return m_setup.overlapSides != 0;
   }
   void SetOverlapDone() override { m_overlapDone = true; }
   // Change information: XSIZE sets the defined width and answers it.
@@ -156,7 +156,7 @@ class IntegItem : public CdbBox, public CPatternItemOps {
     m_pJournal->push_back(line);
   }
 
-  ItemSpec m_spec;
+  ItemSetup m_setup;
   bool m_bDummy;
   Journal* m_pJournal;
   std::string m_value;
@@ -168,11 +168,11 @@ class IntegItem : public CdbBox, public CPatternItemOps {
 };
 
 // Reads text (lines ending in LF) as a definition into a new root page,
-// puts IntegItems in place of the item stand-ins (specs by ITEMDEF name;
-// names without a spec get the default one) and resolves the page. The
+// puts IntegItems in place of the item stand-ins (setups by ITEMDEF name;
+// names without a setup get the default one) and resolves the page. The
 // result of the resolution. With swapItems false the factory's stand-ins
 // stay.
-inline int Prepare(const std::string& text, const std::map<std::string, ItemSpec>& specs,
+inline int Prepare(const std::string& text, const std::map<std::string, ItemSetup>& setups,
                    Journal* journal, bool swapItems = true) {
   delete g_pRootPage;
   g_pRootPage = new CdbPage;
@@ -190,9 +190,9 @@ inline int Prepare(const std::string& text, const std::map<std::string, ItemSpec
     auto* standIn = dynamic_cast<CdbStandIn*>(registry.Entry(i));
     if (!swapItems || !standIn || !(standIn->IsItemKind() || standIn->IsDummyItem())) continue;
     const char* name = standIn->GetNamePtr() ? standIn->GetNamePtr() : "";
-    auto it = specs.find(name);
+    auto it = setups.find(name);
     auto* item = new IntegItem(name, standIn->GetKind(), standIn->IsDummyItem() != 0,
-                               it == specs.end() ? ItemSpec() : it->second, journal);
+                               it == setups.end() ? ItemSetup() : it->second, journal);
     delete standIn;
     registry.ReplaceEntry(i, item);
   }

@@ -13,7 +13,7 @@
 #include "orlath_setters.h"
 
 namespace fs = std::filesystem;
-using integ::ItemSpec;
+using integ::ItemSetup;
 using runtest::ReadFile;
 using runtest::WriteFile;
 
@@ -28,8 +28,8 @@ std::string Fixture(const char* name) {
 // The items of the price list (list.def): NAME fits 10 characters, two
 // more with each of its two reduction steps; WIDE takes 30; PRICE is set
 // flush right at the block's right edge.
-std::map<std::string, ItemSpec> ListSpecs() {
-  std::map<std::string, ItemSpec> s;
+std::map<std::string, ItemSetup> ListSetups() {
+  std::map<std::string, ItemSetup> s;
   s["T_TITLE"] = {.x = 0, .y = 2, .w = 90, .h = 6, .capacity = 40};
   s["T_NAME"] = {.w = 40, .h = 10, .capacity = 10, .perStep = 2, .maxSteps = 2, .writesOnFit = true};
   s["T_WIDE"] = {.w = 70, .h = 10, .capacity = 30};
@@ -55,10 +55,10 @@ class IntegRun : public runtest::InTempDir {
     runtest::InTempDir::TearDown();
   }
   int Run(const std::string& def, const std::string& data,
-          const std::map<std::string, ItemSpec>& specs) {
+          const std::map<std::string, ItemSetup>& setups) {
     WriteFile("data.csv", data);
     g_PrgMode.m_pszDataFile = "data.csv";
-    const int r = integ::Prepare(def, specs, &journal);
+    const int r = integ::Prepare(def, setups, &journal);
     if (r != 0) return CleanupRun(r);
     return integ::RunPages();
   }
@@ -81,7 +81,7 @@ class IntegRun : public runtest::InTempDir {
 // record that NARROW cannot take laid out by WIDE on the next page, reduced
 // text with its smaller size, a blank NOTE that writes nothing.
 TEST_F(IntegRun, PriceListPagesHoldEveryBlockAndItemInPlace) {
-  EXPECT_EQ(Run(Fixture("list.def"), Fixture("list.csv"), ListSpecs()), 0);
+  EXPECT_EQ(Run(Fixture("list.def"), Fixture("list.csv"), ListSetups()), 0);
   EXPECT_EQ(PageFiles(), (std::vector<std::string>{"P001.utf", "P002.utf"}));
   // Rows hang from y 287, 267, 247 (20 apart); a block is 10 high, so its
   // lower-left corners are at 277, 257 and 237, x 10.
@@ -118,12 +118,12 @@ TEST_F(IntegRun, ItemsOfNestedBlocksFollowTheirBlocks) {
       "<PATTERNDEF\nNAME=PB\nITEMSET=NAME,T_NAME\nITEMSET=PRICE,T_PRICE\n>\n"
       "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
       "XPOS=20,L,P,L\nYPOS=-20,T,P,T\nARRAY=1,R,0,N,2,D,60,N\nBLOCK=OUTER,1\n>\n>\n";
-  std::map<std::string, ItemSpec> specs = ListSpecs();
-  specs["T_NAME"].writesOnFit = false;
+  std::map<std::string, ItemSetup> setups = ListSetups();
+  setups["T_NAME"].writesOnFit = false;
   EXPECT_EQ(Run(def,
                 "OUTER,Fruits,\nBODY,apple,120\nBODY2,kiwi,80\n"
                 "OUTER,Nuts,\nBODY,almond,300\nBODY2,walnut,250\n",
-                specs),
+                setups),
             0);
   // OUTER hangs from (20, 277) and (20, 217): lower-left corners at y 227
   // and 167, titles 2 above them. The inner blocks hang 5 and 17 below
@@ -147,10 +147,10 @@ TEST_F(IntegRun, RecordNumberWithinThePageReachesItsItem) {
       "<PATTERNDEF\nNAME=P\nITEMSET=NAME,T_NAME\nITEMSET=NO,T_NO\n>\n"
       "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
       "XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=1,R,0,N,3,U,10,N\nBLOCK=BODY,1\n>\n>\n";
-  std::map<std::string, ItemSpec> specs;
-  specs["T_NAME"] = {.w = 40, .h = 5};
-  specs["T_NO"] = {.x = 50, .w = 10, .h = 5, .recNoInPage = true};
-  EXPECT_EQ(Run(def, "a\nb\nc\nd\ne\n", specs), 0);
+  std::map<std::string, ItemSetup> setups;
+  setups["T_NAME"] = {.w = 40, .h = 5};
+  setups["T_NO"] = {.x = 50, .w = 10, .h = 5, .recNoInPage = true};
+  EXPECT_EQ(Run(def, "a\nb\nc\nd\ne\n", setups), 0);
   EXPECT_EQ(ReadFile("P001.utf"), kHead + Tags() + L("T_NAME 0,0 40x5 a") + Tags() +
                                       L("T_NAME 0,10 40x5 b") + L("T_NO 50,10 10x5 1") + Tags() +
                                       L("T_NAME 0,20 40x5 c") + L("T_NO 50,20 10x5 2"));
@@ -164,7 +164,7 @@ TEST_F(IntegRun, RecordNumberWithinThePageReachesItsItem) {
 // fit gives the record to the next one, which fits from the start.
 TEST_F(IntegRun, PatternFitsEveryItemBeforeWritingAndTheSecondPatternStartsAfresh) {
   EXPECT_EQ(Run(Fixture("list.def"),
-                "BODY,strawberries,300,\nBODY,watermelon from okinawa,900,big\n", ListSpecs()),
+                "BODY,strawberries,300,\nBODY,watermelon from okinawa,900,big\n", ListSetups()),
             0);
   EXPECT_EQ(journal, (integ::Journal{
                          "fit:T_NAME=0", "reduce:T_NAME=1", "fit:T_NAME=1", "fit:T_PRICE=0",
@@ -186,12 +186,12 @@ TEST_F(IntegRun, OverlapShrinkRetriesTheItemAndKeepsOnlyTheLastAttempt) {
       "<PATTERNDEF\nNAME=P\nITEMSET=A,T_LEFT\nITEMSET=B,T_RIGHT\n>\n"
       "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
       "XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=1,R,0,N,2,U,10,N\nBLOCK=BODY,1\n>\n>\n";
-  std::map<std::string, ItemSpec> specs;
-  specs["T_LEFT"] = {.w = 30, .h = 5};
+  std::map<std::string, ItemSetup> setups;
+  setups["T_LEFT"] = {.w = 30, .h = 5};
   // Right edge at 60, 40 wide: it overlaps T_LEFT (0..30) by 10.
-  specs["T_RIGHT"] = {.x = 60, .w = 40, .h = 5, .hAlign = 'R', .overlapSides = 4, .overlapGap = 1,
+  setups["T_RIGHT"] = {.x = 60, .w = 40, .h = 5, .hAlign = 'R', .overlapSides = 4, .overlapGap = 1,
                       .writesOnFit = true};
-  EXPECT_EQ(Run(def, "a,b\nc,d\n", specs), 0);
+  EXPECT_EQ(Run(def, "a,b\nc,d\n", setups), 0);
   // 60 - 30 - 1 = 29 wide: from 31 to 60, for both records.
   EXPECT_EQ(ReadFile("P001.utf"), kHead + L("trial T_RIGHT b") + Tags() + L("T_LEFT 0,0 30x5 a") +
                                       L("T_RIGHT 31,0 29x5 b") + L("trial T_RIGHT d") + Tags() +
@@ -212,10 +212,10 @@ TEST_F(IntegRun, GroupMembersShrinkTogetherInThePage) {
       "<PATTERNDEF\nNAME=P\nGROUP=1,3\nITEMSET=A,T_A,1,1\nITEMSET=B,T_B,1,2\n>\n"
       "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
       "XPOS=0,L,P,L\nYPOS=0,B,P,B\nBLOCK=BODY,1\n>\n>\n";
-  std::map<std::string, ItemSpec> specs;
-  specs["T_A"] = {.w = 40, .h = 5, .capacity = 10, .maxSteps = 3, .writesOnFit = true};
-  specs["T_B"] = {.x = 50, .w = 40, .h = 5, .capacity = 3, .perStep = 1, .maxSteps = 3};
-  EXPECT_EQ(Run(def, "a,bcde\n", specs), 0);
+  std::map<std::string, ItemSetup> setups;
+  setups["T_A"] = {.w = 40, .h = 5, .capacity = 10, .maxSteps = 3, .writesOnFit = true};
+  setups["T_B"] = {.x = 50, .w = 40, .h = 5, .capacity = 3, .perStep = 1, .maxSteps = 3};
+  EXPECT_EQ(Run(def, "a,bcde\n", setups), 0);
   // The group is placed again from its head: T_A's first attempt, accepted
   // before T_B failed, leaves nothing either.
   EXPECT_EQ(ReadFile("P001.utf"), kHead + L("trial T_A a") + Tags("2.5") + L("T_A 0,0 40x5 a") +
@@ -235,10 +235,10 @@ TEST_F(IntegRun, CopyOfAGroupedPatternKeepsItsGroups) {
       "<PATTERNDEF\nNAME=P\nGROUP=1,3\nITEMSET=A,T_A,1,1\nITEMSET=B,T_B,1,2\n>\n"
       "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
       "XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=1,R,0,N,2,U,10,N\nBLOCK=ONE,1\nBLOCK=TWO,1\n>\n>\n";
-  std::map<std::string, ItemSpec> specs;
-  specs["T_A"] = {.w = 40, .h = 5, .capacity = 10, .maxSteps = 3};
-  specs["T_B"] = {.x = 50, .w = 40, .h = 5, .capacity = 3, .perStep = 1, .maxSteps = 3};
-  EXPECT_EQ(Run(def, "ONE,a,bcde\nTWO,c,fghi\n", specs), 0);
+  std::map<std::string, ItemSetup> setups;
+  setups["T_A"] = {.w = 40, .h = 5, .capacity = 10, .maxSteps = 3};
+  setups["T_B"] = {.x = 50, .w = 40, .h = 5, .capacity = 3, .perStep = 1, .maxSteps = 3};
+  EXPECT_EQ(Run(def, "ONE,a,bcde\nTWO,c,fghi\n", setups), 0);
   EXPECT_EQ(ReadFile("P001.utf"), kHead + Tags("2.5") + L("T_A 0,0 40x5 a") +
                                       L("T_B 50,0 40x5 bcde") + Tags("2.5") +
                                       L("T_A 0,10 40x5 c") + L("T_B 50,10 40x5 fghi"));
@@ -257,10 +257,10 @@ TEST_F(IntegRun, ColourLineOfAFailedPatternLeavesNothing) {
       "<PATTERNDEF\nNAME=WIDE\nHITEMSET=COL,T_COL\nITEMSET=NAME,T_WIDE\n>\n"
       "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
       "XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=1,R,0,N,2,U,10,N\nBLOCK=BODY,1\n>\n>\n";
-  std::map<std::string, ItemSpec> specs;
-  specs["T_NAME"] = {.w = 40, .h = 5, .capacity = 5};
-  specs["T_WIDE"] = {.w = 90, .h = 5, .capacity = 50};
-  EXPECT_EQ(Run(def, "short,1 2 3 4\nmuch longer,5 6 7 8\n", specs), 0);
+  std::map<std::string, ItemSetup> setups;
+  setups["T_NAME"] = {.w = 40, .h = 5, .capacity = 5};
+  setups["T_WIDE"] = {.w = 90, .h = 5, .capacity = 50};
+  EXPECT_EQ(Run(def, "short,1 2 3 4\nmuch longer,5 6 7 8\n", setups), 0);
   EXPECT_EQ(ReadFile("P001.utf"),
             kHead + L("<HD RGB=0>") + Tags() + L("T_NAME 0,0 40x5 short color=1 2 3 4") +
                 L("<HD RGB=0>") + Tags() + L("T_WIDE 0,10 90x5 much longer color=5 6 7 8"));
@@ -298,7 +298,7 @@ TEST_F(IntegRun, ItemErrorsTravelUpToTheRunResult) {
     g_ErrLog.m_nErrMode = c.errMode;
     const std::string data = std::string("BODY,apple,1,\nBODY,") + c.badRecord +
                              ",\nBODY,x,3,\nBODY,y,4,\nBODY,z,5,\n";
-    EXPECT_EQ(Run(Fixture("list.def"), data, ListSpecs()), c.result);
+    EXPECT_EQ(Run(Fixture("list.def"), data, ListSetups()), c.result);
     EXPECT_EQ(PageFiles(), c.pages);
     if (!c.firstPage.empty()) {
       EXPECT_EQ(ReadFile("P001.utf"), c.firstPage);
@@ -314,7 +314,7 @@ TEST_F(IntegRun, ItemErrorsTravelUpToTheRunResult) {
 TEST_F(IntegRun, WriteErrorOfThePageFileIsTheRunResult) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   fs::create_symlink("/dev/full", "P001.utf");
-  EXPECT_EQ(Run(Fixture("list.def"), Fixture("list.csv"), ListSpecs()), -1120);
+  EXPECT_EQ(Run(Fixture("list.def"), Fixture("list.csv"), ListSetups()), -1120);
   EXPECT_NE(Log().find("[Write Error]"), std::string::npos);
   EXPECT_FALSE(fs::exists("P002.utf"));
 }
@@ -324,7 +324,7 @@ TEST_F(IntegRun, WriteErrorOfThePageFileIsTheRunResult) {
 TEST_F(IntegRun, LastPatternSetsAnOverflowingItemAfterItsReport) {
   g_ErrLog.m_nErrMode = 1000;
   const std::string name = "a name far too long for the wide pattern's item";
-  EXPECT_EQ(Run(Fixture("list.def"), "BODY," + name + ",2,\n", ListSpecs()), 0);
+  EXPECT_EQ(Run(Fixture("list.def"), "BODY," + name + ",2,\n", ListSetups()), 0);
   EXPECT_EQ(ReadFile("P001.utf"),
             kHead + Tags() + L("T_WIDE 10,277 70x10 " + name) + L("T_PRICE 80,277 20x10 2"));
   EXPECT_NE(Log().find("DBITEM:NAME, ITEMDEF:T_WIDE, STYLE:, "), std::string::npos);
@@ -357,9 +357,9 @@ TEST_F(IntegRun, PageEndedByABlockIsNamedAfterThePlaceholderValue) {
         "<PATTERNDEF\nNAME=PE\nHITEMSET=NAME,T_HEAD\n>\n"
         "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
         "XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=1,R,0,N,5,U,10,N\nBLOCK=BODY,1\nBLOCK=END,1\n>\n>\n";
-    std::map<std::string, ItemSpec> specs;
-    specs["T_NAME"] = {.w = 40, .h = 5};
-    EXPECT_EQ(Run(def, "BODY,a,\nEND,Chapter1,\nBODY,b,\n", specs), c.result);
+    std::map<std::string, ItemSetup> setups;
+    setups["T_NAME"] = {.w = 40, .h = 5};
+    EXPECT_EQ(Run(def, "BODY,a,\nEND,Chapter1,\nBODY,b,\n", setups), c.result);
     EXPECT_EQ(PageFiles(), c.pages);
     if (c.result == 0) {
       // A page name without a folder takes the head value as it stands.
@@ -385,7 +385,7 @@ TEST_F(IntegRun, ChangeInformationSwapsItemsKeepsFontsAndChangesSizes) {
   char* keys[] = {xsize};
   ASSERT_EQ(SetChkInfo(names, keys, 1), 0);
   const std::string def = "<HEADER\nALLFONT=NOTE\n>\n" + Fixture("list.def");
-  EXPECT_EQ(Run(def, "BODY,watermelon from okinawa,900,Mincho\n", ListSpecs()), 0);
+  EXPECT_EQ(Run(def, "BODY,watermelon from okinawa,900,Mincho\n", ListSetups()), 0);
   // NARROW holds T_WIDE for NAME and takes the long name itself; PRICE,
   // 25 wide now, still ends at the block's right edge.
   EXPECT_EQ(ReadFile("P001.utf"),

@@ -58,9 +58,9 @@ TEST_F(SharedItemRun, ItemSharedByTwoPatternsOfAKeptBlockIsCleanedUpOnce) {
       "<PATTERNDEF\nNAME=P2\nITEMSET=NAME,T_SHARED\n>\n"
       "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
       "XPOS=0,L,P,L\nYPOS=0,B,P,B\nBLOCK=BODY,1\n>\n>\n";
-  std::map<std::string, integ::ItemSpec> specs;
-  specs["T_SHARED"] = {.shared = true};
-  ASSERT_EQ(integ::Prepare(def, specs, nullptr), 0);
+  std::map<std::string, integ::ItemSetup> setups;
+  setups["T_SHARED"] = {.shared = true};
+  ASSERT_EQ(integ::Prepare(def, setups, nullptr), 0);
   EXPECT_EQ(g_SharedDefObjs.Count(), 2);  // the block, then the item
   EXPECT_EQ(CleanupRun(0), 0);
   EXPECT_EQ(g_SharedDefObjs.Count(), 0);

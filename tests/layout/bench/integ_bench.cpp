@@ -42,16 +42,16 @@ void BM_PlaceRecordsWithItems(benchmark::State& state) {
       data << line;
     }
   }
-  std::map<std::string, integ::ItemSpec> specs;
-  specs["T_NAME"] = {.w = 40, .h = 10, .capacity = 10, .perStep = 2, .maxSteps = 2};
-  specs["T_WIDE"] = {.w = 70, .h = 10, .capacity = 30};
-  specs["T_PRICE"] = {.x = 90, .w = 20, .h = 10, .hAlign = 'R'};
-  specs["T_NOTE"] = {.x = 45, .w = 20, .h = 10};
+  std::map<std::string, integ::ItemSetup> setups;
+  setups["T_NAME"] = {.w = 40, .h = 10, .capacity = 10, .perStep = 2, .maxSteps = 2};
+  setups["T_WIDE"] = {.w = 70, .h = 10, .capacity = 30};
+  setups["T_PRICE"] = {.x = 90, .w = 20, .h = 10, .hAlign = 'R'};
+  setups["T_NOTE"] = {.x = 45, .w = 20, .h = 10};
   const fs::path old = fs::current_path();
   fs::current_path(dir);
   for (auto _ : state) {
     g_PrgMode.m_pszDataFile = "data.csv";
-    if (integ::Prepare(kDef, specs, nullptr) != 0 || integ::RunPages() != 0)
+    if (integ::Prepare(kDef, setups, nullptr) != 0 || integ::RunPages() != 0)
       state.SkipWithError("run failed");
   }
   fs::current_path(old);
