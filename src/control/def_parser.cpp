@@ -1,5 +1,7 @@
 #include "control/def_parser.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "control/def_codes.h"
@@ -44,7 +46,11 @@ CDefineTable& CDefParser::Macros() {
 int CDefParser::Counter() const {
   // Outside a WHILE there is a single pass: %CNT% is 0 there, also after a
   // WHILE with a step has ended.
-  return m_nIteration == 0 ? 0 : (m_nIteration - 1) * m_nStep;
+  if (m_nIteration == 0) return 0;
+  // Pass and step come from the definition: a step near the int range would
+  // overflow the product, so it is formed in 64 bits and held in range.
+  const long long value = static_cast<long long>(m_nIteration - 1) * m_nStep;
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 void CDefParser::OpenBlock(int kind) {

@@ -333,3 +333,11 @@ TEST_F(DefParserStep, WhileBeyondTheReplayLimitEndsAfterItsFirstPass) {
   EXPECT_EQ(other.lines.size(), 1001u);
   EXPECT_EQ(other.lines.back(), "51:after");
 }
+
+// The pass counter of a WHILE whose step is near the int range stays in
+// range instead of overflowing.
+TEST_F(DefParserStep, CounterOfAHugeStepStaysInRange) {
+  parser.PushObj(&root);
+  Feed({"<DEFINE", "N=1", ">", "<WHILE", "3,2000000000", "NAME=n%CNT%", ">"});
+  EXPECT_EQ(root.lines, (V{"51:n0", "51:n2000000000", "51:n2147483647"}));
+}
