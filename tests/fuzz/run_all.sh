@@ -42,8 +42,10 @@ for name in "${targets[@]}"; do
   (cd "$out" && exec "$bin" "${common[@]}" -max_total_time="$seconds" -artifact_prefix="$out/" \
     ${FUZZ_FLAGS:-} "$out/corpus" >"$log" 2>&1)
   rc=$?
-  execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "$log" "$out"/fuzz-*.log 2>/dev/null |
-          awk '{s += $2} END {print s + 0}')
+  # With -jobs the per-job logs are also copied into the main log: count
+  # them only once.
+  logs=("$out"/fuzz-*.log); [ -e "${logs[0]}" ] || logs=("$log")
+  execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "${logs[@]}" | awk '{s += $2} END {print s + 0}')
   if [ $rc -ne 0 ] || cat "$log" "$out"/fuzz-*.log 2>/dev/null | grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|check failed:' \
      || ls "$out" | grep -qE '^(crash|leak|timeout|oom|slow-unit)-'; then
     echo "fuzz: $name: FAILED after $execs runs (exit $rc); input and log in $out"
