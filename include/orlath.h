@@ -1,0 +1,150 @@
+/* The entries of liborlath.so, the layout engine: a layout definition and
+   record data become one intermediate page file per page.
+
+   Usable from C and C++. Text arguments are NUL-terminated strings in the
+   ANSI code page (CP932) unless an entry says UTF-8. Results of the
+   original's "long" type are 32-bit values here. Calls must not overlap or
+   nest: all run state of the engine is global. */
+#ifndef ORLATH_H
+#define ORLATH_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+/* Marks the entries the library exports. */
+#if defined(__GNUC__)
+#define ORLATH_API __attribute__((visibility("default")))
+#else
+#define ORLATH_API
+#endif
+
+#ifdef __cplusplus
+#include <string>
+extern "C" {
+#endif
+
+/* A device context of the platform layer (text measurement through the
+   system's font metrics); null means the font tables alone. */
+#ifndef ORLATH_HDC_DEFINED
+#define ORLATH_HDC_DEFINED
+typedef struct OrlathDeviceContext* HDC;
+#endif
+
+/* One item handed over to VuskMain: 64 bytes, little-endian. */
+typedef struct iteminfo {
+    const char* pszName;   /* 0: record field name of an entry of the pattern */
+    double dWidth;         /* 8: width in mm (defined width; 0.0 after the second pass) */
+    double dHeight;        /* 16: height in mm, like the width */
+    double dCharSize;      /* 24: character size of the item's text style */
+    int16_t nCondKind;     /* 32: 1 condensed ('C'), 2 flattened ('H'), else none */
+    char reserved1[6];     /* 34 */
+    double dCondRate;      /* 40: condensing rate, used with kind 1 or 2 */
+    double dLinePitch;     /* 48: line pitch, applied when not 0.0 */
+    const char* pszValue;  /* 56: the item's value text (UTF-8) */
+} iteminfo;
+
+#ifdef __cplusplus
+static_assert(sizeof(iteminfo) == 64, "iteminfo is 64 bytes");
+static_assert(offsetof(iteminfo, pszName) == 0 && offsetof(iteminfo, dWidth) == 8 &&
+                  offsetof(iteminfo, dHeight) == 16 && offsetof(iteminfo, dCharSize) == 24 &&
+                  offsetof(iteminfo, nCondKind) == 32 && offsetof(iteminfo, dCondRate) == 40 &&
+                  offsetof(iteminfo, dLinePitch) == 48 && offsetof(iteminfo, pszValue) == 56,
+              "iteminfo field offsets");
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+_Static_assert(sizeof(iteminfo) == 64, "iteminfo is 64 bytes");
+#endif
+
+/* The record of one placed item written into the host's array of
+   SetItemMode2 (128 bytes). */
+typedef struct SInfoVal SInfoVal;
+
+/* ---- run entries: result 0 or a negative code ---------------------------- */
+
+/* The common run. argv: [0] unused, [1] definition file or job INI
+   (".ini"), [2] record data file, [3] option letter, [4] stop-file path,
+   [5] record text (UTF-8) of a run from memory. */
+ORLATH_API int32_t ProcessMain(int argc, char** argv, char* homeDir, int reserved);
+ORLATH_API int OrlathMain(char* defFile, char* dataFile, char* option);
+/* type: font type (0 the font tables); hdc used when type is not 0. */
+ORLATH_API int OrlathMain2(char* defFile, char* dataFile, char* option, int type, HDC hdc);
+/* box receives the drawn text extent: min x, min y, max x, max y (mm);
+   flag not 0 asks for no page files. */
+ORLATH_API int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short type, HDC hdc,
+                    double* box, int flag);
+ORLATH_API int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC hdc,
+                const char* homeDir, const char* tblName);
+/* As OrlathMain4 with the default printer's device context; -9 without one. */
+ORLATH_API int32_t OrlathMain40(char* defFile, char* dataFile, char* option, int type, char* homeDir,
+                     char* tblName);
+/* As OrlathMain4 with a fixed output name. */
+ORLATH_API int32_t OrlathMain5(char* defFile, char* dataFile, char* outName, char* option, int type,
+                    HDC hdc, char* homeDir, char* tblName);
+ORLATH_API int DqvVuskMain(char* defFile, char* dataFile, const char* outName, int n, char** names,
+                int flag, int type, char* option);
+ORLATH_API int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, int n, char** names,
+                 int flag, int type, char* option, double ofsX, double ofsY, double* outW,
+                 double* outH);
+
+/* Item mode: the host hands item values over one record at a time. */
+ORLATH_API int VuskInit(char* iniFile, char* defFile, short mode);
+ORLATH_API int VuskMain(iteminfo* items, int n, short mode);
+ORLATH_API void VuskEnd(void);
+
+/* ---- library registration (no class factories) --------------------------- */
+ORLATH_API int32_t DllGetClassObject(const void* rclsid, const void* riid, void** ppv);
+ORLATH_API int32_t DllCanUnloadNow(void);
+ORLATH_API int32_t DllRegisterServer(void);
+
+/* ---- mode, folder and item-mode setters ------------------------------------ */
+ORLATH_API int VuskSetFilePath(const char* defDir, const char* tmbDir, const char* outDir,
+                    const char* tblDir, const char* logDir, const char* jidoriDir);
+ORLATH_API int SetPrinterPreviewMode(int mode);
+ORLATH_API char SetDqvMode(char mode);
+ORLATH_API int SetNoLimit(int flags);
+ORLATH_API int SetKaihiMode(int mode);
+ORLATH_API int SetFennicMode(int mode);
+ORLATH_API int NotSetEpsPath(int flag);
+ORLATH_API int SetNotReadin(int flag);
+ORLATH_API int SetLFChar(const char* chars);
+ORLATH_API int SetJidoriFile(char* file);
+ORLATH_API int SetPrePostCom(const char* pre, const char* post);
+ORLATH_API int SetTrgComItem(const char* name, double v1, double v2, double a, double b, int n,
+                  double last, int flags);
+ORLATH_API int SetItemMode(int mode, const char* name);
+ORLATH_API int SetItemMode2(SInfoVal* vals, int n);
+ORLATH_API int ResetSetItemMode(void);
+ORLATH_API int SetPageSize(double w, double h);
+ORLATH_API int NotWriteErr(void);
+ORLATH_API int ChkLastChar(void);
+ORLATH_API int ResetAllValue(void);
+ORLATH_API int SetEdiTables(const char* a, const char* b, const char* c);
+ORLATH_API short SetNewTbl(short type, char* name);
+
+/* ---- change information ------------------------------------------------------ */
+typedef union exgvalue {
+    double d;
+    int32_t i;
+} exgvalue;
+
+ORLATH_API int SetChgInfoStr(const char* itemName, const char* key, const char* value);
+ORLATH_API int32_t SetChgInfo(const char* itemName, const char* key, void* value);
+ORLATH_API int SetChgInfo2(const char* itemName, const char* key, void* value);
+ORLATH_API int32_t SetChkInfo(char** names, char** keys, int n);
+ORLATH_API int ResetChgInfo(void);
+ORLATH_API int32_t ResetChgInfo2(void);
+
+#ifdef __cplusplus
+}  /* extern "C" */
+
+/* Run from memory: recordText is record data (UTF-8) in the form of a data
+   file; out receives the page-file text of every page (UTF-8). */
+ORLATH_API int32_t OrlathMain10(const char* defFile, const char* recordText, std::string& out, int type,
+                     HDC hdc, const char* homeDir, const char* tblName);
+
+/* Answers of registered queries, and the form that reads a definition only
+   to answer them. */
+ORLATH_API int32_t GetChkInfo(char** names, char** keys, exgvalue* values, int n);
+ORLATH_API int32_t GetChkInfo(const char* defFile, char** names, char** keys, exgvalue* values, int n);
+#endif
+
+#endif /* ORLATH_H */

@@ -1,0 +1,132 @@
+// The error log of the engine and the report functions every part of it
+// writes through.
+//
+// A report formats one message and hands it to g_ErrLog with a level. From
+// level 100 on a message is an error: the report answers the negated level,
+// which travels up as a result code; from 99 on it is also copied to the
+// warning log. Messages are written byte for byte followed by CR LF: texts
+// quoted from outside (file names, definition lines) go in as they are, and
+// the engine's own Japanese texts are written in the ANSI code page
+// (CP932) -- callers pass such fixed texts through AnsiText().
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "control/log_file.h"
+
+// Levels with a meaning of their own.
+enum : int {
+    kLevelDefinition = 1,     // definition error: the line is skipped
+    kLevelNotice = 10,
+    kLevelNotice50 = 50,
+    kLevelNoted = 90,         // only noted; never stops anything
+    kLevelWarning = 99,       // copied to the warning log
+    kLevelError = 100,        // errors from here on answer -level
+    kLevelOverflowKeep = 998, // item overflow, written at its own level
+    kLevelOverflow = 999,     // item overflow, written at level 99
+};
+
+// Page-loop codes an execution error turns into by ERRMODE.
+enum : int {
+    kErrModeDeletePage = 1,   // -200: the page is deleted, the run goes on
+    kErrModeKeepPage = 2,     // -300: the page is kept, the run stops
+    kErrModeLogOnly = 1000,   // 0: only logged
+    kResultPageDeleted = -200,
+    kResultPageKept = -300,
+};
+
+class CErrorLog {
+public:
+    CErrorLog() = default;
+    ~CErrorLog() { Close(); }
+    CErrorLog(const CErrorLog&) = delete;
+    CErrorLog& operator=(const CErrorLog&) = delete;
+
+    // Writes text and CR LF to the error log (created at the first message
+    // of a run) and, from level 99 on, to the warning log. Answers -level
+    // from 100 on, else 0. The caller's text is never changed.
+    int WriteLevel(int level, std::string_view text);
+
+    // Report of an item whose position refers to itself (level 100).
+    int CircularRefError(const char* itemName);
+
+    // End of a run: frees the paths and closes the error, warning and
+    // not-found logs, and sets the record number back to 0. The files stay
+    // on disk: they are the run's report to its user.
+    void Close();
+
+    // The stop-file path; an existing file of that name is deleted.
+    void SetStopFile(const char* path);
+    // Creates the stop file (when a path is set) with "STOP AT ERROR".
+    void WriteStopFile();
+
+    // HEADER ERRLOG, WARNINGF and FILEERR (already joined with the log
+    // folder where the settings say so).
+    void SetLogPath(const char* path);
+    void SetWarnPath(const char* path);
+    void SetFileErrPath(const char* path);
+    const std::string& GetLogPath() const { return m_pszLogPath; }
+    const std::string& GetWarnPath() const { return m_pszWarnPath; }
+    const std::string& GetFileErrPath() const { return m_pszFileErrPath; }
+    bool HasWarnPath() const { return !m_pszWarnPath.empty(); }
+    // One line of the not-found log (created at its first line).
+    void WriteFileErrLine(std::string_view line);
+    // One line of DATACHK_u.LOG in the current folder (created at its first
+    // line of a run); CloseDataCheck ends it, the file stays on disk.
+    void WriteDataCheckLine(std::string_view line);
+    bool IsDataCheckOpen() const { return m_DataChkFile.IsOpen(); }
+    void CloseDataCheck() { m_DataChkFile.Close(); }
+
+    int m_nErrMode = 0;
+    int m_nReserved = 10000;
+    int m_nErrDsp = 100;
+    short m_nSilent = 0;
+    int m_Recnum = 0;
+    std::string m_strStopFile;
+
+private:
+    std::string m_pszLogPath;
+    CLogFile m_LogFile;
+    std::string m_pszFileErrPath;
+    CLogFile m_FileErrFile;
+    std::string m_pszWarnPath;
+    CLogFile m_WarnFile;
+    CLogFile m_DataChkFile;
+};
+
+extern CErrorLog g_ErrLog;
+
+// The debug record of VUSK.INI and its ENVCHK.LOG.
+struct CEnvCheck {
+    int m_nDebug = 0;
+    CLogFile m_File;
+};
+extern CEnvCheck g_EnvChk;
+
+// A fixed text of the engine, written in UTF-8 in the sources, in the ANSI
+// code page in which the logs carry it.
+std::string AnsiText(std::string_view utf8);
+
+// Report functions; each answers what the level writer answers unless said.
+int ErrMsg(int level, const char* text);
+int ErrMsgF(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int ObjectError(const char* objectName, int kind, int level, int errorNo, const char* functionName);
+int OpenError(int level, const char* what, const char* fileName);
+int FileNotFoundError(const char* what, const char* path, int level, int kind);
+int DefineError(const char* defFileName, int lineNo, int code, const char* lineText);
+int PointerSetError(const char* objectName, const char* what, const char* refName);
+// An execution error; its result follows ERRMODE (-200, -300, 0 or -level).
+int ExecError(int level, const char* what, const char* text);
+int DeformWarning(const char* itemText, int n);
+int HasWarningLog();
+int DataCheckLog(const char* text);
+void CloseDataCheckLog();
+
+// VUSK.INI (section VUSK, keys DEBUG and FILEERR) from the Windows folder;
+// DEBUG with bit 0 creates ENVCHK.LOG in the current folder.
+void ReadDebugSettings();
+// The home folder and definition lines of ENVCHK.LOG (DEBUG exactly 1).
+void WriteEnvCheck(const char* homeDir, const char* defFile);
+void CloseEnvCheck();

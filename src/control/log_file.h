@@ -1,0 +1,36 @@
+// A log file of the run: created (emptied) when it is opened, written in
+// binary so that the bytes stand as they are given. Another program may read
+// it while the run writes; a file that cannot be created is simply not
+// written.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class CLogFile {
+public:
+    CLogFile() = default;
+    ~CLogFile() { Close(); }
+    CLogFile(const CLogFile&) = delete;
+    CLogFile& operator=(const CLogFile&) = delete;
+
+    // Creates path (emptied) and keeps it open; false when it cannot.
+    bool Create(const std::string& path);
+    bool IsOpen() const { return m_pFile != nullptr; }
+    // Writes the bytes and hands them to the file at once, so that a
+    // watching program sees every line and a crash loses none.
+    void Write(std::string_view bytes);
+    void Close();
+    // Closes the file and removes it from disk.
+    void CloseAndDelete();
+    const std::string& GetPath() const { return m_strPath; }
+
+private:
+    std::FILE* m_pFile = nullptr;
+    std::string m_strPath;
+};
+
+// A path of the engine (ANSI code page, '\' or '/' between folders) as the
+// name of the file system under which it is found or created.
+std::string NativePath(const std::string& path);
