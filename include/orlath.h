@@ -70,20 +70,20 @@ ORLATH_API int OrlathMain2(char* defFile, char* dataFile, char* option, int type
 /* box receives the drawn text extent: min x, min y, max x, max y (mm);
    flag not 0 asks for no page files. */
 ORLATH_API int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short type, HDC hdc,
-                    double* box, int flag);
+                               double* box, int flag);
 ORLATH_API int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC hdc,
-                const char* homeDir, const char* tblName);
+                           const char* homeDir, const char* tblName);
 /* As OrlathMain4 with the default printer's device context; -9 without one. */
 ORLATH_API int32_t OrlathMain40(char* defFile, char* dataFile, char* option, int type, char* homeDir,
-                     char* tblName);
+                                char* tblName);
 /* As OrlathMain4 with a fixed output name. */
 ORLATH_API int32_t OrlathMain5(char* defFile, char* dataFile, char* outName, char* option, int type,
-                    HDC hdc, char* homeDir, char* tblName);
+                               HDC hdc, char* homeDir, char* tblName);
 ORLATH_API int DqvVuskMain(char* defFile, char* dataFile, const char* outName, int n, char** names,
-                int flag, int type, char* option);
+                           int flag, int type, char* option);
 ORLATH_API int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, int n, char** names,
-                 int flag, int type, char* option, double ofsX, double ofsY, double* outW,
-                 double* outH);
+                            int flag, int type, char* option, double ofsX, double ofsY, double* outW,
+                            double* outH);
 
 /* Item mode: the host hands item values over one record at a time. */
 ORLATH_API int VuskInit(char* iniFile, char* defFile, short mode);
@@ -97,7 +97,7 @@ ORLATH_API int32_t DllRegisterServer(void);
 
 /* ---- mode, folder and item-mode setters ------------------------------------ */
 ORLATH_API int VuskSetFilePath(const char* defDir, const char* tmbDir, const char* outDir,
-                    const char* tblDir, const char* logDir, const char* jidoriDir);
+                               const char* tblDir, const char* logDir, const char* jidoriDir);
 ORLATH_API int SetPrinterPreviewMode(int mode);
 ORLATH_API char SetDqvMode(char mode);
 ORLATH_API int SetNoLimit(int flags);
@@ -109,7 +109,7 @@ ORLATH_API int SetLFChar(const char* chars);
 ORLATH_API int SetJidoriFile(char* file);
 ORLATH_API int SetPrePostCom(const char* pre, const char* post);
 ORLATH_API int SetTrgComItem(const char* name, double v1, double v2, double a, double b, int n,
-                  double last, int flags);
+                             double last, int flags);
 ORLATH_API int SetItemMode(int mode, const char* name);
 ORLATH_API int SetItemMode2(SInfoVal* vals, int n);
 ORLATH_API int ResetSetItemMode(void);
@@ -139,7 +139,7 @@ ORLATH_API int32_t ResetChgInfo2(void);
 /* Run from memory: recordText is record data (UTF-8) in the form of a data
    file; out receives the page-file text of every page (UTF-8). */
 ORLATH_API int32_t OrlathMain10(const char* defFile, const char* recordText, std::string& out, int type,
-                     HDC hdc, const char* homeDir, const char* tblName);
+                                HDC hdc, const char* homeDir, const char* tblName);
 
 /* Answers of registered queries, and the form that reads a definition only
    to answer them. */

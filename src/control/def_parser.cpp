@@ -4,6 +4,7 @@
 
 #include "control/def_codes.h"
 #include "control/def_keywords.h"
+#include "control/string_util.h"
 #include "control/while_list.h"
 
 namespace {
@@ -14,24 +15,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-// Splits "key = value" at the first '='. Fails when there is no '=',
-// nothing after it, or a blank inside the key.
-bool SplitKeyValue(std::string_view text, std::string_view& key, std::string_view& value) {
-  const std::size_t eq = text.find('=');
-  if (eq == std::string_view::npos) {
-    key = Trim(text);
-    value = {};
-    return false;
-  }
-  key = Trim(text.substr(0, eq));
-  value = Trim(text.substr(eq + 1));
-  if (value.empty()) return false;
-  for (char c : key) {
-    if (IsBlank(c)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -76,6 +59,7 @@ int CDefParser::Classify() {
   m_bClosedDefine = false;
   m_bOpenedBlock = false;
   m_bTooManyTokens = false;
+  m_bLineReported = false;
 
   // A line refused for its length keeps the state the line before it set.
   if (m_nResumeCode != kNoResume) {
@@ -160,18 +144,18 @@ int CDefParser::ClassifyRawOrAttr(std::string_view text) {
     m_nCode = CODE_RAW_LINE;
     return m_nCode;
   }
-  std::string_view key, value;
-  if (!SplitKeyValue(text, key, value)) {
-    // Inside DEFINE the line still defines its keyword (with an empty value).
-    m_Key.assign(key);
+  if (SplitKeyVal(text, m_Key, m_Value, '=') != 0) {
+    // Inside DEFINE the line still defines its keyword (with an empty
+    // value); a line without '=' is all keyword.
+    if (m_Key.empty() && text.find('=') == std::string_view::npos) m_Key.assign(Trim(text));
+    m_Value.clear();
     return m_nCode;
   }
-  m_Key.assign(key);
-  m_Value.assign(value);
   m_bHasValue = true;
   if (m_nCode == CODE_DEFINE_ENTRY) return m_nCode;
 
-  if (m_pMacros && !m_pMacros->Substitute(m_Value, Counter())) m_bOverlong = true;
+  // Counter macros need no DEFINE: the table is always consulted.
+  if (!Macros().Substitute(m_Value, Counter())) m_bOverlong = true;
   if (m_Value.size() > kMaxLineLen) m_bOverlong = true;
   if (m_bOverlong) {
     m_bOverlong = false;

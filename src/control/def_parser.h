@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/def_line_cutter.h"
 #include "control/define_table.h"
 
 class CdbDefBase;
@@ -98,12 +99,26 @@ class CDefParser {
 
   // The reader follows an INCLUDE: the block its command opened is marked so
   // that its closing ">" neither pops an object nor is recorded, and, when
-  // its ">" stood on the command line, closed at once.
+  // its ">" stood on the command line, closed at once. NoteIncludeLine is
+  // called right after the INCLUDE line, MarkIncludeBlock once its FNAME
+  // line has been read.
+  void NoteIncludeLine();
   void MarkIncludeBlock();
   void CloseIncludeBlock();
   // Takes the last recorded line back (the FNAME line of an INCLUDE that is
   // followed while a WHILE body is recorded).
   void DropLastRecorded();
+
+  // Objects of the top-level commands that are not registered: the run's
+  // root page (PAGEDEF) and pitch table (PITCH); HEADER goes to g_PrgMode.
+  void SetRootPage(CdbDefBase* page) { m_pRootPage = page; }
+  void SetPitchTable(CdbDefBase* table) { m_pPitchTable = table; }
+  CdbDefBase* RootPage() const { return m_pRootPage; }
+  CdbDefBase* PitchTable() const { return m_pPitchTable; }
+
+  // The reader's state between lines, shared by all files a read visits.
+  CDefLineCutter& Cutter() { return m_Cutter; }
+  int& IncludeLevel() { return m_nIncludeLevel; }
 
   // Macros.
   CDefineTable& Macros();
@@ -137,6 +152,7 @@ class CDefParser {
   bool m_bOverlong = false;       // the value is too long after substitution
   bool m_bOpenedBlock = false;    // the line opened a block
   bool m_bTooManyTokens = false;  // the value held more than kMaxTokens tokens
+  bool m_bLineReported = false;   // a definition error was reported for the line
   static constexpr int kNoResume = -99999;
   int m_nResumeCode = kNoResume;  // state to resume after a refused long line
 
@@ -150,6 +166,7 @@ class CDefParser {
   int m_nStep = 0;
   int m_nLoopState = 0;
   int m_nLoopN = 0;
+  int m_nIncludeBlock = 0;            // depth of the block an INCLUDE opened
   bool m_bSkipWhileArg = false;       // the argument line of a refused WHILE
   CWhileList* m_pRecorded = nullptr;  // head of the recording
   CWhileList* m_pRecTail = nullptr;   // where the next recorded line goes
@@ -160,4 +177,8 @@ class CDefParser {
   std::vector<CdbDefBase*> m_Stack;
 
   std::unique_ptr<CDefineTable> m_pMacros;
+  CdbDefBase* m_pRootPage = nullptr;
+  CdbDefBase* m_pPitchTable = nullptr;
+  CDefLineCutter m_Cutter;
+  int m_nIncludeLevel = 0;
 };

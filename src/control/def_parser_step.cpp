@@ -6,8 +6,10 @@
 #include "control/def_codes.h"
 #include "control/def_parser.h"
 #include "control/error_log.h"
+#include "control/path_parts.h"
 #include "control/prg_mode.h"
 #include "control/while_list.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -31,12 +33,16 @@ int LeadingInt(const char* s) { return static_cast<int>(std::strtol(s, nullptr, 
 }  // namespace
 
 int CDefParser::DefError() {
+  m_bLineReported = true;
+  // The log is in the ANSI code page; the definition's lines are UTF-8.
+  std::string text;
+  if (!platform::Utf8ToAnsi(m_Line, text)) text = m_Line;
   // A replayed line names the place it was recorded from.
   if (m_pReplayLine) {
     return ::DefineError(m_pReplayLine->FileName().c_str(), m_pReplayLine->LineNo(), m_nCode,
-                         m_Line.c_str());
+                         text.c_str());
   }
-  return ::DefineError(m_FileName.c_str(), m_nLineNo, m_nCode, m_Line.c_str());
+  return ::DefineError(m_FileName.c_str(), m_nLineNo, m_nCode, text.c_str());
 }
 
 int CDefParser::PushObj(CdbDefBase* obj) {
@@ -44,7 +50,7 @@ int CDefParser::PushObj(CdbDefBase* obj) {
   if (m_Stack.size() >= kMaxDepth) {
     // Keep a place holder, so that the refused object's lines reach no other
     // object and its ">" removes only the place holder.
-    DefError();
+    if (!m_bLineReported) DefError();
     m_Stack.push_back(nullptr);
     return -1207;
   }
@@ -69,8 +75,13 @@ void CDefParser::SetNestedTop() {
 
 CdbDefBase* CDefParser::TopObj() const { return m_Stack.empty() ? nullptr : m_Stack.back(); }
 
+void CDefParser::NoteIncludeLine() { m_nIncludeBlock = m_bOpenedBlock ? Depth() : 0; }
+
 void CDefParser::MarkIncludeBlock() {
-  if (m_bOpenedBlock && !m_Kinds.empty()) m_Kinds.back() = kInclude;
+  if (m_nIncludeBlock > 0 && m_nIncludeBlock <= Depth()) {
+    m_Kinds[static_cast<std::size_t>(m_nIncludeBlock - 1)] = kInclude;
+  }
+  m_nIncludeBlock = 0;
 }
 
 void CDefParser::CloseIncludeBlock() {
@@ -78,20 +89,11 @@ void CDefParser::CloseIncludeBlock() {
 }
 
 void CDefParser::SetHomeMacro(const char* name, const std::string& path) {
-  // The folder above: cut after the last '\' or ':' before the final byte;
-  // a double-byte character of the ANSI code page is stepped over whole.
+  // The folder above: cut after the last separator before the final byte
+  // (a double-byte character of the ANSI code page is stepped over whole).
   if (path.empty()) return;
-  std::size_t cut = std::string::npos;
-  for (std::size_t i = 0; i + 1 < path.size();) {
-    const unsigned char c = static_cast<unsigned char>(path[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-      i += 2;
-      continue;
-    }
-    if (c == '\\' || c == ':') cut = i;
-    ++i;
-  }
-  if (cut == std::string::npos) return;
+  const std::size_t cut = LastPathSeparator(std::string_view(path).substr(0, path.size() - 1));
+  if (cut == std::string_view::npos) return;
   Macros().Add(name, path.substr(0, cut + 1));
   Macros().Sort();
 }
@@ -185,6 +187,9 @@ int CDefParser::Step() {
     DefError();
     return 0;
   }
+  // Blocks deeper than the language allows are reported; they are still
+  // counted, so every ">" closes the block it belongs to.
+  if (m_bOpenedBlock && Depth() > kMaxDepth) DefError();
 
   switch (m_nCode) {
     case CODE_CLOSE: {
@@ -246,8 +251,23 @@ int CDefParser::Step() {
   }
   if (m_bTooManyTokens) DefError();
   if (m_Stack.empty()) return 1;
+  if (m_nCode == CMD_INCLUDE) {
+    // INCLUDE is followed only where no object is open. Inside an object it
+    // is reported, and its block reaches no object: its FNAME line would
+    // otherwise be taken for the object's own FNAME and its ">" would close
+    // the object.
+    DefError();
+    if (m_bOpenedBlock) m_Stack.push_back(nullptr);
+    return 0;
+  }
   CdbDefBase* top = m_Stack.back();
-  if (!top) return 0;  // the object of this block was refused
+  if (!top) {
+    // The object of this block was refused: its lines reach no object, and a
+    // block opened inside it gets a place holder of its own, so that every
+    // ">" still closes the block it belongs to.
+    if (m_bOpenedBlock && !m_Kinds.empty() && m_Kinds.back() == kOrdinary) m_Stack.push_back(nullptr);
+    return 0;
+  }
   top->SetAttr(this);
   return 0;
 }

@@ -2,77 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
+#include "control/number_util.h"
 
-namespace {
-
-// Expression of a counter macro: numbers, parentheses and * / + -, where
-// * and / group from the left and + and - take everything to their right
-// ("10-2-3" is 11). Text after the expression is ignored ("3mm" is 3).
-double CounterExpr(std::string_view s, std::size_t& i);
-
-double CounterTerm(std::string_view s, std::size_t& i, bool& ok) {
-  ok = false;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  if (i >= s.size()) return 0;
-  if (s[i] == '(') {
-    int nest = 0;
-    std::size_t j = i;
-    for (; j < s.size(); ++j) {
-      if (s[j] == '(') ++nest;
-      if (s[j] == ')' && --nest == 0) break;
-    }
-    std::string_view inner = s.substr(i + 1, (j < s.size() ? j : s.size()) - i - 1);
-    std::size_t k = 0;
-    const double v = CounterExpr(inner, k);
-    i = j < s.size() ? j + 1 : s.size();
-    ok = true;
-    return v;
-  }
-  if ((s[i] >= '0' && s[i] <= '9') || s[i] == '.') {
-    std::size_t j = i;
-    while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.')) ++j;
-    const std::string num(s.substr(i, j - i));
-    i = j;
-    ok = true;
-    return std::strtod(num.c_str(), nullptr);
-  }
-  return 0;
-}
-
-double CounterExpr(std::string_view s, std::size_t& i) {
-  double result = 0, left = 0;
-  char pending = 0;
-  for (;;) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    if (i >= s.size()) return result;
-    const char c = s[i];
-    if (c == '*' || c == '/') {
-      left = result;
-      pending = c;
-      ++i;
-    } else if (c == '+' || c == '-') {
-      ++i;
-      const double rest = CounterExpr(s, i);
-      return c == '+' ? result + rest : result - rest;
-    } else {
-      bool ok = false;
-      const double v = CounterTerm(s, i, ok);
-      if (!ok) return result;
-      result = pending == '*' ? left * v : pending == '/' ? left / v : v;
-      pending = 0;
-    }
-  }
-}
-
-double DefCalcExpr(const char* text) {
-  std::size_t i = 0;
-  return CounterExpr(text, i);
-}
-
-}  // namespace
 
 void CDefineTable::Add(std::string_view name, std::string_view value) {
   m_Entries.emplace_back(std::string(name), std::string(value));
@@ -90,7 +23,7 @@ void CDefineTable::Sort() {
 bool CDefineTable::Lookup(std::string& out, std::string_view name, int counter) {
   if (name.starts_with("CNT")) {
     const std::string expr = std::to_string(counter) + std::string(name.substr(3));
-    double v = DefCalcExpr(expr.c_str()) + 0.1;
+    double v = CalcExpr(expr) + 0.1;
     // A division by zero or a huge value gives no integer: 0 then.
     if (!std::isfinite(v) || std::fabs(v) > 1e15) v = 0;
     out = std::to_string(static_cast<long long>(std::trunc(v)));

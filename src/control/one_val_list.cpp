@@ -1,7 +1,6 @@
 #include "control/one_val_list.h"
 
-#include <fstream>
-#include <iterator>
+#include "pagefile/buf_file_vusk.h"
 
 void C1ValList::AddVal(const char* text) {
   if (text) AddVal(std::string_view(text));
@@ -55,27 +54,23 @@ std::size_t Utf8Length(unsigned char c) {
 
 int C1ValList::ReadChars(const char* fileName) {
   if (!fileName) return -1;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return -1;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Line ends (LF, CR) and the end-of-file mark only separate lines; they
-  // are not characters of the set.
+  CBufFileVusk file(4096);
+  if (!file.OpenRead(fileName)) return -1;
   C1ValList* tail = this;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\n' || c == '\r' || c == 0x1A) {
-      ++i;
-      continue;
+  std::string line;
+  while (file.ReadLine(line) == 0) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+      std::size_t len = Utf8Length(static_cast<unsigned char>(line[i]));
+      if (len > line.size() - i) len = line.size() - i;
+      tail->AddVal(std::string_view(line).substr(i, len));
+      // Keep appending at the tail: walking from the head each time would
+      // make long files quadratic.
+      while (tail->GetNext()) tail = tail->GetNext();
+      i += len;
     }
-    std::size_t len = Utf8Length(c);
-    if (len > text.size() - i) len = text.size() - i;
-    tail->AddVal(std::string_view(text).substr(i, len));
-    // Keep appending at the tail: walking from the head each time would make
-    // long files quadratic.
-    while (tail->GetNext()) tail = tail->GetNext();
-    i += len;
   }
+  file.Close();
   return 0;
 }
 

@@ -6,7 +6,8 @@
 
 #include "control/def_codes.h"
 #include "control/error_log.h"
-#include "control/path_parts.h"
+#include "control/path_util.h"
+#include "pagefile/out_file_vusk.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
 
@@ -110,6 +111,7 @@ void CdbPrgMode::Reset()
     g_pItemLine = nullptr;
     m_cApSelect = 0;
     m_pszBmp.clear();
+    m_pPhSubDir.reset();
     m_pszCntlFile.clear();
     m_nWait = 0;
     m_pszStartTime.clear();
@@ -185,6 +187,7 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
         }
         break;
     }
+    case ATR_LNFILE: g_OutFile.SetDashFile(text.c_str()); break;
     case ATR_POSUNIT: SetUnit(m_Units.m_cPosUnit, m_Units.m_dPosFactor, text); break;
     case ATR_GAPUNIT: SetUnit(m_Units.m_cGapUnit, m_Units.m_dGapFactor, text); break;
     case ATR_CSZUNIT: SetUnit(m_Units.m_cCszUnit, m_Units.m_dCszFactor, text); break;
@@ -195,7 +198,7 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
     case ATR_DICTFILE: m_strDictFile = text; break;
     case ATR_HENKEIFILE: m_strHenkeiFile = text; break;
     case ATR_JIDORIFILE:
-        m_strJidoriFile = m_nSetFilePath == 1 ? JoinDirFileName(m_strJidoriDir, text) : text;
+        m_strJidoriFile = m_nSetFilePath == 1 ? JoinDirFname(m_strJidoriDir, text) : text;
         break;
     case ATR_DEBUGMODE: m_nDebugMode = static_cast<int16_t>(IntOf(text)); break;
     case ATR_CTRLCHAR: m_strCtrlChar = text; break;
@@ -225,7 +228,7 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
     case ATR_ERRDSP: g_ErrLog.m_nErrDsp = static_cast<int>(IntOf(text)); break;
     case ATR_WARNINGF:
         g_ErrLog.SetWarnPath(
-            (m_nSetFilePath == 1 ? JoinDirFileName(m_strLogDir, text) : text).c_str());
+            (m_nSetFilePath == 1 ? JoinDirFname(m_strLogDir, text) : text).c_str());
         break;
     case ATR_APEXCEPT: m_cMkDirMode = static_cast<char>(IntOf(text)); break;
     case ATR_DXFCHK:
@@ -243,7 +246,7 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
         break;
     case ATR_ERRLOG:
         g_ErrLog.SetLogPath(
-            (m_nSetFilePath == 1 ? JoinDirFileName(m_strLogDir, text) : text).c_str());
+            (m_nSetFilePath == 1 ? JoinDirFname(m_strLogDir, text) : text).c_str());
         break;
     default: break;
     }
@@ -298,19 +301,19 @@ int CdbPrgMode::RenameOutFile(std::string& pageName)
 {
     // The head value comes from record data: only its file-name part is
     // used, so that the page stays in its own folder.
-    std::string rename(FileNamePart(m_strRename));
+    std::string rename = GetFileName(m_strRename);
     if (rename.empty() || rename == "." || rename == "..") {
         ExecError(kLevelError, "", "Missing file name for Rename");
         return -1;
     }
     std::string newName;
-    size_t sep = LastPathSeparator(pageName);
-    if (sep == std::string::npos) {
+    size_t namePos = FileNamePos(pageName);
+    if (namePos == 0) {
         newName = rename;
     } else {
         AnsiToLower(rename);
         m_strRename = rename;
-        newName = pageName.substr(0, sep + 1) + rename;
+        newName = pageName.substr(0, namePos) + rename;
         if (rename.find(".utf") == std::string::npos) newName += ".UTF";
     }
     // Names are matched without regard to letter case on disk; a new name
@@ -323,6 +326,21 @@ int CdbPrgMode::RenameOutFile(std::string& pageName)
     }
     pageName = newName;
     return 0;
+}
+
+int CdbPrgMode::SearchPhFile(const char* dir, const char* name, std::string& path)
+{
+    std::string folder = dir ? dir : "";
+    std::string file = name ? name : "";
+    path = folder + file;
+    if (ChkFileOpen(path.c_str()) == 0) return 0;
+    if (!m_pPhSubDir) return -1;
+    for (int n = 0;; ++n) {
+        const std::string* sub = m_pPhSubDir->SearchVal(std::to_string(n));
+        if (!sub) return -1;
+        path = folder + *sub + "\\" + file;
+        if (ChkFileOpen(path.c_str()) == 0) return 0;
+    }
 }
 
 void CdbPrgMode::GetEpsAlign(char base[2]) const

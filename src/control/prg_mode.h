@@ -12,6 +12,7 @@
 
 #include "control/def_base.h"
 #include "control/log_file.h"
+#include "control/vallist.h"
 
 struct SInfoVal;
 
@@ -68,6 +69,9 @@ public:
     // ended the page; pageName becomes the new name. 0, or -1 (reported)
     // when there is no usable name.
     int RenameOutFile(std::string& pageName);
+    // 0 and the path of the first photo file that can be opened: dir + name,
+    // else dir + each PHSUBDIR folder + '\' + name; -1 when none.
+    int SearchPhFile(const char* dir, const char* name, std::string& path);
     // "MC" into base when option bit 0x40 is set.
     void GetEpsAlign(char base[2]) const;
     // Stores value for the DqvVuskMain name equal to name; 1 when listed.
@@ -97,6 +101,7 @@ public:
     char m_cMkDirMode = 0;
     char m_cApSelect = 0;
     std::string m_pszBmp;
+    std::unique_ptr<CValList> m_pPhSubDir;        // keys "0", "1", ...
     std::string m_pszCntlFile;
     int16_t m_nWait = 0;
     std::string m_pszStartTime;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "control/error_log.h"
-#include "control/path_parts.h"
+#include "control/path_util.h"
 #include "control/prg_mode.h"
 #include "platform/codepage.h"
 #include "platform/message_box.h"
@@ -130,8 +130,9 @@ int FileNotFoundError(const char* what, const char* path, int /*level*/, int kin
             static const std::string tail = AnsiText("%s\tパス名=%s%c");
             line = Format(head.c_str(), static_cast<long>(g_ErrLog.m_Recnum), Str(what),
                           FileKindWord(kind));
-            size_t sep = LastPathSeparator(fullPath);
-            if (sep != std::string::npos) {
+            size_t namePos = FileNamePos(fullPath);
+            if (namePos > 0) {
+                size_t sep = namePos - 1;
                 line += Format(tail.c_str(), fullPath.c_str() + sep + 1,
                                fullPath.substr(0, sep).c_str(), fullPath[sep]);
             } else {

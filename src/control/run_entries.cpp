@@ -1,0 +1,173 @@
+// The run entries of the library. Each maps onto the common run ProcessMain
+// after setting what its arguments ask for.
+#include <string>
+#include <vector>
+
+#include "control/error_log.h"
+#include "control/job_args.h"
+#include "control/prg_mode.h"
+#include "control/run_phases.h"
+#include "control/run_state.h"
+#include "layout/cdb_page.h"
+#include "orlath.h"
+#include "pagefile/out_file_vusk.h"
+#include "platform/file_system.h"
+
+namespace {
+
+// The argv of a run entry: an empty text, then the given texts (null kept
+// as an empty text, as the entries pass what they were given).
+struct ArgVector {
+    explicit ArgVector(std::initializer_list<const char*> args)
+    {
+        texts.emplace_back();
+        for (const char* a : args) texts.emplace_back(a ? a : "");
+        for (std::string& t : texts) argv.push_back(t.data());
+    }
+    int argc() const { return static_cast<int>(argv.size()); }
+    std::vector<std::string> texts;
+    std::vector<char*> argv;
+};
+
+int RunWithArgs(std::initializer_list<const char*> args, const char* homeDir)
+{
+    ArgVector a(args);
+    return ProcessMain(a.argc(), a.argv.data(), const_cast<char*>(homeDir), 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t ProcessMain(int argc, char** argv, char* homeDir, int /*reserved*/)
+{
+    ReadDebugSettings();
+    std::string defPath;
+    if (ReadArgs(argc, argv, defPath) != 0) return -1;
+    return RunAfterArgs(argc, argv, defPath, homeDir);
+}
+
+int OrlathMain(char* defFile, char* dataFile, char* option)
+{
+    return RunWithArgs({defFile, dataFile, option}, nullptr);
+}
+
+int OrlathMain2(char* defFile, char* dataFile, char* option, int /*type*/, HDC /*hdc*/)
+{
+    return OrlathMain(defFile, dataFile, option);
+}
+
+int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short /*type*/, HDC /*hdc*/,
+                    double* box, int flag)
+{
+    ResetDrawBox();
+    if (flag != 0) g_OutFile.SetNoOutput();
+    else g_OutFile.ClearNoOutput();
+    int r = OrlathMain(defFile, dataFile, option);
+    if (box) {
+        box[0] = g_dDrawBox[2];
+        box[1] = g_dDrawBox[3];
+        box[2] = g_dDrawBox[0];
+        box[3] = g_dDrawBox[1];
+    }
+    return r;
+}
+
+int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC /*hdc*/,
+                const char* homeDir, const char* tblName)
+{
+    if (g_PrgMode.m_nPreviewMode == 1) {
+        g_PrgMode.m_nPreviewMode = 2;
+        return OrlathMain40(defFile, dataFile, option, type, const_cast<char*>(homeDir),
+                            const_cast<char*>(tblName));
+    }
+    int r = SetNewTbl(static_cast<short>(type), const_cast<char*>(tblName));
+    if (r != 0) return r;
+    return RunWithArgs({defFile, dataFile, option}, homeDir);
+}
+
+int32_t OrlathMain40(char* /*defFile*/, char* /*dataFile*/, char* /*option*/, int /*type*/,
+                     char* /*homeDir*/, char* /*tblName*/)
+{
+    // There is no printing on this system, hence no default printer.
+    return -9;
+}
+
+int32_t OrlathMain5(char* defFile, char* dataFile, char* outName, char* option, int type,
+                    HDC hdc, char* homeDir, char* tblName)
+{
+    g_PrgMode.m_pszFixOutName = outName ? outName : "";
+    g_PrgMode.m_nTtfFlag = 1;
+    return OrlathMain4(defFile, dataFile, option, type, hdc, homeDir, tblName);
+}
+
+int DqvVuskMain(char* defFile, char* dataFile, const char* outName, int n, char** names,
+                int flag, int /*type*/, char* option)
+{
+    if (g_PrgMode.m_cDqvMainMode == 0) g_PrgMode.m_cDqvMainMode = 1;
+    g_ErrLog.m_nErrMode = kErrModeLogOnly;
+    g_PrgMode.m_pszFixOutName = outName ? outName : "";
+    if (n > 0) g_PrgMode.SetOutNames(n, names);
+    if (flag == 0) g_PrgMode.m_cOption |= 0x10;
+    return RunWithArgs({defFile, dataFile, option}, nullptr);
+}
+
+int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, int n, char** names,
+                 int flag, int type, char* option, double ofsX, double ofsY, double* outW,
+                 double* outH)
+{
+    g_PrgMode.m_dOfs[0] = ofsX;
+    g_PrgMode.m_dOfs[1] = ofsY;
+    g_PrgMode.m_cDqvMainMode = 2;
+    int r = DqvVuskMain(defFile, dataFile, outName, n, names, flag, type, option);
+    if (outW) *outW = g_dResultSize[0];
+    if (outH) *outH = g_dResultSize[1];
+    return r;
+}
+
+int VuskInit(char* iniFile, char* defFile, short mode)
+{
+    std::string def;
+    if (iniFile && *iniFile) {
+        auto found = platform::FindOnSearchPath(iniFile);
+        if (!found) return OpenError(kLevelError, AnsiText("INIファイル:").c_str(), iniFile);
+        ReadJobIni(found->c_str(), def);
+    }
+    if (def.empty() && defFile) def = defFile;
+    if (def.empty()) return -1;
+    g_PrgMode.m_cVuskMode = mode == 1 ? 1 : 2;
+    delete g_pRootPage;
+    g_pRootPage = new CdbPage;
+    return SetDef(def, nullptr);
+}
+
+int VuskMain(iteminfo* items, int n, short mode)
+{
+    if (!g_pRootPage) return -1;   // no VuskInit before
+    g_PrgMode.m_cVuskMode = mode == 1 ? 1 : 2;
+    g_pRootPage->SetItemInfo(items, n, 0);
+    int r = MakeMid();
+    if (r != 0) return r;
+    g_pRootPage->SetItemInfo(items, n, 1);
+    return 0;
+}
+
+void VuskEnd(void)
+{
+    CleanupRun(0);
+}
+
+}  // extern "C"
+
+int32_t OrlathMain10(const char* defFile, const char* recordText, std::string& out, int type,
+                     HDC /*hdc*/, const char* homeDir, const char* tblName)
+{
+    g_OutFile.SetStrMode(1);
+    g_PrgMode.m_nTtfFlag = 1;
+    SetNewTbl(static_cast<short>(type), const_cast<char*>(tblName));
+    g_PrgMode.m_pszTblName = tblName ? tblName : "";
+    int r = RunWithArgs({defFile, "", "", "", recordText}, homeDir);
+    if (r == 0) g_OutFile.GetStr(out);
+    g_OutFile.SetStrMode(0);
+    return r;
+}

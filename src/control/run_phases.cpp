@@ -1,0 +1,232 @@
+#include "control/run_phases.h"
+
+#include <cstdio>
+
+#include "control/cmyk_color.h"
+#include "control/dbl_point.h"
+#include "control/def_parser.h"
+#include "control/def_reader.h"
+#include "control/def_registry.h"
+#include "control/error_log.h"
+#include "control/name_list.h"
+#include "control/path_util.h"
+#include "control/prg_mode.h"
+#include "control/run_state.h"
+#include "control/shared_def_objects.h"
+#include "layout/cdb_page.h"
+#include "measure/limit_calc_mode.h"
+#include "measure/pdflib_width.h"
+#include "pagefile/out_file_vusk.h"
+#include "platform/file_system.h"
+#include "platform/process.h"
+
+namespace {
+
+const char kDataCheckRecordFormat[] = "レコード番号=%ld-------------%s";
+const char kDataCheckDeletedFormat[] = "--[%s削除]";
+const int kWriteError = -1120;
+
+std::string Formatted(const std::string& format, long n, const std::string& text)
+{
+    int size = std::snprintf(nullptr, 0, format.c_str(), n, text.c_str());
+    std::string out(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format.c_str(), n, text.c_str());
+    out.resize(out.size() - 1);
+    return out;
+}
+
+// Closes a page file that is not complete and removes it, so that no
+// truncated page is left looking like a finished one.
+void DiscardPageFile(const std::string& name)
+{
+    // Only a file the writer has open is removed: in string and no-output
+    // mode there is none, and a file of that name on disk is not this page.
+    bool wroteFile = g_OutFile.IsOpen();
+    g_OutFile.Close();
+    if (wroteFile) platform::DeleteFile(name);
+}
+
+}  // namespace
+
+int RunAfterArgs(int argc, char** argv, const std::string& defPath, const char* homeDir)
+{
+    delete g_pRootPage;
+    g_pRootPage = new CdbPage;
+    g_nColorMode = 0;
+    ReadLimitCalcMode();
+    int c = SetDef(defPath, homeDir);
+    if (c != 0) return CleanupRun(c);
+    if (argc >= 6 && argv[5]) g_pRootPage->SetRecordText(argv[5]);
+    if (g_PrgMode.m_nNoItems == 1) return CleanupRun(0);
+    if (g_PrgMode.m_cDqvMainMode == 2) {
+        if (g_dPageSize[0] != 0.0 || g_dPageSize[1] != 0.0) g_pRootPage->SetPageSize(g_dPageSize);
+        CDblPoint defined;
+        g_pRootPage->GetBaseSize(&defined);
+        g_dResultSize[0] = defined.x;
+        g_dResultSize[1] = defined.y;
+        g_PrgMode.m_dOfs[1] -= g_dResultSize[1];
+    }
+    DeletePdflib();
+    c = MakeMid();
+    return CleanupRun(c);
+}
+
+int SetDef(const std::string& defPath, const char* homeDir)
+{
+    CatDefTemp registry;
+    CDefParser parser;
+    parser.SetFileName(defPath);
+    parser.SetRootPage(g_pRootPage);
+    DefineHomeMacro(&parser, homeDir, defPath.c_str());
+    std::string home = homeDir && *homeDir ? std::string(homeDir) : GetDirName(defPath);
+    WriteEnvCheck(home.c_str(), defPath.c_str());
+
+    int r = ReadDef(&registry, &parser);
+    if (r != 0) return r;
+    if (g_PrgMode.m_nNoItems == 1) return 0;
+    r = g_pRootPage->SetDefPtr(&registry);
+    if (r != 0) return r;
+    return 0;
+}
+
+int ReadAddItems(CatDefTemp* registry, CDefParser* parser, const std::string& text)
+{
+    if (text.empty()) return 0;
+    ReadDefText(registry, parser, text);
+    return 0;
+}
+
+void SetMiscData()
+{
+    if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
+    if (!g_PrgMode.m_strDictFile.empty()) {
+        g_strDictName = g_PrgMode.m_strDictFile;
+        g_nValListState = g_ValList.ReadTbl(g_strDictName.c_str(), '=') == 0 ? 1 : 2;
+    }
+    if (!g_PrgMode.m_strHenkeiFile.empty()) {
+        g_strCharListName = g_PrgMode.m_strHenkeiFile;
+        g_nCharListState = g_CharList.ReadChars(g_strCharListName.c_str()) == 0 ? 1 : 2;
+    }
+    g_OutFile.SetOffset(g_PrgMode.m_dOfs[0], g_PrgMode.m_dOfs[1]);
+    if (const double* ofst = g_pRootPage->GetPageOffset()) g_OutFile.SetPageOfst(ofst);
+    g_pRootPage->SetDataFileList();
+    g_PrgMode.DeleteListFile();
+}
+
+int HandlePageError(int c, bool skip, const std::string& name)
+{
+    if (c == kResultPageDeleted && !skip) {
+        DiscardPageFile(name);
+        if (g_PrgMode.m_cDataChk) {
+            static const std::string format = AnsiText(kDataCheckDeletedFormat);
+            std::string line(format.size() + name.size(), '\0');
+            line.resize(static_cast<size_t>(
+                std::snprintf(line.data(), line.size() + 1, format.c_str(), name.c_str())));
+            DataCheckLog(line.c_str());
+        }
+        return kResultPageDeleted;
+    }
+    if ((c == kResultPageKept || c == -1) && !skip) {
+        g_OutFile.Flush();
+        g_OutFile.Close();
+        return kResultPageKept;
+    }
+    if (!skip) {
+        if (g_ErrLog.m_nErrMode == kErrModeKeepPage) {
+            // The run's pages are kept: what was laid out reaches the file.
+            g_OutFile.Flush();
+            g_OutFile.Close();
+        } else {
+            DiscardPageFile(name);
+        }
+    }
+    return c;
+}
+
+void GetRootSize(CDblPoint* out)
+{
+    if (!out) return;
+    *out = CDblPoint();
+    if (g_pRootPage) g_pRootPage->GetSize(out);
+}
+
+bool StartEpsConverter(const std::string& pageName)
+{
+    return platform::StartProgram({kEpsConverterProgram, pageName, "test.eps"}) > 0;
+}
+
+int MakeMid()
+{
+    SetMiscData();
+    std::string name;
+    for (;;) {
+        int r = g_pRootPage->NextOutName(name);
+        bool formed = r == 0 || r == kResultPageDeleted;
+        int c = r;
+        bool skip = false;
+        if (formed && g_PrgMode.m_nSetFilePath) name = JoinDirFname(g_PrgMode.m_strOutDir, name);
+        if (formed && r == 0) {
+            skip = g_pRootPage->IsBeforeBegRec() != 0;
+            if (skip) g_OutFile.SetNoOutput();
+            else g_OutFile.ClearNoOutput();
+            if (g_PrgMode.m_cDataChk) {
+                static const std::string format = AnsiText(kDataCheckRecordFormat);
+                DataCheckLog(Formatted(format, static_cast<long>(g_ErrLog.m_Recnum) + 1, name).c_str());
+            }
+            if (g_pRootPage->IsDataEnd()) formed = false;
+        }
+        if (formed && r == 0) {
+            if (g_PrgMode.m_cMkDirMode & 2) {
+                std::string path = name;
+                if (g_OutFile.OpenOut(path) != 0) {
+                    return OpenError(kLevelError, AnsiText("出力").c_str(), path.c_str());
+                }
+            } else if (g_OutFile.OpenWrite(name.c_str()) <= 0) {
+                return OpenError(1111, AnsiText("出力").c_str(), name.c_str());
+            }
+            c = g_pRootPage->OutputPage(name);
+            if (c < 0) {
+                c = HandlePageError(c, skip, name);
+                if (c != 0 && c != kResultPageDeleted) return c;
+            } else {
+                if (g_OutFile.Flush() != 0) {
+                    // A page that could not be written whole is not left
+                    // behind looking finished.
+                    DiscardPageFile(name);
+                    return ErrMsgF(-kWriteError, "[Write Error] %s / FileName:%s",
+                                   AnsiText("出力").c_str(), name.c_str());
+                }
+                if (!skip) g_OutFile.Close();
+                if (c == 30) c = g_PrgMode.RenameOutFile(name);
+                if (c != 0 && c != 20) return c;
+            }
+        }
+        if (formed) {
+            g_OutFile.ResetAttr();
+            if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
+            g_PrgMode.WriteListLine(name.c_str(), c);
+            // A page that was deleted or never written is not converted.
+            if (g_PrgMode.m_cToEps && c != kResultPageDeleted) StartEpsConverter(name);
+            if (g_PrgMode.m_nNoItems != 0) return 0;
+            continue;
+        }
+        // The end of this data file (or a name step that formed no name).
+        g_pRootPage->CloseDataFile();
+        if (!g_pRootPage->HasNextDataFile()) return 0;
+    }
+}
+
+int CleanupRun(int c)
+{
+    delete g_pRootPage;
+    g_pRootPage = nullptr;
+    g_SharedDefObjs.Clear();
+    CNameList::ResetCursor();
+    g_OutFile.ResetAttr();
+    CloseDataCheckLog();
+    g_PrgMode.Reset();
+    g_ErrLog.Close();
+    CloseEnvCheck();
+    DeletePdflib();
+    return c;
+}

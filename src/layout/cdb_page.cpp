@@ -1,0 +1,259 @@
+#include "layout/cdb_page.h"
+
+#include <cstdio>
+
+#include "control/cmyk_color.h"
+#include "control/def_codes.h"
+#include "control/def_parser.h"
+#include "control/def_stand_in.h"
+#include "control/dbl_point.h"
+#include "control/error_log.h"
+#include "control/name_list.h"
+#include "control/number_util.h"
+#include "control/path_util.h"
+#include "control/prg_mode.h"
+#include "pagefile/out_file_vusk.h"
+
+namespace {
+
+bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIntConversion(char c)
+{
+    return c == 'd' || c == 'i' || c == 'u' || c == 'o' || c == 'x' || c == 'X';
+}
+
+// One conversion starting at format[i] == '%': its text without length
+// modifiers, and the position after it; false when it is not an integer
+// conversion.
+bool ScanConversion(const std::string& format, size_t& i, std::string& spec)
+{
+    spec = "%";
+    size_t j = i + 1;
+    while (j < format.size() && IsFlag(format[j])) spec += format[j++];
+    while (j < format.size() && IsDigit(format[j])) spec += format[j++];
+    if (j < format.size() && format[j] == '.') {
+        spec += format[j++];
+        while (j < format.size() && IsDigit(format[j])) spec += format[j++];
+    }
+    while (j < format.size() && (format[j] == 'l' || format[j] == 'h')) ++j;
+    if (j >= format.size() || !IsIntConversion(format[j])) return false;
+    spec += format[j];
+    i = j + 1;
+    return spec.size() < 32;
+}
+
+}  // namespace
+
+bool IsPageNameFormat(const std::string& format)
+{
+    int conversions = 0;
+    for (size_t i = 0; i < format.size();) {
+        if (format[i] != '%') {
+            ++i;
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            i += 2;
+            continue;
+        }
+        std::string spec;
+        if (!ScanConversion(format, i, spec)) return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+std::string FormatPageName(const std::string& format, int pageNo)
+{
+    std::string out;
+    for (size_t i = 0; i < format.size();) {
+        if (format[i] != '%') {
+            out += format[i++];
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            out += '%';
+            i += 2;
+            continue;
+        }
+        std::string spec;
+        if (!ScanConversion(format, i, spec)) break;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, spec.c_str(), pageNo);
+        out += buf;
+    }
+    return out;
+}
+
+CdbPage::CdbPage() : CdbBox(kKindPage)
+{
+    SetVAlign('B');
+    SetHAlign('L');
+}
+
+CdbPage::~CdbPage() = default;
+
+int CdbPage::SetAttr(CDefParser* parser)
+{
+    const int code = parser->Code();
+    if (parser->BlockKind() == BLOCK_ORDINARY) {
+        struct Nested { int code; int kind; const char* name; } nested[] = {
+            {CMD_BLOCKREF, kKindBlockRef, "CdbBlockRef"},
+            {CMD_NONBURUREF, kKindNonburuRef, "CdbNonburuRef"},
+            {CMD_HASIRAREF, kKindHasiraRef, "CdbHasiraRef"},
+            {CMD_KEISEN, kKindKeisen, "CdbKeisen"},
+            {CMD_KAKOMIKEI, kKindKeisen, "CdbKeisen"},
+            {CMD_LAYOUT, kKindLayoutFile, "CatLayoutFile"},
+        };
+        for (const Nested& n : nested) {
+            if (n.code != code) continue;
+            auto child = std::make_unique<CdbStandIn>(n.kind, n.name, false);
+            child->SetParent(this);
+            parser->PushObj(child.get());
+            m_StandIns.push_back(std::move(child));
+            return 0;
+        }
+        return 0;
+    }
+    if (code == ATR_OUTFILE && parser->Value() && !IsPageNameFormat(parser->Value())) {
+        // The format is formatted with the page number alone; a format that
+        // asks for anything else is refused.
+        parser->DefError();
+        return 0;
+    }
+    std::vector<std::string> tokens;
+    for (int i = 0; i < parser->TokCount(); ++i) tokens.emplace_back(parser->Tok(i));
+    if (ApplyPageAttr(code, parser->Value(), static_cast<int>(tokens.size()), tokens.data())) {
+        return 0;
+    }
+    return CdbBox::SetAttr(parser);
+}
+
+int CdbPage::ApplyPageAttr(int code, const char* value, int nTok, const std::string* tokens)
+{
+    std::string text = value ? value : "";
+    // A single value comes as the text when the line was not split.
+    auto token = [&](int i) -> std::string {
+        if (i < nTok) return tokens[i];
+        return i == 0 && nTok == 0 ? text : std::string();
+    };
+    switch (code) {
+    case ATR_DBFILE:
+    case ATR_FNAME:
+        if (!m_pDataFiles) m_pDataFiles = std::make_unique<CNameList>();
+        m_pDataFiles->AddName(text);
+        return 1;
+    case ATR_PAGENO:
+        m_nFirstPage = m_nLastPage = std::atoi(token(0).c_str());
+        if (nTok > 1) m_nLastPage = std::atoi(token(1).c_str());
+        return 1;
+    case ATR_OUTFILE: m_pszOutFile = text; return 1;
+    case ATR_OUTPATH: m_pszOutPath = text; return 1;
+    case ATR_NOITEMS: g_PrgMode.m_nNoItems = static_cast<int16_t>(std::atoi(text.c_str())); return 1;
+    case ATR_PAGEOFST:
+        m_nPageOfst = 1;
+        for (int i = 0; i < 4; ++i) m_dPageOfst[i] = CalcExpr(token(i));
+        return 1;
+    case ATR_ARYITEM: m_pszAryItem = text; return 1;
+    default: return 0;
+    }
+}
+
+int CdbPage::SetDefPtr(CatDefTemp* /*registry*/)
+{
+    CNameList::ResetCursor();
+    if (!m_pBlockRef) return ObjectError(1200, 0, "SetDefPtr");
+    return 0;
+}
+
+int CdbPage::NextOutName(std::string& name)
+{
+    name = m_pszOutPath;
+    // A record-supplied name (OUTITEM) comes from the block reference; a
+    // page without one numbers its files.
+    m_nCurPage = m_nCurPage == 0 ? (m_nFirstPage != 0 ? m_nFirstPage : 1) : m_nCurPage + 1;
+    if (m_nCurPage > m_nLastPage) return 1;
+    if (!g_PrgMode.m_pszFixOutName.empty()) {
+        name = g_PrgMode.m_pszFixOutName;
+    } else if (!m_pszOutFile.empty()) {
+        name += FormatPageName(m_pszOutFile, m_nCurPage);
+    } else {
+        // Without OUTFILE, a fixed or a record name the page number names
+        // the file.
+        name += std::to_string(m_nCurPage) + ".UTF";
+    }
+    m_strCurName = GetFileName(name);
+    return 0;
+}
+
+int CdbPage::WriteHeader()
+{
+    double w = m_HostSize[0], h = m_HostSize[1];
+    if (w == 0.0 && h == 0.0) {
+        CDblPoint size;
+        GetSize(&size);
+        w = size.x + g_PrgMode.m_dOfs[0];
+        h = size.y + g_PrgMode.m_dOfs[1];
+    }
+    int r = g_OutFile.WriteLine("<HD PSIZE=" + DblToStr(w, 0) + "," + DblToStr(h, 0) + ">");
+    if (r == 0 && g_PrgMode.m_cTPos == 2) r = g_OutFile.WriteLine("<HD TPOS=0>");
+    if (r == 0) r = g_OutFile.WriteLine(g_nColorMode == 1 ? "<HD RGB=1>" : "<HD RGB=0>");
+    return r;
+}
+
+int CdbPage::OutputPage(const std::string& /*name*/)
+{
+    int r = WriteHeader();
+    if (r != 0) return r;
+    // The placement loop belongs to the block reference; a page without one
+    // has nothing to lay out (SetDefPtr has refused it already).
+    if (!m_pBlockRef) return ObjectError(1200, 0, "OutputPage");
+    return 0;
+}
+
+int CdbPage::GetMaxLimit(CDblPoint* out)
+{
+    GetSize(out);
+    if (const std::array<double, 4>* margin = GetMargin()) {
+        out->x -= (*margin)[0] + (*margin)[1];
+        out->y -= (*margin)[2] + (*margin)[3];
+    }
+    return 0;
+}
+
+int CdbPage::GetAbsPos(CDblPoint* out)
+{
+    out->x = 0.0;
+    out->y = 0.0;
+    return 0;
+}
+
+void CdbPage::SetDataFileList()
+{
+    if (!g_PrgMode.m_pszDataFile.empty()) {
+        m_pDataFiles = std::make_unique<CNameList>();
+        m_pDataFiles->AddName(g_PrgMode.m_pszDataFile);
+    }
+}
+
+void CdbPage::SetPageSize(const double size[2])
+{
+    m_HostSize[0] = size[0];
+    m_HostSize[1] = size[1];
+}
+
+int CdbPage::IsBeforeBegRec() { return 0; }
+int CdbPage::IsDataEnd() { return 0; }
+void CdbPage::CloseDataFile() {}
+int CdbPage::HasNextDataFile() { return 0; }
+
+int CdbPage::SetRecordText(const char* /*text*/)
+{
+    return -1220;
+}
+
+int CdbPage::SetItemInfo(iteminfo* /*items*/, int /*n*/, int /*pass*/)
+{
+    return -1;
+}

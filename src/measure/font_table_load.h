@@ -1,0 +1,30 @@
+// Readers of the font table formats into g_FontMap. Each takes the whole
+// file text; lines that do not fit a format are skipped. The caller resets
+// the map before a table load.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The key:value font table. flags: bit 0x1 selects the pitch-name form,
+// bit 0x100 makes a VERSION_1 line set table kind 2 instead of 1;
+// byThirdField selects the third-field form.
+void LoadKeyValueTable(std::string_view text, int flags, int byThirdField);
+
+// A comma-separated font list in mode (0, 0x2 bit, other), first format or
+// version 2 as g_nTableVersion and a version line of the text decide.
+void LoadFontList(std::string_view text, int mode);
+
+// A comma-separated font list in version 2.
+void LoadFontListV2(std::string_view text, int mode);
+
+// "spacepit.tbl": the space width of each listed font (by second name).
+void ApplySpacePitch(std::string_view text);
+
+// Whether text starts with the 14 bytes "YKT_FONT_TABLE".
+bool IsFontListText(std::string_view text);
+
+// The format a font table's name declares: 1 for the extension ".ftf" (any
+// case), 0 for another extension, -1 when the name has none. The extension
+// is taken from the file name, after the last folder separator.
+int FontTableNameKind(std::string_view path);

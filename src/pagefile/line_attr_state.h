@@ -1,0 +1,29 @@
+// Line and area attributes that a page file states, and the dash table that
+// names dash patterns for the LA T tag.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "control/cmyk_color.h"
+
+class CValList;
+
+struct LineAttrState {
+  static constexpr int kMaxDashPairs = 5;
+
+  LineAttrState();
+  ~LineAttrState();
+  LineAttrState(const LineAttrState&) = delete;
+  LineAttrState& operator=(const LineAttrState&) = delete;
+
+  int m_nDash = 0;                          // dash pairs; 0 = solid
+  double m_dDash[2 * kMaxDashPairs] = {};   // dash and gap lengths
+  double m_dWidth = 0.0;
+  CCmykColor m_AreaColor;                   // 0,0,0,0
+  CCmykColor m_LineColor;                   // 0,0,0,100
+  std::string m_strDashFile;                // kept by Reset
+  std::unique_ptr<CValList> m_pDashTbl;     // loaded once, kept by Reset
+
+  void Reset();
+};

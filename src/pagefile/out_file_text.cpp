@@ -1,0 +1,208 @@
+#include <cstring>
+
+#include "control/prg_mode.h"
+#include "pagefile/out_file_util.h"
+#include "pagefile/out_file_vusk.h"
+#include "pagefile/page_num.h"
+
+using outfile_detail::CharLenAt;
+using pagenum::AppendFixed2;
+
+namespace {
+
+// PENDING: width functions of text measurement not yet available.
+double PITCH_PENDING(const char*, int, int, const char*, int) { return 0.0; }
+
+}  // namespace
+
+// Text runs: anchoring, alignment and the text line itself.
+
+void COutFileVusk::AppendTextHead(std::string& out, double x, double y, const double* tl,
+                                  int tlFlags) const {
+  out += TextColorIsDefault() ? "T " : "T TC ";
+  if (tl && tl[0] != 0.0) {
+    int n = (tlFlags & 4) ? 5 : (tl[2] == -9.0 ? 2 : 3);
+    out += "TL=";
+    for (int i = 0; i < n; ++i) {
+      if (i) out += ',';
+      AppendFixed2(out, tl[i]);
+    }
+    out += ' ';
+  }
+  AppendPoint(out, x, y);
+  out += ' ';
+}
+
+double COutFileVusk::RunLength(const char* text, const char* prefix, int from, int to) const {
+  const TextAttrState& t = m_TextAttr;
+  if (t.m_cTtKind != 0) return t.m_dTtLen;
+  if (g_PrgMode.m_nPitchMode != 0) return t.m_dLineLen;
+  const char* font = t.m_strFont.c_str();
+  int flags = t.IsTate() ? 1 : 0;
+  double em = PITCH_PENDING(text, from, to, font, flags);
+  if (from == 0 && prefix && *prefix)
+    em += PITCH_PENDING(prefix, 0, static_cast<int>(std::strlen(prefix)), font, flags);
+  double along = t.m_dSize;
+  if (t.IsTate() ? t.m_cChKind == 'H' : t.m_cChKind == 'C') along *= t.m_dChRate;
+  return em * along;
+}
+
+void COutFileVusk::MoveToTopLeft(double& x, double& y, const char* text, const char* prefix,
+                                 int from, int to) const {
+  const TextAttrState& t = m_TextAttr;
+  double hExt = t.m_dSize * (t.m_cChKind == 'C' ? t.m_dChRate : 1.0);
+  double vExt = t.m_dSize * (t.m_cChKind == 'H' ? t.m_dChRate : 1.0);
+  char v = t.m_cBasePos[0];
+  char h = t.m_cBasePos[1];
+  if (!t.IsTate()) {
+    double across = vExt;
+    if (v == 'B')
+      y += across;
+    else if (v == 'M')
+      y += across / 2;
+    if (h == 'R')
+      x -= RunLength(text, prefix, from, to);
+    else if (h == 'C')
+      x -= RunLength(text, prefix, from, to) / 2;
+  } else {
+    double across = hExt;
+    if (h == 'R')
+      x -= across;
+    else if (h == 'C')
+      x -= across / 2;
+    if (v == 'B')
+      y += RunLength(text, prefix, from, to);
+    else if (v == 'M')
+      y += RunLength(text, prefix, from, to) / 2;
+  }
+}
+
+int COutFileVusk::WriteText(double x, double y, const char* text, const char* prefix, int from,
+                            int to, const double* tl, int tlFlags) {
+  TextAttrState& t = m_TextAttr;
+  if (!text) text = "";
+  const int textLen = static_cast<int>(std::strlen(text));
+  if (from < 0) from = 0;
+  if (to > textLen) to = textLen;
+
+  if (g_PrgMode.m_cTateBrk != 0 && t.IsTate())
+    return WriteTextPerChar(x, y, text, prefix, from, to);
+
+  if (t.IsTlMode() && !(t.m_cBasePos[0] == 'T' && t.m_cBasePos[1] == 'L'))
+    MoveToTopLeft(x, y, text, prefix, from, to);
+  y += g_PrgMode.m_dTextYAdj;
+  if (t.IsTate())
+    x += t.m_dShift;
+  else
+    y += t.m_dShift;
+
+  m_line.clear();
+  AppendTtTag(m_line);
+  if (from >= to) {
+    if (!m_line.empty()) {
+      m_line.resize(m_line.size() - 2);
+      PutLine(m_line);
+    }
+    return 0;
+  }
+
+  const char* begin = text + from;
+  const char* end = text + to;
+  std::string stripped;
+  bool aligned = false;
+  if (t.m_bAlign && !t.m_cAlignChar.empty()) {
+    // The alignment character is matched as a whole character; other
+    // characters that share its first bytes stay.
+    const std::string& ac = t.m_cAlignChar;
+    for (const char* p = begin; p < end;) {
+      size_t n = CharLenAt(p, end);
+      if (n == ac.size() && std::memcmp(p, ac.data(), n) == 0)
+        aligned = true;
+      else
+        stripped.append(p, n);
+      p += n;
+    }
+    if (!aligned) {
+      t.m_bAlign = 0;
+    } else {
+      const double ofs = t.m_dAlignOfs;
+      const int mode = t.m_nAlignMode;
+      m_line += "<TA BP=";
+      if (t.IsTate()) {
+        m_line += mode == 1 ? 'T' : (mode == 2 ? 'M' : 'B');
+        m_line += t.IsTlMode() ? 'L' : BpHorizontal();
+        switch (t.m_cBasePos[0]) {
+          case 'T': y += mode == 0 ? -ofs : (mode == 2 ? -ofs / 2 : 0.0); break;
+          case 'M': y += mode == 0 ? -ofs / 2 : (mode == 1 ? ofs / 2 : 0.0); break;
+          case 'B': y += mode == 1 ? ofs : (mode == 2 ? ofs / 2 : 0.0); break;
+          default: break;
+        }
+      } else {
+        m_line += t.IsTlMode() ? 'T' : BpVertical();
+        m_line += mode == 1 ? 'L' : (mode == 2 ? 'C' : 'R');
+        switch (t.m_cBasePos[1]) {
+          case 'L': x += mode == 0 ? ofs : (mode == 2 ? ofs / 2 : 0.0); break;
+          case 'C': x += mode == 0 ? ofs / 2 : (mode == 1 ? -ofs / 2 : 0.0); break;
+          case 'R': x += mode == 1 ? -ofs : (mode == 2 ? -ofs / 2 : 0.0); break;
+          default: break;
+        }
+      }
+      m_line += ">\r\n";
+    }
+  }
+
+  AppendTextHead(m_line, x, y, tl, tlFlags);
+  if (from == 0 && prefix && *prefix) AppendSafeText(m_line, prefix);
+  if (aligned)
+    AppendSafeText(m_line, stripped);
+  else
+    AppendSafeText(m_line, std::string_view(begin, static_cast<size_t>(end - begin)));
+  if (aligned) {
+    m_line += "\r\n<TA BP=";
+    m_line += BpVertical();
+    m_line += BpHorizontal();
+    m_line += '>';
+    t.m_bAlign = 0;
+  }
+  PutLine(m_line);
+  return 0;
+}
+
+int COutFileVusk::WriteTextPerChar(double x, double y, const char* text, const char* prefix,
+                                   int from, int to) {
+  const TextAttrState& t = m_TextAttr;
+  MoveToTopLeft(x, y, text, prefix, from, to);
+  y += g_PrgMode.m_dTextYAdj;
+  const double along = t.m_dSize * (t.m_cChKind == 'H' ? t.m_dChRate : 1.0);
+  const char* end = text + to;
+  bool first = true;
+  for (const char* p = text + from; p < end;) {
+    size_t n = CharLenAt(p, end);
+    m_line.clear();
+    AppendTextHead(m_line, x, y, nullptr, 0);
+    if (first && from == 0 && prefix && *prefix) AppendSafeText(m_line, prefix);
+    AppendSafeText(m_line, std::string_view(p, n));
+    PutLine(m_line);
+    first = false;
+    p += n;
+    y -= along;
+  }
+  return 0;
+}
+
+int COutFileVusk::WriteNameText(double x, double y, const char* text) {
+  static const char kCaret[] = "\xEF\xBC\xBE";   // ＾
+  static const char kIdeoSp[] = "\xE3\x80\x80";  // ideographic space
+  m_line.clear();
+  AppendTtTag(m_line);
+  m_line += TextColorIsDefault() ? "T " : "T TC ";
+  AppendPoint(m_line, x, y);
+  m_line += ' ';
+  std::string body = text ? text : "";
+  for (size_t pos = 0; (pos = body.find(kCaret, pos)) != std::string::npos; pos += 3)
+    body.replace(pos, 3, kIdeoSp);
+  AppendSafeText(m_line, body);
+  PutLine(m_line);
+  return 0;
+}
+

@@ -1,0 +1,131 @@
+// Writer of the intermediate page file: attribute tags written only when a
+// value changes, and drawing lines with the writer's coordinate offset.
+//
+// Every line of a page file ends with CR LF. Text that comes from records is
+// passed through SafeLineText (below), so a value can never start a line of
+// its own.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "control/cmyk_color.h"
+#include "control/dbl_point.h"
+#include "pagefile/buf_file_vusk.h"
+#include "pagefile/line_attr_state.h"
+#include "pagefile/text_attr_state.h"
+
+class COutFileVusk : public CBufFileVusk {
+ public:
+  explicit COutFileVusk(int nBufSize = 8192);
+  ~COutFileVusk();
+
+  // --- text attribute setters (write nothing; mark what changed) ---------
+  void SetTaAttr(const char* font, char k, double size, const char bp[2], const CCmykColor* color);
+  void SetTaFontSize(const char* font, double size, double shift);
+  void SetTaScriptVal(double shift) { m_TextAttr.m_dShift = shift; }
+  void SetTaBasePos(const char bp[2]);
+  void SetTlMode(char on) { m_TextAttr.m_cTlMode = static_cast<uint8_t>(on); }
+  void SetTaLineLen(double len) { m_TextAttr.m_dLineLen = len; }
+  void SetTaChSlRa(char chKind, double chRate, char slKind, double slant, double rotate);
+  void SetTaKanaYakuhSujih(char kana, char yakuh, char sujih);
+  void SetTaFontEN(const char* fontE, const char* fontN, double sizeE, double sizeN);
+  void SetTaCp(double cp, const char* extra);
+  void SetTaTt(char kind, double len, double aux);
+  void SetAlignChar(const char* ch, int mode, double ofs, int enable);
+  void MarkTaChanged();
+  void RewriteTaTags();
+  void ResetAttr();
+
+  // --- tag writers -----------------------------------------------------
+  int WriteTaTags();
+  int WriteTaBp(char v, char h);
+  int WriteTaNc(std::string_view nc);
+  int WriteTaTtOff();
+  int WriteTaBx(const CDblPoint& p1, const CDblPoint& p2, const char align[2]);
+  int WriteLaTags(double width, int nDash, const double* dash, const CCmykColor* area,
+                  const CCmykColor* line);
+  int WriteAaCl(const CCmykColor* area);
+  int WriteAaClForce(const CCmykColor* area);
+  void SetDashFile(const char* name);
+  int WriteLaT(const char* name);
+  int RewriteLaTags();
+  int RewriteAll();
+
+  // --- drawing lines ---------------------------------------------------
+  int WriteText(double x, double y, const char* text, const char* prefix, int from, int to,
+                const double* tl = nullptr, int tlFlags = 0);
+  int WriteNameText(double x, double y, const char* text);
+  int WriteL(double x1, double y1, double x2, double y2, int flags);
+  int WriteA(double cx, double cy, double r, double a1, double a2, int rev);
+  int WriteC(double cx, double cy, double r);
+  int WritePlBegin(int flags, int closed);
+  int WritePt(double x, double y);
+  int WritePlEnd();
+  int WritePlRect(double x1, double y1, double x2, double y2, const double* r, int flags);
+  int WriteRt(double x1, double y1, double x2, double y2, const double r[4], int flags);
+  int WriteTrace(const double x[4], const double y[4]);
+  int WritePh(double x, double y, const char* a, const char* b, double w, double h,
+              const char* name);
+  int WriteI(double x, double y, const char* file, const char* type, double w, double h,
+             const char* bp, int kind, double sx, double sy, const char* itemName);
+
+  // --- offsets and opening ---------------------------------------------
+  std::string FormatPoint(double x, double y) const;
+  void SetOffset(double x, double y) {
+    m_dOfsX = x;
+    m_dOfsY = y;
+  }
+  void SetOfstX(double x) { m_dOfsX = x; }
+  void SetOfstY(double y) { m_dOfsY = y; }
+  double GetOfstX() const { return m_dOfsX; }
+  double GetOfstY() const { return m_dOfsY; }
+  void CopyOffset(const COutFileVusk& src) {
+    m_dOfsX = src.m_dOfsX;
+    m_dOfsY = src.m_dOfsY;
+  }
+  void SetPageOfst(const double v[4]);
+  void ApplyPageOfst(int page);
+  bool HasPageOfst() const { return m_bPageOfst != 0; }
+  // 0 opened, 1 open failed, -1 a folder that cannot be created (path then
+  // holds that folder).
+  int OpenOut(std::string& path);
+
+  const TextAttrState& TextAttr() const { return m_TextAttr; }
+  const LineAttrState& LineAttr() const { return m_LineAttr; }
+
+  // Text of a record made safe for one page-file line: CR LF, a lone CR and
+  // a lone LF each become one blank; nothing else changes.
+  static void AppendSafeText(std::string& out, std::string_view text);
+  // A file name inside double quotes: line ends as above, and a double
+  // quote becomes an apostrophe so the name cannot end early.
+  static void AppendSafeFileName(std::string& out, std::string_view name);
+
+ private:
+  void AppendPoint(std::string& out, double x, double y) const;
+  void PutLine(const std::string& line);
+  void AppendTtTag(std::string& out);
+  void AppendDashTag(std::string& out, int nDash, const double* dash) const;
+  bool DashDiffers(int nDash, const double* dash) const;
+  void StoreDash(int nDash, const double* dash);
+  void AppendTextHead(std::string& out, double x, double y, const double* tl, int tlFlags) const;
+  void AppendTaTags(std::string& out);
+  char BpVertical() const;
+  char BpHorizontal() const;
+  double RunLength(const char* text, const char* prefix, int from, int to) const;
+  void MoveToTopLeft(double& x, double& y, const char* text, const char* prefix, int from,
+                     int to) const;
+  int WriteTextPerChar(double x, double y, const char* text, const char* prefix, int from, int to);
+  bool TextColorIsDefault() const { return m_TextAttr.m_Color.IsDefault(); }
+
+  LineAttrState m_LineAttr;
+  TextAttrState m_TextAttr;
+  double m_dOfsX = 0.0;
+  double m_dOfsY = 0.0;
+  double m_dPageOfst[4] = {};
+  int16_t m_bPageOfst = 0;
+  std::string m_line;  // scratch for composing one write
+};
+
+// The page file of the current page.
+extern COutFileVusk g_OutFile;

@@ -1,0 +1,77 @@
+// Text attributes that a page file states, and which of them are still to
+// be written (the change bits name the tags of the text group).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "control/cmyk_color.h"
+
+// Tag bits of the text group, lowest first: the order in which pending text
+// tags are written.
+enum TextTagBit : uint32_t {
+  kTaF = 0x1,
+  kTaK = 0x2,
+  kTaCh = 0x4,
+  kTaSl = 0x8,
+  kTaBp = 0x10,
+  kTaSz = 0x20,
+  kTaRa = 0x40,
+  kTaTt = 0x80,
+  kTaCl = 0x100,
+  kTaBpTl = 0x200,
+  kTaKana = 0x400,
+  kTaYakuh = 0x800,
+  kTaSujih = 0x1000,
+  kTaFontE = 0x2000,
+  kTaFontN = 0x4000,
+  kTaSizeE = 0x8000,
+  kTaSizeN = 0x10000,
+  kTaCp = 0x20000,
+};
+
+struct TextAttrState {
+  static constexpr unsigned char kTtUnset = 0xFF;
+
+  uint32_t m_nChgBits = 0;
+  std::string m_strFont;
+  std::string m_strFontE;
+  std::string m_strFontN;
+  std::string m_strNc;        // last NC value written; kept by Reset
+  std::string m_strExtra;     // line written after each tag batch; kept by Reset
+  std::string m_cAlignChar;   // alignment character: one whole UTF-8 character
+  uint8_t m_cTlMode = 0;      // bit 0: top-left mode
+  char m_cK = 0;              // 'T' vertical, else horizontal
+  char m_cChKind = 0;         // 'C' condensed, 'H' flattened, 0 none
+  char m_cSlKind = 0;
+  char m_cBasePos[2] = {0, 0};  // vertical letter T/M/B, horizontal letter L/C/R
+  unsigned char m_cTtKind = kTtUnset;
+  uint8_t m_cYakuh = 0;
+  uint8_t m_cKana = 0;
+  uint8_t m_cSujih = 0;
+  double m_dSize = 0.0;
+  double m_dSizeE = 0.0;
+  double m_dSizeN = 0.0;
+  double m_dChRate = 0.0;
+  double m_dSlant = 0.0;
+  double m_dRotate = 0.0;
+  double m_dTtLen = 0.0;
+  double m_dTtAux = 0.0;
+  double m_dCp = -1.0;
+  CCmykColor m_Color = DefaultColor();
+  double m_dShift = 0.0;
+  double m_dLineLen = 0.0;
+  double m_dAlignOfs = 0.0;   // kept by Reset
+  int m_bAlign = 0;
+  int16_t m_nAlignMode = 0;   // 0 end (R/B), 1 start (L/T), 2 centre (C/M)
+
+  bool IsTate() const { return m_cK == 'T'; }
+  bool IsTlMode() const { return (m_cTlMode & 1) != 0; }
+  void Reset();
+
+  static CCmykColor DefaultColor() {
+    CCmykColor c;
+    c.SetCmyk(0, 0, 0, 100);
+    return c;
+  }
+};

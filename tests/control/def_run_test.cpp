@@ -1,0 +1,56 @@
+// A definition read through a run entry: definition errors reach the log
+// with the file and line that hold them, and a definition-only run writes no
+// page.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "control/error_log.h"
+#include "control/prg_mode.h"
+#include "control/run_state.h"
+#include "orlath.h"
+#include "run_test_env.h"
+
+namespace fs = std::filesystem;
+using runtest::Cp932;
+
+namespace {
+
+class DefRun : public runtest::InTempDir {
+ protected:
+  void TearDown() override {
+    ResetAllValue();
+    runtest::InTempDir::TearDown();
+  }
+  static int Main(const std::string& def) {
+    std::string d = def;
+    return OrlathMain(d.data(), const_cast<char*>(""), const_cast<char*>(""));
+  }
+};
+
+}  // namespace
+
+TEST_F(DefRun, DefinitionErrorsAreLoggedWhereTheyStandAndTheRunGoesOn) {
+  runtest::WriteFile("sub.def", "// styles\r\n<STYLEDEF\r\nNAME=S\r\nFOO=1\r\n>\r\n");
+  runtest::WriteFile("main.def",
+                     "<DEFINE\r\nN=1\r\n>\r\n<INCLUDE FNAME=sub.def>\r\n<PAGEDEF\r\nNOITEMS=%N%\r\n"
+                     "SIZE=210,297\r\n>\r\nBROKEN LINE\r\n");
+  EXPECT_EQ(Main("main.def"), 0);
+  const std::string head = Cp932("［定義エラー］\t定義ファイル名:");
+  EXPECT_EQ(runtest::ReadFile("ERR_u.LOG"),
+            head + "sub.def" + Cp932(", 行:4, コマンド番号:-1, コマンド:") + "FOO=1\r\n" +
+                head + "main.def" + Cp932(", 行:9, コマンド番号:-1, コマンド:") + "BROKEN LINE\r\n");
+  // NOITEMS 1: the definition is read and no page file is written.
+  std::vector<std::string> files;
+  for (auto& e : fs::directory_iterator(m_dir)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"ERR_u.LOG", "main.def", "sub.def"}));
+}
+
+TEST_F(DefRun, MissingIncludeEndsTheRunWithTheOpenError) {
+  runtest::WriteFile("main.def", "<PAGEDEF\r\nNOITEMS=1\r\n>\r\n<INCLUDE FNAME=gone.def>\r\n");
+  EXPECT_EQ(Main("main.def"), -1110);
+  EXPECT_EQ(runtest::ReadFile("ERR_u.LOG"),
+            "[Open Error] " + Cp932("定義") + " / FileName:gone.def\r\n");
+}

@@ -1,0 +1,258 @@
+// The page loop and its handling of page results, driven by a page whose
+// layout is scripted per page.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "control/error_log.h"
+#include "control/prg_mode.h"
+#include "control/run_phases.h"
+#include "control/run_state.h"
+#include "layout/cdb_page.h"
+#include "pagefile/out_file_vusk.h"
+#include "run_test_env.h"
+
+namespace fs = std::filesystem;
+using runtest::Cp932;
+using runtest::ReadFile;
+using runtest::WriteFile;
+
+namespace {
+
+const char kHeader[] = "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n";
+
+class ScriptedPage : public CdbPage {
+public:
+    using Script = std::function<int()>;
+    explicit ScriptedPage(int pages)
+    {
+        m_pszOutFile = "P%03d.utf";
+        m_nLastPage = pages;
+        CDblPoint size{210, 297};
+        SetCurSize(&size);
+    }
+    int OutputPage(const std::string& /*name*/) override
+    {
+        int r = WriteHeader();
+        if (r != 0) return r;
+        auto it = scripts.find(m_nCurPage);
+        if (it != scripts.end()) return it->second();
+        g_OutFile.WriteLine("body " + std::to_string(m_nCurPage));
+        return 0;
+    }
+    std::map<int, Script> scripts;
+
+};
+
+class PageLoopTest : public runtest::InTempDir {
+protected:
+    ScriptedPage* Page(int pages)
+    {
+        auto* page = new ScriptedPage(pages);
+        g_pRootPage = page;
+        return page;
+    }
+    int Run() { return CleanupRun(MakeMid()); }
+};
+
+TEST_F(PageLoopTest, PagesAreNamedWrittenAndListed)
+{
+    Page(3);
+    g_PrgMode.m_pszListFile = "list.txt";
+    EXPECT_EQ(Run(), 0);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(ReadFile("P00" + std::to_string(i) + ".utf"),
+                  std::string(kHeader) + "body " + std::to_string(i) + "\r\n");
+    }
+    EXPECT_EQ(ReadFile("list.txt"), "P001\r\nP002\r\nP003\r\n");
+    EXPECT_FALSE(fs::exists("ERR_u.LOG"));
+}
+
+TEST_F(PageLoopTest, ErrModeOneDeletesThePageAndGoesOn)
+{
+    ScriptedPage* page = Page(3);
+    page->scripts[2] = [] {
+        g_OutFile.WriteLine("half");
+        return ExecError(100, "ITEM", "x");
+    };
+    g_ErrLog.m_nErrMode = 1;
+    g_PrgMode.m_pszListFile = "list.txt";
+    g_PrgMode.m_cDataChk = 1;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(fs::exists("P001.utf"));
+    EXPECT_FALSE(fs::exists("P002.utf"));
+    EXPECT_EQ(ReadFile("P003.utf"), std::string(kHeader) + "body 3\r\n");
+    EXPECT_EQ(ReadFile("list.txt"), "P001\r\nP003\r\n");
+    EXPECT_EQ(ReadFile("DATACHK_u.LOG"),
+              Cp932("レコード番号=1-------------P001.utf\r\n"
+                    "レコード番号=1-------------P002.utf\r\n"
+                    "--[P002.utf削除]\r\n"
+                    "レコード番号=1-------------P003.utf\r\n"));
+}
+
+TEST_F(PageLoopTest, ErrModeTwoKeepsThePageWrittenSoFarAndStops)
+{
+    ScriptedPage* page = Page(3);
+    page->scripts[2] = [] {
+        g_OutFile.WriteLine("written before the error");
+        return ExecError(100, "ITEM", "x");
+    };
+    g_ErrLog.m_nErrMode = 2;
+    EXPECT_EQ(Run(), -300);
+    EXPECT_EQ(ReadFile("P002.utf"), std::string(kHeader) + "written before the error\r\n");
+    EXPECT_FALSE(fs::exists("P003.utf"));
+}
+
+TEST_F(PageLoopTest, ErrModeThousandOnlyLogs)
+{
+    ScriptedPage* page = Page(2);
+    page->scripts[1] = [] { return ExecError(100, "ITEM", "x"); };
+    g_ErrLog.m_nErrMode = 1000;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ReadFile("P001.utf"), kHeader);
+    EXPECT_TRUE(fs::exists("P002.utf"));
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("［実行エラー］レコード番号:0, ITEM:x\r\n"));
+}
+
+TEST_F(PageLoopTest, ErrModeZeroStopsWithTheNegativeLevel)
+{
+    ScriptedPage* page = Page(2);
+    page->scripts[1] = [] { return ExecError(150, "ITEM", "x"); };
+    EXPECT_EQ(Run(), -150);
+    EXPECT_FALSE(fs::exists("P001.utf"));
+    EXPECT_FALSE(fs::exists("P002.utf"));
+}
+
+TEST_F(PageLoopTest, FailedPageNeverStaysHalfWritten)
+{
+    // More than the writer's buffer, so part of the page reached the disk
+    // before the error.
+    std::string big(20000, 'x');
+    for (int mode : {0, 1000, 2}) {
+        ScriptedPage* page = Page(2);
+        page->scripts[1] = [&] {
+            g_OutFile.WriteLine(big);
+            return -1112;
+        };
+        g_ErrLog.m_nErrMode = mode;
+        EXPECT_EQ(Run(), -1112) << mode;
+        if (mode == 2) {
+            // Pages are kept under ERRMODE 2: whole, as far as laid out.
+            EXPECT_EQ(ReadFile("P001.utf"), std::string(kHeader) + big + "\r\n");
+            fs::remove("P001.utf");
+        } else {
+            EXPECT_FALSE(fs::exists("P001.utf")) << mode;
+        }
+        EXPECT_FALSE(fs::exists("P002.utf"));
+    }
+}
+
+TEST_F(PageLoopTest, OnlyOnePageWithNoItems)
+{
+    Page(5);
+    g_PrgMode.m_nNoItems = 2;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(fs::exists("P001.utf"));
+    EXPECT_FALSE(fs::exists("P002.utf"));
+}
+
+TEST_F(PageLoopTest, PagesGoToTheHostOutputFolder)
+{
+    ScriptedPage* page = Page(1);
+    page->scripts[1] = [] { return 20; };   // the data ended on this page
+    fs::create_directory("out");
+    g_PrgMode.m_nSetFilePath = 1;
+    g_PrgMode.m_strOutDir = "out\\";
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ReadFile("out/P001.utf"), kHeader);
+}
+
+TEST_F(PageLoopTest, UnopenablePageFileIsAnOpenError)
+{
+    Page(1);
+    g_PrgMode.m_nSetFilePath = 1;
+    g_PrgMode.m_strOutDir = "missing\\";
+    EXPECT_EQ(Run(), -1111);
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("[Open Error] 出力 / FileName:missing\\P001.utf\r\n"));
+}
+
+TEST_F(PageLoopTest, StringModeCollectsEveryPageAndLeavesNoFile)
+{
+    // A file of a page's name from elsewhere is not the run's to delete.
+    WriteFile("P002.utf", "someone else's");
+    ScriptedPage* page = Page(3);
+    page->scripts[2] = [] { return -200; };
+    g_OutFile.SetStrMode(1);
+    EXPECT_EQ(MakeMid(), 0);
+    std::string text;
+    g_OutFile.GetStr(text);
+    g_OutFile.SetStrMode(0);
+    CleanupRun(0);
+    // The deleted page is not part of the text.
+    EXPECT_EQ(text, std::string(kHeader) + "body 1\r\n" + kHeader + "body 3\r\n");
+    EXPECT_FALSE(fs::exists("P001.utf"));
+    EXPECT_EQ(ReadFile("P002.utf"), "someone else's");
+}
+
+class ConverterTest : public PageLoopTest {
+protected:
+    void SetUp() override
+    {
+        PageLoopTest::SetUp();
+        // A stand-in converter that records its arguments, one per line.
+        fs::create_directory("bin");
+        WriteFile("bin/midtoeps",
+                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\n"
+                  "mv \"$0.args.tmp\" \"$0.args\"\n");
+        fs::permissions("bin/midtoeps", fs::perms::owner_all);
+        m_oldPath = getenv("PATH") ? getenv("PATH") : "";
+        setenv("PATH", ((m_dir / "bin").string() + ":" + m_oldPath).c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", m_oldPath.c_str(), 1);
+        PageLoopTest::TearDown();
+    }
+    std::string WaitForArgs()
+    {
+        for (int i = 0; i < 500 && !fs::exists(m_dir / "bin/midtoeps.args"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return ReadFile(m_dir / "bin/midtoeps.args");
+    }
+    std::string m_oldPath;
+};
+
+TEST_F(ConverterTest, RenamedPageIsListedAndConvertedUnderItsNewName)
+{
+    fs::create_directory("out");
+    ScriptedPage* page = Page(1);
+    page->scripts[1] = [] {
+        g_PrgMode.m_strRename = "Key 1;rm -rf x";
+        return 30;
+    };
+    g_PrgMode.m_nSetFilePath = 1;
+    g_PrgMode.m_strOutDir = "out\\";
+    g_PrgMode.m_pszListFile = "list.txt";
+    g_PrgMode.m_cToEps = 1;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(fs::exists("out/P001.utf"));
+    EXPECT_EQ(ReadFile("out/key 1;rm -rf x.UTF"), kHeader);
+    EXPECT_EQ(ReadFile("list.txt"), "key 1;rm -rf x\r\n");
+    // The page name is one argument, however it reads.
+    EXPECT_EQ(WaitForArgs(), "out\\key 1;rm -rf x.UTF\ntest.eps\n");
+}
+
+TEST_F(ConverterTest, DeletedPageIsNotConverted)
+{
+    ScriptedPage* page = Page(1);
+    page->scripts[1] = [] { return -200; };
+    g_PrgMode.m_cToEps = 1;
+    EXPECT_EQ(Run(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(fs::exists("bin/midtoeps.args"));
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "measure/font_pitch_map.h"
+#include "measure/font_table_load.h"
+#include "measure/font_table_text.h"
+#include "measure_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Expect {
+    const char* key;
+    const char* name;
+    const char* alt;
+    const char* pit;
+    const char* face;
+};
+
+void ExpectEntries(const std::vector<Expect>& expected) {
+    EXPECT_EQ(g_FontMap.Size(), expected.size());
+    for (const Expect& x : expected) {
+        SCOPED_TRACE(x.key);
+        CFontPitchEntry* e = g_FontMap.FindByKey(x.key);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->m_strName, x.name);
+        EXPECT_EQ(e->m_strAltName, x.alt);
+        EXPECT_EQ(e->m_strPitName, x.pit);
+        EXPECT_EQ(e->m_strFace, x.face);
+    }
+}
+
+class FontTableLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_FontMap.Reset();
+        g_nTableVersion = 0;
+    }
+    void TearDown() override {
+        g_FontMap.Reset();
+        g_nTableVersion = 0;
+    }
+    static std::string Text(const char* fixture) { return ReadFile(Fixture(fixture)); }
+};
+
+TEST_F(FontTableLoad, KeyValueWithPitchNamesSkipsMalformedLines) {
+    LoadKeyValueTable(Text("keyvalue_pitname.tbl"), 1, 0);
+    ExpectEntries({{"12", "明朝体", "明朝体", "MINCHO", "ＭＳ 明朝"},
+                   {"13", "G", "G", "GOTHIC", "ＭＳ ゴシック"}});
+    EXPECT_EQ(g_FontMap.m_strHankaku, "ｱｲｳ()");
+    EXPECT_EQ(g_FontMap.m_nTableKind, 0);
+}
+
+TEST_F(FontTableLoad, Version1LineReplacesTheLoaderForm) {
+    LoadKeyValueTable(Text("keyvalue_version1.tbl"), 1, 0);
+    ExpectEntries({{"1", "ZMINCHO", "ZMINCHO", "ＭＳ 明朝", ""},
+                   {"3", "XGOTHIC", "XGOTHIC", "GOTHIC", "ＭＳ ゴシック"},
+                   {"4", "XMINCHO", "XMINCHO", "MINCHO", "ＭＳ 明朝"}});
+    EXPECT_DOUBLE_EQ(g_FontMap.FindByKey("3")->m_dRate, 0.9);
+    EXPECT_DOUBLE_EQ(g_FontMap.FindByKey("4")->m_dRate, 0.0);
+    EXPECT_EQ(g_FontMap.m_nTableKind, 1);
+
+    g_FontMap.Reset();
+    LoadKeyValueTable(Text("keyvalue_version1.tbl"), 0x101, 0);
+    EXPECT_EQ(g_FontMap.m_nTableKind, 2);
+}
+
+TEST_F(FontTableLoad, ThirdFieldAndPlainForms) {
+    LoadKeyValueTable(Text("keyvalue_plain.tbl"), 0, 1);
+    ExpectEntries({{"7", "ＭＳ 明朝", "ＭＳ 明朝", "", "ＭＳ 明朝"}});
+
+    g_FontMap.Reset();
+    LoadKeyValueTable(Text("keyvalue_plain.tbl"), 0, 0);
+    ExpectEntries({{"7", "a", "a", "", "a"},
+                   {"8", "a", "a", "", "a"},
+                   {"9", "ＭＳ ゴシック", "ＭＳ ゴシック", "", "ＭＳ ゴシック"}});
+}
+
+TEST_F(FontTableLoad, FirstFormatListReadsOneSectionPerMode) {
+    LoadFontList(Text("list_v1.ftf"), 0);
+    ExpectEntries({{"1", "ＭＳ 明朝", "ＭＳ 明朝", "", "ＭＳ 明朝"},
+                   {"2", "ＭＳ ゴシック", "ＭＳ ゴシック", "", "ＭＳ ゴシック"}});
+
+    g_FontMap.Reset();
+    LoadFontList(Text("list_v1.ftf"), 1);
+    ExpectEntries({{"10", "Times", "Times", "TIMES", "Times-Roman"},
+                   {"11", "Helvetica", "Helvetica", "", "Helvetica"}});
+
+    g_FontMap.Reset();
+    LoadFontList(Text("list_v1.ftf"), 2);
+    ExpectEntries({{"10", "TIMES_A", "Times", "TIMES", "Times-Roman"},
+                   {"11", "HELV_A", "Helvetica", "", "Helvetica"}});
+    EXPECT_EQ(g_nTableVersion, 0);
+}
+
+TEST_F(FontTableLoad, VersionLineSwitchesToVersion2) {
+    LoadFontList(Text("list_v1_switch.ftf"), 0);
+    EXPECT_EQ(g_nTableVersion, 2);
+    ExpectEntries({{"1", "ＭＳ 明朝", "ＭＳ 明朝", "", "ＭＳ 明朝"},
+                   {"12_E", "ＭＳ 明朝", "ＭＳ 明朝", "", "ＭＳ 明朝"}});
+}
+
+TEST_F(FontTableLoad, Version2ListHasThreeSectionsWithSuffixes) {
+    g_nTableVersion = 2;
+    LoadFontList(Text("list_v2.ftf"), 0);
+    ExpectEntries({{"0", "IPAGothic", "IPAGothic", "", "IPAGothic"},
+                   {"1", "ＭＳ 明朝", "ＭＳ 明朝", "", "ＭＳ 明朝"},
+                   {"12_E", "ＭＳ 明朝", "ＭＳ 明朝", "", "ＭＳ 明朝"},
+                   {"5_N", "IPAGothic", "IPAGothic", "", "IPAGothic"}});
+    CFontPitchEntry* e = g_FontMap.FindByKey("12_E");
+    EXPECT_EQ(e->m_strPdfName, "PdfMincho");
+    EXPECT_EQ(e->m_strGaijiSpec, "ext.ttf|");
+    EXPECT_EQ(e->m_strFontFile, "/fonts/m.ttf");
+    EXPECT_EQ(e->m_strEpsName, "");
+
+    g_FontMap.Reset();
+    LoadFontListV2(Text("list_v2.ftf"), 2);
+    e = g_FontMap.FindByKey("1");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->m_strName, "MINCHO_A");
+    EXPECT_EQ(e->m_strAltName, "ＭＳ 明朝");
+    EXPECT_EQ(e->m_strFace, "MS-Mincho");
+    EXPECT_EQ(e->m_strPitName, "gaiji.ttf|U+E000-U+E0FF");
+    EXPECT_EQ(e->m_strEpsName, "/fonts/mincho.ttf");
+    EXPECT_EQ(e->m_strPdfName, "MS-Mincho");
+}
+
+TEST_F(FontTableLoad, SpacingTableSetsTheSpaceWidthBySecondName) {
+    LoadKeyValueTable(Text("keyvalue_pitname.tbl"), 1, 0);
+    ApplySpacePitch(Text("spacepit.tbl"));
+    EXPECT_EQ(g_FontMap.FindByKey("12")->m_Widths[0], 32);
+    EXPECT_EQ(g_FontMap.FindByKey("13")->m_Widths[0], 64);
+
+    // The width is one byte: values beyond it are held at its bounds.
+    ApplySpacePitch("G,3.0\n明朝体,-1\n");
+    EXPECT_EQ(g_FontMap.FindByKey("13")->m_Widths[0], 255);
+    EXPECT_EQ(g_FontMap.FindByKey("12")->m_Widths[0], 0);
+}
+
+TEST_F(FontTableLoad, BadTextNeverCrashes) {
+    std::string junk("\x00\xff\xfe:,,\x1a\r\n:::\n\"\n'\n", 17);
+    junk += std::string(3000, ',') + "\n" + std::string(2000, 'x') + ":a,b\n";
+    LoadKeyValueTable(junk, 1, 0);
+    LoadFontList("YKT_FONT_TABLE\nFONTJLIST\n" + junk, 0);
+    LoadFontListV2("FONTELIST\n" + junk, 1);
+    ApplySpacePitch(junk);
+    SUCCEED();
+}
+
+TEST(FontTableName, FormatComesFromTheFileNamesExtension) {
+    struct Case {
+        const char* path;
+        int kind;
+    } cases[] = {
+        {"fonts.ftf", 1},       {"FONTS.FTF", 1},        {"./t.ftf", 1},
+        {"../v1.2/t.ftf", 1},   {"../v1.2/t.tbl", 0},    {"../v1.2/table", -1},
+        {"C:\\a.b\\font", -1},  {"C:\\a.b\\font.Ftf", 1}, {"font.ftfx", 0},
+        {"", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FontTableNameKind(c.path), c.kind) << c.path;
+}
+
+TEST(FontTableText, LinesEndAtLineFeedOrEndOfFileByte) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(SplitTableLines("a\r\n\r\nb"), (V{"a", "", "b"}));
+    EXPECT_EQ(SplitTableLines("a\x1a" "b\n"), (V{"a", "b"}));
+    // A line longer than 511 bytes is cut without splitting a character.
+    std::string longLine;
+    for (int i = 0; i < 200; ++i) longLine += "あ";
+    EXPECT_EQ(SplitTableLines(longLine)[0].size(), 510u);
+}
+
+}  // namespace

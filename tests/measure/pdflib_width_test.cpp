@@ -1,0 +1,151 @@
+#include "measure/pdflib_width.h"
+#include "measure_test_util.h"
+#include "platform/font_pdf.h"
+#include "tests/platform/font_reference.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Width in mm of text (code points) at size mm in the reference font, as
+// the PDF width layer sums unhinted advances.
+double RefWidth(const FontReference& ref, const std::u32string& text, double sizeMm,
+                double scale = 1.0) {
+    double units = 0;
+    for (char32_t c : text) units += ref.HAdvance(c);
+    return units / ref.UnitsPerEm() * sizeMm * scale;
+}
+
+class PdfWidthTest : public ::testing::Test {
+protected:
+    void TearDown() override { DeletePdflib(); }
+    double Measure(const char* text, double size, char tate, char chType, double rate,
+                   double mojikan, const char* face, const char* pdfName = "",
+                   const char* file = "", const char* spec = "") {
+        return CalcStringWidthUsePdflib(text, size, tate, chType, rate, mojikan, face, pdfName,
+                                        file, spec, message_, 0);
+    }
+    ScopedTempDir dir_;
+    std::string message_;
+};
+
+TEST_F(PdfWidthTest, HorizontalWidthsAtRatesAndSpacing) {
+    FontReference ref("IPAPGothic");
+    ASSERT_TRUE(ref.Ok());
+    const std::u32string text = U"Aw1 あ漢ｶ";
+    const char* utf8 = "Aw1 あ漢ｶ";
+    struct Case {
+        char chType;
+        double rate, mojikan, scale;
+    } cases[] = {
+        {0, 1.0, 0.0, 1.0},    {'C', 0.8, 0.0, 0.8},  {'H', 0.8, 0.0, 0.8 * 1.25},
+        {'H', 0.7, 0.0, 0.7 * 1.42},  // scaling is truncated to whole percent
+        {'N', 0.5, 1.0, 1.0},  {0, 1.0, 1.5, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.chType) + " " + std::to_string(c.rate));
+        double expected = RefWidth(ref, text, 10.0, c.scale) + (text.size() - 1) * c.mojikan;
+        EXPECT_NEAR(Measure(utf8, 10.0, 'Y', c.chType, c.rate, c.mojikan, "IPAPGothic"), expected,
+                    1e-9);
+    }
+    EXPECT_NE(message_.find("CalcStringWidthUsePdflib()   *S-JIS Font=[] Text=[Aw1 あ漢ｶ] Width=["),
+              std::string::npos);
+    EXPECT_EQ(message_.substr(message_.size() - 16), "wRate=[1.000000]");
+}
+
+TEST_F(PdfWidthTest, VerticalTextSetsLatinSidewaysAndKanjiUpright) {
+    FontReference ref("IPAMincho");
+    ASSERT_TRUE(ref.Ok());
+    // Condensed: the sideways letters take the flattened options (size times
+    // rate, scaling 1/rate), the upright kanji the condensed ones (its height
+    // is not scaled).
+    double rate = 0.5;
+    double sideways = (ref.HAdvance('A') + ref.HAdvance('B')) / double(ref.UnitsPerEm()) * 10.0 *
+                      rate * (static_cast<int>(1 / rate * 100) / 100.0);
+    double upright = ref.VAdvance(U'漢') / double(ref.UnitsPerEm()) * 10.0;
+    EXPECT_NEAR(Measure("AB漢", 10.0, 'T', 'C', rate, 0.0, "IPAMincho"), sideways + upright, 1e-4);
+    EXPECT_NEAR(Measure("AB漢", 10.0, 'T', 0, 1.0, 2.0, "IPAMincho"),
+                RefWidth(ref, U"AB", 10.0) + upright + 4.0, 1e-4);
+}
+
+TEST_F(PdfWidthTest, FontsByFileAndStyleWords) {
+    FontReference gothic("IPAGothic"), pgothic("IPAPGothic"), mincho("IPAMincho");
+    ASSERT_TRUE(gothic.Ok() && pgothic.Ok() && mincho.Ok());
+    double byName = Measure("Wab", 10, 'Y', 0, 1, 0, "IPAPGothic");
+    EXPECT_NEAR(Measure("Wab", 10, 'Y', 0, 1, 0, "ignored", "MyFont", pgothic.File().c_str()),
+                byName, 1e-9);
+    // The style word is cut from the face before loading by name.
+    EXPECT_NEAR(Measure("Wab", 10, 'Y', 0, 1, 0, "IPAPGothic ib"), byName, 1e-9);
+    EXPECT_NEAR(Measure("Wab", 10, 'Y', 0, 1, 0, "IPAPGothic b"), byName, 1e-9);
+
+    // The external-character font takes the characters of its range.
+    std::string spec = mincho.File() + "|U+0041-U+0041";
+    double withFallback =
+        Measure("AB", 10, 'Y', 0, 1, 0, "x", "Main", pgothic.File().c_str(), spec.c_str());
+    EXPECT_NEAR(withFallback,
+                (mincho.HAdvance('A') + pgothic.HAdvance('B')) / 2048.0 * 10.0, 1e-9);
+    // A missing external-character file: no fallback.
+    EXPECT_NEAR(Measure("AB", 10, 'Y', 0, 1, 0, "x", "Main2", pgothic.File().c_str(),
+                        "/nonexistent/gaiji.ttf|U+0041-U+0041"),
+                RefWidth(pgothic, U"AB", 10.0), 1e-9);
+}
+
+TEST_F(PdfWidthTest, FontsThatCannotBeLoadedAreReplaced) {
+    FontReference pgothic("IPAPGothic");
+    double expected = RefWidth(pgothic, U"Ab", 10.0);  // ＭＳ Ｐゴシック stands in
+    EXPECT_NEAR(Measure("Ab", 10, 'Y', 0, 1, 0, "No Such Face"), expected, 1e-9);
+    EXPECT_NE(message_.find("Font=[(" ")load error->(MS PGothic)]"), std::string::npos);
+    // A .pfm file whose outline files are missing.
+    WriteFile("font.pfm", "not a font");
+    EXPECT_NEAR(Measure("Ab", 10, 'Y', 0, 1, 0, "x", "T1", "font.pfm"), expected, 1e-9);
+    EXPECT_NE(message_.find("Font=[(T1)load error->(MS PGothic)]"), std::string::npos);
+}
+
+TEST_F(PdfWidthTest, FaultsGiveMinusOneAndTheHandleStays) {
+    EXPECT_DOUBLE_EQ(Measure("Ab", 10, 'Y', 'H', 0.0, 0, "IPAGothic"), -1.0);
+    EXPECT_EQ(message_.substr(0, 30), "APIName[PDF_set_text_option] E");
+    EXPECT_NE(g_hPdflib, nullptr);
+    EXPECT_DOUBLE_EQ(Measure("Ab", 10, 'Y', 'C', -2.0, 0, "IPAGothic"), -1.0);
+    EXPECT_DOUBLE_EQ(Measure("Ab", 10, 'Y', 0, 1, 0, "x", "Bad", "/nonexistent/font.ttf",
+                             "gaiji.ttf|U+ZZZZ"),
+                     RefWidth(FontReference("IPAPGothic"), U"Ab", 10.0));
+    // Invalid UTF-8 is measured byte by byte, never read past its end.
+    EXPECT_GT(Measure("A\xE3\x81", 10, 'Y', 0, 1, 0, "IPAGothic"), 0.0);
+}
+
+TEST_F(PdfWidthTest, DeletingTheHandleStartsANewDocumentAndWritesTheLog) {
+    ASSERT_GT(Measure("A", 10, 'Y', 0, 1, 0, "IPAGothic"), 0);
+    platform::PdfWidthContext* first = g_hPdflib.get();
+    ASSERT_NE(first, nullptr);
+    DeletePdflib();
+    EXPECT_EQ(g_hPdflib, nullptr);
+    EXPECT_NE(ReadFile("VUSK_PDFLib.log").find("load_font [IPAGothic]"), std::string::npos);
+    ASSERT_GT(Measure("A", 10, 'Y', 0, 1, 0, "IPAGothic"), 0);
+    EXPECT_NE(g_hPdflib, nullptr);
+}
+
+TEST(PdfWidthContext, CallsOutOfOrderRaise) {
+    platform::PdfWidthContext pdf;
+    EXPECT_THROW(pdf.LoadFont("IPAGothic", {}), platform::PdfError);
+    pdf.BeginDocument();
+    EXPECT_THROW(pdf.BeginDocument(), platform::PdfError);
+    pdf.BeginPage(100, 100);
+    EXPECT_EQ(pdf.LoadFont("No Such Face", {}), -1);
+    EXPECT_THROW(pdf.SetFont(-1, 10), platform::PdfError);
+    EXPECT_THROW(pdf.InfoTextline("A", platform::PdfExtent::kTextWidth), platform::PdfError);
+    int f = pdf.LoadFont("IPAGothic", {});
+    ASSERT_GE(f, 0);
+    EXPECT_EQ(pdf.LoadFont("IPAGothic", {}), f);  // loaded once
+    EXPECT_THROW(pdf.SetFont(f, 0), platform::PdfError);
+    pdf.SetFont(f, 12);
+    EXPECT_DOUBLE_EQ(pdf.InfoTextline("", platform::PdfExtent::kTextWidth), 0.0);
+    EXPECT_DOUBLE_EQ(pdf.InfoTextline("あ", platform::PdfExtent::kTextWidth), 12.0);
+    try {
+        pdf.SetFont(99, 12);
+        FAIL();
+    } catch (const platform::PdfError& e) {
+        EXPECT_EQ(e.ApiName(), "PDF_setfont");
+    }
+}
+
+}  // namespace

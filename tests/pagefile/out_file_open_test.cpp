@@ -1,0 +1,165 @@
+// Opening page files: the plain open, the folder-creating open with its
+// BMP twin folder, folders that must stay where the output goes, and the
+// string and no-output modes. A whole page compared with its expected text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "pagefile/writer_fixture.h"
+#include "platform/scratch_folder.h"
+
+namespace pagefile_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OpenOutTest : public WriterTest {
+ protected:
+  testing_support::ScratchFolder dir;
+};
+
+TEST_F(OpenOutTest, PlainOpenWritesTheFile) {
+  COutFileVusk f(64);
+  std::string path = dir / "a.utf";
+  ASSERT_EQ(f.OpenOut(path), 0);
+  f.WriteL(0, 0, 1, 1, 0);
+  ASSERT_EQ(f.Flush(), 0);
+  f.Close();
+  EXPECT_EQ(ReadFileBytes(dir / "a.utf"), "L 0,0 1,1\r\n");
+  std::string missing = dir / "none/a.utf";  // folder mode 0 creates nothing
+  EXPECT_EQ(f.OpenOut(missing), 1);
+}
+
+TEST_F(OpenOutTest, FolderModeTwoCreatesThePageFolderAndItsBmpTwin) {
+  g_PrgMode.m_cMkDirMode = 2;
+  g_PrgMode.m_pszBmp = dir / "bmp\\";
+  fs::create_directories(dir / "out");
+  fs::create_directories(dir / "bmp");
+  COutFileVusk f(64);
+  std::string path = dir / "out\\rec01\\p1.utf";
+  ASSERT_EQ(f.OpenOut(path), 0);
+  f.Flush();
+  f.Close();
+  EXPECT_TRUE(fs::is_regular_file(dir / "out/rec01/p1.utf"));
+  EXPECT_TRUE(fs::is_directory(dir / "bmp/rec01"));
+  // An existing folder is fine.
+  std::string again = dir / "out/rec01/p2.utf";
+  EXPECT_EQ(f.OpenOut(again), 0);
+  f.Close();
+}
+
+TEST_F(OpenOutTest, FolderModeTwoFailuresNameTheFolder) {
+  g_PrgMode.m_cMkDirMode = 2;
+  COutFileVusk f(64);
+  struct Case {
+    std::string path;
+    std::string folder;  // what path holds afterwards; empty: unchanged
+  };
+  const Case cases[] = {
+      {"a.utf", ""},
+      {dir / "none/sub/a.utf", dir / "none/sub"},
+      // A record-made folder name cannot lead out of the output folder.
+      {dir / "out/../../escape/a.utf", dir / "out/../../escape"},
+      {dir / "out/x/../a.utf", dir / "out/x/.."},
+  };
+  fs::create_directories(dir / "out");
+  for (const Case& c : cases) {
+    std::string path = c.path;
+    EXPECT_EQ(f.OpenOut(path), -1) << c.path;
+    EXPECT_EQ(path, c.folder.empty() ? c.path : c.folder);
+  }
+  EXPECT_FALSE(fs::exists(fs::path(dir.Path()).parent_path() / "escape"));
+  // The BMP twin folder that cannot be made is named too.
+  g_PrgMode.m_pszBmp = dir / "nobmp/deeper";
+  std::string path = dir / "out/rec02/a.utf";
+  EXPECT_EQ(f.OpenOut(path), -1);
+  EXPECT_EQ(path, dir / "nobmp/deeper/rec02");
+}
+
+TEST_F(OpenOutTest, NoOutputAndStringModesOpenWithoutAFile) {
+  g_PrgMode.m_cMkDirMode = 2;
+  COutFileVusk f(64);
+  f.SetNoOutput();
+  std::string path = dir / "new/a.utf";
+  EXPECT_EQ(f.OpenOut(path), 0);
+  f.WriteL(0, 0, 1, 1, 0);
+  f.Flush();
+  f.Close();
+  f.ClearNoOutput();
+  EXPECT_FALSE(fs::exists(dir / "new"));
+  f.SetStrMode(1);
+  path = dir / "new2/a.utf";
+  EXPECT_EQ(f.OpenOut(path), 0);
+  f.WriteL(0, 0, 1, 1, 0);
+  f.Flush();
+  std::string s;
+  f.GetStr(s);
+  EXPECT_EQ(s, "L 0,0 1,1\r\n");
+  EXPECT_FALSE(fs::exists(dir / "new2"));
+}
+
+// One page with text, rules, rectangles, arcs, a placed figure and a photo
+// frame, written to a file and compared whole with its expected text.
+TEST_F(OpenOutTest, WholePageMatchesItsExpectedText) {
+  COutFileVusk f(256);  // small buffer: many flushes
+  std::string path = dir / "page.utf";
+  ASSERT_EQ(f.OpenOut(path), 0);
+  f.WriteLine("<HD PSIZE=210,297>");
+  f.WriteLine("<HD RGB=0>");
+  CCmykColor red = Color(0, 100, 100, 0);
+  CCmykColor black = Color(0, 0, 0, 100);
+  CCmykColor grey = Color(0, 0, 0, 20);
+  f.SetOffset(0.5, -0.25);
+  f.SetTaAttr("ＭＳ 明朝", 'Y', 3.5, "BL", nullptr);
+  f.SetTaKanaYakuhSujih(0, 1, 0);
+  f.SetTaCp(3.5, nullptr);
+  f.WriteTaTags();
+  f.WriteTaNc("請求先");
+  f.WriteText(20, 270, "請求書　No.12345", nullptr, 0, 21);
+  f.SetTaAttr("ＭＳ 明朝", 'Y', 5, "BR", &red);
+  f.SetTaCp(5, nullptr);
+  f.WriteTaTags();
+  f.SetTaTt('T', 40, 0);
+  f.WriteText(190, 270, "¥12,345", nullptr, 0, 8);
+  f.WriteTaTtOff();
+  f.SetTaAttr("ＭＳ ゴシック", 'T', 4, "TC", nullptr);
+  f.SetTaChSlRa('H', 0.8, 0, 0, 0);
+  f.WriteTaTags();
+  f.WriteText(195, 250, "縦書き", "（", 0, 9);
+  f.WriteLaTags(0.25, 0, nullptr, nullptr, &black);
+  f.WriteL(20, 265, 190, 265, 2);
+  const double dash[2] = {1, 0.5};
+  f.WriteLaTags(0.1, 1, dash, nullptr, nullptr);
+  f.WriteL(20, 260, 190, 260, 0);
+  f.WriteLaTags(0.3, 0, nullptr, &grey, nullptr);
+  f.WritePlRect(20, 200, 100, 240, nullptr, 3);
+  const double r[4] = {2, 2, 2, 2};
+  f.WritePlRect(110, 200, 190, 240, r, 2);
+  const double rt[4] = {1, 0, 3, 0};
+  f.WriteRt(20, 150, 60, 180, rt, 1);
+  f.WriteA(100, 165, 10, 0, 180, 0);
+  f.WriteA(100, 165, 5, 180, 0, 1);
+  f.WriteC(150, 165, 8);
+  f.WriteI(20, 50, "logo.eps", "EPS", 40, 20, "BL", 0, 1, 1, "d_filekoyu");
+  f.WritePh(120, 50, "P", "1", 30, 40, "photo01");
+  f.WriteLine("END");
+  ASSERT_EQ(f.Flush(), 0);
+  f.Close();
+
+  const std::string bytes = ReadFileBytes(path);
+  PageFile pf = ReadPageFile(bytes);
+  EXPECT_TRUE(pf.ok()) << pf.ErrorText();
+  const std::string expected =
+      ReadFileBytes(std::string(ORLATH_TEST_DATA) + "/pagefile/expected/whole_page.txt");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(ToLf(bytes), expected);
+  // The replayed state: the red run is right-aligned and fitted.
+  ASSERT_GE(pf.drawn.size(), 2u);
+  EXPECT_EQ(pf.drawn[1].state["TA CL"], "0,100,100,0");
+  EXPECT_EQ(pf.drawn[1].state["TA BP"], "BR");
+  EXPECT_EQ(pf.drawn[1].state["TA TT"], "T,R=40");
+}
+
+}  // namespace
+}  // namespace pagefile_test

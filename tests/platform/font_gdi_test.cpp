@@ -1,0 +1,211 @@
+#include "platform/codepage.h"
+#include "platform/font_installed.h"
+#include "platform/font_subst.h"
+#include "platform/gdi_dc.h"
+#include "tests/platform/font_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using platform::DeviceContext;
+using platform::Font;
+using platform::FontDesc;
+
+std::string Ansi(const std::string& utf8) {
+    std::string out;
+    EXPECT_TRUE(platform::Utf8ToAnsi(utf8, out));
+    return out;
+}
+
+std::shared_ptr<const Font> MakeFont(const std::string& face, int height, int width = 0) {
+    FontDesc d;
+    d.height = height;
+    d.width = width;
+    d.charSet = platform::kDefaultCharset;
+    platform::SetFaceName(d, face);
+    return Font::Create(d);
+}
+
+TEST(FontGdi, ExtentAgreesWithTheFontFile) {
+    FontReference ref("IPAGothic");
+    ASSERT_TRUE(ref.Ok());
+    const std::u32string text = U"Aa1 ｱあ漢";
+    const std::string utf8 = "Aa1 ｱあ漢";
+    for (int height : {38, -30, 500}) {
+        SCOPED_TRACE(height);
+        DeviceContext dc(96, 96);
+        dc.SelectFont(MakeFont("IPAGothic", height));
+        int cx = 0, cy = 0;
+        ASSERT_TRUE(dc.GetTextExtent(Ansi(utf8), cx, cy));
+        // A positive height is the cell (ascent plus descent), a negative one the em.
+        double em = height > 0 ? static_cast<double>(height) * ref.UnitsPerEm() / ref.Cell() : -height;
+        long expected = 0;
+        for (char32_t c : text) expected += ref.PixelAdvance(c, em);
+        EXPECT_EQ(cx, expected);
+        EXPECT_EQ(cy, std::lround(ref.Cell() * em / ref.UnitsPerEm()));
+
+        // Character extra spacing is added once per character.
+        dc.SetTextCharacterExtra(3);
+        dc.GetTextExtent(Ansi(utf8), cx, cy);
+        EXPECT_EQ(cx, expected + 3 * static_cast<long>(text.size()));
+    }
+}
+
+TEST(FontGdi, WidthScalesAdvancesAgainstTheAverageWidth) {
+    FontReference ref("IPAPGothic");
+    ASSERT_TRUE(ref.Ok());
+    DeviceContext dc(300, 300);
+    auto natural = MakeFont("IPAPGothic", -100);
+    dc.SelectFont(natural);
+    platform::TextMetrics tm;
+    ASSERT_TRUE(dc.GetTextMetrics(tm));
+    EXPECT_EQ(tm.aveCharWidth, std::lround(ref.AvgWidth() * 100.0 / ref.UnitsPerEm()));
+    int condensed = tm.aveCharWidth / 2;
+    dc.SelectFont(MakeFont("IPAPGothic", -100, condensed));
+    dc.GetTextMetrics(tm);
+    EXPECT_EQ(tm.aveCharWidth, condensed);
+    int cx = 0, cy = 0;
+    dc.GetTextExtent("Wide", cx, cy);
+    double xs = static_cast<double>(condensed) / std::lround(ref.AvgWidth() * 100.0 / ref.UnitsPerEm());
+    long expected = 0;
+    for (char32_t c : std::u32string(U"Wide")) expected += ref.PixelAdvance(c, 100, xs);
+    EXPECT_EQ(cx, expected);
+}
+
+TEST(FontGdi, VerticalFontsSetDoubleByteCharactersUpright) {
+    FontReference ref("IPAMincho");
+    ASSERT_TRUE(ref.Ok());
+    DeviceContext dc;
+    FontDesc d;
+    d.height = -40;
+    d.escapement = d.orientation = 2700;
+    d.faceName = "@IPAMincho";
+    dc.SelectFont(Font::Create(d));
+    int cx = 0, cy = 0;
+    dc.GetTextExtent(Ansi("AB漢ｱ"), cx, cy);
+    long expected = ref.PixelAdvance('A', 40) + ref.PixelAdvance('B', 40) +
+                    std::lround(ref.VAdvance(U'漢') * 40.0 / ref.UnitsPerEm()) +
+                    ref.PixelAdvance(U'ｱ', 40);  // half-width kana is single-byte: sideways
+    EXPECT_EQ(cx, expected);
+    EXPECT_TRUE(dc.SelectedFont()->Vertical());
+}
+
+TEST(FontGdi, CharWidthsAndSelection) {
+    FontReference ref("IPAGothic");
+    DeviceContext dc;
+    int cx = 0, cy = 0;
+    std::vector<int> widths;
+    EXPECT_FALSE(dc.GetTextExtent("A", cx, cy));  // no font selected
+    EXPECT_FALSE(dc.GetCharWidths(0x20, 0x7E, widths));
+    auto f = MakeFont("IPAGothic", -64);
+    EXPECT_EQ(dc.SelectFont(f), nullptr);
+    ASSERT_TRUE(dc.GetCharWidths(0x20, 0x7E, widths));
+    ASSERT_EQ(widths.size(), 95u);
+    for (unsigned c = 0x20; c <= 0x7E; ++c) EXPECT_EQ(widths[c - 0x20], ref.PixelAdvance(c, 64));
+    ASSERT_TRUE(dc.GetCharWidths(0x82A0, 0x82A0, widths));  // あ as a CP932 code
+    EXPECT_EQ(widths[0], ref.PixelAdvance(U'あ', 64));
+    EXPECT_FALSE(dc.GetCharWidths(0x7E, 0x20, widths));
+    EXPECT_EQ(dc.SelectFont(nullptr), f);
+    EXPECT_EQ(dc.SetMapMode(platform::kMmHiMetric), platform::kMmText);
+}
+
+TEST(FontGdi, CodePageCharacters) {
+    struct Case {
+        unsigned code;
+        char32_t cp;
+    } cases[] = {
+        {'A', U'A'}, {0xB1, U'ｱ'}, {0x82A0, U'あ'}, {0x889F, U'亜'},
+        {0x817C, U'－'}, {0x80, 0x30FB}, {0x8100, 0x30FB}, {0x4142, 0x30FB},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::Cp932ToUnicode(c.code), c.cp) << std::hex << c.code;
+}
+
+TEST(FontGdi, BrokenTextIsMeasuredWithoutReadingPastItsEnd) {
+    DeviceContext dc;
+    dc.SelectFont(MakeFont("IPAGothic", -20));
+    int cx = 0, cy = 0;
+    EXPECT_TRUE(dc.GetTextExtent(std::string("A\x82", 2), cx, cy));  // lead byte at the end
+    EXPECT_GT(cx, 0);
+    EXPECT_TRUE(dc.GetTextExtent(std::string(1, '\0'), cx, cy));
+}
+
+TEST(FontFaceName, CutAtACharacterBoundary) {
+    std::string utf8;
+    for (int i = 0; i < 15; ++i) utf8 += "明";  // 45 bytes
+    std::string cut = platform::CutFaceName(utf8);
+    EXPECT_EQ(cut.size(), 30u);
+    EXPECT_TRUE(platform::IsValidUtf8(cut));
+
+    std::string sjis = "AB" + Ansi(utf8);  // byte 31 would be the lead byte of a character
+    EXPECT_EQ(platform::CutFaceName(sjis).size(), 30u);
+    EXPECT_EQ(platform::CutFaceName("Short"), "Short");
+
+    FontDesc d;
+    platform::SetFaceName(d, std::string(100, 'x'));
+    EXPECT_EQ(d.faceName.size(), platform::kFaceNameMax);
+    EXPECT_EQ(platform::FaceNameToUtf8(Ansi("ＭＳ 明朝")), "ＭＳ 明朝");
+    EXPECT_EQ(platform::FaceNameToUtf8("ＭＳ 明朝"), "ＭＳ 明朝");
+}
+
+TEST(FontEnumeration, JapaneseFamiliesWithBothNamesAndVerticalForms) {
+    const auto& families = platform::EnumerateFontFamilies();
+    auto find = [&](const std::string& name, std::uint8_t cs) {
+        return std::find_if(families.begin(), families.end(), [&](const auto& f) {
+            return f.faceName == name && f.charSet == cs;
+        });
+    };
+    for (const char* name : {"IPAGothic", "IPAゴシック", "IPAMincho", "IPA明朝", "@IPAGothic",
+                             "IPAPGothic", "IPAPMincho"}) {
+        auto sjis = find(name, platform::kShiftJisCharset);
+        auto ansi = find(name, platform::kAnsiCharset);
+        ASSERT_NE(sjis, families.end()) << name;
+        ASSERT_NE(ansi, families.end()) << name;
+        EXPECT_LT(sjis - families.begin(), ansi - families.begin()) << name;
+        EXPECT_EQ(sjis->weight, 400);
+        EXPECT_EQ(sjis->outPrecision, platform::kOutStrokePrecis);
+    }
+    EXPECT_EQ(find("NoSuchFamily", platform::kAnsiCharset), families.end());
+    EXPECT_TRUE(platform::IsFamilyInstalled("ipagothic"));  // case does not matter
+}
+
+class FontSubstitution : public ::testing::Test {
+protected:
+    void TearDown() override { platform::ResetFontSubstitutes(); }
+};
+
+TEST_F(FontSubstitution, FileReplacesTheBuiltInTable) {
+    EXPECT_EQ(platform::FindFontSubstitute("ＭＳ ゴシック"), "IPAGothic");  // built in
+    ASSERT_TRUE(platform::LoadFontSubstitutes(std::string(ORLATH_TEST_DATA) + "/measure/font_subst.ini"));
+    const auto& table = platform::FontSubstitutes();
+    ASSERT_EQ(table.size(), 2u);  // the malformed lines and the other section are skipped
+    EXPECT_EQ(platform::FindFontSubstitute("ＭＳ 明朝"), "IPAMincho");
+    EXPECT_EQ(platform::FindFontSubstitute("ＤＦＧ太楷書体"), "IPAGothic");
+    EXPECT_EQ(platform::FindFontSubstitute("ＭＳ ゴシック"), "");
+    EXPECT_EQ(platform::FindFontSubstitute("Ignored"), "");
+    EXPECT_FALSE(platform::LoadFontSubstitutes("/nonexistent/subst.ini"));
+    EXPECT_EQ(platform::FontSubstitutes().size(), 2u);
+}
+
+TEST_F(FontSubstitution, FaceNotInstalledIsMeasuredWithItsSubstitute) {
+    FontReference ref("IPAMincho");
+    ASSERT_TRUE(platform::LoadFontSubstitutes(std::string(ORLATH_TEST_DATA) + "/measure/font_subst.ini"));
+    auto sub = MakeFont("ＭＳ 明朝", -50);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->Installed());
+    EXPECT_EQ(sub->Advance(U'a', false), ref.PixelAdvance(U'a', 50));
+    // The face name may come in the ANSI code page as well.
+    auto sjis = MakeFont(Ansi("ＭＳ 明朝"), -50);
+    EXPECT_TRUE(sjis->Installed());
+    // A face that is neither installed nor substituted still measures with
+    // the font fontconfig picks, and says so.
+    auto other = MakeFont("No Such Face At All", -50);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->Installed());
+    EXPECT_GT(other->Advance(U'a', false), 0);
+}
+
+}  // namespace
