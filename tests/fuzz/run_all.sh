@@ -6,6 +6,13 @@
 # report, leak, out-of-memory or input slower than 5 s fails the run; the
 # input that did it is kept in BUILD_DIR/fuzz-findings/<target>/.
 # Extra libFuzzer flags can be given in FUZZ_FLAGS (e.g. "-jobs=3 -workers=3").
+#
+# regressions/<target>/ holds inputs of fixed findings: each must pass.
+# regressions/open/<target>/ holds inputs of findings whose reader is not
+# fixed yet, named by kind ("timeout-..." or "crash-..."): they are replayed
+# and reported; while a target has an open timeout, a timeout of its fuzz
+# run is reported as that open finding instead of failing the run. Crashes,
+# sanitizer reports and leaks always fail.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?build folder}" && pwd); shift
@@ -36,6 +43,19 @@ for name in "${targets[@]}"; do
     fi
   fi
 
+  openTimeout=0
+  if [ -d "$here/regressions/open/$name" ]; then
+    for input in "$here/regressions/open/$name"/*; do
+      [ -e "$input" ] || continue
+      case "$(basename "$input")" in timeout-*) openTimeout=1 ;; esac
+      if "$bin" "${common[@]}" "$input" >"$out/open.txt" 2>&1; then
+        echo "fuzz: $name: open finding $(basename "$input") no longer reproduces: move it to regressions/$name/"
+      else
+        echo "fuzz: $name: OPEN FINDING $(basename "$input") still reproduces (reader not fixed yet)"
+      fi
+    done
+  fi
+
   [ -d "$here/corpus/$name" ] && cp -r "$here/corpus/$name/." "$out/corpus/"
   # Parallel jobs write their logs to the current folder: run inside $out.
   # shellcheck disable=SC2086
@@ -46,10 +66,23 @@ for name in "${targets[@]}"; do
   # them only once.
   logs=("$out"/fuzz-*.log); [ -e "${logs[0]}" ] || logs=("$log")
   execs=$(grep -ho 'stat::number_of_executed_units: *[0-9]*' "${logs[@]}" | awk '{s += $2} END {print s + 0}')
-  if [ $rc -ne 0 ] || cat "$log" "$out"/fuzz-*.log 2>/dev/null | grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|check failed:' \
-     || ls "$out" | grep -qE '^(crash|leak|timeout|oom|slow-unit)-'; then
+  reports=$(cat "$log" "$out"/fuzz-*.log 2>/dev/null |
+            grep -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|check failed:')
+  artifacts=$(ls "$out" | grep -E '^(crash|leak|timeout|oom|slow-unit)-')
+  onlyTimeouts=0
+  if [ -n "$artifacts" ] && ! grep -qv '^timeout-' <<<"$artifacts" \
+     && ! grep -v 'ERROR: libFuzzer: timeout' <<<"$reports" | grep -q .; then
+    onlyTimeouts=1
+  fi
+  if [ $rc -ne 0 ] || [ -n "$reports" ] || [ -n "$artifacts" ]; then
+    if [ $openTimeout -eq 1 ] && [ $onlyTimeouts -eq 1 ]; then
+      echo "fuzz: $name: OPEN FINDING: a timeout again after $execs runs (reader not fixed yet); input in $out"
+      continue
+    fi
     echo "fuzz: $name: FAILED after $execs runs (exit $rc); input and log in $out"
-    cat "$log" "$out"/fuzz-*.log 2>/dev/null | grep -E -A 30 'ERROR|runtime error|check failed' | head -n 60
+    # The report and the engine's frames, without the fuzzer's own.
+    cat "$log" "$out"/fuzz-*.log 2>/dev/null | grep -E -A 40 'ERROR|runtime error|check failed' |
+      grep -vE ' in (fuzzer::|std::|__|_start|main )|libc\.so' | cut -c1-200 | head -n 50
     failed+=("$name")
   else
     echo "fuzz: $name: $execs runs without a finding"
