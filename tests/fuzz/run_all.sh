@@ -9,10 +9,11 @@
 #
 # regressions/<target>/ holds inputs of fixed findings: each must pass.
 # regressions/open/<target>/ holds inputs of findings whose reader is not
-# fixed yet, named by kind ("timeout-..." or "crash-..."): they are replayed
-# and reported; while a target has an open timeout, a timeout of its fuzz
-# run is reported as that open finding instead of failing the run. Crashes,
-# sanitizer reports and leaks always fail.
+# fixed yet, named by kind ("timeout-...", "oom-...", "crash-..."): they are
+# replayed and reported. While a target has an open timeout (or
+# out-of-memory), a finding of that kind in its fuzz run is reported as the
+# open finding instead of failing the run. Crashes, sanitizer reports, leaks
+# and failed checks always fail.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?build folder}" && pwd); shift
@@ -43,11 +44,14 @@ for name in "${targets[@]}"; do
     fi
   fi
 
-  openTimeout=0
+  openKinds=" "
   if [ -d "$here/regressions/open/$name" ]; then
     for input in "$here/regressions/open/$name"/*; do
       [ -e "$input" ] || continue
-      case "$(basename "$input")" in timeout-*) openTimeout=1 ;; esac
+      case "$(basename "$input")" in
+        timeout-*) openKinds+="timeout " ;;
+        oom-*) openKinds+="oom " ;;
+      esac
       if "$bin" "${common[@]}" "$input" >"$out/open.txt" 2>&1; then
         echo "fuzz: $name: open finding $(basename "$input") no longer reproduces: move it to regressions/$name/"
       else
@@ -69,14 +73,23 @@ for name in "${targets[@]}"; do
   reports=$(cat "$log" "$out"/fuzz-*.log 2>/dev/null |
             grep -E 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|check failed:')
   artifacts=$(ls "$out" | grep -E '^(crash|leak|timeout|oom|slow-unit)-')
-  onlyTimeouts=0
-  if [ -n "$artifacts" ] && ! grep -qv '^timeout-' <<<"$artifacts" \
-     && ! grep -v 'ERROR: libFuzzer: timeout' <<<"$reports" | grep -q .; then
-    onlyTimeouts=1
-  fi
+  # Every finding of the run is of a kind that is open for this target.
+  onlyOpen=1
+  [ -n "$artifacts" ] || onlyOpen=0
+  for a in $artifacts; do
+    case "$openKinds" in *" ${a%%-*} "*) ;; *) onlyOpen=0 ;; esac
+  done
+  while read -r r; do
+    [ -n "$r" ] || continue
+    case "$r" in
+      *"ERROR: libFuzzer: timeout"*) case "$openKinds" in *" timeout "*) continue ;; esac ;;
+      *"ERROR: libFuzzer: out-of-memory"*) case "$openKinds" in *" oom "*) continue ;; esac ;;
+    esac
+    onlyOpen=0
+  done <<<"$reports"
   if [ $rc -ne 0 ] || [ -n "$reports" ] || [ -n "$artifacts" ]; then
-    if [ $openTimeout -eq 1 ] && [ $onlyTimeouts -eq 1 ]; then
-      echo "fuzz: $name: OPEN FINDING: a timeout again after $execs runs (reader not fixed yet); input in $out"
+    if [ $onlyOpen -eq 1 ]; then
+      echo "fuzz: $name: OPEN FINDING again after $execs runs ($(echo $artifacts | sed 's/-[^ ]*//g'); reader not fixed yet); input in $out"
       continue
     fi
     echo "fuzz: $name: FAILED after $execs runs (exit $rc); input and log in $out"

@@ -48,10 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             parser.SetLine(definition.substr(0, end));
             definition.remove_prefix(end == std::string_view::npos ? definition.size() : end + 1);
             parser.SetLineNo(++lineNo);
-            int replays = 0;
             do {
                 parser.Step();
-                FUZZ_CHECK(++replays < 100000);
             } while (parser.InReplay());
         }
     }

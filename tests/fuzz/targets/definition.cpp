@@ -4,10 +4,14 @@
 // are "main.def", "inc1.def", "inc2.def" and "inc3.def" in a folder of the
 // scratch folder. The run's definition folder is set to that folder, so an
 // INCLUDE reaches no file outside it. The first byte chooses whether the
-// run names a home folder.
+// run names a home folder (bit 0) and whether the definition is read from
+// memory instead, as the change information's ADDITEM lines are (bit 1).
 #include <cstdint>
 #include <string>
 
+#include "control/def_parser.h"
+#include "control/def_reader.h"
+#include "control/def_registry.h"
 #include "control/prg_mode.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
@@ -37,7 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     delete g_pRootPage;
     g_pRootPage = new CdbPage;
-    int c = SetDef(folder + "main.def", (mode & 1) ? folder.c_str() : "");
+    int c = 0;
+    if (mode & 2) {
+        CatDefTemp registry;
+        CDefParser parser;
+        parser.SetFileName("ADDITEM");
+        parser.SetRootPage(g_pRootPage);
+        std::string_view text(reinterpret_cast<const char*>(data), size);
+        c = ReadAddItems(&registry, &parser, std::string(text.substr(1)));
+        if (c == 0) c = g_pRootPage->SetDefPtr(&registry);
+    } else {
+        c = SetDef(folder + "main.def", (mode & 1) ? folder.c_str() : "");
+    }
     CleanupRun(c);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Font table formats: the key:value table in its three forms, the font
-// lists of both versions, the spacing table, the OpenType adjustment table
-// and the character pitch adjustment. The first byte chooses the reader and
+// lists of both versions, the spacing table, the width cache
+// ("TTFPITCH.ptb", read without a device context), the OpenType adjustment
+// table and the character pitch adjustment. The first byte chooses the reader and
 // its flags; the rest is the file's text. The loaded table is then asked the
 // way the font functions ask it.
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "measure/font_table_load.h"
 #include "measure/font_table_text.h"
 #include "measure/opentype_adj.h"
+#include "measure/width_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1: LoadFontList(text, (choice >> 4) & 0x3); break;
         case 2: LoadFontListV2(text, (choice >> 4) & 0x3); break;
         case 3:
-            LoadKeyValueTable("1:A:A\n2:B:B\n", 0, 0);
+            LoadKeyValueTable("1:a,A,ＭＳ 明朝\n2:b,B,Arial\n", 0, 0);
             ApplySpacePitch(text);
             break;
         case 4: {
@@ -40,6 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 5: ParseCharPitchAdj(text); break;
+        case 6: {
+            LoadKeyValueTable("1:a,b,ＭＳ 明朝\n2:c,d,Arial\n3:e,f\n", 0, 0);
+            const std::string path = fuzz::ScratchPath("TTFPITCH.ptb");
+            fuzz::WriteFile(path, text);
+            ReadWidthCache(nullptr, path.c_str());
+            break;
+        }
         default:
             for (const std::string& line : SplitTableLines(text)) FUZZ_CHECK(line.size() <= 511);
             IsFontListText(text);

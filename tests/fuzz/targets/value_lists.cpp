@@ -1,5 +1,6 @@
 // Key/value tables read from a file (key tables, substitution tables, the
-// dictionary), conditional substitutions and comparison chains. The first
+// dictionary), character lists (HENKEIFILE), conditional substitutions and
+// comparison chains. The first
 // byte is the table's separator, the second chooses comparison flags; the
 // first line is the text looked up, the rest the table file.
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "control/codevallist.h"
+#include "control/one_val_list.h"
 #include "control/string_util.h"
 #include "control/vallist.h"
 #include "fuzz_input.h"
@@ -53,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tail->SetCond(kCodes[(key.empty() ? 0u : static_cast<unsigned char>(key[0])) % 5], n, tokenPtrs.data(),
                       kTypes[flags >> 6]);
     }
+    C1ValList chars;
+    FUZZ_CHECK(chars.ReadChars(path.c_str()) == 0);
+    chars.SearchVal(text);
+    FUZZ_CHECK(static_cast<std::size_t>(chars.SearchHead(text)) <= text.size());
+
     conds.ChkCond(text, out);
     conds.SearchSubst(text);
     chain.ChkVal(text);
