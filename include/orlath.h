@@ -119,19 +119,11 @@ ORLATH_API int ChkLastChar(void);
 ORLATH_API int ResetAllValue(void);
 ORLATH_API int SetEdiTables(const char* a, const char* b, const char* c);
 ORLATH_API short SetNewTbl(short type, char* name);
+ORLATH_API int SetPitInfo(char* fontTable, char* kanaPitch, char* asciiPitch, double addend);
+ORLATH_API int ResetPitInfo(void);
 
-/* ---- change information ------------------------------------------------------ */
-typedef union exgvalue {
-    double d;
-    int32_t i;
-} exgvalue;
-
-ORLATH_API int SetChgInfoStr(const char* itemName, const char* key, const char* value);
-ORLATH_API int32_t SetChgInfo(const char* itemName, const char* key, void* value);
-ORLATH_API int SetChgInfo2(const char* itemName, const char* key, void* value);
-ORLATH_API int32_t SetChkInfo(char** names, char** keys, int n);
-ORLATH_API int ResetChgInfo(void);
-ORLATH_API int32_t ResetChgInfo2(void);
+/* The change-information entries (SetChgInfoStr and its family) are
+   declared in orlath_setters.h. */
 
 #ifdef __cplusplus
 }  /* extern "C" */
@@ -141,10 +133,6 @@ ORLATH_API int32_t ResetChgInfo2(void);
 ORLATH_API int32_t OrlathMain10(const char* defFile, const char* recordText, std::string& out, int type,
                                 HDC hdc, const char* homeDir, const char* tblName);
 
-/* Answers of registered queries, and the form that reads a definition only
-   to answer them. */
-ORLATH_API int32_t GetChkInfo(char** names, char** keys, exgvalue* values, int n);
-ORLATH_API int32_t GetChkInfo(const char* defFile, char** names, char** keys, exgvalue* values, int n);
 #endif
 
 #endif /* ORLATH_H */

@@ -5,6 +5,9 @@
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -36,8 +39,21 @@ FontFace::~FontFace() = default;
 
 std::shared_ptr<FontFace> FontFace::Open(const std::string& file, int index,
                                          const std::string& metricsFile) {
+    // Keyed by the file itself (absolute path, size and time of change), so
+    // that a relative name in another folder, or a file replaced on disk,
+    // is opened anew.
     static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> cache;
-    auto key = std::make_pair(file + '\n' + metricsFile, index);
+    auto identity = [](const std::string& path) {
+        if (path.empty()) return std::string();
+        std::error_code ec;
+        std::string id = std::filesystem::absolute(path, ec).string();
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            id += '\n' + std::to_string(st.st_size) + '\n' + std::to_string(st.st_mtim.tv_sec) + '.' +
+                  std::to_string(st.st_mtim.tv_nsec);
+        return id;
+    };
+    auto key = std::make_pair(identity(file) + '\n' + identity(metricsFile), index);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
 

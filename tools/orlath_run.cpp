@@ -78,14 +78,18 @@ bool ParseArgs(int argc, char** argv, Options& o)
     return true;
 }
 
-// An entry of the library by name, or null when this build of the engine
-// does not export it yet. The type comes from the public header.
+// Entries the host looks up by name, as a host of a component library
+// does: a build of the engine without them still runs the job.
+using SetFilePathFn = int (*)(const char*, const char*, const char*, const char*, const char*,
+                              const char*);
+using SetChgInfoStrFn = int (*)(const char*, const char*, const char*);
+using ResetChgInfoFn = int (*)();
+
 template <typename Fn>
-Fn* Entry(const char* name, Fn*)
+Fn Entry(const char* name)
 {
-    return reinterpret_cast<Fn*>(dlsym(RTLD_DEFAULT, name));
+    return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
 }
-#define ORLATH_ENTRY(name) Entry(#name, static_cast<decltype(&name)>(nullptr))
 
 std::vector<std::string> Split(const std::string& text, char sep, size_t maxParts)
 {
@@ -131,7 +135,7 @@ int main(int argc, char** argv)
     if (!o.folders.empty()) {
         std::vector<std::string> f = Split(o.folders, ',', 6);
         f.resize(6);
-        auto setFilePath = ORLATH_ENTRY(VuskSetFilePath);
+        auto setFilePath = Entry<SetFilePathFn>("VuskSetFilePath");
         if (!setFilePath) {
             std::fprintf(stderr, "orlath-run: this engine has no VuskSetFilePath; folders not set\n");
         } else {
@@ -140,7 +144,7 @@ int main(int argc, char** argv)
         }
     }
     if (!o.changes.empty()) {
-        auto setChg = ORLATH_ENTRY(SetChgInfoStr);
+        auto setChg = Entry<SetChgInfoStrFn>("SetChgInfoStr");
         if (!setChg) {
             std::fprintf(stderr, "orlath-run: this engine has no SetChgInfoStr; change rows not set\n");
         } else {
@@ -164,7 +168,7 @@ int main(int argc, char** argv)
                              home.empty() ? nullptr : home.c_str(), o.table.c_str());
 
     if (!o.changes.empty()) {
-        if (auto resetChg = ORLATH_ENTRY(ResetChgInfo)) resetChg();
+        if (auto resetChg = Entry<ResetChgInfoFn>("ResetChgInfo")) resetChg();
     }
 
     std::printf("result: %d\n", result);

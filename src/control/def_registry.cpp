@@ -12,6 +12,7 @@
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "control/shared_def_objects.h"
+#include "layout/item_ptrn.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool SameName(const CdbDefBase* obj, const char* name) {
 // the run's clean-up.
 CdbDefBase* ItemLinePattern() {
   if (!g_PrgMode.g_pItemLine) {
-    g_PrgMode.g_pItemLine = new CdbStandIn(kKindItemPtrn, "CdbItemPtrn", true);
+    g_PrgMode.g_pItemLine = new CdbItemPtrn;
     g_SharedDefObjs.Keep(g_PrgMode.g_pItemLine);
   }
   return g_PrgMode.g_pItemLine;
@@ -62,11 +63,11 @@ void CatDefTemp::ReplaceEntry(int index, CdbDefBase* obj) {
 
 CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
   // Factory of the top-level commands (DBLINKDEF makes the data link
-  // CdbDbLink, ITEMDEF the item template). Classes the engine does not have yet
+  // CdbDbLink, PATTERNDEF the item pattern CdbItemPtrn, ITEMDEF the item
+  // template). Classes the engine does not have yet
   // are stand-ins with the kind code and copy behaviour of that class:
   //   BLKARY     CdbBlkAry    0x104  shared
   //   BLOCKDEF   CdbBlock     0x201  shared
-  //   PATTERNDEF CdbItemPtrn  0x202  copied (the item-line pattern when one exists)
   //   STYLEDEF   CdbTxtStyle  0x803  copied
   //   AREADEF    CdbRelArea   0      copied (handed out as it is)
   //   TAREADEF   CdbTextArea  0      copied (handed out as it is)
@@ -95,8 +96,8 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
     case CMD_BLKARY: obj = new CdbStandIn(kKindBlkAry, "CdbBlkAry", false); break;
     case CMD_BLOCKDEF: obj = new CdbStandIn(kKindBlock, "CdbBlock", false); break;
     case CMD_PATTERNDEF:
-      obj = g_PrgMode.g_pItemLine ? g_PrgMode.g_pItemLine
-                                  : new CdbStandIn(kKindItemPtrn, "CdbItemPtrn", true);
+      // The item-line pattern when one exists.
+      obj = g_PrgMode.g_pItemLine ? g_PrgMode.g_pItemLine : new CdbItemPtrn;
       break;
     case CMD_ITEMDEF: obj = &g_TempItem; break;
     case CMD_STYLEDEF: obj = new CdbStandIn(kKindTxtStyle, "CdbTxtStyle", true); break;

@@ -6,6 +6,7 @@
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "control/run_state.h"
+#include "measure/pitch_table.h"
 #include "orlath.h"
 #include "pagefile/out_file_vusk.h"
 
@@ -170,6 +171,20 @@ short SetNewTbl(short type, char* name)
     g_PrgMode.m_nTblType = static_cast<int16_t>(type + 1);
     std::string table = name ? name : "";
     if (g_PrgMode.m_pszTblName != table) g_PrgMode.m_pszTblName = table;
+    return 0;
+}
+
+// The pitch files of a run given by the host instead of the definition's
+// PITCH command; the clean-up forgets them.
+int SetPitInfo(char* fontTable, char* kanaPitch, char* asciiPitch, double addend)
+{
+    g_PTbl.SetPitInfo(fontTable, kanaPitch, asciiPitch, addend);
+    return 0;
+}
+
+int ResetPitInfo(void)
+{
+    g_PTbl.ResetPitInfo();
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "control/run_phases.h"
 #include "control/run_state.h"
 #include "layout/cdb_page.h"
+#include "measure/pitch_table.h"
 #include "orlath.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/file_system.h"
@@ -28,6 +29,15 @@ struct ArgVector {
     std::vector<std::string> texts;
     std::vector<char*> argv;
 };
+
+// How text is measured: type 0 the font tables, other types the system's
+// metrics through the host's device context; 10 and more lose 10.
+void SetMeasuring(int type, HDC hdc)
+{
+    if (type >= 10) type -= 10;
+    g_PTbl.SetFontType(static_cast<int16_t>(type));
+    if (type != 0) g_PTbl.SetDC(hdc);
+}
 
 int RunWithArgs(std::initializer_list<const char*> args, const char* homeDir)
 {
@@ -52,14 +62,18 @@ int OrlathMain(char* defFile, char* dataFile, char* option)
     return RunWithArgs({defFile, dataFile, option}, nullptr);
 }
 
-int OrlathMain2(char* defFile, char* dataFile, char* option, int /*type*/, HDC /*hdc*/)
+int OrlathMain2(char* defFile, char* dataFile, char* option, int type, HDC hdc)
 {
+    g_PTbl.SetFontType(static_cast<int16_t>(type));
+    if (type != 0) g_PTbl.SetDC(hdc);
     return OrlathMain(defFile, dataFile, option);
 }
 
-int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short /*type*/, HDC /*hdc*/,
+int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short type, HDC hdc,
                     double* box, int flag)
 {
+    g_PTbl.SetFontType(type);
+    if (type == 1) g_PTbl.SetDC(hdc);
     ResetDrawBox();
     if (flag != 0) g_OutFile.SetNoOutput();
     else g_OutFile.ClearNoOutput();
@@ -73,7 +87,7 @@ int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short /*type*/,
     return r;
 }
 
-int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC /*hdc*/,
+int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC hdc,
                 const char* homeDir, const char* tblName)
 {
     if (g_PrgMode.m_nPreviewMode == 1) {
@@ -83,6 +97,7 @@ int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC /*hdc
     }
     int r = SetNewTbl(static_cast<short>(type), const_cast<char*>(tblName));
     if (r != 0) return r;
+    SetMeasuring(type, hdc);
     return RunWithArgs({defFile, dataFile, option}, homeDir);
 }
 
@@ -102,8 +117,9 @@ int32_t OrlathMain5(char* defFile, char* dataFile, char* outName, char* option, 
 }
 
 int DqvVuskMain(char* defFile, char* dataFile, const char* outName, int n, char** names,
-                int flag, int /*type*/, char* option)
+                int flag, int type, char* option)
 {
+    g_PTbl.SetFontType(static_cast<int16_t>(type));
     if (g_PrgMode.m_cDqvMainMode == 0) g_PrgMode.m_cDqvMainMode = 1;
     g_ErrLog.m_nErrMode = kErrModeLogOnly;
     g_PrgMode.m_pszFixOutName = outName ? outName : "";
@@ -160,12 +176,13 @@ void VuskEnd(void)
 }  // extern "C"
 
 int32_t OrlathMain10(const char* defFile, const char* recordText, std::string& out, int type,
-                     HDC /*hdc*/, const char* homeDir, const char* tblName)
+                     HDC hdc, const char* homeDir, const char* tblName)
 {
     g_OutFile.SetStrMode(1);
     g_PrgMode.m_nTtfFlag = 1;
     SetNewTbl(static_cast<short>(type), const_cast<char*>(tblName));
     g_PrgMode.m_pszTblName = tblName ? tblName : "";
+    SetMeasuring(type, hdc);
     int r = RunWithArgs({defFile, "", "", "", recordText}, homeDir);
     if (r == 0) g_OutFile.GetStr(out);
     g_OutFile.SetStrMode(0);

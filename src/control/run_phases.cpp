@@ -14,8 +14,11 @@
 #include "control/run_state.h"
 #include "control/shared_def_objects.h"
 #include "layout/cdb_page.h"
+#include "neworder/chg_info.h"
 #include "measure/limit_calc_mode.h"
 #include "measure/pdflib_width.h"
+#include "measure/pitch_table.h"
+#include "platform/gdi_dc.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -26,11 +29,13 @@ const char kDataCheckRecordFormat[] = "レコード番号=%ld-------------%s";
 const char kDataCheckDeletedFormat[] = "--[%s削除]";
 const int kWriteError = -1120;
 
-std::string Formatted(const std::string& format, long n, const std::string& text)
+// One line of the data-check log from one of the engine's own formats.
+template <typename... Args>
+std::string Formatted(const std::string& format, Args... args)
 {
-    int size = std::snprintf(nullptr, 0, format.c_str(), n, text.c_str());
+    int size = std::snprintf(nullptr, 0, format.c_str(), args...);
     std::string out(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), n, text.c_str());
+    std::snprintf(out.data(), out.size(), format.c_str(), args...);
     out.resize(out.size() - 1);
     return out;
 }
@@ -52,6 +57,7 @@ int RunAfterArgs(int argc, char** argv, const std::string& defPath, const char* 
 {
     delete g_pRootPage;
     g_pRootPage = new CdbPage;
+    if (HDC dc = g_PTbl.GetDC()) g_PrgMode.m_nLowRes = dc->LogPixelsY() < 100 ? 1 : 0;
     g_nColorMode = 0;
     ReadLimitCalcMode();
     int c = SetDef(defPath, homeDir);
@@ -77,16 +83,28 @@ int SetDef(const std::string& defPath, const char* homeDir)
     CDefParser parser;
     parser.SetFileName(defPath);
     parser.SetRootPage(g_pRootPage);
+    parser.SetPitchTable(&g_PTbl);
     DefineHomeMacro(&parser, homeDir, defPath.c_str());
     std::string home = homeDir && *homeDir ? std::string(homeDir) : GetDirName(defPath);
     WriteEnvCheck(home.c_str(), defPath.c_str());
 
     int r = ReadDef(&registry, &parser);
     if (r != 0) return r;
+    ReadAddItems(&registry, &parser);
     if (g_PrgMode.m_nNoItems == 1) return 0;
     r = g_pRootPage->SetDefPtr(&registry);
     if (r != 0) return r;
     return 0;
+}
+
+int ReadAddItems(CatDefTemp* registry, CDefParser* parser)
+{
+    std::string text;
+    GetAddItemText(text, 1);
+    // A second call continues from the cursor, which the first left at the
+    // end of the list.
+    GetAddItemText(text, 0);
+    return ReadAddItems(registry, parser, text);
 }
 
 int ReadAddItems(CatDefTemp* registry, CDefParser* parser, const std::string& text)
@@ -98,6 +116,8 @@ int ReadAddItems(CatDefTemp* registry, CDefParser* parser, const std::string& te
 
 void SetMiscData()
 {
+    ResetAsciiPitchCache();
+    g_PTbl.SetTbl();
     if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
     if (!g_PrgMode.m_strDictFile.empty()) {
         g_strDictName = g_PrgMode.m_strDictFile;
@@ -119,10 +139,7 @@ int HandlePageError(int c, bool skip, const std::string& name)
         DiscardPageFile(name);
         if (g_PrgMode.m_cDataChk) {
             static const std::string format = AnsiText(kDataCheckDeletedFormat);
-            std::string line(format.size() + name.size(), '\0');
-            line.resize(static_cast<size_t>(
-                std::snprintf(line.data(), line.size() + 1, format.c_str(), name.c_str())));
-            DataCheckLog(line.c_str());
+            DataCheckLog(Formatted(format, name.c_str()).c_str());
         }
         return kResultPageDeleted;
     }
@@ -171,7 +188,8 @@ int MakeMid()
             else g_OutFile.ClearNoOutput();
             if (g_PrgMode.m_cDataChk) {
                 static const std::string format = AnsiText(kDataCheckRecordFormat);
-                DataCheckLog(Formatted(format, static_cast<long>(g_ErrLog.m_Recnum) + 1, name).c_str());
+                long recnum = static_cast<long>(g_ErrLog.m_Recnum) + 1;
+                DataCheckLog(Formatted(format, recnum, name.c_str()).c_str());
             }
             if (g_pRootPage->IsDataEnd()) formed = false;
         }
@@ -225,6 +243,7 @@ int CleanupRun(int c)
     g_OutFile.ResetAttr();
     CloseDataCheckLog();
     g_PrgMode.Reset();
+    g_PTbl.ResetPitInfo();
     g_ErrLog.Close();
     CloseEnvCheck();
     DeletePdflib();

@@ -18,7 +18,10 @@ inline constexpr const char* kEpsConverterProgram = "midtoeps";
 int RunAfterArgs(int argc, char** argv, const std::string& defPath, const char* homeDir);
 // Reads the definition and resolves every reference; 0 or the first error.
 int SetDef(const std::string& defPath, const char* homeDir);
-// Feeds the change information's ADDITEM lines to the parser.
+// Feeds the change information's ADDITEM lines to the parser, after the
+// whole definition file; 0.
+int ReadAddItems(CatDefTemp* registry, CDefParser* parser);
+// The same for an ADDITEM text already taken from the change information.
 int ReadAddItems(CatDefTemp* registry, CDefParser* parser, const std::string& text);
 // Once at the start of the page loop: tables, lists, offsets, data files,
 // and a fresh output-name list.

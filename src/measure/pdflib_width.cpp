@@ -1,5 +1,6 @@
 #include "measure/pdflib_width.h"
 
+#include "measure/measure_report.h"
 #include "measure/pitch_log.h"
 #include "control/char_util.h"
 #include "platform/codepage.h"
@@ -33,12 +34,10 @@ platform::PdfTextOptions TextOptions(char chType, double sizePt, double wRate) {
         // A rate of 0, a negative or a non-number rate has no scaling.
         if (!(wRate > 0) || !std::isfinite(wRate) || !std::isfinite(1 / wRate))
             throw platform::PdfError("PDF_set_text_option", "Bad horizscaling rate");
-        if (chType == 'C') {
-            o.horizScaling = static_cast<int>(wRate * 100);
-        } else {
-            o.fontSize = sizePt * wRate;
-            o.horizScaling = static_cast<int>(1 / wRate * 100);
-        }
+        double scaling = chType == 'C' ? wRate * 100 : 1 / wRate * 100;
+        if (!(scaling < 1e6)) throw platform::PdfError("PDF_set_text_option", "Bad horizscaling rate");
+        o.horizScaling = static_cast<int>(scaling);
+        if (chType == 'H') o.fontSize = sizePt * wRate;
     }
     return o;
 }
@@ -123,12 +122,16 @@ bool EnsureHandle(std::string& message) {
 void DeletePdflib() {
     g_hPdflib.reset();
     KnownFiles().clear();
+    ResetMeasureReports();
+    // The end of a run: what the font functions logged goes to its file.
+    FlushPitchLog();
 }
 
 float CalcVertWidthPdflib(const char* textString, float gap, double sizePt, double wRate,
                           char chType, int, int horizontalFont, int verticalFont) {
     std::string_view text = textString ? textString : "";
     float total = 0.0f;
+    if (!g_hPdflib) return total;
     int previous = -1;  // 0 sideways, 1 upright
     size_t n = 0;
     for (size_t i = 0; i < text.size();) {

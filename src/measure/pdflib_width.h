@@ -19,7 +19,10 @@ double CalcStringWidthUsePdflib(const char* textString, double dTextSz, char Tat
 
 // Vertical width in points: ASCII and two-byte Latin letters lie sideways in
 // the horizontal font, other characters stand upright in the vertical font.
+// 0 without a handle; bad font handles raise platform::PdfError.
 float CalcVertWidthPdflib(const char* textString, float gap, double sizePt, double wRate,
                           char chType, int reserved, int horizontalFont, int verticalFont);
 
+// Deletes the handle (the next measurement starts a new one) and writes
+// out the pitch log; called by the run's clean-up.
 void DeletePdflib();

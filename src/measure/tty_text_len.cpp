@@ -64,7 +64,7 @@ void ReportUnknownFont(Variant v, const char* font) {
     std::string line = std::string(Caller(v)) +
                        "     #error# FontTable Lookup Failed!  [" + (font ? font : "") + "]";
     if (v != Variant::kTextLen) line += "  ---------------------------------------------- ";
-    ReportMeasureError(line);
+    ReportMeasureError(font ? font : "", line);
 }
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
@@ -148,7 +148,8 @@ double MeasureGdi(Variant v, HDC hdc, const std::string& textIn, const std::stri
             width = ave * wRate + 0.5;
         else
             width = ave / wRate + ((v == Variant::kTextLen && dpi < 100) ? 1.0 : 0.5);
-        desc.width = static_cast<int>(width);
+        // A width no font can have (from a rate near 0) is held at a bound.
+        desc.width = static_cast<int>(width < 1e7 ? width : 1e7);
         if (auto font2 = platform::Font::Create(desc)) {
             hdc->SelectFont(font2);
             id2 = font2->Id();
@@ -235,7 +236,7 @@ double TableTextWidthMm(const char* textString, const char* font, double dTextSz
         e = g_FontMap.FindByName(name);
     }
     if (!e) {
-        ReportMeasureError("GetTTYTextLen()     #error# FontTable Lookup Failed!  [" + name + "]");
+        ReportMeasureError(name, "GetTTYTextLen()     #error# FontTable Lookup Failed!  [" + name + "]");
     } else {
         e->m_bUsed = 1;
         g_FontMap.m_pCurEntry = e;

@@ -19,6 +19,7 @@
 #include "control/item_factory.h"
 #include "control/prg_mode.h"
 #include "control/shared_def_objects.h"
+#include "layout/item_ptrn.h"
 #include "run_test_env.h"
 
 using V = std::vector<std::string>;
@@ -56,7 +57,7 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
   };
   const Case cases[] = {
       {"BLKARY", "CdbBlkAry", 0x104, false},     {"BLOCKDEF", "CdbBlock", 0x201, false},
-      {"PATTERNDEF", "CdbItemPtrn", 0x202, true}, {"STYLEDEF", "CdbTxtStyle", 0x803, true},
+      {"STYLEDEF", "CdbTxtStyle", 0x803, true},
       {"STYLE", "CdbTxtStyle", 0x803, true},
       {"AREADEF", "CdbRelArea", 0, true},         {"TAREADEF", "CdbTextArea", 0, true},
       {"KEIITEM", "CKeiItem", 0x424, true},
@@ -64,11 +65,16 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
   CatDefTemp registry;
   std::string text;
   for (const auto& c : cases) text += std::string("<") + c.command + " NAME=" + c.command + ">\r\n";
-  text += "<DBLINKDEF NAME=L>\r\n";
+  text += "<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n";
   ReadText(registry, text);
-  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 1);
+  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 2);
+  // So is the item pattern.
+  const CdbDefBase* pattern = registry.Entry(registry.Count() - 1);
+  EXPECT_NE(dynamic_cast<const CdbItemPtrn*>(pattern), nullptr);
+  EXPECT_EQ(pattern->GetKind(), 0x202);
+  EXPECT_STREQ(pattern->GetNamePtr(), "P");
   // The data link is the engine's own class.
-  const CdbDefBase* link = registry.Entry(registry.Count() - 1);
+  const CdbDefBase* link = registry.Entry(registry.Count() - 2);
   EXPECT_NE(dynamic_cast<const CdbDbLink*>(link), nullptr);
   EXPECT_EQ(link->GetKind(), 0x801);
   EXPECT_STREQ(link->GetNamePtr(), "L");

@@ -274,3 +274,19 @@ TEST_F(EnvCheckTest, OtherDebugValues)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ErrorLogTest, NotFoundPathWithDoubleByteFolder)
+{
+    const std::string hyou = "\x95\x5C";   // CP932, second byte 0x5C
+    g_ErrLog.SetFileErrPath("nf.log");
+    FileNotFoundError("photo:", ("C:\\" + hyou + "\\a.jpg").c_str(), 100, 2);
+    FileNotFoundError("photo:", ("C:\\img\\" + hyou + ".jpg").c_str(), 100, 2);
+    EXPECT_EQ(ReadFile("nf.log"),
+              Cp932("レコード番号=0:\t photo:写真ファイル名=a.jpg\tパス名=C:\\") + hyou + "\\\r\n" +
+                  Cp932("レコード番号=0:\t photo:写真ファイル名=") + hyou +
+                  Cp932(".jpg\tパス名=C:\\img\\\r\n"));
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "control/run_phases.h"
 #include "control/run_state.h"
 #include "layout/cdb_page.h"
+#include "orlath.h"
 #include "pagefile/out_file_vusk.h"
 #include "run_test_env.h"
 
@@ -194,6 +195,28 @@ TEST_F(PageLoopTest, StringModeCollectsEveryPageAndLeavesNoFile)
     EXPECT_EQ(text, std::string(kHeader) + "body 1\r\n" + kHeader + "body 3\r\n");
     EXPECT_FALSE(fs::exists("P001.utf"));
     EXPECT_EQ(ReadFile("P002.utf"), "someone else's");
+}
+
+TEST_F(PageLoopTest, ItemModeStartsTheListAnewForEveryCall)
+{
+    std::string def = std::string(ORLATH_TEST_DATA) + "/run/noitems.def";
+    ASSERT_EQ(VuskInit(nullptr, def.data(), 1), 0);
+    // The layout of the definition's page is the scripted one here.
+    delete g_pRootPage;
+    Page(10);
+    g_PrgMode.m_pszListFile = "list.txt";
+    g_PrgMode.m_nNoItems = 1;   // one page per call, as a definition-only page
+    g_PrgMode.m_cMkDirMode = 0;
+    EXPECT_EQ(VuskMain(nullptr, 0, 1), 0);
+    EXPECT_EQ(ReadFile("list.txt"), "P001\r\n");
+    EXPECT_EQ(VuskMain(nullptr, 0, 1), 0);
+    EXPECT_EQ(VuskMain(nullptr, 0, 1), 0);
+    // Each call's list is written whole into a file that exists.
+    EXPECT_EQ(ReadFile("list.txt"), "P003\r\n");
+    VuskEnd();
+    EXPECT_EQ(g_pRootPage, nullptr);
+    EXPECT_TRUE(fs::exists("P001.utf"));
+    EXPECT_TRUE(fs::exists("P003.utf"));
 }
 
 class ConverterTest : public PageLoopTest {

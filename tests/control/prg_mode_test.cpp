@@ -338,3 +338,31 @@ TEST_F(PrgModeTest, DqvNamesAndEpsAlign)
 }
 
 }  // namespace
+
+namespace {
+
+// "表" in CP932 is 0x95 0x5C: its second byte is a backslash and must not be
+// taken for a folder separator.
+const std::string kHyou = "\x95\x5C";
+
+TEST_F(PrgModeTest, ListLinesStepOverDoubleByteCharacters)
+{
+    g_PrgMode.m_pszListFile = "list.txt";
+    g_PrgMode.WriteListLine(("C:\\out\\" + kHyou + "1.utf").c_str(), 0);
+    g_PrgMode.WriteListLine(("C:\\" + kHyou + "\\p.utf").c_str(), 0);
+    g_PrgMode.m_cMkDirMode = 2;
+    g_PrgMode.WriteListLine(("C:\\" + kHyou + "\\p.utf").c_str(), 0);
+    g_PrgMode.m_pListFile.Close();
+    EXPECT_EQ(ReadFile("list.txt"), kHyou + "1\r\np\r\n" + kHyou + "\\p\r\n");
+}
+
+TEST_F(RenameTest, RenameStepsOverDoubleByteCharacters)
+{
+    // A head value whose last character ends in 0x5C is a name, not a folder.
+    g_PrgMode.m_strRename = "A" + kHyou;
+    std::string name = Page("p.utf");
+    EXPECT_EQ(g_PrgMode.RenameOutFile(name), 0);
+    EXPECT_EQ(name, Page("a" + kHyou + ".UTF"));
+}
+
+}  // namespace

@@ -4,7 +4,10 @@
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "control/run_state.h"
+#include "measure/pitch_table.h"
 #include "orlath.h"
+#include "orlath_dc.h"
+#include "orlath_setters.h"
 #include "pagefile/out_file_vusk.h"
 #include "run_test_env.h"
 
@@ -133,6 +136,18 @@ TEST_F(RunEntriesTest, CleanupKeepsWhatOutlivesARun)
     EXPECT_EQ(g_PrgMode.m_strJidoriFile, "j.ini");
 }
 
+TEST_F(RunEntriesTest, AddedLinesFollowTheDefinition)
+{
+    SetChgInfoStr("A1", "ADDITEM", "<HEADER\r\nPOSUNIT=I\r\nTPOS=TL\r\n>");
+    SetChgInfoStr("A2", "ADDITEM", "<HEADER\r\nGAPUNIT=Q\r\n>");
+    EXPECT_EQ(Main(Fixture("noitems.def")), 0);
+    ResetChgInfo();
+    // The definition said POSUNIT=P; the added lines came after it.
+    EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'I');
+    EXPECT_EQ(g_PrgMode.m_Units.m_cGapUnit, 'Q');
+    EXPECT_FALSE(fs::exists("ERR_u.LOG"));
+}
+
 TEST_F(RunEntriesTest, DqvRunLogsExecutionErrorsForLaterRuns)
 {
     std::string def = Fixture("no_blockref.def");
@@ -169,6 +184,29 @@ TEST_F(RunEntriesTest, TableOfTypeElevenIsNotStored)
               0);
     EXPECT_EQ(g_PrgMode.m_pszTblName, "HOST");
     EXPECT_EQ(g_PrgMode.m_nTblType, 1);
+}
+
+TEST_F(RunEntriesTest, LowResolutionMarkFollowsTheHostsDeviceContext)
+{
+    std::string def = Fixture("noitems.def");
+    auto run = [&](int type, HDC dc) {
+        return OrlathMain4(def.data(), const_cast<char*>(""), const_cast<char*>(""), type, dc,
+                           nullptr, "");
+    };
+    HDC coarse = OrlathCreateDC(72, 72);
+    HDC fine = OrlathCreateDC(300, 300);
+    EXPECT_EQ(run(11, coarse), 0);
+    EXPECT_EQ(g_PrgMode.m_nLowRes, 1);
+    // The clean-up forgets the context and the font type ...
+    EXPECT_EQ(g_PTbl.GetDC(), nullptr);
+    EXPECT_EQ(g_PTbl.GetFontType(), 0);
+    // ... but the mark stays until a run with a context sets it again.
+    EXPECT_EQ(run(0, fine), 0);
+    EXPECT_EQ(g_PrgMode.m_nLowRes, 1);
+    EXPECT_EQ(run(1, fine), 0);
+    EXPECT_EQ(g_PrgMode.m_nLowRes, 0);
+    OrlathDeleteDC(coarse);
+    OrlathDeleteDC(fine);
 }
 
 TEST_F(RunEntriesTest, DrawBoxOfARunWithoutText)

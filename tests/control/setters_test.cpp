@@ -6,6 +6,7 @@
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "control/run_state.h"
+#include "measure/pitch_table.h"
 #include "orlath.h"
 #include "pagefile/out_file_vusk.h"
 #include "run_test_env.h"
@@ -167,6 +168,32 @@ TEST_F(SettersTest, HeldTextsAndLoadLongPageSize)
     EXPECT_EQ(g_dPageSize[0], 182.0);
     EXPECT_EQ(g_dPageSize[1], 257.0);
     SetPageSize(0.0, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettersTest, PitchFilesOfTheHostLastOneRun)
+{
+    EXPECT_EQ(SetPitInfo(const_cast<char*>("font.tbl"), const_cast<char*>("kana.pit"),
+                         const_cast<char*>("ascii.pit"), 0.5),
+              0);
+    ASSERT_STREQ(g_PTbl.FontTableFile().c_str(), "font.tbl");
+    EXPECT_STREQ(g_PTbl.KanaPitchFile(0).c_str(), "kana.pit");
+    EXPECT_DOUBLE_EQ(g_PTbl.GetAddend(), 0.5);
+    // Once a font table is named, a second call in the same run changes nothing.
+    SetPitInfo(const_cast<char*>("other.tbl"), nullptr, nullptr, 0.0);
+    EXPECT_STREQ(g_PTbl.FontTableFile().c_str(), "font.tbl");
+
+    EXPECT_EQ(ResetPitInfo(), 0);
+    EXPECT_EQ(g_PTbl.FontTableFile().c_str(), nullptr);
+    SetPitInfo(const_cast<char*>("other.tbl"), nullptr, nullptr, 0.0);
+    EXPECT_STREQ(g_PTbl.FontTableFile().c_str(), "other.tbl");
+
+    // The clean-up of a run forgets them.
+    FailingRun();
+    EXPECT_EQ(g_PTbl.FontTableFile().c_str(), nullptr);
 }
 
 }  // namespace

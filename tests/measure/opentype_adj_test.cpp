@@ -41,6 +41,17 @@ TEST(OpenTypeAdjTable, StarAndPlainRecords) {
     EXPECT_DOUBLE_EQ(v, 0.9);
 }
 
+TEST(OpenTypeAdjTable, LegacyTableFixture) {
+    COpenTypeAdjTable t;
+    ASSERT_EQ(t.Load(Fixture("legacy_opentype.dat").c_str()), 1);
+    double v = 0;
+    EXPECT_EQ(t.GetScale("IPAGothic", &v), 1);
+    EXPECT_DOUBLE_EQ(v, 0.95);
+    EXPECT_EQ(t.GetStarValue("IPAMincho", &v), 1);
+    EXPECT_DOUBLE_EQ(v, 0.2);
+    EXPECT_EQ(t.GetScale("malformed line without tab", &v), 0);
+}
+
 TEST(OpenTypeAdjTable, MissingFileLeavesItEmpty) {
     COpenTypeAdjTable t;
     t.Load(Fixture("opentype.dat").c_str());
@@ -86,6 +97,8 @@ TEST(CharPitchAdj, KeyIsFoundInAnyCase) {
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseCharPitchAdj(c.text), c.value) << c.text;
 
+    ReadCharPitchAdj(Fixture("charpitchadj.dat").c_str());
+    EXPECT_DOUBLE_EQ(g_dCharPitchAdj, 1.2);
     ScopedTempDir dir;
     WriteFile("charpitchadj.dat", "VUSK=150\n");
     ReadCharPitchAdj("charpitchadj.dat");

@@ -90,6 +90,21 @@ TEST_F(PdfWidthTest, FontsByFileAndStyleWords) {
                 RefWidth(pgothic, U"AB", 10.0), 1e-9);
 }
 
+TEST_F(PdfWidthTest, MetricsFileTakesTheAsciiOutlineBeforeTheBinaryOne) {
+    FontReference gothic("IPAGothic"), pgothic("IPAPGothic");
+    // FreeType reads the outline files by their contents: TrueType files
+    // stand in for the Type 1 outlines here.
+    WriteFile("font.pfm", "metrics");
+    std::filesystem::copy_file(pgothic.File(), "font.pfb");
+    EXPECT_NEAR(Measure("Wi", 10, 'Y', 0, 1, 0, "x", "T1a", "font.pfm"), RefWidth(pgothic, U"Wi", 10),
+                1e-9);
+    std::filesystem::copy_file(gothic.File(), "font.pfa");
+    WriteFile("FONT2.PFM", "metrics");
+    std::filesystem::copy_file(gothic.File(), "FONT2.pfa");
+    EXPECT_NEAR(Measure("Wi", 10, 'Y', 0, 1, 0, "x", "T1b", "FONT2.PFM"), RefWidth(gothic, U"Wi", 10),
+                1e-9);
+}
+
 TEST_F(PdfWidthTest, FontsThatCannotBeLoadedAreReplaced) {
     FontReference pgothic("IPAPGothic");
     double expected = RefWidth(pgothic, U"Ab", 10.0);  // ＭＳ Ｐゴシック stands in

@@ -1,3 +1,4 @@
+#include "control/error_log.h"
 #include "measure/font_list.h"
 #include "measure/font_pitch_map.h"
 #include "measure/font_table_load.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <regex>
 #include <cmath>
 
 namespace {
@@ -41,9 +44,11 @@ protected:
         g_nTableVersion = 2;
         LoadFontList(ReadFile(Fixture("list_v2.ftf")), 0);
         DeletePdflib();
+        g_ErrLog.Close();
     }
     void TearDown() override {
         DeletePdflib();
+        g_ErrLog.Close();  // unknown fonts were reported into this test's folder
         g_FontMap.Reset();
         g_nTableVersion = 0;
         g_OpenTypeTbl.Clear();
@@ -116,6 +121,26 @@ TEST_F(TtyTextLenTest, PdfLayerMeasuresFirst) {
               std::string::npos);
 }
 
+TEST_F(TtyTextLenTest, UnknownFontsReachTheErrorLogOncePerRun) {
+    g_ErrLog.SetLogPath(dir_.File("ERR_u.LOG").c_str());
+    OrlathDeviceContext dc;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(GetTTYPartStrLen(g_FontMap, &dc, "A", "42", 10, 'Y', 0, 1, 0, 0), 0.0);
+        EXPECT_DOUBLE_EQ(GetTTYTextLen(nullptr, "A", "43", 10, 'Y', 0, 1, 0, 0), 5.0);
+    }
+    DeletePdflib();  // the run's clean-up
+    GetTTYPartStrLen(g_FontMap, &dc, "A", "42", 10, 'Y', 0, 1, 0, 0);
+    g_ErrLog.Close();
+    EXPECT_EQ(ReadFile(dir_.File("ERR_u.LOG")),
+              "GetTTYPartStrLen()     #error# FontTable Lookup Failed!  [42]\r\n"
+              "GetTTYTextLen()     #error# FontTable Lookup Failed!  [43]\r\n"
+              "GetTTYPartStrLen()     #error# FontTable Lookup Failed!  [42]\r\n");
+    std::string log = PitchLogText();
+    size_t n = 0;
+    for (size_t p = 0; (p = log.find("Lookup Failed!  [42]", p)) != std::string::npos; ++p) ++n;
+    EXPECT_EQ(n, 4u);  // the pitch log has every one
+}
+
 TEST_F(TtyTextLenTest, DeviceContextMeasuresWhenThePdfLayerFails) {
     FontReference ref("IPAGothic");
     ASSERT_TRUE(ref.Ok());
@@ -136,8 +161,12 @@ TEST_F(TtyTextLenTest, DeviceContextMeasuresWhenThePdfLayerFails) {
         // Five characters with 1.5 mm between them.
         EXPECT_NEAR(GetTTYTextLen(&dc, "abcde", "0", 10, 'Y', 0, 1, 1.5, 0),
                     g.Mm(U"abcde", 38) + 6.0, 1e-9);
-        // A rate of 0 deforms nothing instead of dividing by zero.
+        // A rate of 0 deforms nothing instead of dividing by zero; absurd
+        // rates measure without undefined arithmetic.
         EXPECT_NEAR(GetTTYTextLen(&dc, utf8, "0", 10, 'Y', 'H', 0.0, 0, 0), g.Mm(text, 38), 1e-9);
+        for (double rate : {1e-300, 1e300, -1.0, std::nan("")})
+            for (char type : {'C', 'H'})
+                EXPECT_GE(GetTTYTextLen(&dc, utf8, "0", 10, type == 'C' ? 'T' : 'Y', type, rate, 0, 0), 0.0);
         EXPECT_EQ(dc.MapMode(), platform::kMmText);
         EXPECT_EQ(dc.SelectedFont(), nullptr);  // the previous font is back
     }
@@ -151,6 +180,31 @@ TEST_F(TtyTextLenTest, DeviceContextMeasuresWhenThePdfLayerFails) {
                     g.Mm(text, 118), 1e-9);
     }
     EXPECT_NE(PitchLogText().find("GetTTYPartStrLen() UTF16 Font=[IPAGothic] Str=["), std::string::npos);
+}
+
+TEST_F(TtyTextLenTest, PitchLogOfOneMeasurementThroughTheDeviceContext) {
+    FontReference ref("IPAGothic");
+    BreakPdf();
+    OrlathDeviceContext dc(96, 96);
+    double mm = GetTTYTextLen(&dc, "Ab", "IPAGothic", 10, 'Y', 0, 1.0, 0, 0);
+    double em = 38.0 * ref.UnitsPerEm() / ref.Cell();
+    long pix = ref.PixelAdvance('A', em) + ref.PixelAdvance('b', em);
+    ASSERT_NEAR(mm, pix / (96 / 25.4), 1e-9);
+    char width[32];
+    std::snprintf(width, sizeof width, "%.4f", mm);
+    std::string log = PitchLogText();
+    log = std::regex_replace(log, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )"), "<T> ");
+    log = std::regex_replace(log, std::regex("hfont=[0-9a-f]+"), "hfont=<H>");
+    std::string expected =
+        "<T> GetTTYTextLen()   CalcStringWidthUsePdflib textString=[Ab] dTextSz=[10.0000] Tate=[89] chType=[0]\r\n"
+        "<T> GetTTYTextLen()   CalcStringWidthUsePdflib wRate=[1.0000] mojikan=[0.0000] fontnamePdflib=[] fontFilePath=[]\r\n"
+        "<T> APIName[PDF_load_font] ERR[Function must not be called in 'object' scope]\r\n"
+        "<T> GetTTYTextLen()   *S-JIS Font=[IPAGothic] Text=[Ab] Width=[" + std::string(width) +
+        "] Pix=[" + std::to_string(pix) + "]\r\n"
+        " hfont=<H>, hfont2=0, dTextSz=37.80, Tate=Y, chType=" + std::string(1, '\0') +
+        ", wRate=1.00, mojikan=0.00"
+        "<T>  lfWeight=0 lfItalic=0 lfCharSet=128 lfOutPrecision=3 lfClipPrecision=2 lfQuality=1 lfPitchAndFamily=2\r\n";
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(TtyTextLenTest, VerticalFacesAndTheDfgDash) {

@@ -82,6 +82,17 @@ TEST_F(WidthCacheTest, RecordsAreReadUpToTheFirstEmptyOne) {
     EXPECT_EQ(Widths("2"), std::string(95, '\0'));
 }
 
+TEST_F(WidthCacheTest, FixtureCacheWithABrokenTail) {
+    std::filesystem::copy_file(Fixture("TTFPITCH.ptb"), "TTFPITCH.ptb");
+    LoadKeyValueTable("1:IPAGothic,x\n2:ＭＳ 明朝,y\n3:broken partial,z\n", 0, 0);
+    ASSERT_EQ(ReadWidthCache(nullptr, "TTFPITCH.ptb"), 0);
+    EXPECT_EQ(Widths("1"), std::string(95, '\x40'));
+    std::string ramp;
+    for (int i = 1; i <= 95; ++i) ramp += static_cast<char>(i);
+    EXPECT_EQ(Widths("2"), ramp);
+    EXPECT_FALSE(g_FontMap.FindByKey("3")->m_bWidthsLoaded);  // the partial record is not read
+}
+
 TEST_F(WidthCacheTest, LongFaceNamesAreCutTheSameWayWhenWrittenAndRead) {
     std::string longFace = "IPAGothic";
     longFace += std::string(40, 'x');

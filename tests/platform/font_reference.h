@@ -9,12 +9,19 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 class FontReference {
 public:
     // The file that fontconfig lists for family (exact family name).
     explicit FontReference(const std::string& family) {
+        static const bool fontconfig = [] {
+            bool ok = FcInit();
+            std::atexit([] { FcFini(); });  // its configuration is freed with the process
+            return ok;
+        }();
+        (void)fontconfig;
         FcPattern* pat = FcPatternCreate();
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);

@@ -1,0 +1,88 @@
+// Resolving the entries of a pattern to their item objects.
+#include <string>
+
+#include "control/dblink.h"
+#include "control/def_base.h"
+#include "control/def_registry.h"
+#include "control/error_log.h"
+#include "control/prg_mode.h"
+#include "layout/cat_item_list.h"
+#include "layout/pattern_item_ops.h"
+#include "neworder/chg_info.h"
+
+namespace {
+
+const TrgComItem* FindTrigger(const std::string& name) {
+  for (const TrgComItem* t = g_PrgMode.m_pTrgComItem; t; t = t->m_pNext)
+    if (t->m_strName == name) return t;
+  return nullptr;
+}
+
+// An item as the change information sees an area.
+struct ChgArea {
+  CdbDefBase* item;
+  CPatternItemOps* ops;
+  int GetAreaType() { return item->GetAreaType(); }
+  void GetChgValue(int kind, void** out) { ops->GetChgValue(kind, out); }
+  int ApplyChgValue(int kind, const double* number, const char* text) {
+    return ops->ApplyChgValue(kind, number, text);
+  }
+};
+
+}  // namespace
+
+int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink* link) {
+  // The host may put another item definition in this field's place.
+  std::string templateName;
+  if (!GetSwapItemName(m_pszDbName.c_str(), templateName)) templateName = m_pszDefName;
+  CdbDefBase* item = registry ? registry->SearchItemPtr(templateName.c_str()) : nullptr;
+  if (!item) {
+    // The registry has logged its own report of the missing template.
+    return PointerSetError(m_pszDbName.c_str(), AnsiText("リスト中の項目名").c_str(),
+                           templateName.c_str());
+  }
+  SetItem(item);
+  item->SetParent(parent);
+
+  CPatternItemOps* ops = PatternOps(item);
+  if (item->IsBlockItem()) {
+    if (ops) {
+      const int r = ops->SetPtrnDefPtr(registry, link);
+      if (r != 0) return r;
+    }
+  } else if (!item->IsFixedItem() && link && link->ChkItemName(m_pszDbName.c_str()) == -1) {
+    static const std::string warning =
+        AnsiText("[PATTERNDEF]中のデータベース項目名 [%s] が間違っています");
+    ErrMsgF(kLevelNotice50, warning.c_str(), AnsiText(m_pszDbName).c_str());
+  }
+
+  if (ops && item->IsTextItem()) {
+    if (const TrgComItem* trigger = FindTrigger(m_pszDbName)) ops->SetTrgFlags(trigger->m_nFlags);
+    if (g_PrgMode.m_nLFCharSet) ops->SetLFChar(g_PrgMode.m_strLFChar);
+  }
+  if (const char* refName = item->GetRefName()) {
+    // Area definitions are shared by all that refer to them.
+    CdbDefBase* area = registry ? registry->SearchDefPtr(0, refName) : nullptr;
+    if (!area || !ops || !ops->TakeAreaDef(area)) {
+      return PointerSetError(m_pszDbName.c_str(), AnsiText("エリア参照中のエリア名").c_str(),
+                             refName);
+    }
+  }
+  if (ops) {
+    ChgArea area{item, ops};
+    ApplyChgInfo(m_pszDbName.c_str(), &area);
+  }
+  return 0;
+}
+
+int CatItemList::SetDefPtr(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink* link) {
+  for (CatItemList* e = this; e; e = e->Next()) {
+    const int r = e->ResolveOne(registry, parent, link);
+    if (r != 0) return r;
+  }
+  // Only now that every entry has its item can the items find each other.
+  for (CatItemList* e = this; e; e = e->Next()) {
+    if (e->m_pItem && e->m_pItem->SetDefPtr(registry, e) != 0) return -1;
+  }
+  return 0;
+}

@@ -1,0 +1,76 @@
+// An item pattern (PATTERNDEF, ITEMLINE): one way of laying a record out
+// inside a block. It holds its entries and its groups, fits the entries one
+// after another (overlap shrinks, style reductions, groups), checks
+// OVERLAPCHK areas and writes the items. Layout answers 0 when the record
+// was laid out, 500 when it does not fit (the block tries its next
+// pattern), or a negative error code unchanged.
+#pragma once
+
+#include "control/dbl_point.h"
+#include "control/def_base.h"
+#include "layout/cat_group_list.h"
+#include "layout/cat_item_list.h"
+
+class CdbDbLink;
+
+class CdbItemPtrn : public CdbDefBase {
+ public:
+  // Retries of one fit (reductions, overlap shrinks, regrouping) before
+  // the entry in hand counts as one that cannot shrink further.
+  static constexpr int kMaxFitRetries = 1000;
+
+  CdbItemPtrn() : CdbDefBase(kKindItemPtrn) {}
+  ~CdbItemPtrn() override = default;
+
+  // --- definition-object slots ------------------------------------------------------------
+  CdbDefBase* Clone() override;                 // 32
+  int SetAttr(CDefParser* parser) override;     // 34
+  int PutValue(const char* value) override;     // 38
+  int GetHeadValue() override;                  // 60
+
+  using CdbDefBase::SetDefPtr;
+  // Resolves entries and groups against the registry and the block's data
+  // link; the pattern's parent becomes block.
+  int SetDefPtr(CatDefTemp* registry, CdbDefBase* block, CdbDbLink* link);
+
+  // --- one record ----------------------------------------------------------------------------
+  int SetItemValue(const char* name, const char* value);
+  int Layout(CdbBox* box, double* units);
+  int FitItems(CdbBox* box);
+  int CheckOverlaps();
+  int OutputItems(double* units);
+  // 1 shrunk (retry), 0 no overlap left, 2 the overlap cannot be shrunk.
+  int ShrinkOverlap(CatItemList* entry);
+  void ApplyFontItems();
+  void ApplyColorItems();
+
+  // --- for block items and the running head ------------------------------------------------
+  void ResetItems(int keep);
+  void GetItemsExtent(CDblPoint* min, CDblPoint* max);
+  void SetItemGaps(double gap);
+  void ResetItemGaps();
+  void SumSizes(double* total, int* count, int* vertical);
+  void SpreadItems(double gap, int bY);
+  void GetFirstItemPos(CDblPoint* out);
+  void ToggleHidden();
+  void MarkDummyEntries();
+  // 0 when some entry that is not box-flagged has a value, else 1.
+  int AllValuesBlank();
+  int ApplyItemInfo(iteminfo* items, int n);
+  int ResetItemInfo(iteminfo* items, int n);
+
+  CatItemList* GetItems() { return &m_Items; }
+  CatItemList* GetPlacementHead() { return m_pPlaceHead; }
+  CatGroupList* GetGroups() { return &m_Groups; }
+
+ private:
+  // An entry that keeps overflowing after its last reduction: 500 or an
+  // error ends the attempt; 0 (the report only logged) lets the entry be
+  // set once more under the overflow mark.
+  int OverflowEnds(CatItemList* entry, CdbBox* box, int* result);
+  CatItemList* FindOverrideEntry(const std::string& name);
+
+  CatItemList m_Items;
+  CatGroupList m_Groups;
+  CatItemList* m_pPlaceHead = &m_Items;
+};

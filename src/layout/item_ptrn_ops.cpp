@@ -1,0 +1,98 @@
+// Operations over all entries of a pattern that block items and the
+// running head use.
+#include <algorithm>
+#include <cstring>
+
+#include "control/db_box.h"
+#include "control/def_base.h"
+#include "layout/item_ptrn.h"
+
+namespace {
+
+CdbBox* BoxOf(CatItemList* e) { return dynamic_cast<CdbBox*>(e->GetItem()); }
+
+bool IsBoxFlagged(CatItemList* e) { return e->GetItem() && e->GetItem()->GetBoxFlag(); }
+
+}  // namespace
+
+void CdbItemPtrn::ResetItems(int keep) {
+  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) e->ResetState(keep);
+}
+
+void CdbItemPtrn::GetItemsExtent(CDblPoint* min, CDblPoint* max) {
+  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {
+    const std::string& name = e->GetDbName();
+    if (!IsBoxFlagged(e) || name == "d_rub1" || name == "d_rub2") e->AddExtent(min, max);
+  }
+}
+
+void CdbItemPtrn::SetItemGaps(double gap) {
+  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) e->SetGap(gap);
+}
+
+void CdbItemPtrn::ResetItemGaps() {
+  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) e->ResetGap();
+}
+
+void CdbItemPtrn::SumSizes(double* total, int* count, int* vertical) {
+  *total = 0.0;
+  *count = 0;
+  *vertical = m_pPlaceHead->GetItem() ? m_pPlaceHead->GetItem()->IsTate() : 0;
+  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {
+    CdbBox* box = BoxOf(e);
+    const int blank = e->HasValue();
+    if (!box || blank) continue;
+    CDblPoint size;
+    box->GetSize(&size);
+    *total += *vertical ? size.y : size.x;
+    ++*count;
+  }
+}
+
+void CdbItemPtrn::SpreadItems(double gap, int bY) {
+  int k = 0;
+  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {
+    CdbBox* box = BoxOf(e);
+    const int blank = e->HasValue();
+    if (!box || blank) continue;
+    CDblPoint pos;
+    box->GetCurPos(&pos);
+    if (bY)
+      pos.y += k * gap;
+    else
+      pos.x += k * gap;
+    box->SetCurPos(pos);
+    ++k;
+  }
+}
+
+void CdbItemPtrn::GetFirstItemPos(CDblPoint* out) {
+  if (CdbBox* box = BoxOf(m_pPlaceHead)) box->GetCurPos(out);
+}
+
+void CdbItemPtrn::ToggleHidden() {
+  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) e->ToggleHidden();
+}
+
+void CdbItemPtrn::MarkDummyEntries() {
+  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {
+    const std::string& name = e->GetDbName();
+    if ((name.empty() || name == "@DUMMY") && e->GetItem()) e->GetItem()->SetBoxFlag(1);
+  }
+}
+
+int CdbItemPtrn::AllValuesBlank() {
+  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {
+    const int blank = e->HasValue();
+    if (!blank && !IsBoxFlagged(e)) return 0;
+  }
+  return 1;
+}
+
+int CdbItemPtrn::ApplyItemInfo(iteminfo* items, int n) {
+  return m_pPlaceHead->ApplyHostItems(items, n);
+}
+
+int CdbItemPtrn::ResetItemInfo(iteminfo* items, int n) {
+  return m_pPlaceHead->ReturnHostItems(items, n);
+}

@@ -1,0 +1,109 @@
+// What an item offers the entry of a pattern beyond the slots of the
+// definition-object core, and what the box a pattern is laid out into
+// offers the pattern.
+//
+// Item classes that have these abilities (text items, headings, name items,
+// block items, connect items, areas with OVERLAPCHK, ...) derive from
+// CPatternItemOps as well as from their definition base; the entry finds
+// them with dynamic_cast and keeps the defaults below for every other item.
+#pragma once
+
+#include <string>
+
+#include "control/def_base.h"
+
+class CatDefTemp;
+class CatItemList;
+class CdbBox;
+class CdbDbLink;
+class CdbDefBase;
+
+class CPatternItemOps {
+ public:
+  virtual ~CPatternItemOps() = default;
+
+  // --- values ---------------------------------------------------------------
+  // FUNCCOND of a text item: true, with the replacement, when one of its
+  // conditions replaces value.
+  virtual bool ChkFuncCond(const char* /*value*/, std::string& /*replacement*/) { return false; }
+  // A separator that displays another item takes that item's value.
+  virtual void TakeOtherValue() {}
+  // A connect item appends its text to the value of into.
+  virtual void Connect(CdbDefBase* /*into*/) {}
+  // A name item composes the personal name from its value.
+  virtual void ComposeName() {}
+  // A text item applies its ATTRITEM lines with the current values.
+  virtual void ApplyAttrItems() {}
+
+  // LASTITEM continuation attributes: the item they refer to, or null.
+  virtual CdbDefBase* GetLastItemRef() { return nullptr; }
+
+  // --- settings handed over while resolving -----------------------------------
+  virtual void SetTrgFlags(int /*flags*/) {}
+  virtual void SetLFChar(const std::string& /*chars*/) {}
+
+  // --- headings -----------------------------------------------------------------
+  virtual void SetFirstPos(int /*flags*/) {}
+  // A page-first offset and its count, when the heading has one.
+  virtual bool GetFirstOffset(double* /*offset*/, int* /*count*/) { return false; }
+  virtual void AddLineSize(double* /*units*/) {}
+
+  // --- back overlap (BACKWORDOVERLAP) ---------------------------------------------
+  // Sides (1, 2 vertical; 4, 8 horizontal) and gap; false when none.
+  virtual bool GetBackOverlap(int* /*sides*/, double* /*gap*/) { return false; }
+  // The overlap has been tested for this record; the fit stops asking.
+  virtual void SetOverlapDone() {}
+
+  // --- areas ------------------------------------------------------------------------
+  // REFNAME: the item takes the area definition (AREADEF, TAREADEF) of
+  // that name; false when it refuses it.
+  virtual bool TakeAreaDef(CdbDefBase* /*area*/) { return false; }
+  // The host's change information: one override of kind (with its number
+  // and text), and the answer to one query (out left alone when none).
+  virtual int ApplyChgValue(int /*kind*/, const double* /*number*/, const char* /*text*/) {
+    return 0;
+  }
+  virtual void GetChgValue(int /*kind*/, void** /*out*/) {}
+  // The resolved item of OVERLAPCHK, or null.
+  virtual CdbBox* GetOverlapTarget() { return nullptr; }
+
+  // --- text items ---------------------------------------------------------------------
+  // Name of the text style, or null.
+  virtual const char* GetStyleName() { return nullptr; }
+  // Laid-out text width (height in vertical writing).
+  virtual double GetLineLen() { return 0.0; }
+  // Current character size and condense (positive) or flatten (negative)
+  // rate of the text style.
+  virtual void GetStyleInfo(double* charSize, double* rate) {
+    *charSize = 0.0;
+    *rate = 0.0;
+  }
+  // The maximum line count of the text style becomes 1.
+  virtual void SetSingleLine() {}
+
+  // --- block items ---------------------------------------------------------------------
+  // The entries of the block item's current pattern, or null.
+  virtual CatItemList* GetActiveEntries() { return nullptr; }
+  // A record value for the block item's pattern: 0 taken, 1 not known.
+  virtual int SetItemValue(const char* /*name*/, const char* /*value*/) { return 1; }
+  // Resolves the block item's own patterns.
+  virtual int SetPtrnDefPtr(CatDefTemp* /*registry*/, CdbDbLink* /*link*/) { return 0; }
+};
+
+// What the box a pattern is laid out into (a block) offers the pattern.
+class CPatternHost {
+ public:
+  virtual ~CPatternHost() = default;
+  // The block has a further pattern to try after the current one.
+  virtual bool HasNextPattern() { return false; }
+  // Whether the block of the placement stands first on the page.
+  virtual int GetFirstPosFlags() { return 0; }
+  // Keeps a heading's page-first offset for the block's next placement.
+  virtual void KeepFirstOffset(double /*offset*/, int /*count*/) {}
+};
+
+// The pattern abilities of an item, or null when it has none.
+inline CPatternItemOps* PatternOps(CdbDefBase* item) {
+  return dynamic_cast<CPatternItemOps*>(item);
+}
+inline CPatternHost* PatternHost(CdbDefBase* box) { return dynamic_cast<CPatternHost*>(box); }
