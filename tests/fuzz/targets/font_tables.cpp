@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz_input.h"
+#include "run_state.h"
 #include "measure/font_pitch_map.h"
 #include "measure/font_table_load.h"
 #include "measure/font_table_text.h"
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Input in(data, size);
     const std::uint8_t choice = in.Byte();
     const std::string_view text = in.Rest();
+    fuzz::StartRun();  // the pitch log goes to the current folder
     g_FontMap.Reset();
     g_nTableVersion = (choice & 0x80) ? 2 : 0;
 
