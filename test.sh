@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libfreetype-dev
           libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho ccache
-          clang-14 libclang-rt-14-dev)
+          locales clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -17,6 +17,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi
+
+# A locale whose decimal point is ',' for the tests that prove number reading
+# ignores the process locale; built into the build tree, the system is left
+# as it is.
+if [ ! -d .locales/de_DE.UTF-8 ]; then
+  mkdir -p .locales
+  localedef -i de_DE -f UTF-8 .locales/de_DE.UTF-8 >/dev/null 2>&1 || true
+fi
+export LOCPATH="$PWD/.locales"
 
 jobs=$(nproc)
 run_build() {

@@ -33,9 +33,10 @@ enum : std::uint8_t {
 // (text) or 0.01 mm (himetric).
 enum : int { kMmText = 1, kMmHiMetric = 3 };
 
-// A face name holds at most this many bytes (the Windows description has
-// room for 32 bytes with the terminator). Longer names are cut at a
-// character boundary by SetFaceName, everywhere the same way.
+// A face name holds at most this many bytes in the ANSI code page (the
+// Windows description has room for 32 bytes with the terminator). Longer
+// names are cut at a character boundary by SetFaceName, everywhere the same
+// way.
 constexpr std::size_t kFaceNameMax = 31;
 
 struct FontDesc {
@@ -55,9 +56,16 @@ struct FontDesc {
     std::string faceName;  // "@" in front selects vertical writing
 };
 
-// Cuts name to kFaceNameMax bytes without splitting a character (UTF-8 or
-// CP932, whichever the name is in).
+// Cuts name to what a face name can hold, without splitting a character: a
+// CP932 name to kFaceNameMax bytes; a UTF-8 name to the characters whose
+// CP932 form takes kFaceNameMax bytes, so that a face has the same name in
+// either code page ("ＨＧ創英角ﾎﾟｯﾌﾟ体" is 17 bytes in CP932 and 33 in
+// UTF-8, and stays whole).
 std::string CutFaceName(std::string_view name);
+
+// Cuts name to at most maxBytes bytes without splitting a character (UTF-8
+// or CP932, whichever the name is in); for fixed-size name fields of files.
+std::string CutNameBytes(std::string_view name, std::size_t maxBytes);
 
 // Stores name as the description's face name, cut as CutFaceName does.
 void SetFaceName(FontDesc& desc, std::string_view name);

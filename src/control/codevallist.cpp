@@ -1,9 +1,9 @@
 #include "control/codevallist.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "control/def_codes.h"
+#include "control/number_util.h"
 
 void CCodeValList::CopyPayload(CatOneWayList* dst) const {
   static_cast<CCodeValList*>(dst)->m_nFlags = m_nFlags;
@@ -44,13 +44,14 @@ bool CCodeValList::Compare(std::string_view v) const {
   const std::string mine = GetVal();
   const std::string theirs(v);
   int order = 0;  // mine compared with theirs: -1, 0, 1
+  // The engine's own number readers: no dependence on the process locale.
   if (m_nFlags & kCvDouble) {
-    const double a = std::atof(mine.c_str());
-    const double b = std::atof(theirs.c_str());
+    const double a = StrToDbl(mine);
+    const double b = StrToDbl(theirs);
     order = a < b ? -1 : (a > b ? 1 : 0);
   } else if (m_nFlags & kCvInt) {
-    const int a = std::atoi(mine.c_str());
-    const int b = std::atoi(theirs.c_str());
+    const int a = StrToInt(mine);
+    const int b = StrToInt(theirs);
     order = a < b ? -1 : (a > b ? 1 : 0);
   } else if (m_nFlags & kCvFirstByte) {
     const unsigned a = mine.empty() ? 0 : static_cast<unsigned char>(mine[0]);

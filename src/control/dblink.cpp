@@ -321,6 +321,28 @@ int CdbDbLink::GetNextItem(std::string& name, const char** value) {
     return 1;
 }
 
+// The CSV field at column pos of the current record, read from the record
+// start; the reader returns to the record start. 0 with the field in out
+// (empty when the record is shorter); 2 when the data ends before the
+// record begins. A last line without a line end reads as it does with one:
+// a field behind its last separator, or beyond its end, is there, empty.
+int CdbDbLink::ReadCsvField(int pos, std::string& out) {
+    const CDbRecFormat& f = m_pState->format;
+    CdbBufFile& reader = Reader();
+    out.clear();
+    reader.GoToRecordStart();
+    const int skipped = pos > 0 ? reader.SkipFields(f.GetSep(), f.GetQuote(), pos) : 0;
+    const char* field = skipped == kDbDataEnd ? nullptr : reader.ReadField(f.GetSep(), f.GetQuote());
+    if (field) out.assign(field, reader.FieldLength());
+    reader.GoToRecordStart();
+    if (field) return 0;
+    // The data ended before the field: the record has begun when its first
+    // field can be read.
+    const bool begun = pos > 0 && reader.ReadField(f.GetSep(), f.GetQuote()) != nullptr;
+    reader.GoToRecordStart();
+    return begun ? 0 : kDbDataEnd;
+}
+
 // The field at a located place, without surrounding blanks: 0, or 1 when
 // the data has ended. An empty fixed slice is an empty value, as an empty
 // CSV field is.
@@ -332,16 +354,9 @@ int CdbDbLink::ReadFieldAt(int pos, int len, std::string& out) {
         field = reader.GetSlice(pos, pos + len, NullModeZeros());
         if (!field) return 1;
         out.assign(field, reader.FieldLength());
-    } else {
-        reader.GoToRecordStart();
-        reader.SkipFields(f.GetSep(), f.GetQuote(), pos);
-        field = reader.ReadField(f.GetSep(), f.GetQuote());
-        if (!field) {
-            reader.GoToRecordStart();
-            return 1;
-        }
-        out.assign(field, reader.FieldLength());
-        reader.GoToRecordStart();
+    } else if (ReadCsvField(pos, out) != 0) {
+        m_pState->lastColumn = -1;
+        return 1;
     }
     m_pState->lastColumn = -1;
     TrimBlanks(out);
@@ -373,6 +388,7 @@ int CdbDbLink::GetDefItemName(std::string& key) {
     if (s.keys.size() != static_cast<size_t>(s.defPtrn->GetKeyCount())) LocateFields();
     const CDbRecFormat& f = s.format;
     CdbBufFile& reader = Reader();
+    std::string csvField;
     for (const FieldPos& at : s.keys) {
         if (f.IsFixed()) {
             const char* field = reader.GetSlice(at.pos, at.pos + at.len, NullModeZeros());
@@ -380,15 +396,11 @@ int CdbDbLink::GetDefItemName(std::string& key) {
             if (reader.FieldLength() == 0) key.append(static_cast<size_t>(at.len), ' ');
             else key.append(field, reader.FieldLength());
         } else {
-            reader.GoToRecordStart();
             // A record too short to hold the key field has an empty field
             // there, as it has for items; only the end of the data ends.
-            if (reader.SkipFields(f.GetSep(), f.GetQuote(), at.pos) == kDbDataEnd) return kDbDataEnd;
-            const char* field = reader.ReadField(f.GetSep(), f.GetQuote());
-            if (!field) return kDbDataEnd;
-            if (reader.FieldLength() == 0) key.push_back(' ');
-            else key.append(field, reader.FieldLength());
-            reader.GoToRecordStart();
+            if (ReadCsvField(at.pos, csvField) != 0) return kDbDataEnd;
+            if (csvField.empty()) key.push_back(' ');
+            else key.append(csvField);
         }
     }
     s.lastColumn = -1;
@@ -433,13 +445,8 @@ int CdbDbLink::GetOutFileName(std::string& name) {
         const char* field = reader.GetSlice(s.outName.pos, s.outName.pos + s.outName.len, NullModeZeros());
         if (!field) return kDbDataEnd;
         name.assign(field, reader.FieldLength());
-    } else {
-        reader.GoToRecordStart();
-        if (reader.SkipFields(f.GetSep(), f.GetQuote(), s.outName.pos) == kDbDataEnd) return kDbDataEnd;
-        const char* field = reader.ReadField(f.GetSep(), f.GetQuote());
-        reader.GoToRecordStart();
-        if (!field) return kDbDataEnd;
-        name.assign(field, reader.FieldLength());
+    } else if (ReadCsvField(s.outName.pos, name) != 0) {
+        return kDbDataEnd;
     }
     s.lastColumn = -1;
     TrimBlanks(name);

@@ -109,6 +109,7 @@ private:
     CdbBufFile& Reader();
     void LocateFields();
     int ReadFieldAt(int pos, int len, std::string& out);
+    int ReadCsvField(int pos, std::string& out);
     int SkipRecordWithError(const std::string& what, const std::string& text, int code);
 
     std::shared_ptr<CDbLinkState> m_pState;

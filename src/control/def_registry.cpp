@@ -12,6 +12,7 @@
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "control/shared_def_objects.h"
+#include "layout/cdb_block.h"
 #include "layout/item_ptrn.h"
 
 namespace {
@@ -94,7 +95,7 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
   }
   switch (code) {
     case CMD_BLKARY: obj = new CdbStandIn(kKindBlkAry, "CdbBlkAry", false); break;
-    case CMD_BLOCKDEF: obj = new CdbStandIn(kKindBlock, "CdbBlock", false); break;
+    case CMD_BLOCKDEF: obj = new CdbBlock; break;
     case CMD_PATTERNDEF:
       // The item-line pattern when one exists.
       obj = g_PrgMode.g_pItemLine ? g_PrgMode.g_pItemLine : new CdbItemPtrn;

@@ -6,6 +6,7 @@
 
 #include "control/def_codes.h"
 #include "control/error_log.h"
+#include "control/number_util.h"
 #include "control/path_util.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/codepage.h"
@@ -23,7 +24,7 @@ long IntOf(const std::string& text)
 
 double NumberOf(const std::string& text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    return StrToDbl(text);
 }
 
 const std::string& Token(const std::vector<std::string>& tokens, size_t i)

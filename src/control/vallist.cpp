@@ -1,9 +1,9 @@
 #include "control/vallist.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "control/char_util.h"
+#include "control/number_util.h"
 #include "control/string_util.h"
 #include "pagefile/buf_file_vusk.h"
 
@@ -110,18 +110,19 @@ const std::string* CCondList::SearchSubst(std::string_view key) const {
   return SearchVal(key);
 }
 
+// Numbers are read with the engine's own readers: a record value such as
+// "1.5" means the same whatever locale the host process runs in.
 bool CCondList::Holds(std::string_view value) const {
-  const std::string v(value);
   switch (m_nType) {
-    case kCondEmpty: return v.empty();
-    case kCondNotEmpty: return !v.empty();
-    case kCondOdd: return std::atoi(v.c_str()) % 2 != 0;
-    case kCondEven: return std::atoi(v.c_str()) % 2 == 0;
+    case kCondEmpty: return value.empty();
+    case kCondNotEmpty: return !value.empty();
+    case kCondOdd: return StrToInt(value) % 2 != 0;
+    case kCondEven: return StrToInt(value) % 2 == 0;
     default: break;
   }
   if (m_nType < kCondEq || m_nType > kCondGe) return false;
-  const double a = std::atof(v.c_str());
-  const double b = std::atof(GetKey().c_str());
+  const double a = StrToDbl(value);
+  const double b = StrToDbl(GetKey());
   switch (m_nType) {
     case kCondEq: return a == b;
     case kCondNe: return a != b;

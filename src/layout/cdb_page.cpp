@@ -7,11 +7,13 @@
 #include "control/def_parser.h"
 #include "control/def_stand_in.h"
 #include "control/dbl_point.h"
+#include "control/dblink.h"
 #include "control/error_log.h"
 #include "control/name_list.h"
 #include "control/number_util.h"
 #include "control/path_util.h"
 #include "control/prg_mode.h"
+#include "layout/cdb_block_ref.h"
 #include "pagefile/out_file_vusk.h"
 
 namespace {
@@ -79,9 +81,14 @@ std::string FormatPageName(const std::string& format, int pageNo)
         }
         std::string spec;
         if (!ScanConversion(format, i, spec)) break;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, spec.c_str(), pageNo);
-        out += buf;
+        // The width of the conversion comes from the definition: the text is
+        // sized to what the conversion writes.
+        const int n = std::snprintf(nullptr, 0, spec.c_str(), pageNo);
+        if (n <= 0) continue;
+        std::string piece(static_cast<size_t>(n) + 1, '\0');
+        std::snprintf(piece.data(), piece.size(), spec.c_str(), pageNo);
+        piece.resize(static_cast<size_t>(n));
+        out += piece;
     }
     return out;
 }
@@ -92,7 +99,7 @@ CdbPage::CdbPage() : CdbBox(kKindPage)
     SetHAlign('L');
 }
 
-CdbPage::~CdbPage() = default;
+CdbPage::~CdbPage() { delete m_pBlockRef; }
 
 int CdbPage::SetAttr(CDefParser* parser)
 {
@@ -106,6 +113,19 @@ int CdbPage::SetAttr(CDefParser* parser)
             {CMD_KAKOMIKEI, kKindKeisen, "CdbKeisen"},
             {CMD_LAYOUT, kKindLayoutFile, "CatLayoutFile"},
         };
+        if (code == CMD_BLOCKREF) {
+            CdbDefBase* target;
+            if (!m_pBlockRef) {
+                m_pBlockRef = new CdbBlockRef;
+                m_pBlockRef->SetParent(this);
+                target = m_pBlockRef;
+            } else {
+                // A further BLOCKREF joins the chain of the first.
+                target = m_pBlockRef->GetNestedTarget();
+            }
+            parser->PushObj(target);
+            return 0;
+        }
         for (const Nested& n : nested) {
             if (n.code != code) continue;
             auto child = std::make_unique<CdbStandIn>(n.kind, n.name, false);
@@ -160,11 +180,11 @@ int CdbPage::ApplyPageAttr(int code, const char* value, int nTok, const std::str
     }
 }
 
-int CdbPage::SetDefPtr(CatDefTemp* /*registry*/)
+int CdbPage::SetDefPtr(CatDefTemp* registry)
 {
     CNameList::ResetCursor();
     if (!m_pBlockRef) return ObjectError(1200, 0, "SetDefPtr");
-    return 0;
+    return m_pBlockRef->SetDefPtr(registry, this);
 }
 
 int CdbPage::NextOutName(std::string& name)
@@ -172,6 +192,16 @@ int CdbPage::NextOutName(std::string& name)
     name = m_pszOutPath;
     // A record-supplied name (OUTITEM) comes from the block reference; a
     // page without one numbers its files.
+    if (m_pBlockRef) {
+        std::string recordName;
+        const int r = m_pBlockRef->GetOutFileName(recordName);
+        if (r == 1) {
+            name += recordName;
+            m_strCurName = GetFileName(name);
+            return 0;
+        }
+        if (r != 0) return r;
+    }
     m_nCurPage = m_nCurPage == 0 ? (m_nFirstPage != 0 ? m_nFirstPage : 1) : m_nCurPage + 1;
     if (m_nCurPage > m_nLastPage) return 1;
     if (!g_PrgMode.m_pszFixOutName.empty()) {
@@ -209,7 +239,14 @@ int CdbPage::OutputPage(const std::string& /*name*/)
     // The placement loop belongs to the block reference; a page without one
     // has nothing to lay out (SetDefPtr has refused it already).
     if (!m_pBlockRef) return ObjectError(1200, 0, "OutputPage");
-    return 0;
+    int pageNo = 0;
+    CdbDefBase* lastPattern = nullptr;
+    const int status = m_pBlockRef->PlaceBlocks(&pageNo, &lastPattern);
+    // A record whose key names no block ends the page as a failure.
+    if (status == -90) return g_PrgMode.m_cApSelect ? -200 : -100;
+    // Further steps of the page (ruled lines, page number, imposition,
+    // running head, layout files) come with their classes.
+    return status;
 }
 
 int CdbPage::GetMaxLimit(CDblPoint* out)
@@ -235,6 +272,7 @@ void CdbPage::SetDataFileList()
         m_pDataFiles = std::make_unique<CNameList>();
         m_pDataFiles->AddName(g_PrgMode.m_pszDataFile);
     }
+    if (m_pDataFiles && m_pBlockRef) m_pBlockRef->SetDataFileList(m_pDataFiles.get());
 }
 
 void CdbPage::SetPageSize(const double size[2])
@@ -243,17 +281,45 @@ void CdbPage::SetPageSize(const double size[2])
     m_HostSize[1] = size[1];
 }
 
-int CdbPage::IsBeforeBegRec() { return 0; }
-int CdbPage::IsDataEnd() { return 0; }
-void CdbPage::CloseDataFile() {}
-int CdbPage::HasNextDataFile() { return 0; }
-
-int CdbPage::SetRecordText(const char* /*text*/)
+CdbDbLink* CdbPage::GetLink() const
 {
-    return -1220;
+    return m_pBlockRef ? m_pBlockRef->GetLink() : nullptr;
 }
 
-int CdbPage::SetItemInfo(iteminfo* /*items*/, int /*n*/, int /*pass*/)
+int CdbPage::IsBeforeBegRec()
 {
-    return -1;
+    CdbDbLink* link = GetLink();
+    return link ? link->IsBeforeBegRec() : 0;
+}
+
+int CdbPage::IsDataEnd()
+{
+    CdbDbLink* link = GetLink();
+    return link ? link->IsEof() : 0;
+}
+
+void CdbPage::CloseDataFile()
+{
+    if (CdbDbLink* link = GetLink()) link->CloseData();
+}
+
+int CdbPage::HasNextDataFile()
+{
+    CatPosList* pos = m_pBlockRef ? m_pBlockRef->GetPositions() : nullptr;
+    CNameList* files = pos ? pos->GetDataFiles() : nullptr;
+    return files && files->GetNextName(0) ? 1 : 0;
+}
+
+int CdbPage::SetRecordText(const char* text)
+{
+    CdbDbLink* link = GetLink();
+    if (!link) return -1220;
+    link->SetText(text);
+    return 0;
+}
+
+int CdbPage::SetItemInfo(iteminfo* items, int n, int pass)
+{
+    if (!m_pBlockRef) return -1;
+    return m_pBlockRef->SetItemInfo(items, n, pass);
 }

@@ -22,6 +22,7 @@ class CdbKeisen;
 class CBlkAryList;
 class CatLayoutFile;
 class CNameList;
+class CdbDbLink;
 
 class CdbPage : public CdbBox {
 public:
@@ -81,6 +82,8 @@ public:
     const std::string& GetCurName() const { return m_strCurName; }
     CNameList* GetDataFiles() const { return m_pDataFiles.get(); }
     CdbBlockRef* GetBlockRef() const { return m_pBlockRef; }
+    // The data link of the block reference, or null.
+    CdbDbLink* GetLink() const;
 
 protected:
     // The page header: "<HD PSIZE=w,h>", "<HD TPOS=0>" for TPOS NOP, and

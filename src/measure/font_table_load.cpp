@@ -1,3 +1,4 @@
+#include "control/number_util.h"
 #include "measure/font_table_load.h"
 
 #include "measure/font_pitch_map.h"
@@ -25,7 +26,7 @@ std::string NumberKey(const std::string& field) {
     return p == std::string::npos ? std::string() : field.substr(p);
 }
 
-double ToDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+double ToDouble(const std::string& s) { return StrToDbl(s); }
 
 bool IsVersion2Line(std::string_view line) {
     return StartsWith(line, "Version") && !line.empty() && line.back() == '2';

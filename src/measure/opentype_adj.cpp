@@ -1,3 +1,4 @@
+#include "control/number_util.h"
 #include "measure/opentype_adj.h"
 
 #include "measure/font_pitch_map.h"
@@ -28,7 +29,7 @@ namespace {
 double Number(const std::string& s) {
     std::string t = s;
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.erase(0, 1);
-    return std::strtod(t.c_str(), nullptr);
+    return StrToDbl(t);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "control/prg_mode.h"
 #include "measure/font_exports_util.h"
 #include "measure/font_pitch_map.h"
+#include "measure/style_suffix.h"
 #include "orlath_font.h"
 #include "platform/gdi_dc.h"
 
@@ -264,7 +265,11 @@ double CPTblVusk::OsCharPitch(std::string_view ch, const char* font) {
     platform::FontDesc desc;
     desc.height = 1000;
     desc.charSet = platform::kDefaultCharset;
-    platform::SetFaceName(desc, DoubleByteFace(font));
+    const std::string face = DoubleByteFace(font);
+    platform::SetFaceName(desc, face);
+    // A table face may carry style words (" Bold", " Italic", ...): the font
+    // is made from the face without them, in that weight and slant.
+    ApplyStyleSuffix(face.c_str(), desc);
     double pitch = 1.0;
     if (auto f = platform::Font::Create(desc)) {
         auto old = m_hDC->SelectFont(f);

@@ -186,7 +186,7 @@ double MeasureGdi(Variant v, HDC hdc, const std::string& textIn, const std::stri
 double MeasureRun(Variant v, HDC hdc, const char* textString, const char* font, double size,
                   char Tate, char chType, double wRate, double mojikan, int reserved) {
     if (!textString || !*textString) return 0.0;
-    if (!hdc) return TableTextWidthMm(textString, font, size, chType, wRate, mojikan);
+    if (!hdc) return TableTextWidthMm(textString, font, size, Tate, chType, wRate, mojikan);
     FontData fd;
     if (!LookupFont(font, fd)) {
         ReportUnknownFont(v, font);
@@ -222,8 +222,8 @@ int FontHeightFromPixels(double px, bool truncate) {
     return static_cast<int>(t);
 }
 
-double TableTextWidthMm(const char* textString, const char* font, double dTextSz, char chType,
-                        double wRate, double mojikan) {
+double TableTextWidthMm(const char* textString, const char* font, double dTextSz, char Tate,
+                        char chType, double wRate, double mojikan) {
     std::string_view text = textString ? textString : "";
     if (text.empty()) return 0.0;
     const std::string name = font ? font : "";
@@ -255,7 +255,9 @@ double TableTextWidthMm(const char* textString, const char* font, double dTextSz
         i += len;
     }
     double mm = em * dTextSz;
-    if (EffectiveType(chType, wRate) == 'C') mm *= wRate;
+    const char type = EffectiveType(chType, wRate);
+    const bool vertical = Tate == 'T';
+    if ((type == 'C' && !vertical) || (type == 'H' && vertical)) mm *= wRate;
     if (mojikan != 0) mm += static_cast<double>(n - 1) * mojikan;
     return mm;
 }

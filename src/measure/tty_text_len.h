@@ -24,13 +24,15 @@ double GetTTYPartStrLenNoPdflib(HDC hdc, const char* textString, const char* fac
 double GetPdflibGdiRatio(HDC hdc, const char* fontNo, double dTextSz);
 
 // Without a device context: the width in millimetres from the table widths
-// of the font (pitches in em times the size; a condensed text times the
-// rate; mojikan between characters). Single-byte characters take the
-// table's width, half-width katakana half an em, other characters one em;
-// a font absent from the table, or one whose widths were never loaded,
-// gives half an em for single-byte characters.
-double TableTextWidthMm(const char* textString, const char* font, double dTextSz, char chType,
-                        double wRate, double mojikan);
+// of the font (pitches in em times the size; mojikan between characters).
+// The rate shortens the text where the deformation runs along the line:
+// condensed horizontal and flattened vertical text, as the table sums of
+// CalcTextLen take it. Single-byte characters take the table's width,
+// half-width katakana half an em, other characters one em; a font absent
+// from the table, or one whose widths were never loaded, gives half an em
+// for single-byte characters.
+double TableTextWidthMm(const char* textString, const char* font, double dTextSz, char Tate,
+                        char chType, double wRate, double mojikan);
 
 // The font description height for a size of px pixels: rounded half up, or
 // truncated when truncate is set.

@@ -13,9 +13,12 @@ namespace {
 
 constexpr int kCacheFontHeight = 500;
 
-// The record name of a face: names longer than the field are cut at a
-// character boundary, when written and when compared alike.
-std::string RecordName(const std::string& face) { return platform::CutFaceName(face); }
+// The record name of a face: names longer than the field (its bytes as they
+// stand, with room for a terminator) are cut at a character boundary, when
+// written and when compared alike.
+std::string RecordName(const std::string& face) {
+    return platform::CutNameBytes(face, kWidthRecordName - 1);
+}
 
 bool FindRecord(const std::string& data, const std::string& name, CFontPitchEntry& entry) {
     for (size_t off = 0; off + kWidthRecordSize <= data.size(); off += kWidthRecordSize) {

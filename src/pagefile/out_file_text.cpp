@@ -1,19 +1,13 @@
 #include <cstring>
 
 #include "control/prg_mode.h"
+#include "measure/pitch_char.h"
 #include "pagefile/out_file_util.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_num.h"
 
 using outfile_detail::CharLenAt;
 using pagenum::AppendFixed2;
-
-namespace {
-
-// PENDING: width functions of text measurement not yet available.
-double PITCH_PENDING(const char*, int, int, const char*, int) { return 0.0; }
-
-}  // namespace
 
 // Text runs: anchoring, alignment and the text line itself.
 
@@ -38,10 +32,12 @@ double COutFileVusk::RunLength(const char* text, const char* prefix, int from, i
   if (t.m_cTtKind != 0) return t.m_dTtLen;
   if (g_PrgMode.m_nPitchMode != 0) return t.m_dLineLen;
   const char* font = t.m_strFont.c_str();
-  int flags = t.IsTate() ? 1 : 0;
-  double em = PITCH_PENDING(text, from, to, font, flags);
-  if (from == 0 && prefix && *prefix)
-    em += PITCH_PENDING(prefix, 0, static_cast<int>(std::strlen(prefix)), font, flags);
+  double em = GetStrPitch(std::string_view(text), static_cast<size_t>(from),
+                          static_cast<size_t>(to), font, 0);
+  if (from == 0 && prefix && *prefix) {
+    std::string_view p(prefix);
+    em += GetStrPitch(p, 0, p.size(), font, 0);
+  }
   double along = t.m_dSize;
   if (t.IsTate() ? t.m_cChKind == 'H' : t.m_cChKind == 'C') along *= t.m_dChRate;
   return em * along;

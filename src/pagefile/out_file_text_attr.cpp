@@ -298,7 +298,7 @@ void COutFileVusk::AppendTaTags(std::string& out) {
     out += '>';
   }
   if (!t.m_strExtra.empty()) {
-    out += "\r\n";
+    if (!out.empty()) out += "\r\n";
     out += t.m_strExtra;
   }
   t.m_nChgBits &= kTaTt;

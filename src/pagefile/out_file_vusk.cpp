@@ -20,7 +20,8 @@ void COutFileVusk::AppendSafeText(std::string& out, std::string_view text) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (c != '\r' && c != '\n') continue;
+    // Readers end a line at LF, CR LF, a lone CR and Ctrl-Z.
+    if (c != '\r' && c != '\n' && c != '\x1A') continue;
     out.append(text.data() + start, i - start);
     out += ' ';
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;

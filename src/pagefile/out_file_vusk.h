@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/cmyk_color.h"
 #include "control/dbl_point.h"
@@ -91,11 +92,23 @@ class COutFileVusk : public CBufFileVusk {
   // holds that folder).
   int OpenOut(std::string& path);
 
+  // --- hold-back of output during a fit attempt ------------------------
+  // Everything written between BeginHold and the matching CommitHold or
+  // DropHold is held in memory. CommitHold passes it on (to the enclosing
+  // hold, or to the page); DropHold forgets it and puts the text and line
+  // attributes and the colour mode back as they were at BeginHold, so that
+  // the next attempt states its tags again. Holds nest; the mark that
+  // BeginHold returns closes its own hold and every hold opened after it.
+  int BeginHold();
+  void CommitHold(int mark);
+  void DropHold(int mark);
+  bool IsHolding() const { return !m_Holds.empty(); }
+
   const TextAttrState& TextAttr() const { return m_TextAttr; }
   const LineAttrState& LineAttr() const { return m_LineAttr; }
 
-  // Text of a record made safe for one page-file line: CR LF, a lone CR and
-  // a lone LF each become one blank; nothing else changes.
+  // Text of a record made safe for one page-file line: CR LF, a lone CR, a
+  // lone LF and Ctrl-Z each become one blank; nothing else changes.
   static void AppendSafeText(std::string& out, std::string_view text);
   // A file name inside double quotes: line ends as above, and a double
   // quote becomes an apostrophe so the name cannot end early.
@@ -125,6 +138,23 @@ class COutFileVusk : public CBufFileVusk {
   double m_dPageOfst[4] = {};
   int16_t m_bPageOfst = 0;
   std::string m_line;  // scratch for composing one write
+
+  // What a hold restores when it is dropped.
+  struct HoldState {
+    std::size_t heldPos = 0;
+    TextAttrState textAttr;
+    int nDash = 0;
+    double dash[2 * LineAttrState::kMaxDashPairs] = {};
+    double width = 0.0;
+    CCmykColor areaColor;
+    CCmykColor lineColor;
+    int16_t colorMode = 0;
+  };
+  void EndOuterHold(std::string& held);
+  std::vector<HoldState> m_Holds;
+  std::string m_strHoldPending;  // buffered page bytes from before the hold
+  std::string m_strHoldOuter;    // string-mode text from before the hold
+  int m_bHoldStrMode = 0;
 };
 
 // The page file of the current page.

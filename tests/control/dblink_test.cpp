@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -330,6 +331,48 @@ TEST_F(DbLinkTest, PageNumberAndPageEndFromTheRecord) {
     }
 }
 
+TEST_F(DbLinkTest, EmptyOrMissingLastFieldOfALastLineWithoutLineEnd) {
+    // The last record's last field is empty, or missing from a short
+    // record; a data file may or may not end in a line end. Either way the
+    // field reads as empty: the record asks for a page end, keys as a blank
+    // or has an empty output name, and is not taken for the end of the data.
+    const std::string datas[] = {"1,p,x\n2,q,\n", "1,p,x\n2,q,", "1,p,x\n2,q\n", "1,p,x\n2,q"};
+    for (const std::string& data : datas) {
+        SCOPED_TRACE(data);
+
+        CdbDbLink head;
+        Define(head, {"FILETYPE=CSV1(,\"3)", "NONBITEM=PNO", "PGENDITEM", "FNAME=END", ">", "ITEM=PNO,V,END", ">"});
+        head.SetText(data);
+        int pageNo = 0;
+        EXPECT_EQ(head.ReadRecHead(&pageNo), 0);
+        head.NextRecord();
+        EXPECT_EQ(head.ReadRecHead(&pageNo), kDbPageEnd);
+        EXPECT_EQ(pageNo, 2);
+
+        CdbDbLink keyed;
+        Define(keyed, {"FILETYPE=CSV1(,\"3)", "<DEFITEM", "REFNAME=V", "REFNAME=K", ">", "ITEM=N,V,K", ">"});
+        keyed.SetText(data);
+        std::string key;
+        keyed.NextRecord();
+        EXPECT_EQ(keyed.GetDefItemName(key), 0);
+        EXPECT_EQ(key, "q ");
+
+        CdbDbLink named;
+        Define(named, {"FILETYPE=CSV1(,\"3)", "OUTITEM", "REFNAME=OUT", ">", "ITEM=N,V,OUT", ">"});
+        named.SetText(data);
+        std::string name;
+        named.NextRecord();
+        EXPECT_EQ(named.GetOutFileName(name), kDbErrOutName);
+    }
+    // A record that has not begun is no record: the end of the data.
+    CdbDbLink keyed;
+    Define(keyed, {"FILETYPE=CSV1(,\"2)", "<DEFITEM", "REFNAME=K", ">", "ITEM=V,K", ">"});
+    keyed.SetText("a,b\n");
+    keyed.NextRecord();
+    std::string key;
+    EXPECT_EQ(keyed.GetDefItemName(key), kDbDataEnd);
+}
+
 TEST_F(DbLinkTest, PageNumberInTheFirstColumnIsRead) {
     CdbDbLink link;
     Define(link, {"FILETYPE=CSV1(,\"2)", "NONBITEM=PNO", "ITEM=PNO,V", ">"});
@@ -496,6 +539,62 @@ TEST_F(DbLinkTest, ReadingAgainAfterRewind) {
     link.GetNextItem(name, &value);
     link.RewindRecord();
     EXPECT_EQ(Items(link), (Record{{"A", "1"}, {"B", "2"}, {"C", "3"}}));
+}
+
+TEST_F(DbLinkTest, KeyOutputNameAndPageNumberReadWhatTheItemReads) {
+    // The key, output-name and page-number readers find the field of a CSV
+    // record on their own; on random records they read the value that item
+    // reading gives for the same column, blanks trimmed, on every record of
+    // the data -- the last one too, with or without a line end. Only a
+    // record that is no record (the data ends at its start) gives 2.
+    const char* pieces[] = {"a", "b", " ", ",", "\"", "\\", "\n", "\r", "\x1A", "あ", "\xE3"};
+    unsigned seed = 2024;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    auto trim = [](std::string s) {
+        s.erase(0, s.find_first_not_of(' '));
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    };
+    for (int round = 0; round < 1500; ++round) {
+        std::string data;
+        const int len = static_cast<int>(next() % 14);
+        for (int i = 0; i < len; ++i) data += pieces[next() % (sizeof pieces / sizeof pieces[0])];
+        for (const std::string column : {"A", "B", "C"}) {
+            const size_t col = static_cast<size_t>(column[0] - 'A');
+            CdbDbLink link;
+            Define(link, {"FILETYPE=CSV1(,\"3)", "NONBITEM=" + column, "<DEFITEM", "REFNAME=" + column, ">",
+                          "OUTITEM", "REFNAME=" + column, ">", "ITEM=A,B,C", ">"});
+            link.SetText(data);
+            for (int guard = 0; guard < 20 && !link.IsEof(); ++guard) {
+                const Record items = Items(link);
+                const std::string item = items[col].second;
+                const std::string trace = ::testing::PrintToString(data) + " column " + column;
+                link.RewindRecord();
+                std::string key;
+                const int keyResult = link.GetDefItemName(key);
+                if (keyResult == kDbDataEnd) {
+                    EXPECT_EQ(items, (Record{{"A", ""}, {"B", ""}, {"C", ""}})) << trace;
+                    link.NextRecord();
+                    EXPECT_TRUE(link.IsEof()) << trace;
+                    break;
+                }
+                ASSERT_EQ(keyResult, 0) << trace;
+                EXPECT_EQ(key, item.empty() ? " " : item) << trace;
+                int pageNo = -1;
+                ASSERT_EQ(link.ReadRecHead(&pageNo), 0) << trace;
+                EXPECT_EQ(pageNo, std::atoi(trim(item).c_str())) << trace;
+                std::string name;
+                const int nameResult = link.GetOutFileName(name);
+                if (trim(item).empty() || !CdbDbLink::IsSafeOutName(trim(item))) {
+                    EXPECT_EQ(nameResult, kDbErrOutName) << trace;
+                    continue;  // the record has been skipped
+                }
+                EXPECT_EQ(nameResult, 0) << trace;
+                EXPECT_EQ(name, trim(item)) << trace;
+                link.NextRecord();
+            }
+        }
+    }
 }
 
 TEST_F(DbLinkTest, ArbitraryBytesNeverCrashOrHang) {

@@ -56,7 +56,7 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
     bool copyable;
   };
   const Case cases[] = {
-      {"BLKARY", "CdbBlkAry", 0x104, false},     {"BLOCKDEF", "CdbBlock", 0x201, false},
+      {"BLKARY", "CdbBlkAry", 0x104, false},
       {"STYLEDEF", "CdbTxtStyle", 0x803, true},
       {"STYLE", "CdbTxtStyle", 0x803, true},
       {"AREADEF", "CdbRelArea", 0, true},         {"TAREADEF", "CdbTextArea", 0, true},

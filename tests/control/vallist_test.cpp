@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
 #include <string>
 
@@ -141,6 +142,36 @@ TEST(CondList, FirstConditionThatHoldsGivesTheValue) {
         std::string got;
         EXPECT_EQ(one.ChkCond(c.value, got), c.holds ? 1 : 0) << c.type << " " << c.value;
     }
+}
+
+// Record values and condition keys are read as numbers the same way in any
+// locale of the host process: under a locale whose decimal point is ',' the
+// C library would read "1.25" as 1.
+TEST(ConditionNumbers, DoNotDependOnTheProcessLocale) {
+  const char* current = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = current ? current : "C";
+  const char* commaLocale = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"}) {
+    if (std::setlocale(LC_NUMERIC, name)) {
+      commaLocale = name;
+      break;
+    }
+  }
+  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma installed";
+
+  CCondList lt;
+  lt.AddCond("1.5", "hit", kCondLt);
+  std::string out;
+  const int ltHolds = lt.ChkCond("1.25", out);
+
+  CCodeValList orChain;
+  const char* tokens[] = {"0.5"};
+  orChain.SetCond(ATR_OR, 1, tokens, kCvDouble);
+  const int orHolds = orChain.ChkVal("0.25");
+
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(ltHolds, 1) << commaLocale << ": 1.25 < 1.5";
+  EXPECT_EQ(orHolds, 0) << commaLocale << ": 0.25 is not 0.5";
 }
 
 TEST(CondList, SubstitutionOnlyOnPlainNodes) {

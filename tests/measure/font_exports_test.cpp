@@ -14,6 +14,7 @@
 #include "measure/pit_fixture.h"
 #include "measure/pitch_test_env.h"
 #include "orlath_font.h"
+#include "tests/platform/font_reference.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ struct FontApi {
     double (*TextLen8)(const char*, int, int, const char*, int, char, int*, int) = nullptr;
     double (*TextLen6)(const char*, int, int, const char*, char, int*) = nullptr;
     double (*TextLen4)(const char*, const char*, int, int*) = nullptr;
+    decltype(&::OrlathCreateDC) OrlathCreateDC = nullptr;
+    decltype(&::OrlathDeleteDC) OrlathDeleteDC = nullptr;
 };
 
 fs::path LibraryPath() {
@@ -86,6 +89,8 @@ protected:
         Bind(api.lib, api.TextLen8, "_Z7TextLenPKciiS0_icPii");
         Bind(api.lib, api.TextLen6, "_Z7TextLenPKciiS0_cPi");
         Bind(api.lib, api.TextLen4, "_Z7TextLenPKcS0_iPi");
+        Bind(api.lib, api.OrlathCreateDC, "OrlathCreateDC");
+        Bind(api.lib, api.OrlathDeleteDC, "OrlathDeleteDC");
     }
     void Unload() {
         if (api.lib) dlclose(api.lib);
@@ -340,4 +345,63 @@ TEST_F(FontExports, TrueTypeLoaders) {
     std::string log = runtest::ReadFile(m_dir / "pitch_u.log");
     EXPECT_NE(std::string::npos, log.find("OPEN FTF File=[" + Path("missing.tbl") + "] / PIT=["));
     EXPECT_NE(std::string::npos, log.find("Error=2\r\n"));
+}
+
+namespace {
+
+// The width in 1/128 em that the width cache holds for a character: its
+// advance in a font made 500 units high as a cell, in integer units.
+int CacheWidth(const FontReference& ref, char32_t c) {
+    double em = 500.0 * ref.UnitsPerEm() / ref.Cell();
+    return static_cast<int>(ref.PixelAdvance(c, em) * 128 / 500);
+}
+
+}  // namespace
+
+// A host's device context measures the faces the width cache lacks: the
+// pitches agree with the font files, the cache gets one record per face,
+// and the third-field form names the face by the third field.
+TEST_F(FontExports, TrueTypeTableMeasuredThroughTheHostsDeviceContext) {
+    FontReference gothic("IPAGothic"), mincho("IPAMincho");
+    ASSERT_TRUE(gothic.Ok() && mincho.Ok());
+    HDC dc = api.OrlathCreateDC(300, 300);
+    ASSERT_NE(nullptr, dc);
+    runtest::WriteFile(m_dir / "ttf.tbl", "1:IPAGothic,a\n2:" + runtest::Cp932("ＭＳ 明朝") +
+                                              ",b\n3:IPAGothic,c\n4:No Such Face,d\n");
+    ASSERT_EQ(0, api.ReadTTFTable(dc, Path("ttf.tbl").c_str(), Path("TTFPITCH.ptb").c_str(), 0, 0));
+    const struct {
+        const char* font;
+        char c;
+        double pitch;
+    } cases[] = {
+        {"1", 'A', CacheWidth(gothic, 'A') / 128.0},
+        {"1", 'i', CacheWidth(gothic, 'i') / 128.0},
+        {"2", 'W', CacheWidth(mincho, 'W') / 128.0},  // the Windows face through its substitute
+        {"3", ' ', CacheWidth(gothic, ' ') / 128.0},
+        {"4", 'A', 0.5},  // not installed: no widths, half an em
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + " " + c.c);
+        long r = -9;
+        EXPECT_DOUBLE_EQ(c.pitch, Pitch(c.font, c.c, 1, &r));
+        EXPECT_EQ(0, r);
+    }
+    EXPECT_EQ(2 * 128u, fs::file_size(m_dir / "TTFPITCH.ptb"));
+
+    runtest::WriteFile(m_dir / "third.tbl", "5:x,y,IPAMincho\n6:IPAGothic,only two\n");
+    ASSERT_EQ(0, api.ReadTTFTable(dc, Path("third.tbl").c_str(), Path("TTFPITCH.ptb").c_str(), 0, 1));
+    EXPECT_DOUBLE_EQ(CacheWidth(mincho, 'A') / 128.0, Pitch("5", 'A', 1));
+    long r;
+    Pitch("6", 'A', 1, &r);
+    EXPECT_EQ(-1, r);  // fewer than three fields: skipped
+    EXPECT_EQ(3 * 128u, fs::file_size(m_dir / "TTFPITCH.ptb"));  // IPAMincho appended once
+
+    // The EPS list loader reads the alphabet section with the second field
+    // as the name, and measures its faces the same way.
+    ASSERT_EQ(0, api.ReadEpsTTFTable(dc, Path("fonts.ftf").c_str(), Path("TTFPITCH.ptb").c_str()));
+    EXPECT_DOUBLE_EQ(CacheWidth(gothic, 'A') / 128.0, Pitch("13", 'A', 1));
+    EXPECT_DOUBLE_EQ(CacheWidth(gothic, 'A') / 128.0, Pitch("x", 'A', 0));
+    Pitch("1", 'A', 1, &r);
+    EXPECT_EQ(-1, r);  // the Japanese section is not read
+    api.OrlathDeleteDC(dc);
 }

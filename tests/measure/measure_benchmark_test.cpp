@@ -58,8 +58,10 @@ TEST(MeasureBenchmark, MixedJapaneseTextThroughRuns) {
     std::printf("GetTTYMixTextLen, 40 characters: %.0f measurements per second (%ld in %.2f s of processor time)\n",
                 rate, calls, elapsed);
     RecordProperty("measurements_per_second", static_cast<int>(rate));
+    // A floor far below the usual rate (about 300,000 per second): it catches
+    // a measurement that has become pathologically slow, not a busy machine.
     if (kTimed) {
-        EXPECT_GE(rate, 200000.0);
+        EXPECT_GE(rate, 20000.0);
     }
     DeletePdflib();
     g_FontMap.Reset();

@@ -193,6 +193,25 @@ TEST_F(PitchTable, DoubleByteCharactersInTheirOwnFont) {
     EXPECT_DOUBLE_EQ(1.0, g_PTbl.GetMbCharPitch(small, "14", 0));
 }
 
+// A face with style words is measured in the face without them: the words
+// give weight and slant, not a face name the fonts do not know.
+TEST_F(PitchTable, DoubleByteFaceWithStyleWords) {
+    auto dc = std::make_unique<OrlathDeviceContext>(96, 96);
+    runtest::WriteFile(m_dir / "styled.tbl",
+                       "14:PGOTHIC_N,PGOTHIC,IPAPGothic\n15:PGOTHICB_N,PGOTHIC,IPAPGothic Bold\n"
+                       "16:PGOTHICI_N,PGOTHIC,IPAPGothic Italic\n");
+    ASSERT_EQ(0, ReadTable(Path("styled.tbl").c_str(), Path("ascii.pit").c_str(), 5));
+    g_PTbl.SetFontType(1);
+    g_PTbl.SetDC(dc.get());
+    const std::string small = "ァ";
+    const double plain = g_PTbl.GetMbCharPitch(small, "14", 0);
+    EXPECT_LT(plain, 0.8);  // the proportional face's narrow small letter
+    EXPECT_DOUBLE_EQ(plain, g_PTbl.GetMbCharPitch(small, "15", 0));
+    EXPECT_DOUBLE_EQ(plain, g_PTbl.GetMbCharPitch(small, "16", 0));
+    EXPECT_EQ(dc->SelectedFont(), nullptr);
+    EXPECT_EQ(dc->MapMode(), platform::kMmText);  // the mapping mode is put back
+}
+
 // The debug level writes each lookup to the error log.
 TEST_F(PitchTable, DebugLines) {
     LoadStandard();

@@ -79,22 +79,25 @@ TEST_F(TtyTextLenTest, WithoutDeviceContextTheTableGivesMillimetres) {
     struct Case {
         const char* text;
         const char* font;
+        char tate;
         char chType;
         double rate, mojikan, mm;
     } cases[] = {
-        {"あい", "0", 0, 1, 0, 20.0},           // two double-byte characters: 2 em
-        {"AW", "0", 0, 1, 0, 15.0},
-        {"ｱｲ", "0", 0, 1, 0, 10.0},             // half-width katakana: half an em
-        {"あい", "0", 'C', 0.5, 0, 10.0},       // condensed
-        {"あい", "0", 'H', 0.5, 0, 20.0},       // flattened: the width stays
-        {"あいう", "0", 0, 1, 1.5, 33.0},       // spacing between characters
-        {"AW", "1", 0, 1, 0, 10.0},             // widths never loaded: half an em
-        {"AW", "IPAGothic", 0, 1, 0, 15.0},     // by name
-        {"Aあ", "77", 0, 1, 0, 15.0},           // unknown: reported, half an em
+        {"あい", "0", 'Y', 0, 1, 0, 20.0},           // two double-byte characters: 2 em
+        {"AW", "0", 'Y', 0, 1, 0, 15.0},
+        {"ｱｲ", "0", 'Y', 0, 1, 0, 10.0},             // half-width katakana: half an em
+        {"あい", "0", 'Y', 'C', 0.5, 0, 10.0},       // condensed
+        {"あい", "0", 'Y', 'H', 0.5, 0, 20.0},       // flattened: the width stays
+        {"あい", "0", 'T', 'C', 0.5, 0, 20.0},       // vertical, condensed: the length stays
+        {"あい", "0", 'T', 'H', 0.5, 0, 10.0},       // vertical, flattened: shorter
+        {"あいう", "0", 'Y', 0, 1, 1.5, 33.0},       // spacing between characters
+        {"AW", "1", 'Y', 0, 1, 0, 10.0},             // widths never loaded: half an em
+        {"AW", "IPAGothic", 'Y', 0, 1, 0, 15.0},     // by name
+        {"Aあ", "77", 'Y', 0, 1, 0, 15.0},           // unknown: reported, half an em
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text + std::string(" ") + c.font);
-        EXPECT_DOUBLE_EQ(GetTTYTextLen(nullptr, c.text, c.font, 10, 'Y', c.chType, c.rate, c.mojikan, 0),
+        SCOPED_TRACE(c.text + std::string(" ") + c.font + " " + c.tate + c.chType);
+        EXPECT_DOUBLE_EQ(GetTTYTextLen(nullptr, c.text, c.font, 10, c.tate, c.chType, c.rate, c.mojikan, 0),
                          c.mm);
     }
     EXPECT_NE(PitchLogText().find("#error# FontTable Lookup Failed!  [77]"), std::string::npos);

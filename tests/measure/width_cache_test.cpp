@@ -3,6 +3,7 @@
 #include "measure/font_table_load.h"
 #include "measure/width_cache.h"
 #include "measure_test_util.h"
+#include "platform/font_subst.h"
 #include "platform/gdi_dc.h"
 #include "tests/platform/font_reference.h"
 
@@ -102,6 +103,29 @@ TEST_F(WidthCacheTest, LongFaceNamesAreCutTheSameWayWhenWrittenAndRead) {
     ASSERT_EQ(ReadWidthCache(&dc_, "TTFPITCH.ptb"), 0);
     EXPECT_EQ(Widths("1"), std::string(95, '\x33'));
     EXPECT_EQ(ReadFile("TTFPITCH.ptb").size(), kWidthRecordSize);
+}
+
+// A Japanese face whose UTF-8 name is longer than the record's name field is
+// measured under its whole name (through its substitute); its record keeps
+// the name cut to the field at a character boundary and is found again.
+TEST_F(WidthCacheTest, LongJapaneseFaceIsMeasuredWholeAndRecordedCut) {
+    FontReference ref("IPAPGothic");
+    ASSERT_TRUE(ref.Ok());
+    WriteFile("subst.ini", "[FontSubstitutes]\nＨＧ創英角ﾎﾟｯﾌﾟ体=IPAPGothic\n");
+    ASSERT_TRUE(platform::LoadFontSubstitutes(dir_.File("subst.ini")));
+    LoadKeyValueTable("1:ＨＧ創英角ﾎﾟｯﾌﾟ体,x\n", 0, 0);
+    ASSERT_EQ(ReadWidthCache(&dc_, "TTFPITCH.ptb"), 0);
+    platform::ResetFontSubstitutes();
+    const std::string widths = ExpectedWidths(ref);
+    EXPECT_EQ(Widths("1"), widths);
+    const std::string cache = ReadFile("TTFPITCH.ptb");
+    EXPECT_EQ(cache, Record("ＨＧ創英角ﾎﾟｯﾌﾟ", widths));  // 30 bytes of the 33
+
+    g_FontMap.Reset();
+    LoadKeyValueTable("1:ＨＧ創英角ﾎﾟｯﾌﾟ体,x\n", 0, 0);
+    ASSERT_EQ(ReadWidthCache(&dc_, "TTFPITCH.ptb"), 0);
+    EXPECT_EQ(ReadFile("TTFPITCH.ptb"), cache);
+    EXPECT_EQ(Widths("1"), widths);
 }
 
 TEST_F(WidthCacheTest, UnopenableCacheKeepsTheTable) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "measure/pitch_char.h"
 #include "pagefile/writer_fixture.h"
 
 namespace pagefile_test {
@@ -172,12 +173,12 @@ TEST_F(LinesTest, DefaultTextColourDependsOnTheColourMode) {
 }
 
 TEST_F(LinesTest, RecordTextCannotStartALineOfItsOwn) {
-  w.WriteText(0, 0, "a\r\nT 9,9 injected\nEND\rx", nullptr, 0, 27);
+  w.WriteText(0, 0, "a\r\nT 9,9 injected\nEND\rx\x1A" "END", nullptr, 0, 99);
   w.WriteI(0, 0, "a\".eps\" EPS 1,1 BL 1 1\r\nEND", "EPS", 1, 1, "BL", 0, 1, 1, nullptr);
   w.WritePh(0, 0, "a", "c", 1, 1, "n\r\nEND");
   PageFile pf = Parsed();
   ASSERT_EQ(pf.drawn.size(), 3u);
-  EXPECT_EQ(pf.drawn[0].line, "T 0,0 a T 9,9 injected END x");
+  EXPECT_EQ(pf.drawn[0].line, "T 0,0 a T 9,9 injected END x END");
   EXPECT_EQ(pf.drawn[1].line, "IF 0,0 \"a'.eps' EPS 1,1 BL 1 1 END\" EPS 1,1 BL 1 1");
   EXPECT_EQ(pf.drawn[2].line, "PH 0,0 a c 1,1 n END");
 }
@@ -281,6 +282,24 @@ TEST_F(LinesTest, TopLeftModeMovesTheAnchorToTheTopLeftCorner) {
   w.WriteText(100, 50, "abc", nullptr, 0, 3);
   std::string text = Text();
   EXPECT_NE(text.find("<TA TT=T,R=40>\nT 60,55 abc\n"), std::string::npos) << text;
+}
+
+TEST_F(LinesTest, TopLeftModeMeasuresTheRunWhenNothingElseGivesItsLength) {
+  const CPitchSettings saved = g_PitchSettings;
+  SetPitchMode(0, 0, 0);  // multi-byte characters are one em each
+  w.SetTlMode(1);
+  w.SetTaAttr("F", 'Y', 5, "BR", nullptr);
+  w.SetTaTt(0, 0, 0);
+  w.WriteTaTags();
+  Clear();
+  // The prefix counts when the range starts at 0: four em of 5 mm.
+  w.WriteText(100, 50, "あいう", "「", 0, 9);
+  w.WriteText(100, 50, "あいう", "「", 3, 9);
+  w.SetTaAttr("F", 'Y', 5, "MC", nullptr);
+  w.SetTaChSlRa('C', 0.5, 0, 0, 0);  // condensed: the run is half as long
+  w.WriteText(100, 50, "あいう", nullptr, 0, 9);
+  g_PitchSettings = saved;
+  EXPECT_EQ(Text(), "<TA TT=0>\nT 80,55 「あいう\nT 90,55 いう\nT 96.25,52.5 あいう\n");
 }
 
 TEST_F(LinesTest, VerticalTextOneCharacterPerLine) {

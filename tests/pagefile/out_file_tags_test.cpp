@@ -129,6 +129,14 @@ TEST_F(TagsTest, TopLeftModeStatesTlOnceAndWritesNoBasePoint) {
   w.SetTaAttr("F", 'Y', 5, "MC", nullptr);
   w.WriteTaTags();
   EXPECT_EQ(Text(), "<TA F=F>\n<TA K=Y>\n<TA SZ=5>\n<TA BP=TL>\n");
+  // A batch whose only tag is not written still ends with the extra line,
+  // and no empty line comes before it.
+  w.SetTaCp(3, "<TA NC=x>");
+  w.WriteTaTags();
+  w.SetTaAttr("F", 'Y', 5, "BL", nullptr);
+  w.WriteTaTags();
+  EXPECT_EQ(Text(), "<TA F=F>\n<TA K=Y>\n<TA SZ=5>\n<TA BP=TL>\n"
+                    "<TA CP=3.00>\n<TA NC=x>\n<TA NC=x>\n");
 }
 
 TEST_F(TagsTest, FitToLengthTagPrecedesEveryRunWhileOnAndIsSwitchedOff) {

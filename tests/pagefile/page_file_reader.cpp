@@ -115,6 +115,8 @@ PageFile ReadPageFile(const std::string& bytes) {
     std::string line = bytes.substr(pos, end - pos);
     if (line.find('\r') != std::string::npos)
       pf.errors.push_back("line " + std::to_string(pf.lines.size() + 1) + " holds a CR");
+    if (line.find('\x1A') != std::string::npos)
+      pf.errors.push_back("line " + std::to_string(pf.lines.size() + 1) + " holds a Ctrl-Z");
     if (line.find('\0') != std::string::npos)
       pf.errors.push_back("line " + std::to_string(pf.lines.size() + 1) + " holds a NUL");
     pf.lines.push_back(line);

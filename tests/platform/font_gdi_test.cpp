@@ -3,6 +3,7 @@
 #include "platform/font_subst.h"
 #include "platform/gdi_dc.h"
 #include "tests/platform/font_reference.h"
+#include "tests/platform/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -133,20 +134,40 @@ TEST(FontGdi, BrokenTextIsMeasuredWithoutReadingPastItsEnd) {
     EXPECT_TRUE(dc.GetTextExtent(std::string(1, '\0'), cx, cy));
 }
 
+// A face name holds 31 bytes in the ANSI code page; a UTF-8 name is cut
+// where its CP932 form would pass them, never inside a character.
 TEST(FontFaceName, CutAtACharacterBoundary) {
-    std::string utf8;
-    for (int i = 0; i < 15; ++i) utf8 += "明";  // 45 bytes
-    std::string cut = platform::CutFaceName(utf8);
-    EXPECT_EQ(cut.size(), 30u);
-    EXPECT_TRUE(platform::IsValidUtf8(cut));
-
-    std::string sjis = "AB" + Ansi(utf8);  // byte 31 would be the lead byte of a character
-    EXPECT_EQ(platform::CutFaceName(sjis).size(), 30u);
-    EXPECT_EQ(platform::CutFaceName("Short"), "Short");
-
-    FontDesc d;
-    platform::SetFaceName(d, std::string(100, 'x'));
-    EXPECT_EQ(d.faceName.size(), platform::kFaceNameMax);
+    auto repeat = [](const char* s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const struct {
+        const char* label;
+        std::string name;
+        std::string cut;
+    } cases[] = {
+        {"short", "Short", "Short"},
+        {"ASCII cut at 31 bytes", std::string(100, 'x'), std::string(31, 'x')},
+        {"15 kanji fit in 30 CP932 bytes", repeat("明", 15), repeat("明", 15)},
+        {"the 16th kanji would pass 31 bytes", repeat("明", 16), repeat("明", 15)},
+        {"half-width katakana take one byte each", "ＨＧ創英角ﾎﾟｯﾌﾟ体", "ＨＧ創英角ﾎﾟｯﾌﾟ体"},
+        {"31 half-width katakana", repeat("ｱ", 40), repeat("ｱ", 31)},
+        {"a kanji after 30 ASCII bytes would pass", std::string(30, 'a') + "明",
+         std::string(30, 'a')},
+        {"CP932: byte 31 would be a lead byte", "AB" + Ansi(repeat("明", 15)),
+         "AB" + Ansi(repeat("明", 14))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(platform::CutFaceName(c.name), c.cut);
+        FontDesc d;
+        platform::SetFaceName(d, c.name);
+        EXPECT_EQ(d.faceName, c.cut);
+    }
+    // Fixed-size fields of files are cut by their bytes.
+    EXPECT_EQ(platform::CutNameBytes(repeat("明", 15), 31), repeat("明", 10));
+    EXPECT_EQ(platform::CutNameBytes("AB" + Ansi(repeat("明", 15)), 31), "AB" + Ansi(repeat("明", 14)));
     EXPECT_EQ(platform::FaceNameToUtf8(Ansi("ＭＳ 明朝")), "ＭＳ 明朝");
     EXPECT_EQ(platform::FaceNameToUtf8("ＭＳ 明朝"), "ＭＳ 明朝");
 }
@@ -206,6 +227,22 @@ TEST_F(FontSubstitution, FaceNotInstalledIsMeasuredWithItsSubstitute) {
     ASSERT_NE(other, nullptr);
     EXPECT_FALSE(other->Installed());
     EXPECT_GT(other->Advance(U'a', false), 0);
+}
+
+// A Windows face whose name fits a face name in CP932 but takes more than
+// 31 bytes in UTF-8 is still found under its whole name and measured with
+// its substitute.
+TEST_F(FontSubstitution, LongJapaneseFaceNamesKeepTheirSubstitute) {
+    FontReference ref("IPAPGothic");
+    testing_support::ScratchFolder dir;
+    testing_support::WriteBytes(dir / "subst.ini", "[FontSubstitutes]\nＨＧ創英角ﾎﾟｯﾌﾟ体=IPAPGothic\n");
+    ASSERT_TRUE(platform::LoadFontSubstitutes(dir / "subst.ini"));
+    for (const std::string& face : {std::string("ＨＧ創英角ﾎﾟｯﾌﾟ体"), Ansi("ＨＧ創英角ﾎﾟｯﾌﾟ体")}) {
+        auto f = MakeFont(face, -50);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->Installed());
+        EXPECT_EQ(f->Advance(U'ア', false), ref.PixelAdvance(U'ア', 50));
+    }
 }
 
 }  // namespace

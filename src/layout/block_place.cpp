@@ -1,0 +1,131 @@
+// The placement loop of a block reference: for every position of its chain
+// the block chosen by the record's key is laid out at the position and then
+// at each further step of the position's ARRAY rule.
+#include "control/align_util.h"
+#include "control/db_box.h"
+#include "control/dblink.h"
+#include "control/prg_mode.h"
+#include "layout/cdb_block.h"
+#include "layout/cdb_block_ref.h"
+#include "pagefile/out_file_vusk.h"
+
+namespace {
+
+// Places block at rel from the parent's reference point chosen by ref, with
+// its own base point own.
+void PutBlock(CdbBlock* block, const CDblPoint& parentPos, const CDblPoint& parentSize,
+              const CDblPoint& rel, const char ref[2], const char own[2]) {
+  CDblPoint pos;
+  CalcAlignPos(parentPos, parentSize, rel, ref, pos);
+  block->SetVAlign(own[0]);
+  block->SetHAlign(own[1]);
+  block->SetCurPos(pos);
+}
+
+}  // namespace
+
+int CdbBlockRef::PlaceBlocks(int* pageNo, CdbDefBase** lastPattern) {
+  auto* parent = dynamic_cast<CdbBox*>(GetParentUnchecked());
+  CDblPoint parentSize, parentPos;
+  if (parent) {
+    parent->GetSize(&parentSize);
+    if (parent->GetAbsPos(&parentPos) != 0) parentPos = CDblPoint();
+  }
+  if (m_pLink) m_pLink->ResetRecInPage();
+  for (CatPosList* p = m_pPos.get(); p; p = p->GetNext()) {
+    const int r = PlacePosition(p, parent, parentPos, parentSize, pageNo, lastPattern);
+    p->ClearActive();
+    if (r != 0) return r;
+  }
+  if (m_pNextRef) return m_pNextRef->PlaceBlocks(pageNo, lastPattern);
+  return 0;
+}
+
+int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& parentPos,
+                               const CDblPoint& parentSize, int* pageNo,
+                               CdbDefBase** lastPattern) {
+  p->SetActive();
+  std::string key;
+  int r = p->GetBlockName(key, m_pLink);
+  if (r < 0) return r;
+  double units = 0.0;
+  CatPosList* entryPos = nullptr;
+  CdbBlock* block = m_pBlocks ? m_pBlocks->SearchBlock(key, &units, &entryPos) : nullptr;
+  if (!block) {
+    if (m_pLink) m_pLink->NextRecord();
+    return -1210;
+  }
+  block->MarkBeingPlaced();
+  block->SetPlacingRef(this);
+  m_pCurBlock = block;
+
+  // A keyed block starts its pass at the position its BLOCK line stood
+  // under.
+  CatPosList* cur = p;
+  struct ActiveGuard {
+    CatPosList* pos;
+    ~ActiveGuard() {
+      if (pos) pos->ClearActive();
+    }
+  } guard{nullptr};
+  if (entryPos && entryPos != p) {
+    cur = entryPos;
+    cur->SetActive();
+    guard.pos = cur;
+  }
+
+  CDblPoint rel;
+  if ((r = cur->GetRelativePos(&rel, parent)) != 0) return r;
+  char own[2], ref[2];
+  cur->GetOwnAlign(own);
+  cur->GetRefAlign(ref);
+
+  CStepSpec* step = cur->GetStep();
+  if (!step) {
+    PutBlock(block, parentPos, parentSize, rel, ref, own);
+    double noUnits = 0.0;
+    return block->Layout(m_pLink, &noUnits, pageNo, lastPattern, 0);
+  }
+
+  CDblPoint stepSize;
+  step->StartStep();
+  for (;;) {
+    PutBlock(block, parentPos, parentSize, rel, ref, own);
+    if ((r = block->Layout(m_pLink, &units, pageNo, lastPattern, 1)) != 0) return r;
+    const int flags = block->GetPageChangeFlags();
+    const double placedUnits = units;
+    // Blocks that change the column or the page take no room: the step
+    // keeps the size of the block placed before them.
+    if (flags == 0) block->GetSize(&stepSize);
+    if (flags & CdbBlock::kChgPage2) {
+      g_PrgMode.m_strRename = block->GetHeadValueText();
+      return 30;
+    }
+    // A shift that an item asked for while this block was laid out (only
+    // the block that opened the pass accepts one) moves the next position,
+    // whichever block the next record chooses.
+    CdbBlock* placed = block;
+    if (!key.empty()) {
+      r = cur->GetBlockName(key, m_pLink);
+      if (r < 0) return r;
+      if (r == 2) break;
+      CdbBlock* next = m_pBlocks->SearchBlock(key, &units, nullptr);
+      if (!next) {
+        m_pLink->NextRecord();
+        return -90;
+      }
+      block = next;
+      block->SetPlacingRef(this);
+      m_pCurBlock = block;
+    }
+    g_OutFile.ResetAttr();
+    int back = 0;
+    double shifted[2] = {rel.x, rel.y};
+    placed->TakePendingShift(shifted, &back);
+    rel.SetXY(shifted[0], shifted[1]);
+    r = step->NextPos(&rel, &stepSize, placedUnits, flags, back);
+    if (r < 0) return r;
+    if (r != 0) break;
+  }
+  return 0;
+}

@@ -1,0 +1,139 @@
+// Whole runs through the exported entries on the definitions and data
+// files of tests/data/block; the patterns there have no items, so the page
+// files show what the page and the blocks write themselves.
+#include <algorithm>
+#include <filesystem>
+
+#include "../control/run_test_env.h"
+#include "control/error_log.h"
+#include "orlath.h"
+
+namespace fs = std::filesystem;
+using runtest::ReadFile;
+
+namespace {
+
+class BlockEntryTest : public runtest::InTempDir {
+ protected:
+  void SetUp() override {
+    runtest::InTempDir::SetUp();
+    for (auto& e : fs::directory_iterator(std::string(ORLATH_TEST_DATA) + "/block")) {
+      fs::copy_file(e.path(), e.path().filename());
+    }
+  }
+  void TearDown() override {
+    g_ErrLog.m_nErrMode = 0;
+    runtest::InTempDir::TearDown();
+  }
+  static int Main4(const char* def, const char* data) {
+    std::string d = def, f = data;
+    return OrlathMain4(d.data(), f.data(), const_cast<char*>(""), 0, nullptr, "", "");
+  }
+  static std::vector<std::string> Files(const std::string& dir, const std::string& ext) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) {
+      std::string n = e.path().filename().string();
+      std::string lower = n;
+      std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+      if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ext) == 0) names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(BlockEntryTest, PagesNumberedIntoTheOutputPathFromSeveralDataFiles) {
+  fs::create_directory("out");
+  EXPECT_EQ(Main4("files.def", ""), 0);
+  // Two records a page: a1 a2 | a3 | (next data file) b1 b2. The page
+  // number taken when a data file turns out to be at its end is not used.
+  EXPECT_EQ(Files("out", ".utf"), (std::vector<std::string>{"F03.utf", "F04.utf", "F06.utf"}));
+  for (const char* f : {"out/F03.utf", "out/F04.utf", "out/F06.utf"}) {
+    // 210.4 x 297.6 mm is written as whole millimetres.
+    EXPECT_EQ(ReadFile(f), "<HD PSIZE=210,298>\r\n<HD RGB=0>\r\n") << f;
+  }
+  EXPECT_FALSE(fs::exists("ERR_u.LOG"));
+}
+
+TEST_F(BlockEntryTest, PageFlowThroughTheData) {
+  // Page 1 (a b c) lies before BEGREC 3 and is not written; page 2 ends
+  // after the CHGPAGE 1 block (d p); page 3 after the record with an empty
+  // page-end field (e); page 4 is full (f g h); the tenth record passes
+  // MAXREC 9 on page 5, which stops the run with that status.
+  EXPECT_EQ(Main4("flow.def", "flow.csv"), 2);
+  EXPECT_EQ(Files(".", ".utf"),
+            (std::vector<std::string>{"P002.utf", "P003.utf", "P004.utf", "P005.utf"}));
+  for (const char* f : {"P002.utf", "P003.utf", "P004.utf", "P005.utf"}) {
+    EXPECT_EQ(ReadFile(f), "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n") << f;
+  }
+  EXPECT_FALSE(fs::exists("ERR_u.LOG"));
+}
+
+TEST_F(BlockEntryTest, RunDataFileReplacesTheDefinitionsFiles) {
+  fs::create_directory("out");
+  EXPECT_EQ(Main4("files.def", "b.csv"), 0);
+  EXPECT_EQ(Files("out", ".utf"), (std::vector<std::string>{"F03.utf"}));
+}
+
+TEST_F(BlockEntryTest, BlockInformationShowsWhereEachRecordWent) {
+  char def[] = "blkinfo.def";
+  char data[] = "blkinfo.csv";
+  char* names[] = {const_cast<char*>("NAME"), const_cast<char*>("V")};
+  EXPECT_EQ(DqvVuskMain(def, data, "dqv.utf", 2, names, 0, 0, const_cast<char*>("")), 0);
+  // HEAD takes two step units, so BODY starts the next row.
+  EXPECT_EQ(ReadFile("dqv.utf"),
+            "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n"
+            "<HD BLKINFO=10.00,267.00,100.00,20.00,2>\r\n<HD BLKKEY=h1,10>\r\n"
+            "<HD BLKINFO=10.00,262.00,50.00,10.00,2>\r\n<HD BLKKEY=b1,11>\r\n"
+            "<HD BLKINFO=70.00,262.00,50.00,10.00,2>\r\n<HD BLKKEY=b2,12>\r\n"
+            "<HD BLKINFO=10.00,247.00,50.00,10.00,2>\r\n<HD BLKKEY=b3,13>\r\n"
+            "<HD BLKINFO=70.00,247.00,50.00,10.00,2>\r\n<HD BLKKEY=b4,14>\r\n");
+  EXPECT_FALSE(fs::exists("P001.utf"));
+}
+
+TEST_F(BlockEntryTest, BlockInformationWithoutNames) {
+  char def[] = "blkinfo.def";
+  char data[] = "blkinfo.csv";
+  EXPECT_EQ(DqvVuskMain(def, data, "dqv.utf", 0, nullptr, 0, 0, const_cast<char*>("")), 0);
+  const std::string page = ReadFile("dqv.utf");
+  EXPECT_NE(page.find("<HD BLKINFO=10.00,267.00,100.00,20.00,0>\r\n<HD BLKKEY>\r\n"), std::string::npos)
+      << page;
+}
+
+TEST_F(BlockEntryTest, RecordsNameTheirPageFiles) {
+  EXPECT_EQ(Main4("outitem.def", "outitem.csv"), 0);
+  // ".UTF" is added unless the name has ".utf" already; the page counter
+  // does not advance.
+  EXPECT_EQ(Files(".", ".utf"), (std::vector<std::string>{"alpha.UTF", "beta.utf"}));
+  EXPECT_EQ(ReadFile("alpha.UTF"), "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n");
+}
+
+TEST_F(BlockEntryTest, RecordNamesStayInsideTheOutputFolder) {
+  fs::create_directory("work");
+  runtest::WriteFile("work/escape.csv", "n1,../outside\nn2,x\nn3,inside\nn4,y\n");
+  fs::copy_file("outitem.def", "work/outitem.def");
+  fs::current_path("work");
+  EXPECT_EQ(Main4("outitem.def", "escape.csv"), 0);
+  fs::current_path("..");
+  EXPECT_FALSE(fs::exists("outside.UTF"));
+  EXPECT_FALSE(fs::exists("outside"));
+  // The refused record is reported and passed; the run goes on with the
+  // next record.
+  EXPECT_EQ(Files("work", ".utf"), (std::vector<std::string>{"x.UTF", "y.UTF"}));
+  EXPECT_EQ(ReadFile("work/ERR_u.LOG"),
+            runtest::Cp932("［実行エラー］レコード番号:0, 出力ファイル名が不正です:../outside\r\n"));
+}
+
+TEST_F(BlockEntryTest, HostFixedNameReplacesTheWholeName) {
+  fs::create_directory("out");
+  char def[] = "files.def";
+  char data[] = "b.csv";
+  char out[] = "fixed.utf";
+  EXPECT_EQ(OrlathMain5(def, data, out, const_cast<char*>(""), 0, nullptr, const_cast<char*>(""),
+                        const_cast<char*>("")),
+            0);
+  EXPECT_EQ(ReadFile("fixed.utf"), "<HD PSIZE=210,298>\r\n<HD RGB=0>\r\n");
+  EXPECT_TRUE(Files("out", ".utf").empty());
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Hold-back of page output during a fit attempt: what a dropped attempt
+// wrote never reaches the page, and the tags it stated are stated again by
+// the next attempt.
+#include <filesystem>
+
+#include "../control/run_test_env.h"
+#include "writer_fixture.h"
+
+namespace {
+
+using pagefile_test::WriterTest;
+
+class HoldTest : public WriterTest {
+ protected:
+  void Attempt(const char* font, const char* line) {
+    w.SetTaFontSize(font, 3.0, 0.0);
+    w.WriteTaTags();
+    w.WriteLine(line);
+  }
+  // What was written, with LF line ends (the lines here are markers, not
+  // drawing lines).
+  std::string Lines() { return pagefile_test::ToLf(Bytes()); }
+};
+
+TEST_F(HoldTest, DroppedAttemptLeavesNothingAndItsTagsAreStatedAgain) {
+  w.WriteLine("before");
+  int mark = w.BeginHold();
+  Attempt("Mincho", "first try");
+  g_nColorMode = 1;  // a colour of the attempt switched the page to RGB
+  w.DropHold(mark);
+  EXPECT_FALSE(w.IsHolding());
+  EXPECT_EQ(g_nColorMode, 0);
+  mark = w.BeginHold();
+  Attempt("Mincho", "second try");
+  w.CommitHold(mark);
+  w.WriteLine("after");
+  EXPECT_EQ(Lines(), "before\n<TA F=Mincho>\n<TA SZ=3>\nsecond try\nafter\n");
+}
+
+TEST_F(HoldTest, NestedHoldsCommitIntoTheirEnclosingHold) {
+  struct Case {
+    const char* name;
+    bool dropInner;
+    bool dropOuter;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"both kept", false, false, "a\nouter\ninner\nouter end\nz\n"},
+      {"inner dropped", true, false, "a\nouter\nouter end\nz\n"},
+      {"outer dropped with a kept inner", false, true, "a\nz\n"},
+      {"both dropped", true, true, "a\nz\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    w.WriteLine("a");
+    int outer = w.BeginHold();
+    w.WriteLine("outer");
+    int inner = w.BeginHold();
+    w.WriteLine("inner");
+    if (c.dropInner) w.DropHold(inner);
+    else w.CommitHold(inner);
+    w.WriteLine("outer end");
+    if (c.dropOuter) w.DropHold(outer);
+    else w.CommitHold(outer);
+    w.WriteLine("z");
+    EXPECT_EQ(Lines(), c.expected);
+  }
+}
+
+TEST_F(HoldTest, DroppingAnOuterMarkClosesTheHoldsOpenedAfterIt) {
+  w.WriteLine("a");
+  int outer = w.BeginHold();
+  w.BeginHold();
+  w.WriteLine("lost");
+  w.DropHold(outer);
+  EXPECT_FALSE(w.IsHolding());
+  w.WriteLine("b");
+  EXPECT_EQ(Lines(), "a\nb\n");
+}
+
+// A real file with a small buffer: held text larger than the buffer does
+// not leak to the file, and bytes buffered before the hold keep their place.
+class HoldFileTest : public runtest::InTempDir {};
+
+TEST_F(HoldFileTest, HeldTextLargerThanTheBufferStaysOutOfTheFile) {
+  COutFileVusk f(64);
+  ASSERT_GT(f.OpenWrite("page.utf"), 0);
+  f.WriteLine("head");
+  int mark = f.BeginHold();
+  for (int i = 0; i < 50; ++i) f.WriteLine("dropped line that is long enough to fill the buffer");
+  EXPECT_EQ(runtest::ReadFile("page.utf"), "");
+  f.DropHold(mark);
+  mark = f.BeginHold();
+  for (int i = 0; i < 3; ++i) f.WriteLine("kept line " + std::to_string(i) + " padded past the buffer size");
+  f.CommitHold(mark);
+  f.WriteLine("tail");
+  ASSERT_EQ(f.Flush(), 0);
+  f.Close();
+  EXPECT_EQ(runtest::ReadFile("page.utf"),
+            "head\r\nkept line 0 padded past the buffer size\r\n"
+            "kept line 1 padded past the buffer size\r\n"
+            "kept line 2 padded past the buffer size\r\ntail\r\n");
+}
+
+}  // namespace
