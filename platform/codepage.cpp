@@ -98,6 +98,8 @@ size_t ValidUtf8Length(std::string_view s, char32_t* cp) {
     return len;
 }
 
+}  // namespace
+
 void AppendUtf8(char32_t v, std::string& out) {
     if (v < 0x80) {
         out += static_cast<char>(v);
@@ -115,8 +117,6 @@ void AppendUtf8(char32_t v, std::string& out) {
         out += static_cast<char>(0x80 | (v & 0x3F));
     }
 }
-
-}  // namespace
 
 bool AnsiToUtf8(std::string_view ansi, std::string& out) {
     out.clear();

@@ -25,6 +25,9 @@ bool WideToUtf8(std::u16string_view wide, std::string& out);
 bool AnsiToWide(std::string_view ansi, std::u16string& out);
 bool WideToAnsi(std::u16string_view wide, std::string& out, bool* lossy = nullptr);
 
+// Appends the UTF-8 form of the code point v to out.
+void AppendUtf8(char32_t v, std::string& out);
+
 // Whether c is a lead byte of a CP932 double-byte character
 // (0x81-0x9F, 0xE0-0xFC), independent of the process locale.
 bool IsAnsiLeadByte(unsigned char c);

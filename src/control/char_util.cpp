@@ -36,18 +36,7 @@ bool DecodeUtf8(std::string_view s, char32_t& cp, size_t& len) {
     return true;
 }
 
-void AppendUtf8(char32_t v, std::string& out) {
-    if (v < 0x80) {
-        out += static_cast<char>(v);
-    } else if (v < 0x800) {
-        out += static_cast<char>(0xC0 | (v >> 6));
-        out += static_cast<char>(0x80 | (v & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (v >> 12));
-        out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (v & 0x3F));
-    }
-}
+using platform::AppendUtf8;
 
 bool IsLatinLetter(std::string_view s) {
     return s.size() >= 2 && Byte(s, 0) >= 0xC3 && Byte(s, 0) <= 0xC5 && Byte(s, 1) >= 0x80 &&

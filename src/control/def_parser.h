@@ -20,6 +20,11 @@
 class CdbDefBase;
 class CWhileList;
 
+// Most lines one WHILE may replay in all (passes times body lines): a count
+// such as 2000000000 written by mistake would otherwise keep the read going
+// for hours. A WHILE that would pass it ends with a definition error.
+inline constexpr long long kMaxWhileReplayLines = 1000000;
+
 class CDefParser {
  public:
   // Most list tokens a line yields; the rest of the value is ignored.
@@ -119,6 +124,10 @@ class CDefParser {
   // The reader's state between lines, shared by all files a read visits.
   CDefLineCutter& Cutter() { return m_Cutter; }
   int& IncludeLevel() { return m_nIncludeLevel; }
+  // The files of the INCLUDE chain being read (full paths), and how many
+  // INCLUDEs this read has followed in all.
+  std::vector<std::string>& IncludeChain() { return m_IncludeChain; }
+  int& IncludeCount() { return m_nIncludeCount; }
 
   // Macros.
   CDefineTable& Macros();
@@ -170,6 +179,7 @@ class CDefParser {
   bool m_bSkipWhileArg = false;       // the argument line of a refused WHILE
   CWhileList* m_pRecorded = nullptr;  // head of the recording
   CWhileList* m_pRecTail = nullptr;   // where the next recorded line goes
+  long long m_nRecordedCount = 0;     // lines of the recorded WHILE body
   CWhileList* m_pCursor = nullptr;    // replay position
   CWhileList* m_pReplayLine = nullptr;  // the recorded line being replayed
 
@@ -181,4 +191,6 @@ class CDefParser {
   CdbDefBase* m_pPitchTable = nullptr;
   CDefLineCutter m_Cutter;
   int m_nIncludeLevel = 0;
+  std::vector<std::string> m_IncludeChain;
+  int m_nIncludeCount = 0;
 };

@@ -116,6 +116,7 @@ void CDefParser::Record() {
     m_pRecTail->AddList(node);  // the tail is kept: appending stays O(1)
   }
   m_pRecTail = node;
+  ++m_nRecordedCount;
 }
 
 void CDefParser::DropLastRecorded() {
@@ -128,6 +129,7 @@ void CDefParser::DropLastRecorded() {
     m_pRecTail->CutAfter();
   }
   delete last;
+  --m_nRecordedCount;
 }
 
 bool CDefParser::LoopFilter() {
@@ -152,6 +154,7 @@ void CDefParser::EndWhile() {
   m_nIteration = 0;
   delete m_pRecorded;
   m_pRecorded = m_pRecTail = m_pCursor = nullptr;
+  m_nRecordedCount = 0;
   m_pReplayLine = nullptr;
 }
 
@@ -163,6 +166,11 @@ int CDefParser::CloseBlockForLoop(int closedKind) {
       return 0;
     }
     if (m_nIteration == 2) Record();  // the WHILE's own ">" ends every pass
+    if (static_cast<long long>(m_nWhileCount - 1) * m_nRecordedCount > kMaxWhileReplayLines) {
+      DefError();
+      EndWhile();
+      return 0;
+    }
     m_pCursor = m_pRecorded;
     m_Kinds.push_back(kWhile);        // the WHILE block is open again
     return 2;

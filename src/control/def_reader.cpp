@@ -1,5 +1,6 @@
 #include "control/def_reader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "control/path_parts.h"
 #include "control/prg_mode.h"
 #include "pagefile/buf_file_vusk.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -84,15 +86,25 @@ int FollowInclude(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
   const char* value = parser->Value();
   std::string name = value ? value : "";
   if (g_PrgMode.m_nSetFilePath) name = JoinDirFileName(g_PrgMode.m_strDefDir, name);
-  if (parser->IncludeLevel() >= kMaxIncludeLevel) {
+  if (parser->IncludeLevel() >= kMaxIncludeLevel || parser->IncludeCount() >= kMaxIncludeCount) {
     parser->DefError();
     return 0;
   }
+  std::vector<std::string>& chain = parser->IncludeChain();
+  if (chain.empty()) chain.push_back(platform::FullPath(parser->FileName()));
+  const std::string full = platform::FullPath(name);
+  if (std::find(chain.begin(), chain.end(), full) != chain.end()) {
+    parser->DefError();  // the file is already being read: a cycle
+    return 0;
+  }
+  ++parser->IncludeCount();
   const std::string saved = parser->FileName();
   parser->SetFileName(name);
+  chain.push_back(full);
   ++parser->IncludeLevel();
   const int r = ReadDef(registry, parser);
   --parser->IncludeLevel();
+  chain.pop_back();
   parser->SetFileName(saved);
   return r;
 }

@@ -11,6 +11,12 @@ class CDefParser;
 // definition error and is not followed.
 inline constexpr int kMaxIncludeLevel = 16;
 
+// Most INCLUDEs one read follows in all: a few files that include each other
+// several times would otherwise be read a number of times that grows
+// exponentially with the nesting. An INCLUDE of a file that is already being
+// read (a cycle) is a definition error too.
+inline constexpr int kMaxIncludeCount = 1000;
+
 // Reads the file the parser names to its end. 0, or the result of the
 // open-error report (level 1110) when it cannot be opened.
 int ReadDef(CatDefTemp* registry, CDefParser* parser);

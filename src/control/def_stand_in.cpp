@@ -19,3 +19,8 @@ int CdbStandIn::SetAttr(CDefParser* parser) {
   }
   return 0;
 }
+
+int CdbStandIn::OutputItem() {
+  if (IsDummyItem() || (GetKind() & kKindMask) == kKindConnectItem) return 0;
+  return CdbDefBase::OutputItem();
+}

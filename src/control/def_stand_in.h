@@ -21,6 +21,9 @@ class CdbStandIn : public CdbDefBase {
   int SetAttr(CDefParser* parser) override;
   int IsAdjItem() override { return (m_nFlags & kAdjusted) ? 1 : 0; }
   int IsDummyItem() override { return (m_nFlags & kDummy) ? 1 : 0; }
+  // Placeholder (DUMMY) and connect items draw nothing: their output is
+  // silent. Every other stand-in reports that its class does not exist.
+  int OutputItem() override;
 
   const char* ClassName() const { return m_pszClassName; }
   bool IsCopyable() const { return m_bCopyable; }

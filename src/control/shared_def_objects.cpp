@@ -17,11 +17,11 @@ bool CSharedDefObjects::IsKept(const CdbDefBase* obj) const {
 }
 
 void CSharedDefObjects::Clear() {
-  // Each object leaves the list just before it is deleted, so the kept
-  // objects it holds still answer IsKept and are not deleted by it.
-  while (!m_Objects.empty()) {
-    CdbDefBase* obj = m_Objects.back();
-    m_Objects.pop_back();
-    delete obj;
-  }
+  // Every object stays listed until all are deleted: a kept object that
+  // holds another kept one then leaves it to this list, whichever of the
+  // two goes first. (Delisting each object just before its deletion let a
+  // holder deleted later take an object deleted before it for its own.)
+  // Later objects go first.
+  for (std::size_t i = m_Objects.size(); i-- > 0;) delete m_Objects[i];
+  m_Objects.clear();
 }

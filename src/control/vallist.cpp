@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "control/char_util.h"
+#include "control/error_log.h"
 #include "control/number_util.h"
 #include "control/string_util.h"
 #include "pagefile/buf_file_vusk.h"
@@ -64,6 +65,11 @@ int CValList::GetVal(std::string& out, std::string_view key) const {
 
 int CValList::ReplaceAll(std::string& s) const {
   std::string work;
+  auto stopTooLong = [](const std::string& key) {
+    ErrMsgF(99, "ReplaceAll: text longer than %zu bytes, rows from \"%s\" on not applied",
+            kMaxReplacedLength, key.c_str());
+    return 0;
+  };
   for (const CValList* node = this; node; node = node->GetNext()) {
     if (s.empty() || !node->m_bHasKey || node->m_strKey.empty()) return 0;
     const std::string& key = node->m_strKey;
@@ -75,9 +81,14 @@ int CValList::ReplaceAll(std::string& s) const {
       work.append(s, from, found - from);
       work.append(node->m_strValue);
       from = found + key.size();
+      // Rows whose value holds their own key make the text grow with every
+      // row that follows (40 rows "a" -> "aa" ask for 2^40 bytes): a text
+      // past the limit keeps the rows applied so far and is reported.
+      if (work.size() > kMaxReplacedLength) return stopTooLong(key);
       found = s.find(key, from);
     }
     work.append(s, from, std::string::npos);
+    if (work.size() > kMaxReplacedLength) return stopTooLong(key);
     s.swap(work);
   }
   return 0;

@@ -32,6 +32,8 @@ class CValList : public CatOneWayList {
   // Replaces, node by node in list order, every occurrence of the node's
   // key in s by its value (occurrences never overlap; each node works on
   // the result of the ones before). Stops at an empty s or an empty key.
+  // Longest text ReplaceAll makes; longer results stop the substitution.
+  static constexpr size_t kMaxReplacedLength = 16u << 20;
   int ReplaceAll(std::string& s) const;
   // The value of the first node (in list order) whose key occurs anywhere
   // in str at a character boundary; null when none.

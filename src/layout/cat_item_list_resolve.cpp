@@ -35,7 +35,11 @@ int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink*
   // The host may put another item definition in this field's place.
   std::string templateName;
   if (!GetSwapItemName(m_pszDbName.c_str(), templateName)) templateName = m_pszDefName;
-  CdbDefBase* item = registry ? registry->SearchItemPtr(templateName.c_str()) : nullptr;
+  // An entry that no line filled (the first entry of a pattern without
+  // entries) names no template: the registry is asked for none and reports
+  // nothing; the list's own report below says what is missing.
+  const char* sought = IsEmptyEntry() ? nullptr : templateName.c_str();
+  CdbDefBase* item = registry ? registry->SearchItemPtr(sought) : nullptr;
   if (!item) {
     // The registry has logged its own report of the missing template.
     return PointerSetError(m_pszDbName.c_str(), AnsiText("リスト中の項目名").c_str(),

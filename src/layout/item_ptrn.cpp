@@ -1,6 +1,8 @@
 #include "layout/item_ptrn.h"
 
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "control/db_box.h"
 #include "control/def_codes.h"
@@ -8,6 +10,7 @@
 #include "control/prg_mode.h"
 #include "control/shared_def_objects.h"
 #include "layout/pattern_item_ops.h"
+#include "pagefile/out_file_vusk.h"
 
 // --- definition ------------------------------------------------------------------------------
 
@@ -61,6 +64,48 @@ int CdbItemPtrn::SetItemValue(const char* name, const char* value) {
 
 // --- layout of one record ------------------------------------------------------------------
 
+namespace {
+
+// Holds back the page output of the attempts at the entries of one fit.
+// Each attempt at an entry opens a hold inside the holds of the entries
+// accepted before it. A retry from an entry drops what was written from
+// the last attempt at that entry on (so a group placed again from its head
+// drops its members' earlier attempts too); the fit's success passes the
+// output on; a fit that ends otherwise leaves nothing.
+class FitHolds {
+ public:
+  FitHolds() = default;
+  FitHolds(const FitHolds&) = delete;
+  FitHolds& operator=(const FitHolds&) = delete;
+  ~FitHolds() {
+    if (!m_Marks.empty()) g_OutFile.DropHold(m_Marks.front().second);
+  }
+  void Begin(const CatItemList* entry) { m_Marks.emplace_back(entry, g_OutFile.BeginHold()); }
+  // Drops the output from the open attempt at entry on; without one, that
+  // of the attempt in hand.
+  void DropFrom(const CatItemList* entry) {
+    if (m_Marks.empty()) return;
+    std::size_t from = m_Marks.size() - 1;
+    for (std::size_t i = 0; i < m_Marks.size(); ++i) {
+      if (m_Marks[i].first == entry) {
+        from = i;
+        break;
+      }
+    }
+    g_OutFile.DropHold(m_Marks[from].second);
+    m_Marks.resize(from);
+  }
+  void CommitAll() {
+    if (!m_Marks.empty()) g_OutFile.CommitHold(m_Marks.front().second);
+    m_Marks.clear();
+  }
+
+ private:
+  std::vector<std::pair<const CatItemList*, int>> m_Marks;
+};
+
+}  // namespace
+
 int CdbItemPtrn::Layout(CdbBox* box, double* units) {
   int r = FitItems(box);
   if (r < 0) return r;  // an error keeps its code
@@ -94,6 +139,10 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
   // Values are prepared once per record, also when a group sends the fit
   // back to entries placed before.
   std::unordered_set<const CatItemList*> prepared;
+  // What an attempt at an entry writes stays only when the entry and the
+  // whole fit are accepted: an attempt that is retried (shrunk, reduced,
+  // regrouped) or a fit that fails leaves nothing behind.
+  FitHolds holds;
   int retries = 0;
   bool underMark = false;  // set once more under the overflow mark
   CatItemList* entry = m_pPlaceHead;
@@ -101,6 +150,7 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
     if (!entry->IsHidden()) {
       const int first = prepared.insert(entry).second ? 1 : 0;
       CdbBox* base = (entry->GetFlags() & CatItemList::kFlagLayoutBox) ? box : parentBox;
+      holds.Begin(entry);
       const int r = entry->PlaceEntry(base, box, first);
       if (r < 0) return r;
       if (r != 0) {
@@ -149,6 +199,7 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
           resume = head;
         }
         if (resume) {
+          holds.DropFrom(resume);
           entry = resume;
           continue;
         }
@@ -158,6 +209,7 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
     g_PrgMode.m_nOverflowMark = 0;
     underMark = false;
   }
+  holds.CommitAll();
   return 0;
 }
 

@@ -310,3 +310,26 @@ TEST_F(DefParserStep, BlocksDeeperThanTwentyAreReportedAndStillClosedInOrder) {
   const std::string cmd = runtest::Cp932(", コマンド番号:401, コマンド:<DATA\r\n");
   EXPECT_EQ(Log(), head + "21" + cmd + head + "22" + cmd);
 }
+
+// A pass count written by mistake (two billion passes from a line of ten
+// digits) must not keep the read going for hours: a WHILE that would replay
+// more lines than the limit ends after its first pass with a definition
+// error, and the lines after it are read as usual.
+TEST_F(DefParserStep, WhileBeyondTheReplayLimitEndsAfterItsFirstPass) {
+  parser.PushObj(&root);
+  Feed({"<WHILE", "2000000000", "NAME=in%CNT%", ">", "NAME=after"});
+  EXPECT_EQ(root.lines, (V{"51:in0", "51:after"}));
+  EXPECT_NE(Log().find(">"), std::string::npos);
+  EXPECT_EQ(parser.StackDepth(), 1);
+
+  // Within the limit every pass is replayed.
+  Recorder other;
+  CDefParser p;
+  p.PushObj(&other);
+  for (const char* l : {"<WHILE", "1000", "NAME=n%CNT%", ">", "NAME=after"}) {
+    p.SetLine(l);
+    do p.Step(); while (p.InReplay());
+  }
+  EXPECT_EQ(other.lines.size(), 1001u);
+  EXPECT_EQ(other.lines.back(), "51:after");
+}

@@ -135,11 +135,37 @@ TEST_F(DefReader, OneLineIncludesLeaveNoBlockOpen) {
   EXPECT_EQ(parser.Depth(), 0);
 }
 
-TEST_F(DefReader, RecursiveIncludeIsBounded) {
+// An INCLUDE of a file that is already being read is refused at once: a file
+// that includes itself three times would otherwise be read 3^16 times.
+TEST_F(DefReader, RecursiveIncludeIsRefused) {
   runtest::WriteFile("self.def", "<BLOCKDEF NAME=S>\r\n<INCLUDE FNAME=self.def>\r\n");
   EXPECT_EQ(Read("self.def"), 0);
-  EXPECT_EQ(registry.Count(), kMaxIncludeLevel + 1);
+  EXPECT_EQ(registry.Count(), 1);
   EXPECT_EQ(Log(), DefErr("self.def", 2, 27, "FNAME=self.def"));
+}
+
+TEST_F(DefReader, IncludeCyclesThroughOtherFilesAreRefused) {
+  runtest::WriteFile("a.def",
+                     "<BLOCKDEF NAME=A>\r\n<INCLUDE FNAME=b.def>\r\n<INCLUDE FNAME=b.def>\r\n"
+                     "<INCLUDE FNAME=b.def>\r\n");
+  runtest::WriteFile("b.def",
+                     "<BLOCKDEF NAME=B>\r\n<INCLUDE FNAME=a.def>\r\n<INCLUDE FNAME=a.def>\r\n"
+                     "<INCLUDE FNAME=a.def>\r\n");
+  EXPECT_EQ(Read("a.def"), 0);
+  // b.def is read three times (including a file again is fine), every INCLUDE
+  // of a.def inside it is a cycle.
+  EXPECT_EQ(registry.Count(), 4);
+}
+
+TEST_F(DefReader, IncludeDepthIsBounded) {
+  // f0 includes f1, ... each a different file: the 17th level is refused.
+  for (int i = 0; i <= kMaxIncludeLevel + 2; ++i) {
+    runtest::WriteFile("f" + std::to_string(i) + ".def",
+                       "<BLOCKDEF NAME=F" + std::to_string(i) + ">\r\n<INCLUDE FNAME=f" +
+                           std::to_string(i + 1) + ".def>\r\n");
+  }
+  EXPECT_EQ(Read("f0.def"), 0);
+  EXPECT_EQ(registry.Count(), kMaxIncludeLevel + 1);
 }
 
 TEST_F(DefReader, IncludeInsideAWhileIsReplayedWithTheBody) {

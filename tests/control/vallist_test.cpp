@@ -1,4 +1,5 @@
 // Key/value tables, conditional substitutions and comparison chains.
+#include "control/error_log.h"
 #include "control/vallist.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,20 @@ TEST(ValListReplace, ResultsLongerThanAnyFixedBuffer) {
     std::string s(10000, 'a');
     list.ReplaceAll(s);
     EXPECT_EQ(s, std::string(1000000, 'b'));
+}
+
+TEST(ValListReplace, RowsThatFeedThemselvesStopAtTheLimit) {
+    // 40 rows "a" -> "aa" would double the text 40 times (2^40 bytes): the
+    // substitution stops once the text passes the limit, keeping the rows
+    // applied so far, and says so in the error log.
+    CValList list;
+    for (int i = 0; i < 40; ++i) list.AddVal("a", "aa");
+    std::string s(200, 'a');
+    EXPECT_EQ(list.ReplaceAll(s), 0);
+    EXPECT_LE(s.size(), CValList::kMaxReplacedLength);
+    EXPECT_GE(s.size(), CValList::kMaxReplacedLength / 2);
+    EXPECT_EQ(s.find_first_not_of('a'), std::string::npos);
+    g_ErrLog.Close();
 }
 
 TEST(ValListSearchInStr, KeysMatchOnlyAtCharacterBoundaries) {

@@ -137,3 +137,30 @@ TEST_F(BlockEntryTest, HostFixedNameReplacesTheWholeName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host's folders decide where a run reads and writes: the page files go
+// to the output folder under their own names (the definition's OUTPATH is
+// not used while the folders are set), the error log to the log folder; after
+// ResetAllValue the definition's OUTPATH holds again.
+TEST_F(BlockEntryTest, HostFoldersSendPageFilesAndLogsWhereTheHostSays) {
+  fs::create_directory("host_out");
+  fs::create_directory("host_log");
+  fs::create_directory("out");
+  ASSERT_EQ(VuskSetFilePath("", "", "host_out", "", "host_log", ""), 0);
+  EXPECT_EQ(Main4("files.def", ""), 0);
+  EXPECT_EQ(Files("host_out", ".utf"), (std::vector<std::string>{"F03.utf", "F04.utf", "F06.utf"}));
+  EXPECT_TRUE(Files("out", ".utf").empty());
+
+  // A definition that cannot be read reports into the host's log folder.
+  EXPECT_EQ(Main4("missing.def", ""), -1110);
+  EXPECT_TRUE(fs::exists("host_log/ERR_u.LOG"));
+  EXPECT_FALSE(fs::exists("ERR_u.LOG"));
+
+  ResetAllValue();
+  EXPECT_EQ(Main4("files.def", ""), 0);
+  EXPECT_EQ(Files("out", ".utf"), (std::vector<std::string>{"F03.utf", "F04.utf", "F06.utf"}));
+}
+
+}  // namespace
