@@ -53,7 +53,12 @@ for name in "${targets[@]}"; do
         oom-*) openKinds+="oom " ;;
       esac
       if "$bin" "${common[@]}" "$input" >"$out/open.txt" 2>&1; then
-        echo "fuzz: $name: open finding $(basename "$input") no longer reproduces: move it to regressions/$name/"
+        ms=$(grep -o 'in [0-9]* ms' "$out/open.txt" | grep -o '[0-9]*' | head -n 1)
+        if [ "${ms:-0}" -gt 2500 ]; then
+          echo "fuzz: $name: OPEN FINDING $(basename "$input") still takes ${ms} ms (reader not fixed yet)"
+        else
+          echo "fuzz: $name: open finding $(basename "$input") no longer reproduces: move it to regressions/$name/"
+        fi
       else
         echo "fuzz: $name: OPEN FINDING $(basename "$input") still reproduces (reader not fixed yet)"
       fi
