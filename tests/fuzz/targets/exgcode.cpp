@@ -5,10 +5,12 @@
 
 #include "control/exgcodetable.h"
 #include "fuzz_input.h"
+#include "run_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
     const std::string text(in.Line());
+    fuzz::StartRun();  // reports go to the error log in the current folder
     const std::string path = fuzz::ScratchPath("exgcode.tbl");
     fuzz::WriteFile(path, in.Rest());
 

@@ -12,6 +12,7 @@
 #include "control/string_util.h"
 #include "control/vallist.h"
 #include "fuzz_input.h"
+#include "run_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Input in(data, size);
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = in.Byte();
     const std::string text(in.Line());
     const std::string_view table = in.Rest();
+    fuzz::StartRun();  // reports go to the error log in the current folder
     const std::string path = fuzz::ScratchPath("table.tbl");
     fuzz::WriteFile(path, table);
 
