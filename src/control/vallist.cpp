@@ -65,30 +65,33 @@ int CValList::GetVal(std::string& out, std::string_view key) const {
 
 int CValList::ReplaceAll(std::string& s) const {
   std::string work;
-  auto stopTooLong = [](const std::string& key) {
-    ErrMsgF(99, "ReplaceAll: text longer than %zu bytes, rows from \"%s\" on not applied",
-            kMaxReplacedLength, key.c_str());
-    return 0;
-  };
   for (const CValList* node = this; node; node = node->GetNext()) {
     if (s.empty() || !node->m_bHasKey || node->m_strKey.empty()) return 0;
     const std::string& key = node->m_strKey;
-    size_t found = s.find(key);
-    if (found == std::string::npos) continue;
+    const std::string& value = node->m_strValue;
+    size_t count = 0;
+    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + key.size())) ++count;
+    if (count == 0) continue;
+    // Rows whose value holds their own key make the text grow with every
+    // row that follows (40 rows "a" -> "aa" ask for 2^40 bytes): the size is
+    // known before the text is built, and a text past the limit keeps the
+    // rows applied so far and is reported.
+    const size_t newSize = s.size() - count * key.size() + count * value.size();
+    if (value.size() > key.size() &&
+        (count > kMaxReplacedLength / (value.size() - key.size()) || newSize > kMaxReplacedLength)) {
+      ErrMsgF(99, "ReplaceAll: text longer than %zu bytes, rows from \"%s\" on not applied",
+              kMaxReplacedLength, key.c_str());
+      return 0;
+    }
     work.clear();
+    work.reserve(newSize);
     size_t from = 0;
-    while (found != std::string::npos) {
-      work.append(s, from, found - from);
-      work.append(node->m_strValue);
-      from = found + key.size();
-      // Rows whose value holds their own key make the text grow with every
-      // row that follows (40 rows "a" -> "aa" ask for 2^40 bytes): a text
-      // past the limit keeps the rows applied so far and is reported.
-      if (work.size() > kMaxReplacedLength) return stopTooLong(key);
-      found = s.find(key, from);
+    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, from)) {
+      work.append(s, from, at - from);
+      work.append(value);
+      from = at + key.size();
     }
     work.append(s, from, std::string::npos);
-    if (work.size() > kMaxReplacedLength) return stopTooLong(key);
     s.swap(work);
   }
   return 0;

@@ -25,6 +25,14 @@ void PutBlock(CdbBlock* block, const CDblPoint& parentPos, const CDblPoint& pare
 }  // namespace
 
 int CdbBlockRef::PlaceBlocks(int* pageNo, CdbDefBase** lastPattern) {
+  // A page may hold many references in a row: walk the chain, not recurse.
+  for (CdbBlockRef* ref = this; ref; ref = ref->m_pNextRef.get()) {
+    if (const int r = ref->PlaceOwnBlocks(pageNo, lastPattern)) return r;
+  }
+  return 0;
+}
+
+int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
   auto* parent = dynamic_cast<CdbBox*>(GetParentUnchecked());
   CDblPoint parentSize, parentPos;
   if (parent) {
@@ -37,7 +45,6 @@ int CdbBlockRef::PlaceBlocks(int* pageNo, CdbDefBase** lastPattern) {
     p->ClearActive();
     if (r != 0) return r;
   }
-  if (m_pNextRef) return m_pNextRef->PlaceBlocks(pageNo, lastPattern);
   return 0;
 }
 

@@ -246,14 +246,23 @@ int CdbBlockRef::SetAttr(CDefParser* parser) {
 }
 
 CdbDefBase* CdbBlockRef::GetNestedTarget() {
-  CdbBlockRef* tail = this;
+  // The head keeps the chain's tail, so n references cost n steps, not n^2/2.
+  CdbBlockRef* tail = m_pChainTail ? m_pChainTail : this;
   while (tail->m_pNextRef) tail = tail->m_pNextRef.get();
   tail->m_pNextRef = std::make_unique<CdbBlockRef>();
   tail->m_pNextRef->SetParent(GetParentUnchecked());
-  return tail->m_pNextRef.get();
+  m_pChainTail = tail->m_pNextRef.get();
+  return m_pChainTail;
 }
 
 int CdbBlockRef::SetDefPtr(CatDefTemp* registry, CdbDefBase* owner) {
+  for (CdbBlockRef* ref = this; ref; ref = ref->m_pNextRef.get()) {
+    if (const int r = ref->SetOwnDefPtr(registry, owner)) return r;
+  }
+  return 0;
+}
+
+int CdbBlockRef::SetOwnDefPtr(CatDefTemp* registry, CdbDefBase* owner) {
   if (!m_pPos) return PointerSetError("Block Reference", "Location Information", "NULL");
   if (!m_pBlocks) return PointerSetError("Block Reference", "Block Information", "NULL");
   if (!m_strLinkName.empty() && !m_pLink) {
@@ -265,7 +274,6 @@ int CdbBlockRef::SetDefPtr(CatDefTemp* registry, CdbDefBase* owner) {
     }
   }
   if (int r = m_pBlocks->SetDefPtr(registry, owner, m_pLink)) return r;
-  if (m_pNextRef) return m_pNextRef->SetDefPtr(registry, owner);
   return 0;
 }
 

@@ -129,6 +129,10 @@ class CdbBlockRef : public CdbDefBase {
   const std::string& GetLinkName() const { return m_strLinkName; }
 
  private:
+  // This reference alone (SetDefPtr walks the chain).
+  int SetOwnDefPtr(CatDefTemp* registry, CdbDefBase* owner);
+  // The positions of this reference alone (PlaceBlocks walks the chain).
+  int PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern);
   int PlacePosition(CatPosList* pos, CdbBox* parent, const CDblPoint& parentPos,
                     const CDblPoint& parentSize, int* pageNo,
                     CdbDefBase** lastPattern);
@@ -141,5 +145,6 @@ class CdbBlockRef : public CdbDefBase {
   std::unique_ptr<CatPosList> m_pPos2;
   CdbBlock* m_pCurBlock = nullptr;        // not owned
   std::unique_ptr<CdbBlockRef> m_pNextRef;
+  CdbBlockRef* m_pChainTail = nullptr;    // last of the chain, kept by its head
   CatPosList* m_pCurPos = nullptr;        // position the reading adds to
 };

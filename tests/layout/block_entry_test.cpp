@@ -164,3 +164,26 @@ TEST_F(BlockEntryTest, HostFoldersSendPageFilesAndLogsWhereTheHostSays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page may hold a long chain of block references (a WHILE over one
+// BLOCKREF): appending, resolving and placing walk the chain instead of
+// recursing or re-walking it, so 100,000 references neither exhaust the
+// stack nor take quadratic time.
+TEST_F(BlockEntryTest, LongChainOfBlockReferences) {
+  std::string def =
+      "<DBLINKDEF\r\nNAME=LINK\r\nFILETYPE=CSV1(,\"2)\r\nITEM=NAME,V\r\n>\r\n"
+      "<ITEMDEF\r\nNAME=HIDDEN\r\nTYPE=DUMMY\r\n>\r\n"
+      "<BLOCKDEF\r\nNAME=BODY\r\nSIZE=50,10\r\nPATTERNREF=PB\r\n>\r\n"
+      "<PATTERNDEF\r\nNAME=PB\r\nHITEMSET=NAME,HIDDEN\r\n>\r\n"
+      "<PAGEDEF\r\nSIZE=210,297\r\nOUTFILE=C%03d.utf\r\n"
+      "<WHILE 100000\r\n<BLOCKREF\r\nDBLINKREF=LINK\r\nXPOS=0,L,P,L\r\nYPOS=0,B,P,B\r\n"
+      "ARRAY=1,R,0,N,1,U,0,N\r\nBLOCK=BODY,1\r\n>\r\n>\r\n>\r\n";
+  runtest::WriteFile("chain.def", def);
+  runtest::WriteFile("chain.csv", "a,1\r\nb,2\r\n");
+  EXPECT_EQ(Main4("chain.def", "chain.csv"), 0);
+  EXPECT_EQ(Files(".", ".utf"), (std::vector<std::string>{"C001.utf"}));
+}
+
+}  // namespace
