@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build needs, then builds and runs the tests twice:
-# a plain build and one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# a plain build and one with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then builds the fuzz targets with clang and runs each for a short time.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libfreetype-dev
           libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho ccache
-          locales)
+          locales clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -37,3 +38,8 @@ run_build() {
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DORLATH_SANITIZE=ON
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORLATH_FUZZ=ON -DORLATH_TESTS=OFF
+cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+tests/fuzz/run_all.sh build-fuzz 20

@@ -86,6 +86,9 @@ int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine) {
             if (IsOpen()) m_nBufPos = static_cast<int>(GetPosition());
             std::size_t got = Read(BufStart(), static_cast<std::size_t>(m_nBufSize));
             if (got == 0) {
+                // An empty buffer at the end of the file: GetPos then gives
+                // the file's end, not the old block's end counted twice.
+                m_pCur = m_pEnd = BufStart();
                 m_bEof = 1;
                 endOfFile = true;
                 break;

@@ -145,6 +145,24 @@ TEST(BufFileVuskRead, GetPosAndSeekToSkipABinaryBlock) {
     }
 }
 
+TEST(BufFileVuskRead, GetPosAfterTheLastLineIsTheEndOfTheFile) {
+    // "first\nlast": the last line runs into the end of the file, which
+    // makes the reader try one more block.
+    for (int bufSize : {1, 4, 57, 4096}) {
+        SCOPED_TRACE(bufSize);
+        CBufFileVusk file(bufSize);
+        ASSERT_NE(file.OpenRead(DataPath("pagefile/no_final_line_end.txt").c_str()), 0);
+        std::string line;
+        ASSERT_EQ(file.ReadLine(line), 0);
+        EXPECT_EQ(file.GetPos(), 6);
+        ASSERT_EQ(file.ReadLine(line), 0);
+        EXPECT_EQ(line, "last");
+        EXPECT_EQ(file.GetPos(), 10);
+        EXPECT_EQ(file.ReadLine(line), 2);
+        EXPECT_EQ(file.GetPos(), 10);
+    }
+}
+
 TEST(BufFileVuskRead, SeekBackAfterTheEndReadsLinesAgain) {
     CBufFileVusk file(8);
     ASSERT_NE(file.OpenRead(DataPath("pagefile/empty_lines.txt").c_str()), 0);
