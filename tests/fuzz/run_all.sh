@@ -107,8 +107,10 @@ for name in "${targets[@]}"; do
   fi
 done
 
+passed=$(( ${#targets[@]} - ${#failed[@]} ))
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: failed: ${failed[*]}"
+  echo "fuzz: $passed passed, ${#failed[@]} failed"
   exit 1
 fi
-echo "fuzz: all ${#targets[@]} targets passed"
+echo "fuzz: $passed passed, 0 failed"
