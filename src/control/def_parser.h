@@ -23,7 +23,7 @@ class CWhileList;
 // Most lines one WHILE may replay in all (passes times body lines): a count
 // such as 2000000000 written by mistake would otherwise keep the read going
 // for hours. A WHILE that would pass it ends with a definition error.
-inline constexpr long long kMaxWhileReplayLines = 1000000;
+inline constexpr long long kMaxWhileReplayLines = 200000;
 
 class CDefParser {
  public:

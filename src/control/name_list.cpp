@@ -5,7 +5,10 @@
 int CNameList::s_nCursor = 0;
 
 int CNameList::AddName(std::string name) {
-  CNameList* node = this;
+  // Names fill the list from the front, so the search for the first node
+  // without a name goes on from where the last one was put: a definition
+  // that names thousands of data files costs linear time, not quadratic.
+  CNameList* node = m_pFillHint ? m_pFillHint : this;
   while (node->HasName()) {
     if (!node->m_pNext) {
       node->AddList(new CNameList);
@@ -13,6 +16,7 @@ int CNameList::AddName(std::string name) {
     node = static_cast<CNameList*>(node->m_pNext);
   }
   node->m_Name = std::move(name);
+  m_pFillHint = node;
   return 0;
 }
 
@@ -29,6 +33,7 @@ CNameList* CNameList::CopyTo(CNameList* dst) {
   // Whatever followed dst is replaced; cut it loose first, because deleting a
   // node deletes its whole list (dst included, were it still linked).
   delete dst->CutAfter();
+  dst->m_pFillHint = nullptr;
   CNameList* src = GetHead();
   dst->m_Name = src->m_Name;
   CNameList* tail = dst;

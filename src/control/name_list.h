@@ -27,6 +27,13 @@ class CNameList : public CatListVusk {
   // Builds in dst a copy of the whole list, from its head. Returns dst.
   CNameList* CopyTo(CNameList* dst);
 
+  // Cuts the nodes after this one loose (see CatListVusk::CutAfter) and
+  // forgets where AddName last put a name, which may lie among them.
+  CNameList* CutAfter() {
+    m_pFillHint = nullptr;
+    return static_cast<CNameList*>(CatListVusk::CutAfter());
+  }
+
   bool HasName() const { return !m_Name.empty(); }
   const std::string& GetName() const { return m_Name; }
 
@@ -35,5 +42,9 @@ class CNameList : public CatListVusk {
 
  private:
   std::string m_Name;  // empty: no name
+  // Where AddName on this node put its last name (a node of this list, from
+  // this node on). Names are only ever appended; CutAfter and CopyTo, the
+  // ways a name list loses nodes, reset it.
+  CNameList* m_pFillHint = nullptr;
   static int s_nCursor;
 };

@@ -224,14 +224,14 @@ TEST_F(DefParserStep, LongWhileRecordingIsReplayedAndFreed) {
   parser.Step();
   parser.SetLine("2");
   parser.Step();
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0; i < 150000; ++i) {
     parser.SetLine("NAME=x");
     parser.Step();
   }
   parser.SetLine(">");
   while (parser.Step() == 2 || parser.InReplay()) {
   }
-  EXPECT_EQ(target.lines, 400000);
+  EXPECT_EQ(target.lines, 300000);
   EXPECT_EQ(parser.Iteration(), 0);
 }
 

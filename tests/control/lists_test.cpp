@@ -315,3 +315,17 @@ TEST(CNameList, CopyToCopiesTheWholeListFromItsHead) {
   // src is on the stack: free the appended nodes as a list of their own.
   delete src.CutAfter();
 }
+
+// Names go on from where the last one was put, also after the list was cut:
+// 100,000 data-file names are added in linear time.
+TEST(CNameList, ManyNamesAreAppendedInOrderAndAfterACut) {
+  CNameList list;
+  for (int i = 0; i < 100000; ++i) list.AddName("f" + std::to_string(i));
+  EXPECT_EQ(list.GetCount(), 100000);
+  EXPECT_EQ(static_cast<CNameList*>(list.GetTail())->GetName(), "f99999");
+  delete list.CutAfter();
+  list.AddName("g");
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetNext()->GetName(), "g");
+  delete list.CutAfter();
+}

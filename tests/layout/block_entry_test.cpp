@@ -169,7 +169,7 @@ namespace {
 
 // A page may hold a long chain of block references (a WHILE over one
 // BLOCKREF): appending, resolving and placing walk the chain instead of
-// recursing or re-walking it, so 100,000 references neither exhaust the
+// recursing or re-walking it, so 25,000 references neither exhaust the
 // stack nor take quadratic time.
 TEST_F(BlockEntryTest, LongChainOfBlockReferences) {
   std::string def =
@@ -178,7 +178,7 @@ TEST_F(BlockEntryTest, LongChainOfBlockReferences) {
       "<BLOCKDEF\r\nNAME=BODY\r\nSIZE=50,10\r\nPATTERNREF=PB\r\n>\r\n"
       "<PATTERNDEF\r\nNAME=PB\r\nHITEMSET=NAME,HIDDEN\r\n>\r\n"
       "<PAGEDEF\r\nSIZE=210,297\r\nOUTFILE=C%03d.utf\r\n"
-      "<WHILE 100000\r\n<BLOCKREF\r\nDBLINKREF=LINK\r\nXPOS=0,L,P,L\r\nYPOS=0,B,P,B\r\n"
+      "<WHILE 25000\r\n<BLOCKREF\r\nDBLINKREF=LINK\r\nXPOS=0,L,P,L\r\nYPOS=0,B,P,B\r\n"
       "ARRAY=1,R,0,N,1,U,0,N\r\nBLOCK=BODY,1\r\n>\r\n>\r\n>\r\n";
   runtest::WriteFile("chain.def", def);
   runtest::WriteFile("chain.csv", "a,1\r\nb,2\r\n");
