@@ -14,6 +14,7 @@
 
 #include "control/error_log.h"
 #include "control/prg_mode.h"
+#include "support/run_state_reset.h"
 
 namespace runtest {
 
@@ -45,25 +46,7 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& bytes)
 }
 
 // Puts the log and the settings back to their state at load.
-inline void ResetRunState()
-{
-    g_ErrLog.Close();
-    CloseDataCheckLog();
-    g_ErrLog.m_nErrMode = 0;
-    g_ErrLog.m_nErrDsp = 100;
-    g_ErrLog.m_nSilent = 0;
-    g_ErrLog.m_strStopFile.clear();
-    g_PrgMode.ResetAll();
-    g_PrgMode.m_Units = CUnits();
-    g_PrgMode.m_cMkDirMode = 0;
-    g_PrgMode.m_strDictFile.clear();
-    g_PrgMode.m_strHenkeiFile.clear();
-    g_PrgMode.m_strJidoriFile.clear();
-    g_PrgMode.m_strCtrlChar.clear();
-    g_PrgMode.m_strRename.clear();
-    g_PrgMode.m_strLogDir.clear();
-    g_PrgMode.m_strOutDir.clear();
-}
+inline void ResetRunState() { ResetLoadState(); }
 
 class InTempDir : public ::testing::Test {
 protected:

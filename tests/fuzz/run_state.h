@@ -11,6 +11,7 @@
 #include "control/name_list.h"
 #include "control/prg_mode.h"
 #include "fuzz_input.h"
+#include "../support/run_state_reset.h"
 
 namespace fuzz {
 
@@ -20,23 +21,7 @@ inline void StartRun() {
         return true;
     }();
     (void)inScratch;
-    g_ErrLog.Close();
-    CloseDataCheckLog();
-    g_ErrLog.m_nErrMode = 0;
-    g_ErrLog.m_nErrDsp = 100;
-    g_ErrLog.m_nSilent = 0;
-    g_ErrLog.m_strStopFile.clear();
-    g_PrgMode.ResetAll();
-    g_PrgMode.m_Units = CUnits();
-    g_PrgMode.m_cMkDirMode = 0;
-    g_PrgMode.m_strDictFile.clear();
-    g_PrgMode.m_strHenkeiFile.clear();
-    g_PrgMode.m_strJidoriFile.clear();
-    g_PrgMode.m_strCtrlChar.clear();
-    g_PrgMode.m_strRename.clear();
-    g_PrgMode.m_strLogDir.clear();
-    g_PrgMode.m_strOutDir.clear();
-    CNameList::ResetCursor();
+    ResetLoadState();
 }
 
 }  // namespace fuzz
