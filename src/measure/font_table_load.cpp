@@ -26,8 +26,6 @@ std::string NumberKey(const std::string& field) {
     return p == std::string::npos ? std::string() : field.substr(p);
 }
 
-double ToDouble(const std::string& s) { return StrToDbl(s); }
-
 bool IsVersion2Line(std::string_view line) {
     return StartsWith(line, "Version") && !line.empty() && line.back() == '2';
 }
@@ -74,7 +72,7 @@ void LoadKeyValueTable(std::string_view text, int flags, int byThirdField) {
             e->m_strName = e->m_strAltName = f[0];
             e->m_strPitName = f[0].empty() ? std::string() : f[0].substr(1);
             e->m_strFace = f[1];
-            if (f.size() >= 3) e->m_dRate = ToDouble(f[2]);
+            if (f.size() >= 3) e->m_dRate = StrToDbl(f[2]);
         } else if (flags & 0x1) {
             e->m_strName = e->m_strAltName = f[0];
             e->m_strPitName = f[1];
@@ -166,7 +164,7 @@ void ApplySpacePitch(std::string_view text) {
         if (!GetNameValue(line, name, value, ',')) continue;
         CFontPitchEntry* e = g_FontMap.FindByAltName(name);
         if (!e) continue;
-        double w = ToDouble(value) * 128;
+        double w = StrToDbl(value) * 128;
         // The width is one byte; a value outside it is held at its bounds.
         e->m_Widths[0] = static_cast<unsigned char>(w <= 0 ? 0 : w >= 255 ? 255 : static_cast<int>(w));
         e->m_bWidthsLoaded = true;
