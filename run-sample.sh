@@ -4,7 +4,9 @@
 # out/sample/.
 set -euo pipefail
 cd "$(dirname "$0")"
-./test.sh >/dev/null 2>&1 || { echo "build or tests failed: run ./test.sh" >&2; exit 1; }
+./test.sh --install-only
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target orlath-run
 rm -rf out/sample
 mkdir -p out/sample
 build/orlath-run --out out/sample examples/sample/sample.def examples/sample/names.csv
