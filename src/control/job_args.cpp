@@ -6,7 +6,7 @@
 
 #include "control/error_log.h"
 #include "control/log_file.h"
-#include "control/number_util.h"
+#include "util/number_util.h"
 #include "control/prg_mode.h"
 #include "pagefile/buf_file_vusk.h"
 #include "platform/codepage.h"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/def_codes.h"
+#include "definition/def_codes.h"
 #include "control/error_log.h"
-#include "control/number_util.h"
-#include "control/path_util.h"
+#include "util/number_util.h"
+#include "util/path_util.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"

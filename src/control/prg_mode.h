@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "control/def_base.h"
+#include "definition/def_base.h"
 #include "control/log_file.h"
-#include "control/vallist.h"
+#include "recdata/vallist.h"
 
 struct SInfoVal;
 

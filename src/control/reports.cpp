@@ -4,7 +4,7 @@
 #include <string>
 
 #include "control/error_log.h"
-#include "control/path_util.h"
+#include "util/path_util.h"
 #include "control/prg_mode.h"
 #include "platform/codepage.h"
 #include "platform/message_box.h"

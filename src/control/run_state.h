@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "control/one_val_list.h"
-#include "control/vallist.h"
+#include "util/one_val_list.h"
+#include "recdata/vallist.h"
 
 class CdbPage;
 

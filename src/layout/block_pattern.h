@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "control/dbl_point.h"
-#include "control/def_base.h"
+#include "geometry/dbl_point.h"
+#include "definition/def_base.h"
 
 class CatDefTemp;
 class CdbBox;

@@ -1,9 +1,9 @@
 // The placement loop of a block reference: for every position of its chain
 // the block chosen by the record's key is laid out at the position and then
 // at each further step of the position's ARRAY rule.
-#include "control/align_util.h"
-#include "control/db_box.h"
-#include "control/dblink.h"
+#include "geometry/align_util.h"
+#include "geometry/db_box.h"
+#include "recdata/dblink.h"
 #include "control/prg_mode.h"
 #include "layout/cdb_block.h"
 #include "layout/cdb_block_ref.h"

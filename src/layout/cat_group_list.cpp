@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "control/def_parser.h"
+#include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "layout/cat_item_list.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "control/cat_list_vusk.h"
+#include "util/cat_list_vusk.h"
 
 class CDefParser;
 class CatItemList;

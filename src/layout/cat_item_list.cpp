@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/db_box.h"
-#include "control/db_relation.h"
-#include "control/def_base.h"
-#include "control/def_parser.h"
-#include "control/shared_def_objects.h"
+#include "geometry/db_box.h"
+#include "geometry/db_relation.h"
+#include "definition/def_base.h"
+#include "definition/def_parser.h"
+#include "definition/shared_def_objects.h"
 #include "layout/pattern_item_ops.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The host's item records (VuskMain): applied before the layout, the
 // laid-out sizes written back after it.
-#include "control/db_box.h"
-#include "control/def_base.h"
+#include "geometry/db_box.h"
+#include "definition/def_base.h"
 #include "orlath.h"
 #include "layout/cat_item_list.h"
 

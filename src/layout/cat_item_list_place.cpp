@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <string>
 
-#include "control/db_box.h"
-#include "control/db_relation.h"
-#include "control/def_base.h"
+#include "geometry/db_box.h"
+#include "geometry/db_relation.h"
+#include "definition/def_base.h"
 #include "control/error_log.h"
 #include "layout/cat_item_list.h"
 #include "layout/pattern_item_ops.h"

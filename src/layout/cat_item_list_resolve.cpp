@@ -1,9 +1,9 @@
 // Resolving the entries of a pattern to their item objects.
 #include <string>
 
-#include "control/dblink.h"
-#include "control/def_base.h"
-#include "control/def_registry.h"
+#include "recdata/dblink.h"
+#include "definition/def_base.h"
+#include "definition/def_registry.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "layout/cat_item_list.h"

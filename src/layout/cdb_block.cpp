@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "control/align_util.h"
-#include "control/dblink.h"
-#include "control/def_codes.h"
-#include "control/def_parser.h"
-#include "control/def_registry.h"
-#include "control/def_stand_in.h"
+#include "geometry/align_util.h"
+#include "recdata/dblink.h"
+#include "definition/def_codes.h"
+#include "definition/def_parser.h"
+#include "definition/def_registry.h"
+#include "definition/def_stand_in.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
-#include "control/shared_def_objects.h"
+#include "definition/shared_def_objects.h"
 #include "layout/cdb_block_ref.h"
 #include "pagefile/out_file_vusk.h"
 

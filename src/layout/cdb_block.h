@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "control/db_box.h"
+#include "geometry/db_box.h"
 #include "layout/block_pattern.h"
 #include "layout/pattern_item_ops.h"
 

@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "control/align_util.h"
-#include "control/codepage_util.h"
-#include "control/dblink.h"
-#include "control/def_codes.h"
-#include "control/def_parser.h"
-#include "control/def_registry.h"
+#include "geometry/align_util.h"
+#include "util/codepage_util.h"
+#include "recdata/dblink.h"
+#include "definition/def_codes.h"
+#include "definition/def_parser.h"
+#include "definition/def_registry.h"
 #include "control/error_log.h"
-#include "control/name_list.h"
-#include "control/number_util.h"
+#include "util/name_list.h"
+#include "util/number_util.h"
 #include "control/prg_mode.h"
-#include "control/shared_def_objects.h"
+#include "definition/shared_def_objects.h"
 #include "layout/cdb_block.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "control/db_relation.h"
-#include "control/dbl_point.h"
-#include "control/def_base.h"
-#include "control/step_spec.h"
+#include "geometry/db_relation.h"
+#include "geometry/dbl_point.h"
+#include "definition/def_base.h"
+#include "geometry/step_spec.h"
 
 class CdbBlock;
 class CdbBox;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "control/db_box.h"
+#include "geometry/db_box.h"
 
 class CdbBlockRef;
 class CdbNonburuRef;

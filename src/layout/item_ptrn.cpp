@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "control/db_box.h"
-#include "control/def_codes.h"
-#include "control/def_parser.h"
+#include "geometry/db_box.h"
+#include "definition/def_codes.h"
+#include "definition/def_parser.h"
 #include "control/prg_mode.h"
-#include "control/shared_def_objects.h"
+#include "definition/shared_def_objects.h"
 #include "layout/pattern_item_ops.h"
 #include "pagefile/out_file_vusk.h"
 

@@ -6,8 +6,8 @@
 // pattern), or a negative error code unchanged.
 #pragma once
 
-#include "control/dbl_point.h"
-#include "control/def_base.h"
+#include "geometry/dbl_point.h"
+#include "definition/def_base.h"
 #include "layout/cat_group_list.h"
 #include "layout/cat_item_list.h"
 

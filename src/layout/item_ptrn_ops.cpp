@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "control/db_box.h"
-#include "control/def_base.h"
+#include "geometry/db_box.h"
+#include "definition/def_base.h"
 #include "layout/item_ptrn.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "control/cmyk_color.h"
-#include "control/def_base.h"
+#include "geometry/cmyk_color.h"
+#include "definition/def_base.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "layout/item_ptrn.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "control/def_base.h"
+#include "definition/def_base.h"
 
 class CatDefTemp;
 class CatItemList;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/path_parts.h"
+#include "util/path_parts.h"
 #include "measure/font_exports_util.h"
 #include "measure/font_pitch_map.h"
 #include "measure/font_table_load.h"

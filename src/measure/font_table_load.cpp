@@ -1,9 +1,9 @@
-#include "control/number_util.h"
+#include "util/number_util.h"
 #include "measure/font_table_load.h"
 
 #include "measure/font_pitch_map.h"
 #include "measure/font_table_text.h"
-#include "control/field_tokenizer.h"
+#include "util/field_tokenizer.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "measure/font_table_text.h"
 
-#include "control/field_tokenizer.h"
+#include "util/field_tokenizer.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "control/number_util.h"
+#include "util/number_util.h"
 #include "measure/opentype_adj.h"
 
 #include "measure/font_pitch_map.h"
 #include "measure/font_table_text.h"
-#include "control/field_tokenizer.h"
+#include "util/field_tokenizer.h"
 #include "platform/codepage.h"
 
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include "measure/measure_report.h"
 #include "measure/pitch_log.h"
-#include "control/char_util.h"
+#include "util/char_util.h"
 #include "platform/codepage.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "control/error_log.h"
 #include "control/prg_mode.h"
-#include "control/char_util.h"
+#include "util/char_util.h"
 #include "measure/pitch_space_code.h"
 #include "measure/pitch_table.h"
 

@@ -1,6 +1,6 @@
 #include "measure/pitch_space_code.h"
 
-#include "control/char_util.h"
+#include "util/char_util.h"
 
 int CalcSpaceCode(unsigned char b, double* out, int type) {
     switch (type) {

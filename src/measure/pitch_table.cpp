@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "control/codepage_util.h"
-#include "control/def_codes.h"
-#include "control/def_parser.h"
+#include "util/codepage_util.h"
+#include "definition/def_codes.h"
+#include "definition/def_parser.h"
 #include "control/error_log.h"
-#include "control/path_parts.h"
+#include "util/path_parts.h"
 #include "control/prg_mode.h"
 #include "measure/font_exports_util.h"
 #include "measure/font_pitch_map.h"

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control/cat_list_vusk.h"
-#include "control/def_base.h"
+#include "util/cat_list_vusk.h"
+#include "definition/def_base.h"
 #include "orlath_dc.h"
 
 // One node of the font-name table: maps a font name as the engine knows it

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "control/char_util.h"
+#include "util/char_util.h"
 #include "measure/pitch_char.h"
 #include "measure/pitch_space_code.h"
 #include "measure/pitch_table.h"

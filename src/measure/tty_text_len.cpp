@@ -6,7 +6,7 @@
 #include "measure/pdflib_width.h"
 #include "measure/pitch_log.h"
 #include "measure/style_suffix.h"
-#include "control/char_util.h"
+#include "util/char_util.h"
 #include "platform/codepage.h"
 #include "platform/gdi_dc.h"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "control/number_util.h"
+#include "util/number_util.h"
 
 CChgInfo g_ChgInfo;
 

@@ -4,7 +4,7 @@
 // values of the text keys are UTF-8 already.
 #include <string>
 
-#include "control/codepage_util.h"
+#include "util/codepage_util.h"
 #include "control/error_log.h"
 #include "control/job_args.h"
 #include "control/run_phases.h"

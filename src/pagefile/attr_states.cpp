@@ -1,4 +1,4 @@
-#include "control/vallist.h"
+#include "recdata/vallist.h"
 #include "pagefile/line_attr_state.h"
 #include "pagefile/text_attr_state.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "control/cmyk_color.h"
+#include "geometry/cmyk_color.h"
 
 class CValList;
 

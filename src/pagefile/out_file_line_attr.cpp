@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "control/vallist.h"
+#include "recdata/vallist.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_num.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "control/char_util.h"
+#include "util/char_util.h"
 
 namespace outfile_detail {
 

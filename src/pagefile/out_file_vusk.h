@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control/cmyk_color.h"
-#include "control/dbl_point.h"
+#include "geometry/cmyk_color.h"
+#include "geometry/dbl_point.h"
 #include "pagefile/buf_file_vusk.h"
 #include "pagefile/line_attr_state.h"
 #include "pagefile/text_attr_state.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "control/number_util.h"
+#include "util/number_util.h"
 
 namespace pagenum {
 

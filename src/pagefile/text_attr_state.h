@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/cmyk_color.h"
+#include "geometry/cmyk_color.h"
 
 // Tag bits of the text group, lowest first: the order in which pending text
 // tags are written.

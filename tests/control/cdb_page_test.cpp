@@ -1,7 +1,7 @@
 // The root page: its own attributes, page naming and the page header.
-#include "control/cmyk_color.h"
-#include "control/def_parser.h"
-#include "control/name_list.h"
+#include "geometry/cmyk_color.h"
+#include "definition/def_parser.h"
+#include "util/name_list.h"
 #include "layout/cdb_page.h"
 #include "pagefile/out_file_vusk.h"
 #include "run_test_env.h"

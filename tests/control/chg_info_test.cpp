@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "control/def_parser.h"
-#include "control/def_registry.h"
+#include "definition/def_parser.h"
+#include "definition/def_registry.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
 #include "neworder/chg_info.h"

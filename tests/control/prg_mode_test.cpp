@@ -1,7 +1,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "control/def_codes.h"
+#include "definition/def_codes.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "run_test_env.h"

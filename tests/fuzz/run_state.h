@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "control/error_log.h"
-#include "control/name_list.h"
+#include "util/name_list.h"
 #include "control/prg_mode.h"
 #include "fuzz_input.h"
 #include "../support/run_state_reset.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "../control/run_test_env.h"
+#include "control/run_test_env.h"
 #include "control/error_log.h"
 #include "orlath.h"
 

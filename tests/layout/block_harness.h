@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "control/db_box.h"
-#include "control/def_parser.h"
-#include "control/def_reader.h"
+#include "geometry/db_box.h"
+#include "definition/def_parser.h"
+#include "definition/def_reader.h"
 #include "control/error_log.h"
-#include "control/def_registry.h"
-#include "control/number_util.h"
+#include "definition/def_registry.h"
+#include "util/number_util.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
 #include "layout/block_pattern.h"

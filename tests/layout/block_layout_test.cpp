@@ -3,7 +3,7 @@
 // where each record was laid out.
 #include <filesystem>
 
-#include "../control/run_test_env.h"
+#include "control/run_test_env.h"
 #include "block_harness.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"

@@ -1,9 +1,9 @@
 // A block's definition lines, its pending shift, its limits and the
 // factory that makes it.
-#include "../control/run_test_env.h"
+#include "control/run_test_env.h"
 #include "block_harness.h"
-#include "control/def_registry.h"
-#include "control/shared_def_objects.h"
+#include "definition/def_registry.h"
+#include "definition/shared_def_objects.h"
 #include "layout/cdb_block.h"
 #include "layout/cdb_block_ref.h"
 

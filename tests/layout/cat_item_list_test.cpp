@@ -2,7 +2,7 @@
 // placement of one entry, geometry and the host's item records.
 #include <gtest/gtest.h>
 
-#include "control/dblink.h"
+#include "recdata/dblink.h"
 #include "layout/pattern_fixture.h"
 #include "neworder/chg_info.h"
 #include "orlath.h"

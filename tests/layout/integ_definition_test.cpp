@@ -2,7 +2,7 @@
 // when the factory's stand-ins are the items.
 #include <filesystem>
 
-#include "../control/run_test_env.h"
+#include "control/run_test_env.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "integ_harness.h"

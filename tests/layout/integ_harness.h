@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "control/db_box.h"
-#include "control/def_parser.h"
-#include "control/def_reader.h"
-#include "control/def_registry.h"
-#include "control/def_stand_in.h"
-#include "control/number_util.h"
+#include "geometry/db_box.h"
+#include "definition/def_parser.h"
+#include "definition/def_reader.h"
+#include "definition/def_registry.h"
+#include "definition/def_stand_in.h"
+#include "util/number_util.h"
 #include "control/prg_mode.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"

@@ -5,7 +5,7 @@
 // engine's.
 #include <filesystem>
 
-#include "../control/run_test_env.h"
+#include "control/run_test_env.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "integ_harness.h"

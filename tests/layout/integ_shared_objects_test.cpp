@@ -2,9 +2,9 @@
 // when kept objects hold one another.
 #include <gtest/gtest.h>
 
-#include "../control/run_test_env.h"
-#include "control/def_base.h"
-#include "control/shared_def_objects.h"
+#include "control/run_test_env.h"
+#include "definition/def_base.h"
+#include "definition/shared_def_objects.h"
 #include "integ_harness.h"
 
 namespace {

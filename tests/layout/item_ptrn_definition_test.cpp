@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "control/def_reader.h"
-#include "control/shared_def_objects.h"
+#include "definition/def_reader.h"
+#include "definition/shared_def_objects.h"
 #include "layout/pattern_fixture.h"
 
 using namespace pattern_test;

@@ -2,7 +2,7 @@
 // over all entries that block items and the running head use.
 #include <gtest/gtest.h>
 
-#include "control/cmyk_color.h"
+#include "geometry/cmyk_color.h"
 #include "layout/pattern_fixture.h"
 #include "neworder/chg_info.h"
 #include "pagefile/out_file_vusk.h"

@@ -1,11 +1,11 @@
 // The root page: its attributes, output naming and page header.
 #include <filesystem>
 
-#include "../control/run_test_env.h"
+#include "control/run_test_env.h"
 #include "block_harness.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
-#include "control/name_list.h"
+#include "util/name_list.h"
 #include "layout/cdb_block_ref.h"
 
 namespace {

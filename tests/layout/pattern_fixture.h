@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "control/def_parser.h"
-#include "control/def_registry.h"
+#include "definition/def_parser.h"
+#include "definition/def_registry.h"
 #include "control/error_log.h"
 #include "control/run_test_env.h"
 #include "layout/item_ptrn.h"

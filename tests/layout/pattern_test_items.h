@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "control/db_box.h"
-#include "control/db_relation.h"
+#include "geometry/db_box.h"
+#include "geometry/db_relation.h"
 #include "control/prg_mode.h"
 #include "layout/pattern_item_ops.h"
 

@@ -7,7 +7,7 @@
 #include "measure/tty_text_len.h"
 #include "measure_test_util.h"
 #include "platform/gdi_dc.h"
-#include "control/char_util.h"
+#include "util/char_util.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "control/def_codes.h"
-#include "control/def_parser.h"
+#include "definition/def_codes.h"
+#include "definition/def_parser.h"
 #include "measure/pitch_test_env.h"
 #include "platform/gdi_dc.h"
 

@@ -3,7 +3,7 @@
 // the next attempt.
 #include <filesystem>
 
-#include "../control/run_test_env.h"
+#include "control/run_test_env.h"
 #include "writer_fixture.h"
 
 namespace {

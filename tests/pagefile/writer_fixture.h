@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "control/cmyk_color.h"
+#include "geometry/cmyk_color.h"
 #include "control/prg_mode.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_file_reader.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "control/error_log.h"
-#include "control/name_list.h"
+#include "util/name_list.h"
 #include "control/prg_mode.h"
 
 inline void ResetLoadState()

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/char_util.h"
+#include "util/char_util.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

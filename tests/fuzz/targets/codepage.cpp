@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/codepage_util.h"
+#include "util/codepage_util.h"
 #include "fuzz_input.h"
 #include "platform/codepage.h"
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "control/dblink.h"
-#include "control/def_parser.h"
-#include "control/name_list.h"
+#include "recdata/dblink.h"
+#include "definition/def_parser.h"
+#include "util/name_list.h"
 #include "fuzz_input.h"
 #include "run_state.h"
 

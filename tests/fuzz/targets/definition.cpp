@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "control/def_parser.h"
-#include "control/def_reader.h"
-#include "control/def_registry.h"
+#include "definition/def_parser.h"
+#include "definition/def_reader.h"
+#include "definition/def_registry.h"
 #include "control/prg_mode.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/exgcodetable.h"
+#include "recdata/exgcodetable.h"
 #include "fuzz_input.h"
 #include "run_state.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "control/number_util.h"
-#include "control/string_util.h"
+#include "util/number_util.h"
+#include "util/string_util.h"
 #include "fuzz_input.h"
 
 namespace {

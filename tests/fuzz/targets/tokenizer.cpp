@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "control/field_tokenizer.h"
-#include "control/string_util.h"
+#include "util/field_tokenizer.h"
+#include "util/string_util.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "control/codevallist.h"
-#include "control/one_val_list.h"
-#include "control/string_util.h"
-#include "control/vallist.h"
+#include "recdata/codevallist.h"
+#include "util/one_val_list.h"
+#include "util/string_util.h"
+#include "recdata/vallist.h"
 #include "fuzz_input.h"
 #include "run_state.h"
 

@@ -1,0 +1,164 @@
+#include "definition/def_reader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "definition/def_base.h"
+#include "definition/def_codes.h"
+#include "definition/def_parser.h"
+#include "definition/def_registry.h"
+#include "control/error_log.h"
+#include "util/path_parts.h"
+#include "control/prg_mode.h"
+#include "pagefile/buf_file_vusk.h"
+#include "platform/file_system.h"
+
+namespace {
+
+// Where the lines of a read come from.
+struct LineSource {
+  CBufFileVusk* file = nullptr;  // null: a text in memory
+  std::string_view text;
+  std::size_t pos = 0;
+  int lineNo = 0;
+
+  int Next(CDefParser* parser, std::string& line) {
+    return file ? parser->Cutter().ReadDefLine(*file, line, &lineNo)
+                : parser->Cutter().ReadTextLine(text, pos, line, &lineNo);
+  }
+};
+
+// The object of a top-level command; null when there is none (the factory
+// has then reported the line).
+CdbDefBase* ObjectFor(CatDefTemp* registry, CDefParser* parser) {
+  CdbDefBase* obj = nullptr;
+  switch (parser->Code()) {
+    case CMD_PAGEDEF: obj = parser->RootPage(); break;
+    case CMD_HEADER: return &g_PrgMode;
+    case CMD_PITCH: obj = parser->PitchTable(); break;
+    default: return registry->CreateDefObject(parser);
+  }
+  if (!obj) parser->DefError();  // a command with no receiver in this read
+  return obj;
+}
+
+int FollowInclude(CatDefTemp* registry, CDefParser* parser, LineSource& src);
+
+// Steps the parser with its current line, and again while it replays a
+// WHILE body. A non-zero result ends the read.
+int StepLine(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
+  do {
+    if (parser->Step() != 1) continue;
+    if (parser->Code() == CMD_INCLUDE) {
+      // Lines added in memory do not follow INCLUDE.
+      if (!src.file || parser->InReplay()) continue;
+      const int r = FollowInclude(registry, parser, src);
+      if (r != 0) return r;
+      continue;
+    }
+    if (CdbDefBase* obj = ObjectFor(registry, parser)) parser->PushObj(obj);
+  } while (parser->InReplay());
+  return 0;
+}
+
+int FollowInclude(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
+  parser->NoteIncludeLine();
+  std::string line;
+  if (src.Next(parser, line) != 0) return 0;
+  parser->SetLine(line);
+  parser->SetLineNo(src.lineNo);
+  const int stepped = parser->Step();
+  const bool droppedClose = parser->Cutter().DropHeld();
+  if (parser->Code() != ATR_FNAME) {
+    // Not an INCLUDE after all: the line goes where its own code sends it.
+    if (stepped == 1) {
+      if (CdbDefBase* obj = ObjectFor(registry, parser)) parser->PushObj(obj);
+    }
+    return 0;
+  }
+  // The INCLUDE stands for the included lines: neither it nor its closing
+  // line is recorded or pops an object.
+  parser->DropLastRecorded();
+  parser->MarkIncludeBlock();
+  if (droppedClose) parser->CloseIncludeBlock();
+
+  const char* value = parser->Value();
+  std::string name = value ? value : "";
+  if (g_PrgMode.m_nSetFilePath) name = JoinDirFileName(g_PrgMode.m_strDefDir, name);
+  if (parser->IncludeLevel() >= kMaxIncludeLevel || parser->IncludeCount() >= kMaxIncludeCount) {
+    parser->DefError();
+    return 0;
+  }
+  std::vector<std::string>& chain = parser->IncludeChain();
+  if (chain.empty()) chain.push_back(platform::FullPath(parser->FileName()));
+  const std::string full = platform::FullPath(name);
+  if (std::find(chain.begin(), chain.end(), full) != chain.end()) {
+    parser->DefError();  // the file is already being read: a cycle
+    return 0;
+  }
+  ++parser->IncludeCount();
+  const std::string saved = parser->FileName();
+  parser->SetFileName(name);
+  chain.push_back(full);
+  ++parser->IncludeLevel();
+  const int r = ReadDef(registry, parser);
+  --parser->IncludeLevel();
+  chain.pop_back();
+  parser->SetFileName(saved);
+  return r;
+}
+
+int ReadAll(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
+  std::string line;
+  while (src.Next(parser, line) == 0) {
+    parser->SetLine(line);
+    parser->SetLineNo(src.lineNo);
+    const int r = StepLine(registry, parser, src);
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ReadDef(CatDefTemp* registry, CDefParser* parser) {
+  CBufFileVusk file(1024);
+  if (!file.OpenReadShared(parser->FileName().c_str())) {
+    return OpenError(1110, AnsiText("定義").c_str(), parser->FileName().c_str());
+  }
+  parser->Cutter().DropHeld();
+  LineSource src;
+  src.file = &file;
+  const int r = ReadAll(registry, parser, src);
+  file.Close();
+  return r;
+}
+
+int ReadDefText(CatDefTemp* registry, CDefParser* parser, std::string_view text) {
+  parser->Cutter().DropHeld();
+  LineSource src;
+  src.text = text;
+  return ReadAll(registry, parser, src);
+}
+
+void DefineHomeMacro(CDefParser* parser, const char* homeDir, const char* defFile) {
+  std::string home;
+  if (homeDir && *homeDir) {
+    home = homeDir;
+    if (home.back() != '\\') home.push_back('\\');
+    home.push_back('\\');
+  } else if (defFile && *defFile) {
+    std::string path = defFile;
+    const bool absolute = path.front() == '/' || path.front() == '\\' ||
+                          (path.size() >= 2 && path[1] == ':');
+    if (!absolute) {
+      std::error_code ec;
+      const std::string cwd = std::filesystem::current_path(ec).string();
+      if (!ec) path = cwd + "/" + path;
+    }
+    const std::size_t sep = LastPathSeparator(path);
+    home = sep == std::string::npos ? path : path.substr(0, sep + 1);
+  }
+  if (!home.empty()) parser->SetHomeMacro("@HOME", home);
+}

@@ -1,0 +1,102 @@
+// CreateItemByType: one row per item type. The item classes come with the
+// layout engine; until a class exists its type makes a CdbStandIn carrying
+// the class's kind code (all item classes are copied by later references),
+// so that no type is dropped and references find the item.
+#include "definition/item_factory.h"
+
+#include <cstring>
+
+#include "definition/def_base.h"
+#include "definition/def_codes.h"
+#include "definition/def_parser.h"
+#include "definition/def_registry.h"
+#include "definition/def_stand_in.h"
+#include "control/error_log.h"
+
+namespace {
+
+constexpr int kAdj = CdbStandIn::kAdjusted;
+constexpr int kDummy = CdbStandIn::kDummy;
+
+// Kind codes: 0x401 text items, 0x405 + affix type for single-affix items
+// (suffix 0, prefix 1, suffix at the top 4, prefix at the top 5), 0x407
+// prefix-and-suffix items; adjusted items and placeholder items keep 0.
+constexpr ItemTypeEntry kItemTypes[] = {
+    {"STANDARD", "CStdItem", 0x401, false, 0},
+    {"POSTFIXED", "CPostFixedItem", 0x405, false, 0},
+    {"PREFIXED", "CPostFixedItem", 0x406, false, 0},
+    {"D_STANDARD", "CPrePostFixedItem", 0x407, false, 0},
+    {"PREPOSTFIXED", "CPrePostFixedItem", 0x407, false, 0},
+    {"FIXED", "CFixedItem", 0x401, false, 0},
+    {"RECNO", "CFixedItem", 0x401, false, 0},
+    {"TOP", "CStdItem", 0x401, true, 0},
+    {"POSTTOP", "CPostFixedItem", 0x409, true, 0},
+    {"PRETOP", "CPostFixedItem", 0x40A, true, 0},
+    {"PPTOP", "CPrePostFixedItem", 0x407, true, 0},
+    {"CONNECT", "CConnectItem", 0x42F, false, 0},
+    {"PARTS", "CPartsItem", 0x422, false, 0},
+    {"FIXPARTS", "CFixedPartsItem", 0x422, false, 0},
+    {"ALTITEM", "CAltItem", 0x407, false, 0},
+    {"TIME", "CTimeItem", 0x401, false, 0},
+    {"MONEY", "CMoneyItem", 0x401, false, 0},
+    {"SUBST", "CSubstItem", 0x401, false, 0},
+    {"SUBST2", "CSubstItem2", 0x401, false, 0},
+    {"DUMMY", "CDummyItem", 0, false, kDummy},
+    {"MIDASI", "CMidasiItem", 0x401, false, 0},
+    {"EVENODD", "CEvenOddItem", 0x401, false, 0},
+    {"OTHER", "CDspOtherItem", 0x407, false, 0},
+    {"OTHERTOP", "CDspOtherItem", 0x407, true, 0},
+    {"NAME", "CNameItem", 0x401, false, 0},
+    {"ADJ_L", "CdbAdjItemL", 0, false, kAdj},
+    {"ADJ_C", "CdbAdjItemC", 0, false, kAdj},
+    {"BLOCK", "CBlockItem", 0x425, false, 0},
+    {"GROUP", "CBlockItem", 0x425, false, 0},
+    {"YUBIN", "CYubinItem", 0x401, false, 0},
+    {"DIVIDE", "CDivideItem", 0x401, false, 0},
+    {"APSPC", "CAPItem", 0x401, false, 0},
+    {"SHEET", "CSheetItem", 0x425, false, 0},
+    {"LEADER", "CdbAdjItemDqv", 0, false, kAdj},
+    {"PHOTO", "CPhotoItem", 0x421, false, 0},
+    {"CAD", "CCadItem", 0x423, false, 0},
+    {"USER", "CUserItem_1", 0x40F, false, 0},  // only with the second token "1"
+};
+
+}  // namespace
+
+std::span<const ItemTypeEntry> ItemTypeTable() { return kItemTypes; }
+
+int ItemContFlag(bool topFamily, const char* second) {
+  if (topFamily) return 1;
+  if (second && std::strcmp(second, "CONT") == 0) return 4;
+  if (second && std::strcmp(second, "TOP") == 0) return 2;
+  return 0;
+}
+
+CdbDefBase* CreateItemByType(CDefParser* parser, const char* name) {
+  const char* first = parser->Tok(0);
+  const char* second = parser->TokCount() >= 2 ? parser->Tok(1) : nullptr;
+  const ItemTypeEntry* row = nullptr;
+  for (const auto& e : kItemTypes) {
+    if (std::strcmp(e.type, first) == 0) {
+      row = &e;
+      break;
+    }
+  }
+  if (row && std::strcmp(row->type, "USER") == 0 && !(second && std::strcmp(second, "1") == 0)) {
+    row = nullptr;
+  }
+  if (!row) {
+    ErrMsg(1218, AnsiText("違法な項目タイプです").c_str());
+    parser->DefError();
+    return nullptr;
+  }
+  auto* item = new CdbStandIn(row->kind, row->className, true, row->flags);
+  item->SetContFlag(ItemContFlag(row->topFamily, second));
+  // PHOTO and CAD take their sub-type from the second token once their
+  // classes exist (SetPhotoType, SetCadType).
+  if (name) {
+    parser->SetStringAttr(ATR_NAME, name);
+    item->SetAttr(parser);
+  }
+  return item;
+}

@@ -1,0 +1,44 @@
+// Step specification of a block reference's position list (ARRAY): how a
+// block is repeated across and down the page.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/dbl_point.h"
+
+// Step state of block placement, shared by every step specification: the
+// room left for FREE counts and the origin of the current run.
+struct StepState {
+  CDblPoint room;
+  CDblPoint origin;
+};
+extern StepState g_StepState;
+
+class CStepSpec {
+ public:
+  static constexpr uint8_t kFree = 255;
+
+  // Tokens: count1, dir1, dist1, mode1, count2, dir2, dist2, mode2 and,
+  // optionally, limit x and limit y (read only when both are given).
+  void ReadStep(const char* const* tokens, int nTokens);
+  void StartStep() {
+    counter1 = 0;
+    counter2 = 0;
+  }
+  // Moves pos to the next position: 0 moved, 1 no further position,
+  // 2 no room left.
+  int NextPos(CDblPoint* pos, const CDblPoint* size, double units, int flags, int back);
+
+  uint8_t count1 = 0;
+  uint8_t count2 = 0;
+  char dir1 = 0;
+  char dir2 = 0;
+  char mode1 = 0;
+  char mode2 = 0;
+  double dist1 = 0.0;
+  double dist2 = 0.0;
+  double limitX = 0.0;
+  double limitY = 0.0;
+  int counter1 = 0;
+  int counter2 = 0;
+};

@@ -1,0 +1,35 @@
+#include "recdata/dbdefptrn.h"
+
+#include "definition/def_codes.h"
+#include "definition/def_parser.h"
+
+void CdbDefPtrn::AddKeyName(std::string name) {
+    if (GetKeyCount() < kMaxKeys) m_keyNames.push_back(std::move(name));
+}
+
+int CdbDefPtrn::SetAttr(CDefParser* parser) {
+    const char* value = parser->Value();
+    switch (parser->Code()) {
+        case ATR_REFNAME:
+            if (GetKeyCount() >= kMaxKeys) {
+                parser->DefError();
+            } else {
+                AddKeyName(value ? value : "");
+            }
+            break;
+        case ATR_FNAME:
+            m_strTableFile = value ? value : "";
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+const CValList& CdbDefPtrn::GetTable() {
+    if (HasTable() && !m_bTableRead) {
+        m_bTableRead = true;
+        if (m_table.ReadTbl(m_strTableFile.c_str(), ':') != 0 || !m_table.IsLoaded()) m_table.SetEmpty();
+    }
+    return m_table;
+}

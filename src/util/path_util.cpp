@@ -1,0 +1,99 @@
+#include "util/path_util.h"
+
+#include "util/codepage_util.h"
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "platform/file_system.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+// A UTF-8 path in the ANSI code page; when it does not convert, its bytes
+// as they stand.
+std::string AnsiPathOf(const char* utf8Path) {
+    std::string ansi;
+    if (!Utf8ToAnsi(utf8Path, ansi)) ansi = utf8Path;
+    return ansi;
+}
+
+bool IsAnsiTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
+// Length of the CP932 character at i: 2 for a lead byte followed by a
+// trail byte, else 1.
+size_t AnsiCharLen(std::string_view s, size_t i) {
+    if (platform::IsAnsiLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
+        IsAnsiTrailByte(static_cast<unsigned char>(s[i + 1])))
+        return 2;
+    return 1;
+}
+
+// Index of the last single-byte character of s that is one of chars (npos
+// when none), with the start of the last character in *lastChar.
+size_t FindLastSingle(std::string_view s, std::string_view chars, size_t* lastChar = nullptr) {
+    size_t found = std::string_view::npos;
+    size_t i = 0;
+    size_t last = std::string_view::npos;
+    while (i < s.size()) {
+        size_t n = AnsiCharLen(s, i);
+        if (n == 1 && chars.find(s[i]) != std::string_view::npos) found = i;
+        last = i;
+        i += n;
+    }
+    if (lastChar) *lastChar = last;
+    return found;
+}
+
+}  // namespace
+
+size_t FileNamePos(std::string_view path) {
+    size_t sep = FindLastSingle(path, "\\/:");
+    return sep == std::string_view::npos ? 0 : sep + 1;
+}
+
+std::string GetDirName(std::string_view path) {
+    std::string full = platform::FullPath(path);
+    full.erase(FileNamePos(full));
+    return full;
+}
+
+std::string GetFileName(std::string_view path) { return std::string(path.substr(FileNamePos(path))); }
+
+std::string JoinDirFname(std::string_view dir, std::string_view path) {
+    std::string out(dir);
+    out.append(path.substr(FileNamePos(path)));
+    return out;
+}
+
+void ChgExt(std::string& path, std::string_view ext) {
+    if (ext.empty()) return;
+    size_t name = FileNamePos(path);
+    size_t dot = FindLastSingle(std::string_view(path).substr(name), ".");
+    if (dot == std::string_view::npos) {
+        path += '.';
+        path.append(ext);
+    } else {
+        path.replace(name + dot + 1, std::string::npos, ext);
+    }
+}
+
+void AddBackslashStr(std::string& path) {
+    if (path.size() < 2) return;
+    size_t lastChar = 0;
+    FindLastSingle(path, "", &lastChar);
+    if (lastChar == path.size() - 1 && IsSeparator(path.back())) return;
+    path += '/';
+}
+
+int ChkFileAccess(const char* utf8Path) {
+    if (!utf8Path) return -1;
+    return platform::Access(AnsiPathOf(utf8Path), 0) == 0 ? 0 : -1;
+}
+
+int ChkFileOpen(const char* utf8Path) {
+    if (!utf8Path) return -1;
+    platform::File file;
+    if (!file.Open(AnsiPathOf(utf8Path), platform::File::kModeRead | platform::File::kTypeBinary)) return -1;
+    file.Close();
+    return 0;
+}

@@ -1,0 +1,250 @@
+// Reading definition files: logical lines, INCLUDE, the home macro, and
+// the errors a read reports.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "definition/def_base.h"
+#include "definition/def_codes.h"
+#include "definition/def_line_cutter.h"
+#include "definition/def_parser.h"
+#include "definition/def_reader.h"
+#include "definition/def_registry.h"
+#include "definition/def_stand_in.h"
+#include "control/prg_mode.h"
+#include "definition/shared_def_objects.h"
+#include "def_test_objects.h"
+#include "control/run_test_env.h"
+
+namespace fs = std::filesystem;
+using V = std::vector<std::string>;
+
+namespace {
+
+const std::string kData = std::string(ORLATH_TEST_DATA) + "/defread/";
+
+std::string DefErr(const std::string& file, int line, int code, const std::string& text) {
+  return runtest::Cp932("［定義エラー］\t定義ファイル名:") + file + runtest::Cp932(", 行:") +
+         std::to_string(line) + runtest::Cp932(", コマンド番号:") + std::to_string(code) +
+         runtest::Cp932(", コマンド:") + text + "\r\n";
+}
+
+class DefReader : public runtest::InTempDir {
+ protected:
+  void TearDown() override {
+    g_SharedDefObjs.Clear();
+    runtest::InTempDir::TearDown();
+  }
+  std::string Log() { return runtest::ReadFile("ERR_u.LOG"); }
+  int Read(const std::string& file) {
+    parser.SetFileName(file);
+    return ReadDef(&registry, &parser);
+  }
+  CDefParser parser;
+  CatDefTemp registry;
+};
+
+}  // namespace
+
+TEST(DefLineCutter, PhysicalToLogicalLines) {
+  struct Case {
+    const char* text;
+    V lines;
+    std::vector<int> lineNos;
+  };
+  const Case cases[] = {
+      {"<BLOCKREF NAME=A>", {"<BLOCKREF", "NAME=A", ">"}, {1, 1, 1}},
+      {"<BLOCKREF\r\nNAME=A\r\n>", {"<BLOCKREF", "NAME=A", ">"}, {1, 2, 3}},
+      {"NAME=A>", {"NAME=A>"}, {1}},
+      {"<BLOCKREF NAME=A XPOS=1", {"<BLOCKREF", "NAME=A XPOS=1"}, {1, 1}},
+      {"<BLOCKREF\t  NAME=A  >", {"<BLOCKREF", "NAME=A", ">"}, {1, 1, 1}},
+      {"<BLOCKREF >", {"<BLOCKREF", ">"}, {1, 1}},
+      {"<PAGEDEF>", {"<PAGEDEF>"}, {1}},
+      {"XPOS=1 // note\r\n// whole line\r\nSTR=\"a//b\"", {"XPOS=1", "STR=\"a//b\""}, {1, 3}},
+      // Only double quotes protect "//".
+      {"STR='a//b'", {"STR='a"}, {1}},
+      {"STR=\"a\"//b\"\"", {"STR=\"a\""}, {1}},
+      {"STR=\"a//b\" // c", {"STR=\"a//b\""}, {1}},
+      {"  \t \r\n\r\nNAME=x", {"NAME=x"}, {3}},
+      {"   // indented comment\r\n  NAME=x  ", {"NAME=x"}, {2}},
+      {"> rest", {"> rest"}, {1}},
+      {"<WHILE 3,10", {"<WHILE", "3,10"}, {1, 1}},
+      {"<A B // c >", {"<A", "B"}, {1, 1}},
+      {"NAME=a\r\n\r\n\r\nNAME=b\r\n", {"NAME=a", "NAME=b"}, {1, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CDefLineCutter cutter;
+    std::size_t pos = 0;
+    int lineNo = 0;
+    std::string line;
+    V lines;
+    std::vector<int> nos;
+    while (cutter.ReadTextLine(c.text, pos, line, &lineNo) == 0) {
+      lines.push_back(line);
+      nos.push_back(lineNo);
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(nos, c.lineNos);
+  }
+}
+
+TEST_F(DefReader, IncludeReadsInPlaceAndErrorsNameTheirOwnFile) {
+  g_PrgMode.m_nSetFilePath = 1;
+  g_PrgMode.m_strDefDir = kData;
+  EXPECT_EQ(Read(kData + "main.def"), 0);
+  EXPECT_EQ(Log(), DefErr(kData + "sub.def", 3, -1, "WRONG=1") +
+                       DefErr(kData + "main.def", 11, -1, "BADLINE"));
+  // Commands of the included file go on as if written in place.
+  ASSERT_EQ(registry.Count(), 3);
+  EXPECT_EQ(registry.Entry(0)->GetKind(), 0x201);
+  EXPECT_STREQ(registry.Entry(0)->GetNamePtr(), "B1");
+  EXPECT_STREQ(registry.Entry(1)->GetNamePtr(), "P5");
+  EXPECT_STREQ(registry.Entry(2)->GetNamePtr(), "S 1");
+  EXPECT_EQ(parser.Depth(), 0);
+  EXPECT_EQ(parser.StackDepth(), 0);
+  EXPECT_EQ(parser.FileName(), kData + "main.def");
+}
+
+TEST_F(DefReader, MissingFilesGiveTheOpenError) {
+  // Without the folders of the host a relative INCLUDE name is taken as it
+  // stands, here in the current folder, where there is no sub.def.
+  EXPECT_EQ(Read(kData + "main.def"), -1110);
+  EXPECT_EQ(Log(), "[Open Error] " + runtest::Cp932("定義") + " / FileName:sub.def\r\n");
+  EXPECT_EQ(registry.Count(), 1);  // what came before the INCLUDE was read
+
+  runtest::WriteFile("log-reset", "");
+  CDefParser p2;
+  CatDefTemp r2;
+  p2.SetFileName("absent.def");
+  EXPECT_EQ(ReadDef(&r2, &p2), -1110);
+}
+
+TEST_F(DefReader, OneLineIncludesLeaveNoBlockOpen) {
+  runtest::WriteFile("leaf.def", "<BLOCKDEF\r\nNAME=L\r\n>\r\n");
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "<INCLUDE FNAME=leaf.def>\r\n";
+  text += "<INCLUDE\r\nFNAME=\"leaf.def\"\r\n>\r\n<BLOCKDEF NAME=last>\r\n";
+  runtest::WriteFile("many.def", text);
+  EXPECT_EQ(Read("many.def"), 0);
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(registry.Count(), 32);
+  EXPECT_STREQ(registry.Entry(31)->GetNamePtr(), "last");
+  EXPECT_EQ(parser.Depth(), 0);
+}
+
+// An INCLUDE of a file that is already being read is refused at once: a file
+// that includes itself three times would otherwise be read 3^16 times.
+TEST_F(DefReader, RecursiveIncludeIsRefused) {
+  runtest::WriteFile("self.def", "<BLOCKDEF NAME=S>\r\n<INCLUDE FNAME=self.def>\r\n");
+  EXPECT_EQ(Read("self.def"), 0);
+  EXPECT_EQ(registry.Count(), 1);
+  EXPECT_EQ(Log(), DefErr("self.def", 2, 27, "FNAME=self.def"));
+}
+
+TEST_F(DefReader, IncludeCyclesThroughOtherFilesAreRefused) {
+  runtest::WriteFile("a.def",
+                     "<BLOCKDEF NAME=A>\r\n<INCLUDE FNAME=b.def>\r\n<INCLUDE FNAME=b.def>\r\n"
+                     "<INCLUDE FNAME=b.def>\r\n");
+  runtest::WriteFile("b.def",
+                     "<BLOCKDEF NAME=B>\r\n<INCLUDE FNAME=a.def>\r\n<INCLUDE FNAME=a.def>\r\n"
+                     "<INCLUDE FNAME=a.def>\r\n");
+  EXPECT_EQ(Read("a.def"), 0);
+  // b.def is read three times (including a file again is fine), every INCLUDE
+  // of a.def inside it is a cycle.
+  EXPECT_EQ(registry.Count(), 4);
+}
+
+TEST_F(DefReader, IncludeDepthIsBounded) {
+  // f0 includes f1, ... each a different file: the 17th level is refused.
+  for (int i = 0; i <= kMaxIncludeLevel + 2; ++i) {
+    runtest::WriteFile("f" + std::to_string(i) + ".def",
+                       "<BLOCKDEF NAME=F" + std::to_string(i) + ">\r\n<INCLUDE FNAME=f" +
+                           std::to_string(i + 1) + ".def>\r\n");
+  }
+  EXPECT_EQ(Read("f0.def"), 0);
+  EXPECT_EQ(registry.Count(), kMaxIncludeLevel + 1);
+}
+
+TEST_F(DefReader, IncludeInsideAWhileIsReplayedWithTheBody) {
+  runtest::WriteFile("part.def", "<BLOCKDEF\r\nNAME=B%FCNT%\r\n>\r\n");
+  runtest::WriteFile("loop.def",
+                     "<WHILE 3\r\n<INCLUDE FNAME=part.def>\r\n<STYLEDEF NAME=S%CNT%>\r\n>\r\n"
+                     "<BLOCKDEF NAME=after>\r\n");
+  EXPECT_EQ(Read("loop.def"), 0);
+  EXPECT_EQ(Log(), "");
+  V names;
+  for (int i = 0; i < registry.Count(); ++i) names.push_back(registry.Entry(i)->GetNamePtr());
+  EXPECT_EQ(names, (V{"B0", "S0", "B1", "S1", "B2", "S2", "after"}));
+}
+
+TEST_F(DefReader, TopLevelCommandsGoToTheirObjects) {
+  deftest::Recorder page(0x101);
+  parser.SetRootPage(&page);
+  runtest::WriteFile("top.def",
+                     "<PAGEDEF\r\nNOITEMS=1\r\n<BLOCKREF NAME=A>\r\n>\r\n<HEADER\r\nERRMODE=1000\r\n>\r\n"
+                     "<PITCH\r\nFNAME=x\r\n>\r\n<FOO\r\nNAME=x\r\n>\r\n");
+  EXPECT_EQ(Read("top.def"), 0);
+  EXPECT_EQ(page.lines, (V{"854:1", "101"}));
+  ASSERT_EQ(page.children.size(), 1u);
+  EXPECT_EQ(page.children[0]->lines, V{"51:A"});
+  // No pitch table is given here and FOO is no command: each unrouted line
+  // is reported where it stands.
+  EXPECT_EQ(Log(), DefErr("top.def", 8, 211, "<PITCH") + DefErr("top.def", 9, 27, "FNAME=x") +
+                       DefErr("top.def", 11, -1, "<FOO") + DefErr("top.def", 12, 51, "NAME=x"));
+  EXPECT_EQ(registry.Count(), 0);
+}
+
+TEST_F(DefReader, AddedItemTextIsReadWithTheSameRules) {
+  const std::string text = "<BLOCKDEF NAME=A>\r\n\r\n<INCLUDE FNAME=x.def>\r\n<STYLEDEF\r\nNAME=S";
+  parser.SetFileName("added");
+  EXPECT_EQ(ReadDefText(&registry, &parser, text), 0);
+  ASSERT_EQ(registry.Count(), 2);
+  EXPECT_STREQ(registry.Entry(1)->GetNamePtr(), "S");
+  // INCLUDE is not followed there; its FNAME line has no object to go to.
+  EXPECT_EQ(Log(), DefErr("added", 3, 27, "FNAME=x.def"));
+}
+
+TEST(DefHomeMacro, HomeFolderOrTheFolderAboveTheDefinition) {
+  struct Case {
+    const char* home;
+    const char* def;
+    const char* expected;  // null: no macro
+  };
+  const Case cases[] = {
+      {"C:\\job", "x.def", "C:\\job\\"},
+      {"C:\\job\\", "x.def", "C:\\job\\"},
+      {"", "C:\\job\\def\\a.def", "C:\\job\\"},
+      {nullptr, "C:\\a.def", "C:"},
+      {"", "/srv/job/def/a.def", "/srv/job/"},
+      // A double-byte character whose trail byte is '\' is no separator.
+      {"", "C:\\\x95\\\\def\\a.def", "C:\\\x95\\\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.def);
+    CDefParser p;
+    DefineHomeMacro(&p, c.home, c.def);
+    std::string out;
+    const bool found = p.HasMacros() && p.Macros().Lookup(out, "@HOME", 0);
+    if (c.expected) {
+      ASSERT_TRUE(found);
+      EXPECT_EQ(out, c.expected);
+    } else {
+      EXPECT_FALSE(found);
+    }
+  }
+}
+
+TEST_F(DefReader, IncludeInsideAnObjectIsReportedAndClosesNothing) {
+  deftest::Recorder page(0x101);
+  parser.SetRootPage(&page);
+  runtest::WriteFile("in.def", "<PAGEDEF\r\nNAME=p\r\n<INCLUDE FNAME=data.csv>\r\nNOITEMS=1\r\n>\r\n"
+                                "<BLOCKDEF NAME=B>\r\n");
+  EXPECT_EQ(Read("in.def"), 0);
+  EXPECT_EQ(page.lines, (V{"51:p", "854:1"}));
+  EXPECT_EQ(Log(), DefErr("in.def", 3, 107, "<INCLUDE"));
+  ASSERT_EQ(registry.Count(), 1);
+  EXPECT_EQ(parser.StackDepth(), 0);
+}
