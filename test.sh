@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build needs, then builds and runs the tests twice:
 # a plain build and one with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then builds the fuzz targets with clang and runs each for a short time.
+# then builds the fuzz targets with clang and fuzzes them for five minutes
+# in all.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libfreetype-dev
           libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho ccache
-          locales clang-14 libclang-rt-14-dev)
+          locales clang-14 libclang-rt-14-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -44,4 +45,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORLATH_FUZZ=ON -DORLATH_TESTS=OFF
 cmake --build build-fuzz -j "$jobs" --target fuzz_targets
-tests/fuzz/run_all.sh build-fuzz 20
+# A fixed budget of five minutes split over the targets.
+tests/fuzz/run_all.sh build-fuzz --budget 300

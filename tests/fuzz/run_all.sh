@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a build made with ORLATH_FUZZ=ON:
-#   tests/fuzz/run_all.sh BUILD_DIR [SECONDS] [TARGET...]
+#   tests/fuzz/run_all.sh BUILD_DIR [SECONDS | --budget TOTAL] [TARGET...]
+# With --budget, TOTAL seconds are split evenly over the targets (at least
+# 5 s each), so the whole run keeps its length as targets are added.
 # First the inputs of past findings are replayed, then each target fuzzes a
 # copy of its seed corpus for SECONDS (20 by default). Any crash, sanitizer
 # report, leak, out-of-memory or input slower than 5 s fails the run; the
@@ -17,11 +19,22 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?build folder}" && pwd); shift
-seconds=${1:-20}; [ $# -gt 0 ] && shift
+budget=""
+if [ "${1:-}" = "--budget" ]; then
+  budget=${2:?total seconds}; shift 2
+  seconds=0
+else
+  seconds=${1:-20}; [ $# -gt 0 ] && shift
+fi
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for src in "$here"/targets/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
+if [ -n "$budget" ]; then
+  seconds=$(( budget / ${#targets[@]} ))
+  [ "$seconds" -lt 5 ] && seconds=5
+  echo "fuzz: ${#targets[@]} targets, ${seconds} s each"
 fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
