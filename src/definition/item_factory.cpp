@@ -61,9 +61,13 @@ constexpr ItemTypeEntry kItemTypes[] = {
     {"USER", "CUserItem_1", 0x40F, false, 0},  // only with the second token "1"
 };
 
+ItemFactoryHook g_ItemFactoryHook = nullptr;
+
 }  // namespace
 
 std::span<const ItemTypeEntry> ItemTypeTable() { return kItemTypes; }
+
+void SetItemFactoryHook(ItemFactoryHook hook) { g_ItemFactoryHook = hook; }
 
 int ItemContFlag(bool topFamily, const char* second) {
   if (topFamily) return 1;
@@ -90,10 +94,13 @@ CdbDefBase* CreateItemByType(CDefParser* parser, const char* name) {
     parser->DefError();
     return nullptr;
   }
-  auto* item = new CdbStandIn(row->kind, row->className, true, row->flags);
-  item->SetContFlag(ItemContFlag(row->topFamily, second));
-  // PHOTO and CAD take their sub-type from the second token once their
-  // classes exist (SetPhotoType, SetCadType).
+  CdbDefBase* item = g_ItemFactoryHook ? g_ItemFactoryHook(parser, *row, second) : nullptr;
+  if (!item && row->make) item = row->make(*row, second);
+  if (!item) {
+    auto* standIn = new CdbStandIn(row->kind, row->className, true, row->flags);
+    standIn->SetContFlag(ItemContFlag(row->topFamily, second));
+    item = standIn;
+  }
   if (name) {
     parser->SetStringAttr(ATR_NAME, name);
     item->SetAttr(parser);

@@ -4,6 +4,7 @@
 // deleted twice or leaked.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +249,34 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
     parser.Classify();
     EXPECT_EQ(CreateItemByType(&parser, "N"), nullptr) << bad;
   }
+}
+
+// The tests' own item classes come in through the hook; what it declines
+// (null) is made by the table, and removing it restores the table.
+TEST_F(DefRegistry, FactoryHookMakesItemsBeforeTheTable) {
+  static std::string seen;
+  SetItemFactoryHook([](CDefParser*, const ItemTypeEntry& row, const char* second) -> CdbDefBase* {
+    seen = std::string(row.type) + "/" + (second ? second : "-");
+    if (std::strcmp(row.type, "MONEY") != 0) return nullptr;
+    return new CdbStandIn(0x401, "TestMoney", true, 0);
+  });
+  auto make = [](const char* type) {
+    CDefParser parser;
+    parser.SetLine(std::string("TYPE=") + type);
+    parser.Classify();
+    return std::unique_ptr<CdbDefBase>(CreateItemByType(&parser, "N"));
+  };
+  auto money = make("MONEY,X");
+  EXPECT_EQ(seen, "MONEY/X");
+  EXPECT_STREQ(StandIn(money.get())->ClassName(), "TestMoney");
+  EXPECT_STREQ(money->GetNamePtr(), "N");
+  auto time = make("TIME");
+  EXPECT_EQ(seen, "TIME/-");
+  EXPECT_STREQ(StandIn(time.get())->ClassName(), "CTimeItem");
+  SetItemFactoryHook(nullptr);
+  seen.clear();
+  EXPECT_STREQ(StandIn(make("MONEY").get())->ClassName(), "CMoneyItem");
+  EXPECT_EQ(seen, "");
 }
 
 TEST_F(DefRegistry, TheTenThousandAndFirstObjectIsRefused) {
