@@ -69,7 +69,7 @@ TEST_F(ErrorLogTest, CloseKeepsEveryLogOnDisk)
     EXPECT_EQ(ReadFile("ERR_u.LOG"), "error\r\n");
     EXPECT_EQ(ReadFile("warn.log"), "error\r\n");
     EXPECT_TRUE(fs::exists("notfound.log"));
-    EXPECT_EQ(ReadFile("DATACHK_u.LOG").substr(0, 7), "check\r\n");
+    EXPECT_EQ(ReadFile("DATACHK_u.LOG"), "check\r\n");
     EXPECT_TRUE(g_ErrLog.GetWarnPath().empty());
     EXPECT_TRUE(g_ErrLog.GetFileErrPath().empty());
     EXPECT_EQ(g_ErrLog.m_Recnum, 0);
@@ -178,7 +178,9 @@ TEST_F(ErrorLogTest, NotFoundResultAndFallbackToErrorLog)
         EXPECT_EQ(FileNotFoundError("photo", "a.jpg", 0, 2), c.result) << c.mode;
     }
     // Without FILEERR the open-error line goes to the error log at level 99.
-    EXPECT_EQ(ReadFile("ERR_u.LOG").substr(0, 40), "[Open Error] photo / FileName:a.jpg\r\n[Op");
+    std::string lines;
+    for (std::size_t i = 0; i < std::size(cases); ++i) lines += "[Open Error] photo / FileName:a.jpg\r\n";
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), lines);
 }
 
 TEST_F(ErrorLogTest, FileErrBoxShowsTheLineAndAnswersMinusOne)
