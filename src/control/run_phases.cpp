@@ -14,6 +14,7 @@
 #include "control/run_state.h"
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_page.h"
+#include "layout/names/jidori_table.h"
 #include "neworder/chg_info.h"
 #include "measure/limit_calc_mode.h"
 #include "measure/pdflib_width.h"
@@ -244,6 +245,9 @@ int CleanupRun(int c)
     CloseDataCheckLog();
     g_PrgMode.Reset();
     g_PTbl.ResetPitInfo();
+    // The jidori tables stay for the load; a file that could not be opened
+    // is tried again by the next run.
+    g_Jidori.RetryFailedOpen();
     g_ErrLog.Close();
     CloseEnvCheck();
     DeletePdflib();

@@ -57,6 +57,14 @@ class COutFileVusk : public CBufFileVusk {
   int WriteText(double x, double y, const char* text, const char* prefix, int from, int to,
                 const double* tl = nullptr, int tlFlags = 0);
   int WriteNameText(double x, double y, const char* text);
+  // A composed line of a personal name, written as one run or placed
+  // character by character, spread or spaced to a length (mode 0x1 one by
+  // one, 0x2 fit to size + along, 0x4 fit to length; the high 16 bits the
+  // spacing mode). points receives (start, length) and then the centre of
+  // each character; subst replaces the placeholders "￥" in order.
+  int WriteTextLine(double x, double y, std::string_view text, double size, double length,
+                    int count, std::vector<CDblPoint>& points, int mode,
+                    const std::vector<std::string>* subst = nullptr);
   int WriteL(double x1, double y1, double x2, double y2, int flags);
   int WriteA(double cx, double cy, double r, double a1, double a2, int rev);
   int WriteC(double cx, double cy, double r);
@@ -115,6 +123,7 @@ class COutFileVusk : public CBufFileVusk {
   static void AppendSafeFileName(std::string& out, std::string_view name);
 
  private:
+  friend class NameLineWriter;  // the placement rules of WriteTextLine
   void AppendPoint(std::string& out, double x, double y) const;
   void PutLine(const std::string& line);
   void AppendTtTag(std::string& out);

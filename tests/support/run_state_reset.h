@@ -4,6 +4,7 @@
 #pragma once
 
 #include "control/error_log.h"
+#include "layout/names/jidori_table.h"
 #include "util/name_list.h"
 #include "control/prg_mode.h"
 
@@ -26,4 +27,5 @@ inline void ResetLoadState()
     g_PrgMode.m_strLogDir.clear();
     g_PrgMode.m_strOutDir.clear();
     CNameList::ResetCursor();
+    g_Jidori.Clear();
 }
