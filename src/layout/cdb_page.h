@@ -89,6 +89,11 @@ protected:
     // The page header: "<HD PSIZE=w,h>", "<HD TPOS=0>" for TPOS NOP, and
     // "<HD RGB=n>"; 0 or the writer's error.
     int WriteHeader();
+    // The entry a NONBURUREF or HASIRAREF command opens.
+    CdbDefBase* NestedPageEntry(int code);
+    // The imposition of the page named name: 0 imposed (the page's current
+    // size becomes the sheet's), 1 not imposed, else the failure.
+    int ImposePage(const std::string& name, CdbDefBase* lastPattern);
 
     double m_HostSize[2] = {0.0, 0.0};
     int32_t m_nFirstPage = 0;
