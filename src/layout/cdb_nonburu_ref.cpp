@@ -90,6 +90,12 @@ int CdbNonburuRef::Output(int pageNo) {
   e->m_pItem->PutValue(text.c_str());
   CdbDefBase* page = GetParentUnchecked();
   e->m_pItem->CalcRelPos(0, page, 0);
+  // The item starts from its defined size, as items placed in a block do.
+  if (auto* itemBox = dynamic_cast<CdbBox*>(e->m_pItem)) {
+    CDblPoint defined;
+    itemBox->GetBaseSize(&defined);
+    itemBox->SetCurSize(&defined);
+  }
   CDblPoint size;
   if (auto* box = dynamic_cast<CdbBox*>(page)) box->GetSize(&size);
   int state = 0;
