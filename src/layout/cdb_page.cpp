@@ -268,6 +268,10 @@ int CdbPage::WriteHeader()
 
 int CdbPage::OutputPage(const std::string& name)
 {
+    if (m_bOnSheet) {
+        SetCurSize(&m_SizeBeforeSheet);
+        m_bOnSheet = false;
+    }
     int r = WriteHeader();
     if (r != 0) return r;
     // The placement loop belongs to the block reference; a page without one
@@ -307,7 +311,11 @@ int CdbPage::ImposePage(const std::string& name, CdbDefBase* lastPattern)
     }
     CDblPoint sheet;
     const int r = m_pBlkAryList->Impose(name, selection, &sheet, portrait, defined);
-    if (r == 0) SetCurSize(&sheet);
+    if (r == 0) {
+        GetSize(&m_SizeBeforeSheet);
+        m_bOnSheet = true;
+        SetCurSize(&sheet);
+    }
     return r;
 }
 
