@@ -141,45 +141,72 @@ void ReadCopiedLine(std::string_view s, int& blockBits, CopiedLine& out) {
     for (int i = 0; i < n; ++i)
       if (!cur.ReadPoint()) break;
   };
-  if (s.starts_with("AT")) {
-    if (!OpensOrCloses(s, "AT", kCopyAt, blockBits) || !(blockBits & kCopyAt)) return;
-    points(2, false, 2);
-  } else if (s.starts_with("AR") || s.starts_with("A ") || s == "A") {
-    points(2, false, 1);
-    if (out.nFields == 1) cur.ReadRadius();
-  } else if (s.starts_with("BZ")) {
-    OpensOrCloses(s, "BZ", kCopyBz, blockBits);
-  } else if (s.starts_with("CS") || s.starts_with("CE")) {
-    // Clip groups are copied as they stand.
-  } else if (s[0] == 'C') {
-    points(1, false, 1);
-    if (out.nFields == 1) cur.ReadRadius();
-  } else if (s.starts_with("EA")) {
-    points(2, false, 1);
-  } else if (s[0] == 'E') {
-    points(1, false, 1);
-  } else if (s.starts_with("IN") || s.starts_with("IF") || s.starts_with("IP")) {
-    cur.MoveTo(2);
-    cur.ReadPoint();
-  } else if (s[0] == 'L') {
-    points(1, false, 2);
-  } else if (s.starts_with("MT")) {
-    OpensOrCloses(s, "MT", kCopyMt, blockBits);
-    if (blockBits & kCopyMt) points(2, false, 1);
-  } else if (s.starts_with("PL")) {
-    OpensOrCloses(s, "PL", kCopyPolygon, blockBits);
-  } else if (s.starts_with("PH")) {
-    cur.MoveTo(2);
-    cur.ReadPoint();
-  } else if (s[0] == 'P') {
-    // Read by the converter, drawn by nobody: copied as it stands.
-  } else if (s.starts_with("RT")) {
-    OpensOrCloses(s, "RT", kCopyRect, blockBits);
-  } else if (s.starts_with("SP")) {
-    OpensOrCloses(s, "SP", kCopySp, blockBits);
-  } else if (s[0] == 'T') {
-    points(1, true, 1);
-  } else if ((blockBits & (kCopyPolygon | kCopyRect)) && StartsVertex(s[0])) {
+  const char second = s.size() > 1 ? s[1] : '\0';
+  switch (s[0]) {
+    case 'A':
+      if (second == 'T') {
+        OpensOrCloses(s, "AT", kCopyAt, blockBits);
+        if (blockBits & kCopyAt) points(2, false, 2);
+      } else if (second == 'R' || second == ' ' || second == '\0') {
+        points(2, false, 1);
+        if (out.nFields == 1) cur.ReadRadius();
+      }
+      return;
+    case 'B':
+      if (second == 'Z') OpensOrCloses(s, "BZ", kCopyBz, blockBits);
+      return;
+    case 'C':
+      // Clip groups (CS ... CEND) are copied as they stand.
+      if (second == 'S' || second == 'E') return;
+      points(1, false, 1);
+      if (out.nFields == 1) cur.ReadRadius();
+      return;
+    case 'E':
+      points(second == 'A' ? 2 : 1, false, 1);
+      return;
+    case 'I':
+      if (second == 'N' || second == 'F' || second == 'P') {
+        cur.MoveTo(2);
+        cur.ReadPoint();
+      }
+      return;
+    case 'L':
+      points(1, false, 2);
+      return;
+    case 'M':
+      if (second == 'T') {
+        OpensOrCloses(s, "MT", kCopyMt, blockBits);
+        if (blockBits & kCopyMt) points(2, false, 1);
+      }
+      return;
+    case 'P':
+      if (second == 'L') {
+        OpensOrCloses(s, "PL", kCopyPolygon, blockBits);
+      } else if (second == 'H') {
+        cur.MoveTo(2);
+        cur.ReadPoint();
+      }
+      // Other P lines are read by the converter and drawn by nobody.
+      return;
+    case 'R':
+      if (second == 'T') {
+        OpensOrCloses(s, "RT", kCopyRect, blockBits);
+        return;
+      }
+      break;
+    case 'S':
+      if (second == 'P') {
+        OpensOrCloses(s, "SP", kCopySp, blockBits);
+        return;
+      }
+      break;
+    case 'T':
+      points(1, true, 1);
+      return;
+    default:
+      break;
+  }
+  if ((blockBits & (kCopyPolygon | kCopyRect)) && StartsVertex(s[0])) {
     cur.MoveTo(0);
     cur.ReadPoint();
   } else if ((blockBits & (kCopyBz | kCopySp)) && StartsVertex(s[0])) {
@@ -195,29 +222,36 @@ void ReadCopiedLine(std::string_view s, int& blockBits, CopiedLine& out) {
 
 void NoteStatedTag(std::string_view tag, bool tlMode, CopyMarks& marks) {
   struct Key {
-    std::string_view head;
+    std::string_view group;
+    std::string_view key;
     uint32_t ta;
     uint32_t la;
   };
   static constexpr Key kKeys[] = {
-      {"<TA F=", kTaF, 0},          {"<TA K=", kTaK, 0},
-      {"<TA CH=", kTaCh, 0},        {"<TA SL=", kTaSl, 0},
-      {"<TA BP=", kTaBp, 0},        {"<TA SZ=", kTaSz, 0},
-      {"<TA RA=", kTaRa, 0},        {"<TA TT=", kTaTt, 0},
-      {"<TA CL=", kTaCl, 0},        {"<TA KANA=", kTaKana, 0},
-      {"<TA YAKUH=", kTaYakuh, 0},  {"<TA SUJIH=", kTaSujih, 0},
-      {"<TA F_E=", kTaFontE, 0},    {"<TA F_N=", kTaFontN, 0},
-      {"<TA SZ_E=", kTaSizeE, 0},   {"<TA SZ_N=", kTaSizeN, 0},
-      {"<TA CP=", kTaCp, 0},        {"<LA W=", 0, kLaW},
-      {"<LA T=", 0, kLaT},          {"<LA CL=", 0, kLaCl},
-      {"<AA CL=", 0, kAaCl},
+      {"TA", "F", kTaF, 0},          {"TA", "K", kTaK, 0},
+      {"TA", "CH", kTaCh, 0},        {"TA", "SL", kTaSl, 0},
+      {"TA", "BP", kTaBp, 0},        {"TA", "SZ", kTaSz, 0},
+      {"TA", "RA", kTaRa, 0},        {"TA", "TT", kTaTt, 0},
+      {"TA", "CL", kTaCl, 0},        {"TA", "KANA", kTaKana, 0},
+      {"TA", "YAKUH", kTaYakuh, 0},  {"TA", "SUJIH", kTaSujih, 0},
+      {"TA", "F_E", kTaFontE, 0},    {"TA", "F_N", kTaFontN, 0},
+      {"TA", "SZ_E", kTaSizeE, 0},   {"TA", "SZ_N", kTaSizeN, 0},
+      {"TA", "CP", kTaCp, 0},        {"LA", "W", 0, kLaW},
+      {"LA", "T", 0, kLaT},          {"LA", "CL", 0, kLaCl},
+      {"AA", "CL", 0, kAaCl},
   };
-  if (tag.starts_with("<TA NC=")) {
+  // "<GG KEY=value>": the group and the key.
+  if (tag.size() < 5 || tag[3] != ' ') return;
+  const std::string_view group = tag.substr(1, 2);
+  const std::size_t eq = tag.find('=', 4);
+  if (eq == std::string_view::npos) return;
+  const std::string_view key = tag.substr(4, eq - 4);
+  if (group == "TA" && key == "NC") {
     marks.nc = true;
     return;
   }
   for (const Key& k : kKeys) {
-    if (!tag.starts_with(k.head)) continue;
+    if (k.key != key || k.group != group) continue;
     uint32_t ta = k.ta;
     // In top-left mode the file states its base point once, as TL.
     if (ta == kTaBp && tlMode) ta = kTaBpTl;
