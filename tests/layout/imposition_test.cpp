@@ -200,7 +200,7 @@ TEST_F(ImpositionRun, MissingCropMarkFileLeavesNoTemporaryFile) {
   EXPECT_EQ(r, kResultPageKept);
   ExpectNoTemporaryFiles();
   EXPECT_EQ(ReadFile("P001.utf"), "<HD PSIZE=110.00,60.00>\r\n");
-  EXPECT_NE(Log().find("missing.utf"), std::string::npos);
+  EXPECT_EQ(Log(), "[Open Error] " + runtest::Cp932("トンボファイル:") + " / FileName:missing.utf\r\n");
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "control/run_test_env.h"
+#include "definition/def_codes.h"
 #include "integ_harness.h"
 #include "layout/cdb_hasira_ref.h"
 #include "layout/cdb_nonburu_ref.h"
+#include "support/def_error_line.h"
 
 namespace fs = std::filesystem;
 using integ::ItemSetup;
@@ -106,7 +108,7 @@ TEST_F(PageNumberRun, FormatsOtherThanOneIntegerAreRefused) {
               0);
     EXPECT_EQ(ReadFile("P003.utf"),
               kHead + std::string("T_NAME 10,277 40x10 a\r\nT_EVEN 5,5 15x5 3\r\n"));
-    EXPECT_NE(Log().find("FORMAT"), std::string::npos) << Log();
+    EXPECT_EQ(Log(), testlog::DefErrLine("test.def", 44, ATR_FORMAT, std::string("FORMAT=") + bad));
   }
 }
 
@@ -124,7 +126,7 @@ TEST_F(PageNumberRun, MissingNextStopsTheRun) {
 // A template REFNAME does not name fails the page's resolution.
 TEST_F(PageNumberRun, MissingTemplateFailsTheResolution) {
   EXPECT_EQ(Run(Definition("<NONBURUREF\nREFNAME=T_NONE\n>\n"), "a,\n"), -1);
-  EXPECT_NE(Log().find("T_NONE"), std::string::npos);
+  EXPECT_EQ(Log(), runtest::Cp932("［ポインタ設定エラー］\tオブジェクトの項目名:T_NONE\r\n"));
 }
 
 // The running head lays out the HITEMSET entries of the page's last
