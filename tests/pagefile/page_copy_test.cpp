@@ -213,6 +213,24 @@ TEST_F(PageCopyTest, TargetStatesAgainWhatACopyOverrode) {
   EXPECT_EQ(Text(), "T 2,2 again\n");
 }
 
+// In top-left mode the base point is restated as TL; an NC value a copy
+// stated is stated again by the next NC writer.
+TEST_F(PageCopyTest, TopLeftBasePointAndNcAreStatedAgain) {
+  const char bl[2] = {'B', 'L'};
+  w.SetTlMode(1);
+  w.SetTaAttr("Gothic", 'Y', 3, bl, nullptr);
+  w.WriteTaTags();
+  w.WriteTaNc("");
+  Clear();
+  COutFileVusk reader(1024);
+  ASSERT_EQ(reader.InsFile(&w, nullptr, File("bp.utf", "<TA BP=MC>\n<TA NC=copied>\n").c_str(), 1, 0), 0);
+  Clear();
+  w.WriteTaNc("");
+  w.WriteTaTags();
+  EXPECT_EQ(Text(), "<TA NC=null>\n<TA BP=TL>\n");
+  w.SetTlMode(0);
+}
+
 // A reader of type 0 keeps its file open and is rewound by the next copy,
 // which starts afresh (a block left open by the first copy is forgotten).
 TEST_F(PageCopyTest, ReaderOfTypeZeroIsRewound) {
