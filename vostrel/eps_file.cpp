@@ -132,7 +132,7 @@ unsigned ProcessColorsOfLine(std::string_view line) {
     return colors;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
+bool CEpsFile::ReadWholeFile(const std::string& path, std::string& bytes) {
     platform::File file;
     bytes.clear();
     if (!file.Open(path, platform::File::kModeRead | platform::File::kShareDenyNone)) return false;

@@ -95,6 +95,9 @@ public:
     // "fon" folder beside the macro folder put in at its first "["; -1 when
     // the file (or a font file that exists) cannot be read.
     int WriteFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts);
+    // The whole file's bytes, a final 0x1A dropped; false when it cannot be
+    // opened or read.
+    static bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 private:
     void WriteDirect(std::string_view bytes);
@@ -105,9 +108,6 @@ private:
     std::vector<std::string> m_FontNames;
     unsigned m_nProcessColors = 0;
 };
-
-// The whole file; a final 0x1A dropped. False when it cannot be opened.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // The process colours a line of the body asks for through its colour
 // operator ("c m y k k", a tint "N k", custom colours, placed art).
