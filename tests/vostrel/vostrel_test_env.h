@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,7 +85,9 @@ protected:
         g_EpsEnv = EpsEnvironment();
         g_FontMap.Reset();
         fs::current_path(m_old);
-        fs::remove_all(m_dir);
+        // VOSTREL_TEST_KEEP=1 keeps the folder of a test for a look.
+        if (!std::getenv("VOSTREL_TEST_KEEP")) fs::remove_all(m_dir);
+        else std::fprintf(stderr, "kept %s\n", m_dir.c_str());
     }
     // NIVRA.INI in the Windows folder naming folder as the program folder.
     void WriteNivra(const std::string& folder) {
