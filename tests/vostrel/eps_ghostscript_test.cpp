@@ -354,3 +354,57 @@ TEST_F(EpsGhostscript, AConvertedFilePlacedInsideAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vostreltest;
+
+// The installed files as NIVRA.INI finds them: the macro files in the
+// program folder, the sample font table in its PITCH folder; every font of
+// the sample table is defined by the header and sets a text.
+TEST_F(EpsGhostscript, InstalledFilesThroughNivraAndEveryFontOfTheSampleTable) {
+    g_EpsEnv = EpsEnvironment();
+    WriteNivra(BuildFolder().string());
+    g_EpsEnv.FindPitchPath();
+    EXPECT_EQ(BuildFolder().string() + "\\PITCH\\", g_EpsEnv.GetPitchPath());
+    CAttrTables tables;
+    ASSERT_EQ(0, tables.m_Style.Load(g_EpsEnv.GetFontTablePath()));
+
+    g_FontMap.Reset();
+    CEpsFile eps(4096);
+    ASSERT_NE(0, eps.Open(Path("body.tmp").c_str()));
+    double y = 800;
+    for (const CTables* e = &tables.m_Style; e; e = e->GetNext()) {
+        const std::string& font = static_cast<const CStyleTbl*>(e)->GetText();
+        ASSERT_FALSE(font.empty()) << e->GetName();
+        AddUsedFont(font.c_str());
+        for (const char* vertical : {"0", "1"}) {
+            eps.WriteLine("0 To");
+            eps.WriteLine("1 0 0 1 50 " + FormatFixed4(y) + " 0 Tp");
+            eps.WriteLine(std::string(vertical) + " Tv");
+            eps.WriteLine("TP");
+            eps.WriteLine("/" + font + " 10 8.8 -3.6 Tf");
+            eps.WriteLine("(\\202\\240A) Tx");
+            eps.WriteLine("TO");
+            y -= 25;
+        }
+    }
+    eps.Flush();
+    eps.Close();
+    eps.ResetWrite();
+    ASSERT_NE(0, eps.Open(Path("fonts.eps").c_str()));
+    ASSERT_EQ(0, eps.WriteHeader(tables, 595.2756, 841.8898, "", 0, "fonts.eps"));
+    ASSERT_EQ(0, eps.AppendFile(Path("body.tmp").c_str()));
+    eps.WriteTrailer("");
+    eps.Close();
+    std::string text = ReadFile(Path("fonts.eps"));
+    EXPECT_NE(std::string::npos, text.find("[/_Ryumin-Light-RKSJ-V/Ryumin-Light-RKSJ-V 0 1 0 TZ"));
+    EXPECT_NE(std::string::npos, text.find("[/_GothicBBB-Medium-RKSJ-V/GothicBBB-Medium-RKSJ-V 0 1 0 TZ"));
+
+    ProgramRun run = Gs("bbox", "fonts.eps");
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    EXPECT_FALSE(HasPostScriptError(run.output)) << run.output;
+    EXPECT_EQ(1u, HiResBoxes(run.output).size()) << run.output;
+}
+
+}  // namespace
