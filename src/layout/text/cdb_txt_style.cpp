@@ -39,7 +39,8 @@ CdbDefBase* CdbTxtStyle::Clone() { return CopyTo(new CdbTxtStyle); }
 
 CdbDefBase* CdbTxtStyle::CopyTo(CdbDefBase* dst) {
   auto* style = dynamic_cast<CdbTxtStyle*>(dst);
-  if (!style || style == this) return dst;
+  if (style == this) return dst;
+  if (!style) return CdbDefBase::CopyTo(dst);
   // Every field goes along: the strings, the pairs and the colour are
   // values of their own in the copy, and so are the counters.
   static_cast<CTxtStyleFields&>(*style) = static_cast<const CTxtStyleFields&>(*this);
@@ -160,7 +161,7 @@ void CdbTxtStyle::ReadCp(CDefParser* parser) {
 
 void CdbTxtStyle::ReadKaihi(CDefParser* parser) {
   const int n = parser->TokCount();
-  bool faulty = n > kOrderLen || parser->TooManyTokens();
+  bool faulty = n > kOrderLen;
   m_aReduceOrder.fill(0);
   for (int i = 0; i < n && i < kOrderLen; ++i) {
     const uint8_t entry = OrderEntry(parser->Tok(i));
@@ -168,7 +169,8 @@ void CdbTxtStyle::ReadKaihi(CDefParser* parser) {
     if (entry == 0) faulty = true;
     m_aReduceOrder[static_cast<size_t>(i)] = entry;
   }
-  if (faulty) parser->DefError();
+  // A line of more than 20 tokens has been reported by the parser already.
+  if (faulty && !parser->TooManyTokens()) parser->DefError();
   if (g_PrgMode.m_nKaihiMode == 1) {
     // The host's kaihi mode fixes the order whatever the definition says.
     m_aReduceOrder = {kStepCH, kStepCS, kStepY, kStepCP, kStepLP};

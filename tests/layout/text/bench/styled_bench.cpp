@@ -18,19 +18,11 @@
 #include "layout/text/styled_test_item.h"
 #include "measure/pit_fixture.h"
 #include "measure/pitch_table.h"
-#include "orlath.h"
+#include "support/bench_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-long CurrentRssKb() {
-  std::ifstream in("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  in >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // A pitch file with the widths of two fonts (1/128 em; 96 for the rest).
 std::string PitFile() {
@@ -86,24 +78,14 @@ fs::path Prepare(int n) {
   return dir;
 }
 
-int RunIn(const fs::path& dir) {
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
-  char def[] = "bench.def";
-  char data[] = "bench.csv";
-  const int r = OrlathMain4(def, data, const_cast<char*>(""), 0, nullptr, "", "");
-  fs::current_path(old);
-  return r;
-}
-
 void BM_StyledRecords(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const fs::path dir = Prepare(n);
   styled::HookScope hook;
   long rss = 0;
   for (auto _ : state) {
-    if (RunIn(dir) != 0) state.SkipWithError("run failed");
-    rss = CurrentRssKb();
+    if (benchrun::RunMain4In(dir, "bench.def", "bench.csv") != 0) state.SkipWithError("run failed");
+    rss = benchrun::CurrentRssKb();
   }
   state.counters["records_per_s"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
