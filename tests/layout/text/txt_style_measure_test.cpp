@@ -8,6 +8,7 @@
 #include "layout/text/kinsoku_rule.h"
 #include "layout/text/style_fixture.h"
 #include "measure/opentype_adj.h"
+#include "measure/pitch_table.h"
 #include "measure/pitch_test_env.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_file_reader.h"
@@ -21,6 +22,7 @@ class StyleMeasure : public styletest::StyleTest {
  protected:
   void TearDown() override {
     g_dCharPitchAdj = 0.0;
+    g_PTbl.SetFontType(0);
     styletest::StyleTest::TearDown();
   }
 };
@@ -344,4 +346,24 @@ TEST_F(YakuhStep, MeasuredThroughThePitchTables) {
   auto c = ReadStyle("FONT=12\nCSIZE=4,2,1\nCH=C,0.8\nKAIHI=CS\n");
   c->ReduceSize();
   EXPECT_DOUBLE_EQ(c->GetTextWidth("あい"), 2 * 3 * 0.8);
+}
+
+// In the Dqv layout mode with TrueType tables the width comes from the text
+// measure of the operating system (here without a device context: the
+// table widths), given the style's spacing scaled by the tables' factor;
+// an undeformed style asks for the table sums.
+TEST_F(StyleMeasure, DqvModeMeasuresThroughTheTextMeasure) {
+  g_PrgMode.m_cDqvMode = 1;
+  g_PTbl.SetFontType(1);
+  g_dCharPitchAdj = 2.0;
+  auto plain = Style("CSIZE=4\nCP=0.5\n");
+  EXPECT_DOUBLE_EQ(plain->GetTextWidth("あい"), 8.0);
+  auto condensed = Style("CSIZE=4,2,1\nCH=C,0.8\nCP=0.5\nKAIHI=CS\n");
+  condensed->ReduceSize();
+  // Two characters of 3 mm at 0.8, and one gap of 0.5 x 2.
+  EXPECT_DOUBLE_EQ(condensed->GetTextWidth("あい"), 2 * 3 * 0.8 + 1.0);
+  g_PTbl.SetFontType(0);
+  g_PrgMode.m_cDqvMode = 0;
+  // Outside the mode the spacing is the composer's, not the width's.
+  EXPECT_DOUBLE_EQ(condensed->GetTextWidth("あい"), 2 * 3 * 0.8);
 }
