@@ -1,8 +1,9 @@
 #include "layout/text/cont_atr.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "definition/def_base.h"
 #include "definition/def_codes.h"
@@ -89,9 +90,11 @@ void CContAtr::CopyTo(CContAtr* dst) const {
 }
 
 void CContAtr::SetContPos(double x) {
-  // Two items may name each other as related: each is visited once.
-  std::unordered_set<const CContAtr*> visited;
-  for (CContAtr* c = this; c && visited.insert(c).second;) {
+  // Two items may name each other as related: each is visited once. The
+  // chain runs through the items of one pattern, so it is short.
+  std::vector<const CContAtr*> visited;
+  for (CContAtr* c = this; c && std::find(visited.begin(), visited.end(), c) == visited.end();) {
+    visited.push_back(c);
     c->m_dContPos = x;
     c = ContAtrOf(c->GetFirstRelatedItem());
   }
