@@ -71,7 +71,7 @@ TEST_F(ItemRecords, RelatedItemWithoutContinuationAttributesIsADefinitionError) 
   ReadPattern p(std::string(kStyleS) + ItemDef("I", "RELITEM=A\n") +
                 "<PATTERNDEF\nNAME=P\nITEMSET=X,I\n>\n");
   EXPECT_EQ(p.Item("X")->Records().GetContAtr(), nullptr);
-  EXPECT_EQ(LogCount("コマンド番号:56,"), 1);
+  EXPECT_EQ(Log(), testlog::DefErrLine("t.def", 9, 56, "RELITEM=A"));
 }
 
 TEST_F(ItemRecords, IndentByLineAndUnit) {
@@ -293,14 +293,15 @@ TEST_F(ItemRecords, MissingValueFileIsAnOpenErrorAndAnEmptyList) {
   EXPECT_EQ(p.Resolved(), 0);
   CSpecificStyle* e = p.Item("X")->Records().GetSpecStyle();
   EXPECT_EQ(e->Select("anything"), 0);
-  EXPECT_EQ(LogCount("[Open Error] " + std::string("特定スタイル") + " / FileName:none.txt"), 1);
+  EXPECT_EQ(Log(), LogLine("[Open Error] 特定スタイル / FileName:none.txt"));
 }
 
 TEST_F(ItemRecords, SpecificStyleReferenceMustName_A_Style) {
   ReadPattern p(std::string(kStyleS) + ItemDef("I", "<SPECSTYLE\nSTYLEREF=NOPE\n>\n") +
                 "<PATTERNDEF\nNAME=P\nITEMSET=X,I\n>\n");
   EXPECT_NE(p.Resolved(), 0);
-  EXPECT_EQ(LogCount("NOPE"), 1);
+  // The registry reports the name it does not hold.
+  EXPECT_EQ(Log(), LogLine("［ポインタ設定エラー］\tオブジェクトタイプの0803:NOPE"));
 }
 
 // A clone of an item has records of its own.

@@ -157,7 +157,7 @@ TEST_F(Switches, UnresolvedNamesAndCyclesFailTheResolution) {
   struct Case {
     const char* label;
     std::string def;
-    const char* logged;
+    const char* logged;  // the report's subject and name
   };
   const std::string tail = "<PATTERNDEF\nNAME=P\nITEMSET=KIND,FLAG\nITEMSET=A,I_A\n>\n";
   const Case cases[] = {
@@ -188,8 +188,7 @@ TEST_F(Switches, UnresolvedNamesAndCyclesFailTheResolution) {
       ReadPattern p(c.def);
       EXPECT_NE(p.Resolved(), 0);
     }
-    EXPECT_EQ(LogCount(std::string("［ポインタ設定エラー］\tオブジェクト")), 1) << Log();
-    EXPECT_EQ(LogCount(c.logged), 1) << Log();
+    EXPECT_EQ(Log(), LogLine(std::string("［ポインタ設定エラー］\tオブジェクトの") + c.logged));
     std::filesystem::remove("ERR_u.LOG");
   }
   // Targets that switch on to further targets are fine without a cycle.
@@ -286,6 +285,6 @@ TEST_F(Switches, LongChainsFromWhileLoops) {
       EXPECT_NE(copy, nullptr);
     }
   }
-  EXPECT_EQ(Log().find(runtest::Cp932("定義エラー")), std::string::npos);
+  EXPECT_EQ(Log(), "");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }

@@ -12,6 +12,7 @@
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "control/run_test_env.h"
+#include "support/def_error_line.h"
 #include "definition/def_parser.h"
 #include "definition/def_reader.h"
 #include "definition/def_registry.h"
@@ -65,14 +66,9 @@ class StyleTest : public runtest::InTempDir {
     g_ErrLog.Close();
     return std::filesystem::exists("ERR_u.LOG") ? runtest::ReadFile("ERR_u.LOG") : std::string();
   }
-  // How many lines of the log hold text (CP932 of a UTF-8 text).
-  int LogCount(const std::string& utf8) {
-    const std::string log = Log();
-    const std::string needle = runtest::Cp932(utf8);
-    int n = 0;
-    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++n;
-    return n;
-  }
+  // One whole log line as the log holds it: the CP932 form of a UTF-8
+  // text, with its CR LF.
+  static std::string LogLine(const std::string& utf8) { return runtest::Cp932(utf8) + "\r\n"; }
 };
 
 }  // namespace styletest

@@ -59,7 +59,7 @@ TEST_F(StyledPage, StylesReduceAndSwitchOnTheWholePage) {
   EXPECT_EQ(page, Fixture("styles_p001.utf"));
   // The fifth name does not fit even after every step: reported, and set at
   // the last size.
-  const std::string log = Log();
-  EXPECT_NE(log.find(runtest::Cp932("［項目オーバーフロー］")), std::string::npos) << log;
-  EXPECT_NE(log.find("STYLE:S1"), std::string::npos) << log;
+  EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:5, DBITEM:NAME, ITEMDEF:T_NAME, "
+                                   "STYLE:S1, 項目値:一二三四五六七八九十一二三四五六") +
+                       "\r\n");
 }

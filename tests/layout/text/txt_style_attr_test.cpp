@@ -137,10 +137,11 @@ TEST_F(StyleAttr, DqvModeMarksEuropeanAndNumericFonts) {
 TEST_F(StyleAttr, KaihiTokensBeyondFiveOrUnknownAreReported) {
   auto s = Style("KAIHI=CH,CS,Y,CP,LP,CH,CS\n");
   EXPECT_EQ(Order(*s), "1 2 4 8 16 ");
-  EXPECT_EQ(LogCount("コマンド番号:863"), 1);
+  EXPECT_EQ(Log(), testlog::DefErrLine("t.def", 3, 863, "KAIHI=CH,CS,Y,CP,LP,CH,CS"));
   s = Style("KAIHI=CH,XX,CS\n");
   EXPECT_EQ(Order(*s), "1 0 2 0 0 ");
-  EXPECT_EQ(LogCount("コマンド番号:863"), 1);  // the log starts anew after it was closed
+  // The log starts anew after it was closed.
+  EXPECT_EQ(Log(), testlog::DefErrLine("t.def", 3, 863, "KAIHI=CH,XX,CS"));
   // Only the first entry is reachable: the 0 ends the order.
   s->ReduceSize();
   EXPECT_EQ(s->ReduceSize(), -1);
@@ -156,7 +157,8 @@ TEST_F(StyleAttr, OtherLinesAreDefinitionErrors) {
   auto s = Style("SIZE=10,10\nNAMEX=1\n");
   ASSERT_NE(s, nullptr);
   EXPECT_STREQ(s->GetNamePtr(), "S");
-  EXPECT_EQ(LogCount("［定義エラー］"), 2);
+  EXPECT_EQ(Log(), testlog::DefErrLine("t.def", 3, 41, "SIZE=10,10") +
+                       testlog::DefErrLine("t.def", 4, -1, "NAMEX=1"));
 }
 
 // A copy owns every value: changing or reducing the original leaves it as
