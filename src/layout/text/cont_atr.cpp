@@ -51,20 +51,16 @@ int CContAtr::SetAttr(CDefParser* parser) {
     case ATR_LASTITEM: {
       AddRelated(parser->Tok(0));
       m_cDir = parser->Tok(1)[0];
-      if (parser->TokCount() > 2) {
-        std::string x = parser->Tok(2);
-        std::string y = parser->Tok(3);
+      // The offset point of tokens i and i + 1.
+      auto point = [parser](int i) {
+        std::string x = parser->Tok(i);
+        std::string y = parser->Tok(i + 1);
         CDblPoint p;
         p.ReadXY(&x, &y);
-        m_pPoint1 = p;
-      }
-      if (parser->TokCount() > 4) {
-        std::string x = parser->Tok(4);
-        std::string y = parser->Tok(5);
-        CDblPoint p;
-        p.ReadXY(&x, &y);
-        m_pPoint2 = p;
-      }
+        return p;
+      };
+      if (parser->TokCount() > 2) m_pPoint1 = point(2);
+      if (parser->TokCount() > 4) m_pPoint2 = point(4);
       break;
     }
     case ATR_SEP: m_strSep = value; break;
