@@ -20,6 +20,7 @@
 #include "definition/item_factory.h"
 #include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
+#include "layout/cdb_blk_ary.h"
 #include "layout/item_ptrn.h"
 #include "layout/text/cdb_txt_style.h"
 #include "control/run_test_env.h"
@@ -59,17 +60,16 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
     bool copyable;
   };
   const Case cases[] = {
-      {"BLKARY", "CdbBlkAry", 0x104, false},
       {"AREADEF", "CdbRelArea", 0, true},         {"TAREADEF", "CdbTextArea", 0, true},
       {"KEIITEM", "CKeiItem", 0x424, true},
   };
   CatDefTemp registry;
   std::string text;
   for (const auto& c : cases) text += std::string("<") + c.command + " NAME=" + c.command + ">\r\n";
-  text += "<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n";
+  text += "<BLKARY NAME=I>\r\n<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n";
   text += "<STYLEDEF NAME=S1>\r\n<STYLE NAME=S2>\r\n";
   ReadText(registry, text);
-  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 4);
+  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 5);
   // STYLEDEF and STYLE make the text style, which later references copy.
   for (int i : {registry.Count() - 2, registry.Count() - 1}) {
     CdbDefBase* style = registry.Entry(i);
@@ -79,6 +79,11 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
     EXPECT_NE(copy.get(), style);
     EXPECT_STREQ(copy->GetNamePtr(), i == registry.Count() - 2 ? "S1" : "S2");
   }
+  // The imposition is the engine's own class, shared by its references.
+  const CdbDefBase* imposition = registry.Entry(registry.Count() - 5);
+  EXPECT_NE(dynamic_cast<const CdbBlkAry*>(imposition), nullptr);
+  EXPECT_EQ(imposition->GetKind(), 0x104);
+  EXPECT_STREQ(imposition->GetNamePtr(), "I");
   // So is the item pattern.
   const CdbDefBase* pattern = registry.Entry(registry.Count() - 3);
   EXPECT_NE(dynamic_cast<const CdbItemPtrn*>(pattern), nullptr);
