@@ -15,6 +15,7 @@ void TextAttrState::Reset() {
   m_cBasePos[0] = m_cBasePos[1] = 0;
   m_cTtKind = kTtUnset;
   m_cYakuh = m_cKana = m_cSujih = 0;
+  m_cYInt = 0;
   m_dSize = m_dSizeE = m_dSizeN = 0.0;
   m_dChRate = m_dSlant = m_dRotate = 0.0;
   m_dTtLen = m_dTtAux = 0.0;
@@ -35,4 +36,5 @@ void LineAttrState::Reset() {
   m_dWidth = 0.0;
   m_AreaColor.SetCmyk(0, 0, 0, 0);
   m_LineColor.SetCmyk(0, 0, 0, 100);
+  m_nStale = 0;
 }
