@@ -75,7 +75,12 @@ int CBufFileVusk::ReadLine(char* buf, int bufSize) {
     return result;
 }
 
-int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine) {
+int CBufFileVusk::ReadLineBounded(std::string& line, std::size_t maxStore, bool* cut) {
+    return ReadLineLimited(line, 0, maxStore, cut);
+}
+
+int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t maxStore, bool* cut) {
+    if (cut) *cut = false;
     if (m_bStrMode) return 2;
     line.clear();
     bool crSeen = false;
@@ -111,7 +116,10 @@ int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine) {
                 long long room = maxLine != 0 ? std::max(1LL, maxLine - 1 - count) : m_pEnd - m_pCur;
                 char* run = m_pCur + 1;
                 while (run < m_pEnd && run - m_pCur < room && !EndsOrBreaksLine(*run)) ++run;
-                line.append(m_pCur, run);
+                const std::size_t keep =
+                    std::min(static_cast<std::size_t>(run - m_pCur), maxStore - line.size());
+                line.append(m_pCur, keep);
+                if (keep < static_cast<std::size_t>(run - m_pCur) && cut) *cut = true;
                 count += run - m_pCur;
                 m_pCur = run;
             }

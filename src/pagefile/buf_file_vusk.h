@@ -16,6 +16,7 @@
 // incomplete.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     // bytes and a NUL are stored; the rest of a longer line comes with the
     // next call, as with SetMaxLine.
     int ReadLine(char* buf, int bufSize);
+    // The same, but at most maxStore bytes of the line are stored: the rest
+    // of a longer line is read past without being kept, and *cut tells that
+    // it was. A line without an end thus never grows memory.
+    int ReadLineBounded(std::string& line, std::size_t maxStore, bool* cut);
 
     // File offset of the next unread byte (meaningful right after ReadLine).
     int GetPos() const;
@@ -102,7 +107,8 @@ protected:
 
 private:
     int OpenWith(const char* name, unsigned flags);
-    int ReadLineLimited(std::string& line, int maxLine);
+    int ReadLineLimited(std::string& line, int maxLine, std::size_t maxStore = SIZE_MAX,
+                        bool* cut = nullptr);
     // Stores n bytes made of text followed by CR LF when withLineEnd.
     int Store(std::string_view text, bool withLineEnd);
     // Hands bytes on to the target of the current mode; 0 or -1120.
