@@ -1,5 +1,7 @@
 #include "measure/pitch_log.h"
 
+#include "control/append_log.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,55 +13,50 @@
 
 namespace {
 
-constexpr size_t kFlushAt = 256 * 1024;
-
 void AppendFormatted(std::string& out, const char* f, va_list ap);
 
+// The file is an append log of the engine (control/append_log.h): written in
+// blocks, out at the end of every run, bounded at two files.
 class PitchLog {
 public:
-    ~PitchLog() { Flush(); }
-
-    PitchLog() { buffer_.reserve(kFlushAt + 8192); }
-
     void Write(std::string_view text, bool stamped) {
+        std::string& out = file_.Text();
         if (stamped) AppendStamp();
-        buffer_.append(text);
-        if (stamped) buffer_ += "\r\n";
-        if (buffer_.size() >= kFlushAt) Flush();
+        out.append(text);
+        if (stamped) out += "\r\n";
+        file_.Written();
     }
 
     // Appends the printf-style text, stamped or plain.
     void WriteF(bool stamped, const char* format, va_list ap) {
+        std::string& out = file_.Text();
         if (stamped) AppendStamp();
-        AppendFormatted(buffer_, format, ap);
-        if (stamped) buffer_ += "\r\n";
-        if (buffer_.size() >= kFlushAt) Flush();
+        AppendFormatted(out, format, ap);
+        if (stamped) out += "\r\n";
+        file_.Written();
     }
 
     // The buffer a line is built in; End closes the line.
     std::string& Begin() {
         AppendStamp();
-        return buffer_;
+        return file_.Text();
     }
     void End() {
-        buffer_ += "\r\n";
-        if (buffer_.size() >= kFlushAt) Flush();
+        file_.Text() += "\r\n";
+        file_.Written();
     }
 
-    void Flush() {
-        if (buffer_.empty()) return;
-        if (std::FILE* f = std::fopen("pitch_u.log", "ab")) {
-            std::fwrite(buffer_.data(), 1, buffer_.size(), f);
-            std::fclose(f);
-        }
-        buffer_.clear();
-    }
+    void Flush() { file_.Flush(); }
 
 private:
-    // The stamp changes once a second; it is formatted only then.
+    // The stamp changes once a second; it is formatted only then. A new
+    // second also writes out what the last one collected, so that lines
+    // logged outside a run (the host's own calls of the font functions)
+    // reach the file soon.
     void AppendStamp() {
         std::time_t now = std::time(nullptr);
         if (now != stampTime_) {
+            file_.Flush();
             std::tm tm{};
             localtime_r(&now, &tm);
             char buf[64];
@@ -68,10 +65,10 @@ private:
             stamp_ = buf;
             stampTime_ = now;
         }
-        buffer_ += stamp_;
+        file_.Text() += stamp_;
     }
 
-    std::string buffer_;
+    CAppendLog file_{"pitch_u.log"};
     std::string stamp_;
     std::time_t stampTime_ = -1;
 };
@@ -88,27 +85,34 @@ char* FormatFixed(char* buf, double v, int precision) {
     // tie, where the decimal digits of the binary value decide, and for
     // everything else the exact conversion runs.
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    static constexpr std::uint64_t kPow10i[] = {1,      10,      100,      1000,      10000,
-                                                100000, 1000000, 10000000, 100000000, 1000000000};
     if (precision >= 0 && precision <= 9 && std::fabs(v) < 1e9) {
         double r = std::fabs(v) * kPow10[precision];
         double whole = std::floor(r);
         double frac = r - whole;
         if (r < 1e11 && std::fabs(frac - 0.5) > 1e-3) {
+            // All digits of the rounded value at once, then the point put
+            // in front of the last `precision` of them (no division by a
+            // power of ten that is only known at run time).
             std::uint64_t n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
-            char* p = buf;
-            if (std::signbit(v)) *p++ = '-';
-            p = std::to_chars(p, buf + 64, n / kPow10i[precision]).ptr;
-            if (precision > 0) {
-                *p++ = '.';
-                std::uint64_t f = n % kPow10i[precision];
-                for (int k = precision - 1; k >= 0; --k) {
-                    p[k] = static_cast<char>('0' + f % 10);
-                    f /= 10;
-                }
-                p += precision;
+            char digits[24];
+            const size_t p = static_cast<size_t>(precision);
+            size_t len = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+            if (len < p + 1) {
+                const size_t pad = p + 1 - len;
+                std::memmove(digits + pad, digits, len);
+                std::memset(digits, '0', pad);
+                len = p + 1;
             }
-            return p;
+            char* out = buf;
+            if (std::signbit(v)) *out++ = '-';
+            std::memcpy(out, digits, len - p);
+            out += len - p;
+            if (p > 0) {
+                *out++ = '.';
+                std::memcpy(out, digits + len - p, p);
+                out += p;
+            }
+            return out;
         }
     }
     struct Memo {
@@ -201,6 +205,10 @@ PitchLog& Log() {
     static PitchLog log;
     return log;
 }
+
+// Made when the library is loaded, so that the first run already bounds a
+// log left by earlier processes.
+[[maybe_unused]] const bool kPitchLogKnown = (Log(), true);
 
 }  // namespace
 

@@ -70,5 +70,3 @@ void BM_WritePageToString(benchmark::State& state) {
 BENCHMARK(BM_WritePageToString)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
