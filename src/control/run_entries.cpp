@@ -205,7 +205,7 @@ int32_t OrlathMain10(const char* defFile, const char* recordText, std::string& o
     g_PrgMode.m_pszTblName = tblName ? tblName : "";
     SetMeasuring(type, hdc);
     int r = RunWithArgs({defFile, "", "", "", recordText}, homeDir);
-    if (r == 0) g_OutFile.GetStr(out);
+    if (r == 0) g_OutFile.TakeStr(out);
     g_OutFile.SetStrMode(0);
     return r;
 }
