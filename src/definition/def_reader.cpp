@@ -128,7 +128,10 @@ int ReadAll(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
 int ReadDef(CatDefTemp* registry, CDefParser* parser) {
   // Blocks larger than the 1024 bytes of old: fewer reads of the system.
   CBufFileVusk file(kReadBlock);
-  if (!file.OpenReadShared(parser->FileName().c_str())) {
+  // A device or a pipe counts as a file that cannot be opened: its reading
+  // could wait or never end (checked first: opening a pipe waits).
+  if (!platform::RegularFileExists(parser->FileName()) ||
+      !file.OpenReadShared(parser->FileName().c_str())) {
     return OpenError(1110, AnsiText("定義").c_str(), parser->FileName().c_str());
   }
   parser->Cutter().DropHeld();
