@@ -76,11 +76,10 @@ private:
 // The conversions the font functions' log lines use (%s %d %x %c %f with
 // flags '0', a width and a precision), formatted as printf formats them but
 // without its cost: the log takes several lines for every measured text.
-// A double in fixed notation into buf (64 bytes); returns the end, or
-// nullptr when it needs more room. The
-// sizes, rates and spacings of a run repeat from line to line, so the last
-// few formatted values are kept.
-char* FormatFixed(char* buf, double v, int precision) {
+// A double in fixed notation, formatted in buf (64 bytes); empty when it
+// needs more room. The sizes, rates and spacings of a run repeat from line
+// to line, so the last few values the exact conversion formatted are kept.
+std::string_view FormatFixed(char* buf, double v, int precision) {
     // Values of ordinary size are formatted with integers; near a rounding
     // tie, where the decimal digits of the binary value decide, and for
     // everything else the exact conversion runs.
@@ -90,29 +89,40 @@ char* FormatFixed(char* buf, double v, int precision) {
         double whole = std::floor(r);
         double frac = r - whole;
         if (r < 1e11 && std::fabs(frac - 0.5) > 1e-3) {
-            // All digits of the rounded value at once, then the point put
-            // in front of the last `precision` of them (no division by a
-            // power of ten that is only known at run time).
+            // Digits written from the last one backwards into the end of
+            // buf, two at a time, the point after `precision` of them; the
+            // text is then moved to the front of buf in one copy.
+            static constexpr char kPairs[] =
+                "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                "8081828384858687888990919293949596979899";
             std::uint64_t n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
-            char digits[24];
-            const size_t p = static_cast<size_t>(precision);
-            size_t len = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
-            if (len < p + 1) {
-                const size_t pad = p + 1 - len;
-                std::memmove(digits + pad, digits, len);
-                std::memset(digits, '0', pad);
-                len = p + 1;
+            char* const end = buf + 64;
+            char* q = end;
+            int left = precision;
+            for (; left >= 2; left -= 2) {
+                q -= 2;
+                std::memcpy(q, kPairs + 2 * (n % 100), 2);
+                n /= 100;
             }
-            char* out = buf;
-            if (std::signbit(v)) *out++ = '-';
-            std::memcpy(out, digits, len - p);
-            out += len - p;
-            if (p > 0) {
-                *out++ = '.';
-                std::memcpy(out, digits + len - p, p);
-                out += p;
+            if (left == 1) {
+                *--q = static_cast<char>('0' + n % 10);
+                n /= 10;
             }
-            return out;
+            if (precision > 0) *--q = '.';
+            while (n >= 100) {
+                q -= 2;
+                std::memcpy(q, kPairs + 2 * (n % 100), 2);
+                n /= 100;
+            }
+            if (n >= 10) {
+                q -= 2;
+                std::memcpy(q, kPairs + 2 * n, 2);
+            } else {
+                *--q = static_cast<char>('0' + n);
+            }
+            if (std::signbit(v)) *--q = '-';
+            return std::string_view(q, static_cast<size_t>(end - q));
         }
     }
     struct Memo {
@@ -125,12 +135,9 @@ char* FormatFixed(char* buf, double v, int precision) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     Memo& m = memo[(bits ^ (bits >> 29) ^ static_cast<unsigned>(precision) * 7919u) & 31];
-    if (m.precision == precision && m.bits == bits) {
-        std::memcpy(buf, m.text, m.len);
-        return buf + m.len;
-    }
+    if (m.precision == precision && m.bits == bits) return std::string_view(m.text, m.len);
     auto r = std::to_chars(buf, buf + 64, v, std::chars_format::fixed, precision);
-    if (r.ec != std::errc()) return nullptr;  // more than 64 characters
+    if (r.ec != std::errc()) return {};  // more than 64 characters
     size_t len = static_cast<size_t>(r.ptr - buf);
     if (len <= sizeof m.text) {
         m.bits = bits;
@@ -138,7 +145,7 @@ char* FormatFixed(char* buf, double v, int precision) {
         m.len = static_cast<std::uint8_t>(len);
         std::memcpy(m.text, buf, len);
     }
-    return r.ptr;
+    return std::string_view(buf, len);
 }
 
 void AppendFormatted(std::string& out, const char* f, va_list ap) {
@@ -230,8 +237,8 @@ void FlushPitchLog() { Log().Flush(); }
 
 void AppendFixed(std::string& out, double v, int precision) {
     char num[64];
-    if (char* end = FormatFixed(num, v, precision)) {
-        out.append(num, static_cast<size_t>(end - num));
+    if (std::string_view text = FormatFixed(num, v, precision); !text.empty()) {
+        out.append(text);
         return;
     }
     int n = std::snprintf(nullptr, 0, "%.*f", precision, v);

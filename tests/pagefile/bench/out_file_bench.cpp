@@ -63,12 +63,15 @@ void WritePage(COutFileVusk& f, bool held) {
   f.Flush();
 }
 
+// A new file for every page, as a run makes them (writing over one file
+// again would measure the file system's truncation instead).
 void WriteToFile(benchmark::State& state, bool held) {
   benchutil::TempDir dir("out_file_bench");
-  const std::string path = dir.File("page.utf");
   COutFileVusk f(8192);
   std::size_t bytes = 0;
+  int page = 0;
   for (auto _ : state) {
+    const std::string path = dir.File("P" + std::to_string(++page) + ".utf");
     f.OpenWrite(path.c_str());
     WritePage(f, held);
     f.Close();
