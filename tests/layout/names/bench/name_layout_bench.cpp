@@ -4,10 +4,7 @@
 // and 9), one the jidori patterns of a settings file (types 60 and 61,
 // cells and default gaps). Reports names per second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "control/prg_mode.h"
 #include "layout/names/jidori_table.h"
 #include "layout/names/name_layouts.h"
+#include "support/bench_util.h"
 #include "util/char_util.h"
 
 namespace {
@@ -54,8 +52,8 @@ void BM_NameTableLayouts(benchmark::State& state) { Compose(state, {1, 2, 4, 7, 
 BENCHMARK(BM_NameTableLayouts);
 
 void BM_NameJidori(benchmark::State& state) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("orlath_jidori_bench_" + std::to_string(::getpid()) + ".txt");
+  benchutil::TempDir dir("jidori_bench");
+  const std::string file = dir.File("jidori.txt");
   {
     std::ofstream f(file, std::ios::binary);
     f << "// name list\r\npattern:60\r\n"
@@ -65,12 +63,11 @@ void BM_NameJidori(benchmark::State& state) {
          "pattern:61\r\n#:s,s,50,m,m\r\n#:s,25,s,25,s,100,m,25,m,25,m\r\ndefault,10,100,10\r\n";
   }
   g_Jidori.Clear();
-  g_PrgMode.m_strJidoriFile = file.string();
+  g_PrgMode.m_strJidoriFile = file;
   Compose(state, {60, 61});
   if (g_Jidori.GetStatus() != CJidoriTable::kRead) state.SkipWithError("settings not read");
   g_Jidori.Clear();
   g_PrgMode.m_strJidoriFile.clear();
-  std::filesystem::remove(file);
 }
 BENCHMARK(BM_NameJidori);
 
