@@ -289,6 +289,11 @@ void CdbPrgMode::WriteListLine(const char* pageName, int pageResult)
     m_pListFile.Write(line);
 }
 
+void CdbPrgMode::FlushListFile()
+{
+    m_pListFile.Flush();
+}
+
 void CdbPrgMode::DeleteListFile()
 {
     if (m_pszListFile.empty()) return;
@@ -317,8 +322,16 @@ int CdbPrgMode::RenameOutFile(std::string& pageName)
         newName = pageName.substr(0, namePos) + rename;
         if (rename.find(".utf") == std::string::npos) newName += ".UTF";
     }
-    // Names are matched without regard to letter case on disk; a new name
-    // that differs from the page's only in case must not remove the page.
+    if (g_OutFile.HasPendingPage()) {
+        // The page is not under its first name yet: it takes the new one
+        // at once. When that fails it keeps its first name (the page loop
+        // gives it that one), and so does the list.
+        if (g_OutFile.PlacePage(newName)) pageName = newName;
+        return 0;
+    }
+    // A page file already on disk is renamed. Names are matched without
+    // regard to letter case on disk; a new name that differs from the
+    // page's only in case must not remove the page.
     if (!EqualIgnoringCase(newName, pageName)) {
         platform::DeleteFile(newName);
         platform::RenameFile(pageName, newName);
