@@ -77,8 +77,13 @@ bool File::CreateUnique(const std::string& nativeFolder, std::string_view stem) 
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 1000; ++attempt) {
         m_nativePath = prefix + std::to_string(counter++) + ".tmp";
-        if (OpenNative(O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC)) return true;
-        if (m_lastError != EEXIST) return false;
+        int fd = ::open(m_nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            m_fd = fd;
+            return true;
+        }
+        m_lastError = errno;
+        if (m_lastError != EEXIST && m_lastError != EINTR) return false;
     }
     return false;
 }
