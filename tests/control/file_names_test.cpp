@@ -89,4 +89,21 @@ TEST_F(FileNamesTest, JapaneseNamesOfRecordsNameTheirPages)
     EXPECT_EQ(ReadFile("一覧.lst"), Cp932("見積書\r\n請求書\r\nソース\r\n"));
 }
 
+// The host's folders are ANSI text; the names the definition puts in them
+// are UTF-8 text. Both parts of each path reach the disk as written.
+TEST_F(FileNamesTest, HostFoldersInTheAnsiCodePageTakeJapaneseNames)
+{
+    for (const char* folder : {"定義", "出力", "記録"}) fs::create_directory(folder);
+    WriteFile("定義/部品.inc", std::string(kLink) + kParts);
+    WriteFile("データ.csv", "a,\r\n");
+    WriteFile("定義/定義.def", kMain);
+    const std::string root = m_dir.string() + "/";
+    VuskSetFilePath(Cp932(root + "定義\\").c_str(), "", Cp932(root + "出力\\").c_str(), "",
+                    Cp932(root + "記録\\").c_str(), "");
+    EXPECT_EQ(Main4(Cp932("定義/定義.def"), Cp932("データ.csv")), 0);
+    EXPECT_EQ(ReadFile("出力/ページ001.utf"), kPage);
+    EXPECT_TRUE(fs::exists("記録/記録.log"));
+    EXPECT_EQ(ReadFile("一覧.lst"), Cp932("ページ001\r\n"));
+}
+
 }  // namespace

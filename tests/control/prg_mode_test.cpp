@@ -310,6 +310,18 @@ TEST_F(RenameTest, NameDifferingOnlyInCaseKeepsThePage)
     EXPECT_EQ(ReadFile(name), "UPPER");
 }
 
+TEST_F(RenameTest, JapaneseHeadValueNamesThePageAsWritten)
+{
+    // The head value is record text (UTF-8); the page name is a path in the
+    // ANSI code page, where the second bytes of "ア" and "ソ" are those of
+    // 'A' and '\\': neither is lowered nor taken for a separator.
+    g_PrgMode.m_strRename = "アソA";
+    std::string name = Page("p.utf");
+    EXPECT_EQ(g_PrgMode.RenameOutFile(name), 0);
+    EXPECT_EQ(name, Page(runtest::Cp932("アソa") + ".UTF"));
+    EXPECT_EQ(ReadFile(m_dir / "out" / "アソa.UTF"), "PAGE");
+}
+
 TEST_F(RenameTest, MissingNameIsAnExecutionError)
 {
     for (const char* head : {"", "..", "x\\"}) {
