@@ -97,3 +97,8 @@ void COutFileVusk::DiscardPage() {
   m_Place.Discard();
 }
 
+
+std::string COutFileVusk::TakePendingPage() {
+  Close();
+  return m_Place.Take();
+}

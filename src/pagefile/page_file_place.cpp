@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/file_system.h"
 
 std::string CPageFilePlace::FinalPath(std::string_view ansiName)
@@ -26,8 +28,11 @@ bool CPageFilePlace::Create(platform::File& file, std::string_view ansiName)
 {
     Discard();
     const std::string final = FinalPath(ansiName);
+    // Only a name held now refuses the page: a file that another run
+    // removes meanwhile is no reason.
     struct stat st;
-    if (::stat(final.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || ::access(final.c_str(), W_OK) != 0)) {
+    if (::stat(final.c_str(), &st) == 0 &&
+        (S_ISDIR(st.st_mode) || (::access(final.c_str(), W_OK) != 0 && errno != ENOENT))) {
         return false;
     }
     if (!file.CreateUnique(platform::NativeFolderOf(final), platform::NativeNameOf(final))) return false;
@@ -48,4 +53,11 @@ void CPageFilePlace::Discard()
     if (!Pending()) return;
     platform::DeleteNativeFile(m_strTemp);
     m_strTemp.clear();
+}
+
+std::string CPageFilePlace::Take()
+{
+    std::string taken = std::move(m_strTemp);
+    m_strTemp.clear();
+    return taken;
 }

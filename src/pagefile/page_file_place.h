@@ -41,6 +41,11 @@ public:
     // Removes a page that is not to be kept (its file already closed).
     void Discard();
 
+    // Hands the pending page's hidden file over: the Linux name of the
+    // file, which the caller now owns (reads and removes); empty when no
+    // page is pending.
+    std::string Take();
+
     // Forgets the folders found so far (a new run looks again).
     void ForgetFolders() { m_bFolderKnown = false; }
 
