@@ -180,7 +180,7 @@ int CdbPage::ApplyPageAttr(int code, const char* value, int nTok, const std::str
     case ATR_DBFILE:
     case ATR_FNAME:
         if (!m_pDataFiles) m_pDataFiles = std::make_unique<CNameList>();
-        m_pDataFiles->AddName(text);
+        m_pDataFiles->AddName(AnsiPath(text));
         return 1;
     case ATR_PAGENO:
         m_nFirstPage = m_nLastPage = std::atoi(token(0).c_str());
@@ -229,6 +229,8 @@ CdbDefBase* CdbPage::NestedPageEntry(int code)
 
 int CdbPage::NextOutName(std::string& name)
 {
+    // OUTPATH, OUTFILE and a record's name are UTF-8 text; the page's name
+    // is a path in the ANSI code page, as the host's fixed name is.
     name = m_pszOutPath;
     // A record-supplied name (OUTITEM) comes from the block reference; a
     // page without one numbers its files.
@@ -236,7 +238,7 @@ int CdbPage::NextOutName(std::string& name)
         std::string recordName;
         const int r = m_pBlockRef->GetOutFileName(recordName);
         if (r == 1) {
-            name += recordName;
+            name = AnsiPath(name + recordName);
             m_strCurName = GetFileName(name);
             return 0;
         }
@@ -247,11 +249,11 @@ int CdbPage::NextOutName(std::string& name)
     if (!g_PrgMode.m_pszFixOutName.empty()) {
         name = g_PrgMode.m_pszFixOutName;
     } else if (!m_pszOutFile.empty()) {
-        name += FormatPageName(m_pszOutFile, m_nCurPage);
+        name = AnsiPath(name + FormatPageName(m_pszOutFile, m_nCurPage));
     } else {
         // Without OUTFILE, a fixed or a record name the page number names
         // the file.
-        name += std::to_string(m_nCurPage) + ".UTF";
+        name = AnsiPath(name + std::to_string(m_nCurPage) + ".UTF");
     }
     m_strCurName = GetFileName(name);
     return 0;

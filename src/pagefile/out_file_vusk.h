@@ -15,6 +15,7 @@
 #include "pagefile/buf_file_vusk.h"
 #include "pagefile/line_attr_state.h"
 #include "pagefile/page_copy_state.h"
+#include "pagefile/page_file_place.h"
 #include "pagefile/text_attr_state.h"
 
 class COutFileVusk : public CBufFileVusk {
@@ -102,6 +103,26 @@ class COutFileVusk : public CBufFileVusk {
   // 0 opened, 1 open failed, -1 a folder that cannot be created (path then
   // holds that folder).
   int OpenOut(std::string& path);
+  // Opens the page file path (ANSI text) as OpenWrite does, but the page is
+  // written into a hidden file of its own beside it and takes its name only
+  // through PlacePage: a page file under its name is always complete.
+  int OpenPage(const std::string& path);
+  // Whether a page opened by OpenPage waits for PlacePage or DiscardPage.
+  bool HasPendingPage() const { return m_Place.Pending(); }
+  // Closes the page and gives it the name path (replacing an earlier file
+  // of that name); the caller has flushed it. True when it was placed or
+  // there was no page file (no-output or string mode); false when the
+  // rename failed, and the page still waits.
+  bool PlacePage(const std::string& path);
+  // Closes the page and removes it: it never appears under its name.
+  void DiscardPage();
+  // Closes the page and hands its hidden file over to the caller, who reads
+  // it and removes it: its Linux name, or empty when no page is pending.
+  std::string TakePendingPage();
+  // The Linux name a page file named path (ANSI text) takes on disk.
+  std::string PagePath(const std::string& path) { return m_Place.FinalPath(path); }
+  // A new run looks its output folders up again.
+  void ForgetPageFolders() { m_Place.ForgetFolders(); }
 
   // --- this writer as a reader of another page file, copied into a target
   // (page_copy*.cpp) ------------------------------------------------------
@@ -180,6 +201,7 @@ class COutFileVusk : public CBufFileVusk {
   int16_t m_bPageOfst = 0;
   std::string m_line;  // scratch for composing one write
   PageCopyState m_Copy;
+  CPageFilePlace m_Place;
 
   // What a hold restores when it is dropped.
   struct HoldState {
