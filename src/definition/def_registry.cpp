@@ -14,6 +14,8 @@
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_block.h"
 #include "layout/item_ptrn.h"
+#include "layout/rel_area.h"
+#include "layout/text/text_area.h"
 
 namespace {
 
@@ -65,13 +67,13 @@ void CatDefTemp::ReplaceEntry(int index, CdbDefBase* obj) {
 CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
   // Factory of the top-level commands (DBLINKDEF makes the data link
   // CdbDbLink, PATTERNDEF the item pattern CdbItemPtrn, ITEMDEF the item
-  // template). Classes the engine does not have yet
-  // are stand-ins with the kind code and copy behaviour of that class:
+  // template, AREADEF the relative area CdbRelArea and TAREADEF the text
+  // area CdbTextArea, both of kind 0 and handed out as they are). Classes
+  // the engine does not have yet are stand-ins with the kind code and copy
+  // behaviour of that class:
   //   BLKARY     CdbBlkAry    0x104  shared
   //   BLOCKDEF   CdbBlock     0x201  shared
   //   STYLEDEF   CdbTxtStyle  0x803  copied
-  //   AREADEF    CdbRelArea   0      copied (handed out as it is)
-  //   TAREADEF   CdbTextArea  0      copied (handed out as it is)
   //   KEIITEM    CKeiItem     0x424  copied
   const int code = parser->Code();
   if (code == CMD_ITEMLINE) return ItemLinePattern();
@@ -103,8 +105,8 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
     case CMD_ITEMDEF: obj = &g_TempItem; break;
     case CMD_STYLEDEF: obj = new CdbStandIn(kKindTxtStyle, "CdbTxtStyle", true); break;
     case CMD_DBLINKDEF: obj = new CdbDbLink; break;
-    case CMD_AREADEF: obj = new CdbStandIn(0, "CdbRelArea", true); break;
-    case CMD_TAREADEF: obj = new CdbStandIn(0, "CdbTextArea", true); break;
+    case CMD_AREADEF: obj = new CdbRelArea; break;
+    case CMD_TAREADEF: obj = new CdbTextArea; break;
     case CMD_KEIITEM: obj = new CdbStandIn(kKindKeiItem, "CKeiItem", true); break;
     default: break;
   }

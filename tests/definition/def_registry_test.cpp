@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
 #include "layout/item_ptrn.h"
+#include "layout/rel_area.h"
+#include "layout/text/text_area.h"
 #include "control/run_test_env.h"
 
 using V = std::vector<std::string>;
@@ -60,22 +63,30 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
       {"BLKARY", "CdbBlkAry", 0x104, false},
       {"STYLEDEF", "CdbTxtStyle", 0x803, true},
       {"STYLE", "CdbTxtStyle", 0x803, true},
-      {"AREADEF", "CdbRelArea", 0, true},         {"TAREADEF", "CdbTextArea", 0, true},
       {"KEIITEM", "CKeiItem", 0x424, true},
   };
   CatDefTemp registry;
   std::string text;
   for (const auto& c : cases) text += std::string("<") + c.command + " NAME=" + c.command + ">\r\n";
-  text += "<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n";
+  text += "<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n<AREADEF NAME=A>\r\n<TAREADEF NAME=T>\r\n";
   ReadText(registry, text);
-  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 2);
+  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 4);
+  // Area definitions are the engine's relative and text areas, of kind 0.
+  const CdbDefBase* area = registry.Entry(registry.Count() - 2);
+  EXPECT_EQ(typeid(*area), typeid(CdbRelArea));
+  EXPECT_EQ(area->GetKind(), 0);
+  EXPECT_STREQ(area->GetNamePtr(), "A");
+  const CdbDefBase* textArea = registry.Entry(registry.Count() - 1);
+  EXPECT_EQ(typeid(*textArea), typeid(CdbTextArea));
+  EXPECT_EQ(textArea->GetKind(), 0);
+  EXPECT_STREQ(textArea->GetNamePtr(), "T");
   // So is the item pattern.
-  const CdbDefBase* pattern = registry.Entry(registry.Count() - 1);
+  const CdbDefBase* pattern = registry.Entry(registry.Count() - 3);
   EXPECT_NE(dynamic_cast<const CdbItemPtrn*>(pattern), nullptr);
   EXPECT_EQ(pattern->GetKind(), 0x202);
   EXPECT_STREQ(pattern->GetNamePtr(), "P");
   // The data link is the engine's own class.
-  const CdbDefBase* link = registry.Entry(registry.Count() - 2);
+  const CdbDefBase* link = registry.Entry(registry.Count() - 4);
   EXPECT_NE(dynamic_cast<const CdbDbLink*>(link), nullptr);
   EXPECT_EQ(link->GetKind(), 0x801);
   EXPECT_STREQ(link->GetNamePtr(), "L");
