@@ -1,6 +1,7 @@
 #include "neworder/new_order.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -13,15 +14,48 @@
 
 namespace {
 
-// The item an area or rule item is positioned against along one axis.
-CdbDefBase* RefTarget(CdbDefBase* item, int bY) {
-  if (!item) return nullptr;
+// The items an area or rule item is positioned against along X and Y.
+void RefTargets(CdbDefBase* item, const CdbDefBase** x, const CdbDefBase** y) {
   const int type = item->GetAreaType();
-  if (type != 1 && type != 2) return nullptr;
+  if (type != 1 && type != 2) return;
   auto* box = dynamic_cast<CdbBox*>(item);
-  CdbRelation* rel = box ? box->GetRelation(bY) : nullptr;
-  return rel ? rel->GetRefObj() : nullptr;
+  if (!box) return;
+  if (CdbRelation* rel = box->GetRelation(0)) *x = rel->GetRefObj();
+  if (CdbRelation* rel = box->GetRelation(1)) *y = rel->GetRefObj();
 }
+
+// Node numbers by item: an open-addressing table in one block, so that the
+// index of a large pattern costs no allocation per item.
+class ItemIndex {
+ public:
+  explicit ItemIndex(std::size_t n) {
+    std::size_t size = 16;
+    while (size < 2 * n) size *= 2;
+    m_Slots.assign(size, {nullptr, -1});
+  }
+  // Keeps the first node of each item.
+  void Add(const CdbDefBase* item, int node) {
+    std::size_t i = Slot(item);
+    while (m_Slots[i].first && m_Slots[i].first != item) i = (i + 1) & (m_Slots.size() - 1);
+    if (!m_Slots[i].first) m_Slots[i] = {item, node};
+  }
+  int Find(const CdbDefBase* item) const {
+    if (!item) return -1;
+    for (std::size_t i = Slot(item); m_Slots[i].first; i = (i + 1) & (m_Slots.size() - 1)) {
+      if (m_Slots[i].first == item) return m_Slots[i].second;
+    }
+    return -1;
+  }
+
+ private:
+  std::size_t Slot(const CdbDefBase* item) const {
+    auto v = reinterpret_cast<std::uintptr_t>(item);
+    v ^= v >> 17;
+    v *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(v >> 20) & (m_Slots.size() - 1);
+  }
+  std::vector<std::pair<const CdbDefBase*, int>> m_Slots;
+};
 
 // The item whose text item continues (LASTITEM), or null.
 CdbDefBase* ContinuedItem(CdbDefBase* item) {
@@ -51,7 +85,7 @@ int CNewOrder::ReorderItems(CatItemList* head) {
   for (int i = 0; i < n; ++i) {
     const Node& node = m_Nodes[static_cast<std::size_t>(i)];
     if (!(node.flags & (kPlaced | kAdjust)) && node.xRef < 0 && node.yRef < 0 &&
-        node.dependents.empty())
+        DependentsBegin(i) == DependentsEnd(i))
       Place(i);
   }
   // Then each item without references, followed by those placed against it.
@@ -68,47 +102,72 @@ int CNewOrder::ReorderItems(CatItemList* head) {
 
 void CNewOrder::BuildNodes(CatItemList* first) {
   m_Nodes.clear();
+  std::size_t count = 0;
+  for (CatItemList* e = first; e; e = e->Next()) ++count;
+  m_Nodes.reserve(count);
   for (CatItemList* e = first; e; e = e->Next()) {
     Node node;
     node.entry = e;
     if (CdbDefBase* item = e->GetItem()) {
+      node.item = item;
       if (item->IsAdjItem()) node.flags |= kAdjust;
       node.contHead = item->IsContItem() != 0;
+      RefTargets(item, &node.xTarget, &node.yTarget);
+      node.continued = ContinuedItem(item);
     }
-    m_Nodes.push_back(std::move(node));
+    m_Nodes.push_back(node);
   }
 }
 
 void CNewOrder::LinkReferences() {
+  const std::size_t n = m_Nodes.size();
   // The first entry of each item (an item shared by two entries is found at
   // its first one, as a search of the list finds it).
-  std::unordered_map<const CdbDefBase*, int> index;
-  for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
-    if (CdbDefBase* item = m_Nodes[i].entry->GetItem()) index.emplace(item, static_cast<int>(i));
+  ItemIndex index(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (const CdbDefBase* item = m_Nodes[i].item) index.Add(item, static_cast<int>(i));
   }
-  for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
+  std::vector<int> count(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
     Node& node = m_Nodes[i];
-    CdbDefBase* item = node.entry->GetItem();
     for (int bY = 0; bY < 2; ++bY) {
-      auto it = index.find(RefTarget(item, bY));
-      if (it == index.end()) continue;  // none, or outside this list
-      (bY ? node.yRef : node.xRef) = it->second;
-      std::vector<int>& deps = m_Nodes[static_cast<std::size_t>(it->second)].dependents;
-      if (deps.empty() || deps.back() != static_cast<int>(i)) deps.push_back(static_cast<int>(i));
+      const int target = index.Find(bY ? node.yTarget : node.xTarget);
+      if (target < 0) continue;  // none, or outside this list
+      (bY ? node.yRef : node.xRef) = target;
+      // An item placed against another on both axes depends on it once.
+      if (bY == 0 || node.xRef != node.yRef) ++count[static_cast<std::size_t>(target)];
     }
   }
+  m_DepStart.assign(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) m_DepStart[i + 1] = m_DepStart[i] + count[i];
+  m_Dependents.assign(static_cast<std::size_t>(m_DepStart[n]), -1);
+  std::vector<int> fill(m_DepStart.begin(), m_DepStart.end() - 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Node& node = m_Nodes[i];
+    if (node.xRef >= 0) m_Dependents[static_cast<std::size_t>(fill[static_cast<std::size_t>(node.xRef)]++)] = static_cast<int>(i);
+    if (node.yRef >= 0 && node.yRef != node.xRef)
+      m_Dependents[static_cast<std::size_t>(fill[static_cast<std::size_t>(node.yRef)]++)] = static_cast<int>(i);
+  }
+}
+
+const int* CNewOrder::DependentsBegin(int node) const {
+  return m_Dependents.data() + m_DepStart[static_cast<std::size_t>(node)];
+}
+
+const int* CNewOrder::DependentsEnd(int node) const {
+  return m_Dependents.data() + m_DepStart[static_cast<std::size_t>(node) + 1];
 }
 
 void CNewOrder::LinkContinuations() {
   // The entries continuing each item, in list order.
   std::unordered_map<const CdbDefBase*, std::vector<int>> continuers;
   for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
-    if (CdbDefBase* target = ContinuedItem(m_Nodes[i].entry->GetItem()))
+    if (const CdbDefBase* target = m_Nodes[i].continued)
       continuers[target].push_back(static_cast<int>(i));
   }
   if (continuers.empty()) return;
   for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
-    CdbDefBase* item = m_Nodes[i].entry->GetItem();
+    const CdbDefBase* item = m_Nodes[i].item;
     auto it = item ? continuers.find(item) : continuers.end();
     if (it == continuers.end()) continue;
     // As a search from this entry finds it: the nearest one at or before
@@ -128,7 +187,8 @@ bool CNewOrder::FindCycle() {
   // References: a depth-first search over X and Y, without recursion.
   enum : char { kWhite = 0, kGrey = 1, kBlack = 2 };
   std::vector<char> colour(n, kWhite);
-  std::vector<std::pair<int, int>> stack;  // node and the next reference to follow
+  std::vector<std::pair<int, int>>& stack = m_Stack;  // node and the next reference to follow
+  stack.clear();
   for (std::size_t s = 0; s < n; ++s) {
     if (colour[s] != kWhite) continue;
     colour[s] = kGrey;
@@ -216,7 +276,8 @@ bool CNewOrder::TryPlace(int index) {
   if (m_Nodes[static_cast<std::size_t>(index)].flags & kPlaced) return true;
   // The references first, depth first, without recursion. The search ends:
   // FindCycle has made sure that there is no cycle.
-  std::vector<std::pair<int, int>> stack{{index, 0}};
+  std::vector<std::pair<int, int>>& stack = m_Stack;
+  stack.assign(1, {index, 0});
   while (!stack.empty()) {
     const int v = stack.back().first;
     const int step = stack.back().second++;
@@ -237,7 +298,8 @@ bool CNewOrder::TryPlace(int index) {
 void CNewOrder::PlaceDependents(int root) {
   // Each node's dependents are placed once: a second path to a node (a
   // diamond of references) finds them placed already.
-  std::vector<std::pair<int, int>> stack{{root, -1}};
+  std::vector<std::pair<int, int>>& stack = m_DepStack;
+  stack.assign(1, {root, -1});
   while (!stack.empty()) {
     const int v = stack.back().first;
     const int step = stack.back().second++;
@@ -248,16 +310,16 @@ void CNewOrder::PlaceDependents(int root) {
         continue;
       }
       node.dependentsDone = true;
-      for (int d : node.dependents) {
-        if (!(m_Nodes[static_cast<std::size_t>(d)].flags & kAdjust)) TryPlace(d);
+      for (const int* d = DependentsBegin(v); d != DependentsEnd(v); ++d) {
+        if (!(m_Nodes[static_cast<std::size_t>(*d)].flags & kAdjust)) TryPlace(*d);
       }
       continue;
     }
-    if (static_cast<std::size_t>(step) >= node.dependents.size()) {
+    if (DependentsBegin(v) + step >= DependentsEnd(v)) {
       stack.pop_back();
       continue;
     }
-    const int d = node.dependents[static_cast<std::size_t>(step)];
+    const int d = DependentsBegin(v)[step];
     if (!(m_Nodes[static_cast<std::size_t>(d)].flags & kAdjust)) stack.emplace_back(d, -1);
   }
 }

@@ -13,9 +13,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CatItemList;
+class CdbDefBase;
 
 class CNewOrder {
  public:
@@ -36,16 +38,24 @@ class CNewOrder {
   struct Node {
     int xRef = -1;                 // node the X relation refers to
     int yRef = -1;                 // node the Y relation refers to
-    std::vector<int> dependents;   // nodes that refer to this one, in list order
     int cont = -1;                 // the node that continues this one's text
     uint16_t flags = 0;            // kAdjust; kPlaced also for reserved chain members
     bool linked = false;           // moved to its place
     bool dependentsDone = false;
     bool contHead = false;         // its text is continued (IsContItem)
     CatItemList* entry = nullptr;
+    // What the item answers, asked once: its item, the items its relations
+    // refer to and the item whose text it continues.
+    const CdbDefBase* item = nullptr;
+    const CdbDefBase* xTarget = nullptr;
+    const CdbDefBase* yTarget = nullptr;
+    const CdbDefBase* continued = nullptr;
   };
 
   void BuildNodes(CatItemList* first);
+  // The nodes that refer to node, in list order.
+  const int* DependentsBegin(int node) const;
+  const int* DependentsEnd(int node) const;
   void LinkReferences();
   void LinkContinuations();
   // A cycle of references or of continuations: reports it (the circular
@@ -64,6 +74,13 @@ class CNewOrder {
   void AppendAdjustItems();
 
   std::vector<Node> m_Nodes;
+  // Dependents of every node, node after node: those of node i are
+  // m_Dependents[m_DepStart[i]] up to m_Dependents[m_DepStart[i + 1]].
+  std::vector<int> m_DepStart;
+  std::vector<int> m_Dependents;
+  // Work stacks of the searches (node, step).
+  std::vector<std::pair<int, int>> m_Stack;
+  std::vector<std::pair<int, int>> m_DepStack;
   CatItemList* m_pCursor = nullptr;
   CatItemList* m_pTail = nullptr;
   CatItemList* m_pHead = nullptr;
