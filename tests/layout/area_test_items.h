@@ -26,6 +26,7 @@
 #include "layout/cat_item_list.h"
 #include "layout/rel_area.h"
 #include "layout/text/text_area.h"
+#include "neworder/chg_info.h"
 #include "pagefile/out_file_vusk.h"
 #include "util/number_util.h"
 
@@ -36,10 +37,17 @@ inline std::string Box(const CDblPoint& pos, const CDblPoint& size) {
   return Num(pos.x) + "," + Num(pos.y) + " " + Num(size.x) + "x" + Num(size.y);
 }
 
-// "kind:text" of what a host change handed to an item (a number when the
-// row has no text).
+// "kind:text" of what a host change handed to an item (its number, by the
+// kind's form, when the row has no text).
 inline std::string ChgText(int kind, const double* value, const char* text) {
-  std::string shown = text && *text ? text : Num(value ? *value : 0.0);
+  std::string shown;
+  if (text && *text) {
+    shown = text;
+  } else {
+    const ChgForm form = GetChgForm(kind);
+    const bool whole = form == ChgForm::kInt || form == ChgForm::kTume || form == ChgForm::kTumeStyle;
+    shown = whole ? std::to_string(ChgValueInt(value)) : Num(value ? *value : 0.0);
+  }
   return std::to_string(kind) + ":" + shown;
 }
 
