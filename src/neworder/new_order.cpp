@@ -24,37 +24,42 @@ void RefTargets(CdbDefBase* item, const CdbDefBase** x, const CdbDefBase** y) {
   if (CdbRelation* rel = box->GetRelation(1)) *y = rel->GetRefObj();
 }
 
-// Node numbers by item: an open-addressing table in one block, so that the
-// index of a large pattern costs no allocation per item.
+// Node numbers by item: an open-addressing table of node numbers in one
+// block, so that the index of a large pattern costs no allocation per item.
 class ItemIndex {
  public:
-  explicit ItemIndex(std::size_t n) {
+  explicit ItemIndex(const std::vector<const CdbDefBase*>& items) : m_Items(items) {
     std::size_t size = 16;
-    while (size < 2 * n) size *= 2;
-    m_Slots.assign(size, {nullptr, -1});
-  }
-  // Keeps the first node of each item.
-  void Add(const CdbDefBase* item, int node) {
-    std::size_t i = Slot(item);
-    while (m_Slots[i].first && m_Slots[i].first != item) i = (i + 1) & (m_Slots.size() - 1);
-    if (!m_Slots[i].first) m_Slots[i] = {item, node};
+    while (size < 2 * items.size()) size *= 2;
+    m_Slots.assign(size, -1);
+    // The first node of an item is kept (a search of the list finds that).
+    for (std::size_t n = 0; n < items.size(); ++n) {
+      if (!items[n]) continue;
+      std::size_t i = Slot(items[n]);
+      while (m_Slots[i] >= 0 && Item(i) != items[n]) i = (i + 1) & (m_Slots.size() - 1);
+      if (m_Slots[i] < 0) m_Slots[i] = static_cast<int>(n);
+    }
   }
   int Find(const CdbDefBase* item) const {
     if (!item) return -1;
-    for (std::size_t i = Slot(item); m_Slots[i].first; i = (i + 1) & (m_Slots.size() - 1)) {
-      if (m_Slots[i].first == item) return m_Slots[i].second;
+    for (std::size_t i = Slot(item); m_Slots[i] >= 0; i = (i + 1) & (m_Slots.size() - 1)) {
+      if (Item(i) == item) return m_Slots[i];
     }
     return -1;
   }
 
  private:
+  const CdbDefBase* Item(std::size_t slot) const {
+    return m_Items[static_cast<std::size_t>(m_Slots[slot])];
+  }
   std::size_t Slot(const CdbDefBase* item) const {
     auto v = reinterpret_cast<std::uintptr_t>(item);
     v ^= v >> 17;
     v *= 0x9E3779B97F4A7C15ull;
     return static_cast<std::size_t>(v >> 20) & (m_Slots.size() - 1);
   }
-  std::vector<std::pair<const CdbDefBase*, int>> m_Slots;
+  const std::vector<const CdbDefBase*>& m_Items;
+  std::vector<int> m_Slots;
 };
 
 // The item whose text item continues (LASTITEM), or null.
@@ -123,10 +128,9 @@ void CNewOrder::LinkReferences() {
   const std::size_t n = m_Nodes.size();
   // The first entry of each item (an item shared by two entries is found at
   // its first one, as a search of the list finds it).
-  ItemIndex index(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (const CdbDefBase* item = m_Nodes[i].item) index.Add(item, static_cast<int>(i));
-  }
+  std::vector<const CdbDefBase*> items(n);
+  for (std::size_t i = 0; i < n; ++i) items[i] = m_Nodes[i].item;
+  const ItemIndex index(items);
   std::vector<int> count(n + 1, 0);
   for (std::size_t i = 0; i < n; ++i) {
     Node& node = m_Nodes[i];

@@ -216,10 +216,11 @@ TEST_F(OrderTest, LongChainDefinedBackwardsIsOrderedQuickly) {
   for (CatItemList* e = p->GetItems(); e; e = e->Next())
     items[static_cast<size_t>(std::stoi(e->GetDbName().substr(1)))] = dynamic_cast<TestTextItem*>(e->GetItem());
   for (TestTextItem* item : items) item->SetChgAttr(kChgXPos, nullptr, "1,L,E,R");
-  // Three rounds, each against the order the round before left: E(i)
-  // refers to E(i-1) in the first and third round, to E(i+1) in the second.
+  // Five rounds, each against the order the round before left: E(i)
+  // refers to E(i-1) in the even rounds, to E(i+1) in the odd ones. The
+  // best round counts: a loaded machine slows some of them down.
   double best = 1e9;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 5; ++round) {
     const bool up = round % 2 == 0;
     for (int i = 0; i < n; ++i) {
       const int target = up ? i - 1 : i + 1;
