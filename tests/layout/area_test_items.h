@@ -37,6 +37,24 @@ inline std::string Box(const CDblPoint& pos, const CDblPoint& size) {
   return Num(pos.x) + "," + Num(pos.y) + " " + Num(size.x) + "x" + Num(size.y);
 }
 
+// A relation as "offset,own,target,reference" (P for the parent), "-" for
+// none.
+inline std::string Rel(const CdbRelation* rel) {
+  if (!rel) return "-";
+  const char* name = rel->GetRefNamePtr();
+  return Num(rel->GetOffset()) + "," + std::string(1, rel->GetOwnChar()) + "," +
+         (name ? name : "P") + "," + std::string(1, rel->GetRefChar());
+}
+
+// One page-file line of an item without text: name, box and what it is.
+inline int WriteBoxLine(CdbBox* box, const char* what) {
+  CDblPoint pos;
+  CDblPoint size;
+  box->GetPos(&pos, &size);
+  const char* name = box->GetNamePtr();
+  return g_OutFile.WriteLine(std::string(name ? name : "?") + " " + Box(pos, size) + " " + what);
+}
+
 // "kind:text" of what a host change handed to an item (its number, by the
 // kind's form, when the row has no text).
 inline std::string ChgText(int kind, const double* value, const char* text) {
@@ -148,13 +166,7 @@ class TestFigure : public CdbRelArea {
   }
   int IsCadItem() override { return 1; }
   int SetDefPtr(CatDefTemp*, CatItemList* items) override { return SetRefPtr(items); }
-  int OutputItem() override {
-    CDblPoint pos;
-    CDblPoint size;
-    GetPos(&pos, &size);
-    return g_OutFile.WriteLine(std::string(GetNamePtr() ? GetNamePtr() : "?") + " " +
-                               Box(pos, size) + " figure");
-  }
+  int OutputItem() override { return WriteBoxLine(this, "figure"); }
   void ApplyItemChg(int kind, const double* v, const char* text) override {
     chg.push_back(ChgText(kind, v, text));
   }
@@ -170,13 +182,7 @@ class TestLeader : public CdbRelArea {
   }
   int IsAdjItem() override { return 1; }
   int SetDefPtr(CatDefTemp*, CatItemList* items) override { return SetRefPtr(items); }
-  int OutputItem() override {
-    CDblPoint pos;
-    CDblPoint size;
-    GetPos(&pos, &size);
-    return g_OutFile.WriteLine(std::string(GetNamePtr() ? GetNamePtr() : "?") + " " +
-                               Box(pos, size) + " leader");
-  }
+  int OutputItem() override { return WriteBoxLine(this, "leader"); }
 };
 
 // The item factory makes the test items for STANDARD (a text item), NAME

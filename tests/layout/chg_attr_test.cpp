@@ -7,17 +7,11 @@
 #include "neworder/chg_info.h"
 
 using area_test::AreaTest;
+using area_test::Rel;
 using area_test::TestFigure;
 using area_test::TestTextItem;
 
 namespace {
-
-std::string Rel(const CdbRelation* rel) {
-  if (!rel) return "-";
-  const char* name = rel->GetRefNamePtr();
-  return DblToStr(rel->GetOffset(), 2) + "," + std::string(1, rel->GetOwnChar()) + "," +
-         (name ? name : "P") + "," + std::string(1, rel->GetRefChar());
-}
 
 // The area's own part: defined size (F: free axis), relations, base points.
 std::string Geometry(CdbRelArea* a) {

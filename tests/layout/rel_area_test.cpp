@@ -8,17 +8,11 @@
 #include "neworder/chg_info.h"
 
 using area_test::AreaTest;
+using area_test::Rel;
 using area_test::TestTextItem;
 using runtest::Cp932;
 
 namespace {
-
-std::string Rel(const CdbRelation* rel) {
-  if (!rel) return "-";
-  const char* name = rel->GetRefNamePtr();
-  return DblToStr(rel->GetOffset(), 2) + "," + std::string(1, rel->GetOwnChar()) + "," +
-         (name ? name : "P") + "," + std::string(1, rel->GetRefChar());
-}
 
 TEST_F(AreaTest, DefinitionLinesBuildTheArea) {
   Read("<AREADEF\nNAME=A\nXPOS=3,R,P,R\nSIZE=20,10\nYPOS=-2,T,B1,M\nREFNAME=X\n"
