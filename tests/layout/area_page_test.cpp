@@ -74,7 +74,8 @@ TEST_F(AreaPageTest, ItemsTakeAreaDefinitionsAndOtherItemsPoints) {
       {"A", "B", "C", "D"},
       "<AREADEF\nNAME=AR\nSIZE=30,6\nXPOS=2,L,P,L\nYPOS=-2,T,P,T\n>\n" +
           Item("A", "REFNAME=AR\nSIZE=1,1") +                     // the definition's box
-          Item("B", "SIZE=20,6\nXPOS=3,L,A,R\nYPOS=0,T,A,T") +    // right of A
+          // Right of A; its side limit takes no part in placement.
+          Item("B", "SIZE=20,6\nXPOS=3,L,A,R\nYPOS=0,T,A,T\nLIMITPOS=R,D,C,5") +
           Item("C", "SIZE=40,4\nXPOS=0,C,A,C\nYPOS=-1,T,A,B") +   // centred under A
           Item("D", "SIZE=10,2\nXPOS=0,R,B,R\nYPOS=0,M,B,M"));   // in B's right middle
   ASSERT_EQ(Run(def, "alpha,beta,gamma,delta\nal,,ga,de\n"), 0);
