@@ -21,10 +21,12 @@
 #include "definition/item_factory.h"
 #include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
+#include "layout/cdb_blk_ary.h"
 #include "layout/item_ptrn.h"
 #include "layout/rel_area.h"
 #include "layout/text/text_area.h"
 #include "control/run_test_env.h"
+#include "support/def_error_line.h"
 
 using V = std::vector<std::string>;
 
@@ -60,7 +62,6 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
     bool copyable;
   };
   const Case cases[] = {
-      {"BLKARY", "CdbBlkAry", 0x104, false},
       {"STYLEDEF", "CdbTxtStyle", 0x803, true},
       {"STYLE", "CdbTxtStyle", 0x803, true},
       {"KEIITEM", "CKeiItem", 0x424, true},
@@ -68,9 +69,15 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
   CatDefTemp registry;
   std::string text;
   for (const auto& c : cases) text += std::string("<") + c.command + " NAME=" + c.command + ">\r\n";
-  text += "<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n<AREADEF NAME=A>\r\n<TAREADEF NAME=T>\r\n";
+  text += "<BLKARY NAME=I>\r\n<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n<AREADEF NAME=A>\r\n"
+          "<TAREADEF NAME=T>\r\n";
   ReadText(registry, text);
-  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 4);
+  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 5);
+  // The imposition is the engine's own class, shared by its references.
+  const CdbDefBase* imposition = registry.Entry(registry.Count() - 5);
+  EXPECT_NE(dynamic_cast<const CdbBlkAry*>(imposition), nullptr);
+  EXPECT_EQ(imposition->GetKind(), 0x104);
+  EXPECT_STREQ(imposition->GetNamePtr(), "I");
   // Area definitions are the engine's relative and text areas, of kind 0.
   const CdbDefBase* area = registry.Entry(registry.Count() - 2);
   EXPECT_EQ(typeid(*area), typeid(CdbRelArea));
@@ -192,9 +199,7 @@ TEST_F(DefRegistry, ItemDefinitionsBecomeTheirTypesClass) {
   EXPECT_EQ(registry.Entry(2), &g_TempItem);
   EXPECT_STREQ(g_TempItem.GetNamePtr(), "I4");
   EXPECT_STREQ(StandIn(registry.Entry(3))->ClassName(), "CUserItem_1");
-  const std::string log = Log();
-  EXPECT_NE(log.find(runtest::Cp932("違法な項目タイプです")), std::string::npos);
-  EXPECT_NE(log.find("TYPE=USER\r\n"), std::string::npos);
+  EXPECT_EQ(Log(), runtest::Cp932("違法な項目タイプです\r\n") + testlog::DefErrLine("t.def", 11, ATR_TYPE, "TYPE=USER"));
   // Item lookups find items by name; the template is never handed out.
   // (What a reference takes belongs to the referrer: here the test.)
   std::unique_ptr<CdbDefBase> taken(registry.SearchItemPtr("I1"));
@@ -300,11 +305,10 @@ TEST_F(DefRegistry, TheTenThousandAndFirstObjectIsRefused) {
   EXPECT_EQ(registry.Count(), CatDefTemp::kMaxObjects);
   std::unique_ptr<CdbDefBase> last(registry.SearchDefPtr(0x201, "B9999"));
   EXPECT_NE(last, nullptr);
-  const std::string log = Log();
-  EXPECT_NE(log.find(runtest::Cp932("オブジェクト数が10000を越えました")), std::string::npos);
   // The refused command and the lines of its block are reported.
-  EXPECT_NE(log.find(runtest::Cp932("行:10001, コマンド番号:201")), std::string::npos);
-  EXPECT_NE(log.find("NAME=B10000"), std::string::npos);
+  EXPECT_EQ(Log(), runtest::Cp932("オブジェクト数が10000を越えました\r\n") +
+                       testlog::DefErrLine("t.def", 10001, CMD_BLOCKDEF, "<BLOCKDEF") +
+                       testlog::DefErrLine("t.def", 10001, ATR_NAME, "NAME=B10000"));
   g_SharedDefObjs.Clear();
 }
 
