@@ -160,9 +160,9 @@ TEST_F(ChgAttrTest, QueriesAnswerTheDefinedSizeOfEachArea) {
   double width = 0;
   EXPECT_TRUE(g_ChgInfo.GetAnswer("A", "XSIZE", &width));
   EXPECT_EQ(width, 12.0);
-  int32_t isExist = 0;
+  ChgValue isExist{};  // the answer is the row's 8 value bytes
   EXPECT_TRUE(g_ChgInfo.GetAnswer("A", "ISEXIST", &isExist));
-  EXPECT_EQ(isExist, 1);
+  EXPECT_EQ(isExist.i, 1);
   double csize = -1;
   EXPECT_FALSE(g_ChgInfo.GetAnswer("A", "CSIZE", &csize));
 }
