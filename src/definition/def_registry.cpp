@@ -16,6 +16,7 @@
 #include "layout/cdb_block.h"
 #include "layout/item_ptrn.h"
 #include "layout/rel_area.h"
+#include "layout/text/cdb_txt_style.h"
 #include "layout/text/text_area.h"
 
 namespace {
@@ -68,12 +69,12 @@ void CatDefTemp::ReplaceEntry(int index, CdbDefBase* obj) {
 CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
   // Factory of the top-level commands (DBLINKDEF makes the data link
   // CdbDbLink, PATTERNDEF the item pattern CdbItemPtrn, ITEMDEF the item
-  // template, BLKARY the imposition CdbBlkAry, AREADEF the relative area
-  // CdbRelArea and TAREADEF the text area CdbTextArea, both of kind 0 and
-  // handed out as they are). Classes the engine does not have yet are
-  // stand-ins with the kind code and copy behaviour of that class:
+  // template, BLKARY the imposition CdbBlkAry, STYLEDEF the text style
+  // CdbTxtStyle, AREADEF the relative area CdbRelArea and TAREADEF the text
+  // area CdbTextArea, both of kind 0 and handed out as they are). Classes
+  // the engine does not have yet are stand-ins with the kind code and copy
+  // behaviour of that class:
   //   BLOCKDEF   CdbBlock     0x201  shared
-  //   STYLEDEF   CdbTxtStyle  0x803  copied
   //   KEIITEM    CKeiItem     0x424  copied
   const int code = parser->Code();
   if (code == CMD_ITEMLINE) return ItemLinePattern();
@@ -103,7 +104,7 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
       obj = g_PrgMode.g_pItemLine ? g_PrgMode.g_pItemLine : new CdbItemPtrn;
       break;
     case CMD_ITEMDEF: obj = &g_TempItem; break;
-    case CMD_STYLEDEF: obj = new CdbStandIn(kKindTxtStyle, "CdbTxtStyle", true); break;
+    case CMD_STYLEDEF: obj = new CdbTxtStyle; break;
     case CMD_DBLINKDEF: obj = new CdbDbLink; break;
     case CMD_AREADEF: obj = new CdbRelArea; break;
     case CMD_TAREADEF: obj = new CdbTextArea; break;

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "layout/area_test_items.h"
-#include "support/bench_util.h"
+#include "support/bench_run.h"
 
 namespace fs = std::filesystem;
 
@@ -61,8 +61,8 @@ void BM_PlaceRecordsByRelations(benchmark::State& state) {
   area_test::ItemHook hook;
   long rss = 0;
   for (auto _ : state) {
-    if (bench::RunOrlathIn(dir) != 0) state.SkipWithError("run failed");
-    rss = bench::CurrentRssKb();
+    if (benchrun::RunMain4In(dir, "bench.def", "bench.csv") != 0) state.SkipWithError("run failed");
+    rss = benchrun::CurrentRssKb();
   }
   state.counters["records_per_s"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);

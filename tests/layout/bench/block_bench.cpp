@@ -7,14 +7,13 @@
 // of the records next to the one after the whole run, to show that memory
 // does not grow with the number of pages.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "support/bench_util.h"
+#include "support/bench_run.h"
 
 namespace fs = std::filesystem;
 
@@ -50,8 +49,8 @@ void BM_PlaceRecordsIntoBlocks(benchmark::State& state) {
   const fs::path dir = Prepare(n);
   long rss = 0;
   for (auto _ : state) {
-    if (bench::RunOrlathIn(dir) != 0) state.SkipWithError("run failed");
-    rss = bench::CurrentRssKb();
+    if (benchrun::RunMain4In(dir, "bench.def", "bench.csv") != 0) state.SkipWithError("run failed");
+    rss = benchrun::CurrentRssKb();
   }
   state.counters["records_per_s"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);

@@ -16,7 +16,7 @@
 #include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "util/name_list.h"
-#include "support/bench_util.h"
+#include "support/bench_run.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ void ReadThrough(benchmark::State& state, const std::string& file, std::initiali
                 ++items;
             }
             link.NextRecord();
-            if (++records == kRecords / 10) rssAtTenth = bench::CurrentRssKb();
+            if (++records == kRecords / 10) rssAtTenth = benchrun::CurrentRssKb();
         }
         if (records != kRecords) state.SkipWithError("wrong record count");
     }
@@ -106,7 +106,7 @@ void ReadThrough(benchmark::State& state, const std::string& file, std::initiali
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.counters["items"] = static_cast<double>(items);
     state.counters["rss_kb_at_10pct"] = static_cast<double>(rssAtTenth);
-    state.counters["rss_kb_at_end"] = static_cast<double>(bench::CurrentRssKb());
+    state.counters["rss_kb_at_end"] = static_cast<double>(benchrun::CurrentRssKb());
     state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
 }
 void BM_ReadCsvItemByItem(benchmark::State& state) {
