@@ -9,7 +9,6 @@
 // of the records next to the one after the whole run, to show that memory
 // does not grow with the number of records.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +17,7 @@
 
 #include "layout/area_test_items.h"
 #include "support/bench_run.h"
+#include "support/bench_util.h"
 
 namespace fs = std::filesystem;
 
@@ -37,12 +37,8 @@ const char kDef[] =
     "<PAGEDEF\r\nSIZE=210,297\r\nOUTFILE=P%05d.utf\r\n<BLOCKREF\r\nDBLINKREF=LINK\r\n"
     "XPOS=10,L,P,L\r\nYPOS=-10,T,P,T\r\nARRAY=4,R,50,N,25,D,11,N\r\nBLOCK=BODY,1\r\n>\r\n>\r\n";
 
-// A folder of its own with the definition and a data file of n records.
-fs::path Prepare(int n) {
-  fs::path dir = fs::temp_directory_path() /
-                 ("orlath_area_bench_" + std::to_string(getpid()) + "_" + std::to_string(n));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+// Writes the definition and a data file of n records into dir.
+void Prepare(const fs::path& dir, int n) {
   std::ofstream(dir / "bench.def", std::ios::binary) << kDef;
   std::ofstream data(dir / "bench.csv", std::ios::binary);
   char line[96];
@@ -52,12 +48,13 @@ fs::path Prepare(int n) {
                   i % 7 ? "e" : "");
     data << line;
   }
-  return dir;
 }
 
 void BM_PlaceRecordsByRelations(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const fs::path dir = Prepare(n);
+  benchutil::TempDir temp("area_bench");
+  const fs::path& dir = temp.Path();
+  Prepare(dir, n);
   area_test::ItemHook hook;
   long rss = 0;
   for (auto _ : state) {
@@ -68,7 +65,6 @@ void BM_PlaceRecordsByRelations(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["rss_kb_after_run"] = static_cast<double>(rss);
   state.counters["pages"] = n / 100;
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_PlaceRecordsByRelations)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
