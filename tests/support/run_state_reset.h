@@ -6,6 +6,7 @@
 #include "control/error_log.h"
 #include "util/name_list.h"
 #include "control/prg_mode.h"
+#include "layout/text/gaiji_table.h"
 
 inline void ResetLoadState()
 {
@@ -26,4 +27,5 @@ inline void ResetLoadState()
     g_PrgMode.m_strLogDir.clear();
     g_PrgMode.m_strOutDir.clear();
     CNameList::ResetCursor();
+    g_GaijiTbl.Reset();
 }
