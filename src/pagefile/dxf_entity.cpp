@@ -1,5 +1,7 @@
 #include "pagefile/dxf_entity.h"
 
+#include <cmath>
+
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "geometry/cmyk_color.h"
@@ -113,12 +115,15 @@ void CDxfEntity::TakeExtents() {
   const double h = m_dY[0] - m_ExtMin.y;
   const double sx = w > 0.0 ? m_BoxSize.x / w : 0.0;
   const double sy = h > 0.0 ? m_BoxSize.y / h : 0.0;
+  // An axis without extent (or with one too small to divide by) has no say.
+  const bool useX = w > 0.0 && std::isfinite(sx);
+  const bool useY = h > 0.0 && std::isfinite(sy);
   double scale = 1.0;
-  if (w > 0.0 && h > 0.0)
+  if (useX && useY)
     scale = sx < sy ? sx : sy;
-  else if (w > 0.0)
+  else if (useX)
     scale = sx;
-  else if (h > 0.0)
+  else if (useY)
     scale = sy;
   m_dScale = scale == 0.0 ? 1.0 : scale;
   if (g_PrgMode.m_cDataChk & 1) {

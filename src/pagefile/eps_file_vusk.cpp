@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "control/error_log.h"
 #include "control/prg_mode.h"
@@ -260,7 +261,8 @@ int CEpsFileVusk::ReadBoundingBox(std::string_view kw) {
   if (!(m_nPlaceMode & kFitBox)) return 0;
   const double w = m_UR.x - m_LL.x;
   const double h = m_UR.y - m_LL.y;
-  if (!(w > 0.0) || !(h > 0.0)) {
+  const CDblPoint scale(m_BoxSize.x / w, m_BoxSize.y / h);
+  if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(scale.x) || !std::isfinite(scale.y)) {
     // No box to scale from: the art is placed as it is.
     m_nPlaceMode &= ~kScaling;
     m_Scale = CDblPoint(1.0, 1.0);
@@ -271,7 +273,7 @@ int CEpsFileVusk::ReadBoundingBox(std::string_view kw) {
     }
     return 0;
   }
-  m_Scale.SetXY(m_BoxSize.x / w, m_BoxSize.y / h);
+  m_Scale = scale;
   if (m_nPlaceMode & kUniform) m_Scale.x = m_Scale.y = std::min(m_Scale.x, m_Scale.y);
   m_nPlaceMode |= kScaling;
   return 0;
