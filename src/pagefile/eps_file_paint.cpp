@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 
 #include "pagefile/eps_file_vusk.h"
 #include "pagefile/out_file_vusk.h"
@@ -133,7 +134,8 @@ std::size_t CEpsFileVusk::ReadDash(std::size_t from) {
 // "n D": 1 starts a compound path, 0 ends it. The colours before and after
 // decide which colour its parts are painted with.
 void CEpsFileVusk::SetCompound(int n) {
-  const int mode = n + 1;
+  // Only the modes 0 and 2 mean something; any other stays another.
+  const int mode = n < INT_MAX ? n + 1 : n;
   const CCmykColor before = m_Fill;
   m_nCompound = mode;
   if (m_bCompound) {

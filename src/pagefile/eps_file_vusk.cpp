@@ -41,7 +41,8 @@ uint32_t LittleEndian32(const unsigned char* p) {
 
 }  // namespace
 
-CEpsFileVusk::CEpsFileVusk() { StartFile(); }
+// Figures run to many megabytes: a large buffer keeps the reads few.
+CEpsFileVusk::CEpsFileVusk() : CBufFileVusk(64 * 1024) { StartFile(); }
 
 CEpsFileVusk::~CEpsFileVusk() = default;
 

@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // As the placed-figure item reads it, in every place mode.
+    Written(out);
     out.SetStrMode(1);
     CEpsFileVusk eps;
     if (eps.OpenEps(path.c_str()) == CEpsFileVusk::kNotOpened) return 0;
@@ -65,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::isfinite(eps.GetScale().x) && std::isfinite(eps.GetScale().y));
 
     // Check mode: the same file writes nothing.
+    Written(out);
     out.SetStrMode(1);
     FUZZ_CHECK(eps.OpenEps(path.c_str()) != CEpsFileVusk::kNotOpened);
     eps.SetCheckOnly(true);
