@@ -103,18 +103,11 @@ TEST_F(DxfTest, EntitiesAndDecisions) {
   g_PrgMode.m_dTextYAdj = 1.5;
   for (const DxfCase& c : cases) {
     SCOPED_TRACE(c.what);
-    COutFileVusk out(8192);
-    out.SetStrMode(1);
-    out.OpenWrite("page");
+    CasePage page;
     double scale = 0;
-    EXPECT_EQ(ReadDxf(Write("c.dxf", Dxf(c.pairs)), &out, c.box, {10, 20}, &scale), 2);
+    EXPECT_EQ(ReadDxf(Write("c.dxf", Dxf(c.pairs)), &page.out, c.box, {10, 20}, &scale), 2);
     EXPECT_DOUBLE_EQ(scale, c.scale);
-    out.Flush();
-    std::string bytes;
-    out.GetStr(bytes);
-    PageFile pf = ReadPageFile(bytes);
-    EXPECT_TRUE(pf.ok()) << pf.ErrorText();
-    EXPECT_EQ(ToLf(bytes), c.expected);
+    EXPECT_EQ(page.Text(), c.expected);
   }
 }
 
@@ -168,18 +161,11 @@ TEST_F(DxfTest, LibrecadDrawings) {
   };
   for (const RealCase& c : cases) {
     SCOPED_TRACE(c.file);
-    COutFileVusk out(8192);
-    out.SetStrMode(1);
-    out.OpenWrite("page");
+    CasePage page;
     double scale = 0;
-    EXPECT_EQ(ReadDxf(std::string(kLibrecad) + c.file, &out, c.box, {100, 100}, &scale), 2);
+    EXPECT_EQ(ReadDxf(std::string(kLibrecad) + c.file, &page.out, c.box, {100, 100}, &scale), 2);
     EXPECT_DOUBLE_EQ(scale, c.scale);
-    out.Flush();
-    std::string bytes;
-    out.GetStr(bytes);
-    PageFile pf = ReadPageFile(bytes);
-    EXPECT_TRUE(pf.ok()) << pf.ErrorText();
-    EXPECT_EQ(ToLf(bytes), ReadFileBytes(DataPath(std::string("dxf/expected/") + c.expected)));
+    EXPECT_EQ(page.Text(), ReadFileBytes(DataPath(std::string("dxf/expected/") + c.expected)));
   }
 }
 

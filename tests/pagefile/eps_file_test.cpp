@@ -83,19 +83,12 @@ TEST_F(EpsTest, FixturesConvertIntoWholePageFiles) {
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(std::string(c.fixture) + " -> " + c.expected);
-    COutFileVusk out(8192);
-    out.SetStrMode(1);
-    out.OpenWrite("page");
+    CasePage page;
     g_PrgMode.m_cOption = c.option;
-    EpsRead r = Convert(DataPath(std::string("eps/") + c.fixture), &out, c.mode, c.origin, c.box);
+    EpsRead r = Convert(DataPath(std::string("eps/") + c.fixture), &page.out, c.mode, c.origin, c.box);
     g_PrgMode.m_cOption = 0;
     EXPECT_EQ(r.last, CEpsFileVusk::kEpsEof);
-    out.Flush();
-    std::string bytes;
-    out.GetStr(bytes);
-    PageFile pf = ReadPageFile(bytes);
-    EXPECT_TRUE(pf.ok()) << pf.ErrorText();
-    EXPECT_EQ(ToLf(bytes), ReadFileBytes(DataPath(std::string("eps/expected/") + c.expected)));
+    EXPECT_EQ(page.Text(), ReadFileBytes(DataPath(std::string("eps/expected/") + c.expected)));
   }
 }
 
@@ -185,16 +178,9 @@ TEST_F(EpsTest, EdgeCasesOfTheReader) {
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.what);
-    COutFileVusk out(8192);
-    out.SetStrMode(1);
-    out.OpenWrite("page");
-    Convert(Write("edge.eps", Eps(c.head, c.art)), &out, c.mode);
-    out.Flush();
-    std::string bytes;
-    out.GetStr(bytes);
-    PageFile pf = ReadPageFile(bytes);
-    EXPECT_TRUE(pf.ok()) << pf.ErrorText();
-    EXPECT_EQ(ToLf(bytes), c.expected);
+    CasePage page;
+    Convert(Write("edge.eps", Eps(c.head, c.art)), &page.out, c.mode);
+    EXPECT_EQ(page.Text(), c.expected);
   }
 }
 
@@ -290,9 +276,7 @@ TEST_F(EpsTest, AnEmptyBoundingBoxInFitModePlacesTheArtUnscaled) {
                          "%%BoundingBox: 80 10 10 80\n"};
   for (const char* head : heads) {
     SCOPED_TRACE(head);
-    COutFileVusk out(8192);
-    out.SetStrMode(1);
-    out.OpenWrite("page");
+    CasePage page;
     const std::string path = Write("empty.eps", Eps(head, "0 0 m\n72 0 l\n72 72 l\nf\n"));
     CEpsFileVusk eps;
     ASSERT_EQ(eps.OpenEps(path.c_str()), CEpsFileVusk::kOpened);
@@ -300,13 +284,12 @@ TEST_F(EpsTest, AnEmptyBoundingBoxInFitModePlacesTheArtUnscaled) {
     eps.SetOrigin(&origin);
     eps.SetBoxSize(&box);
     eps.SetPlaceMode(CEpsFileVusk::kFitBox | CEpsFileVusk::kUniform);
-    ReadAll(eps, &out);
+    ReadAll(eps, &page.out);
     EXPECT_EQ(eps.GetPlaceMode() & CEpsFileVusk::kScaling, 0);
-    out.Flush();
-    std::string bytes;
-    out.GetStr(bytes);
-    EXPECT_EQ(bytes.find("nan"), std::string::npos) << bytes;
-    EXPECT_EQ(bytes.find("inf"), std::string::npos) << bytes;
+    EXPECT_EQ(eps.GetScale().x, 1.0);
+    const std::string text = page.Text();
+    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
     const std::string log = ErrLog();
     EXPECT_NE(log.find("placed unscaled / FileName:" + path + "\r\n"), std::string::npos) << log;
   }

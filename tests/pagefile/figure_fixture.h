@@ -24,6 +24,26 @@ inline bool HasProgram(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// What out has written, with LF line ends, after checking the format.
+inline std::string CheckedText(COutFileVusk& out) {
+  out.Flush();
+  std::string bytes;
+  out.GetStr(bytes);
+  PageFile pf = ReadPageFile(bytes);
+  EXPECT_TRUE(pf.ok()) << pf.ErrorText() << "---\n" << ToLf(bytes);
+  return ToLf(bytes);
+}
+
+// A page of one case of a table: a writer in string mode of its own.
+struct CasePage {
+  CasePage() {
+    out.SetStrMode(1);
+    out.OpenWrite("page");
+  }
+  std::string Text() { return CheckedText(out); }
+  COutFileVusk out{8192};
+};
+
 class FigureTest : public runtest::InTempDir {
  protected:
   void SetUp() override {
@@ -32,14 +52,7 @@ class FigureTest : public runtest::InTempDir {
     w.OpenWrite("page");
   }
   // Everything written so far with LF line ends, after checking the format.
-  std::string Text() {
-    w.Flush();
-    std::string bytes;
-    w.GetStr(bytes);
-    PageFile pf = ReadPageFile(bytes);
-    EXPECT_TRUE(pf.ok()) << pf.ErrorText() << "---\n" << ToLf(bytes);
-    return ToLf(bytes);
-  }
+  std::string Text() { return CheckedText(w); }
   std::string ErrLog() {
     g_ErrLog.Close();
     return runtest::ReadFile(m_dir / "ERR_u.LOG");

@@ -15,18 +15,13 @@
 #include <string>
 
 #include "orlath.h"
+#include "support/resident_size.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-long CurrentRssKb() {
-  std::ifstream in("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  in >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using bench::CurrentRssKb;
 
 // A folder with the definition and a data file of n records.
 fs::path Prepare(int n) {

@@ -6,7 +6,6 @@
 // and how far the resident size grew while the file was read, to show that
 // memory does not grow with the file.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -18,27 +17,17 @@
 
 #include "pagefile/eps_file_vusk.h"
 #include "pagefile/out_file_vusk.h"
+#include "support/resident_size.h"
 
 namespace {
 
-long CurrentRssKb() {
-  std::ifstream in("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  in >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using bench::CurrentRssKb;
+using bench::PeakRssKb;
 
 double ThreadCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-long PeakRssKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
 }
 
 // One block of art, about 1.3 KB, moved by i so that no two blocks are equal.

@@ -16,24 +16,14 @@
 #include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "util/name_list.h"
+#include "support/resident_size.h"
 
 namespace {
 
 constexpr int kRecords = 1000000;
 
-long CurrentRssKb() {
-    std::ifstream in("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    in >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long PeakRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
+using bench::CurrentRssKb;
+using bench::PeakRssKb;
 
 const std::string& DataFile() {
     static const std::string path = [] {
