@@ -148,6 +148,12 @@ bool FolderExists(std::string_view ansiPath) {
     return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool RegularFileExists(std::string_view ansiPath) {
+    std::string native = ResolveExistingPath(ansiPath);
+    struct stat st;
+    return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int Access(std::string_view ansiPath, int mode) {
     std::string native = ResolveExistingPath(ansiPath);
     if (native.empty()) return -1;

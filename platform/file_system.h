@@ -42,6 +42,9 @@ std::string ResolveExistingPath(std::string_view ansiPath);
 // Whether a file or folder of that name exists (after case matching).
 bool FileExists(std::string_view ansiPath);
 bool FolderExists(std::string_view ansiPath);
+// Whether the name is a regular file (after case matching): not a folder,
+// device, pipe or socket, whose reading could block or never end.
+bool RegularFileExists(std::string_view ansiPath);
 
 // As the C runtime's _access: mode 0 existence, 2 write, 4 read, 6 read and
 // write. 0 when allowed, -1 otherwise.

@@ -116,7 +116,8 @@ int ExecError(int level, const char* what, const char* text)
     case kErrModeDeletePage: return kResultPageDeleted;
     case kErrModeKeepPage: return kResultPageKept;
     case kErrModeLogOnly: return 0;
-    default: return -level;
+    // An overflow written as a warning answers as one (-99).
+    default: return -writeLevel;
     }
 }
 

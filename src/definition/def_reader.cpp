@@ -124,7 +124,10 @@ int ReadAll(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
 
 int ReadDef(CatDefTemp* registry, CDefParser* parser) {
   CBufFileVusk file(1024);
-  if (!file.OpenReadShared(parser->FileName().c_str())) {
+  // A device or a pipe counts as a file that cannot be opened: its reading
+  // could wait or never end (checked first: opening a pipe waits).
+  if (!platform::RegularFileExists(parser->FileName()) ||
+      !file.OpenReadShared(parser->FileName().c_str())) {
     return OpenError(1110, AnsiText("定義").c_str(), parser->FileName().c_str());
   }
   parser->Cutter().DropHeld();

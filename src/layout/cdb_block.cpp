@@ -1,6 +1,5 @@
 #include "layout/cdb_block.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "geometry/align_util.h"
@@ -14,6 +13,7 @@
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_block_ref.h"
 #include "pagefile/out_file_vusk.h"
+#include "pagefile/page_num.h"
 
 namespace {
 
@@ -202,12 +202,19 @@ int CdbBlock::ReadRecord(CdbDbLink* link, int* pageNo, CBlockPattern* ops, bool 
       if (g_PrgMode.m_nOutNames) g_PrgMode.SearchNameVal(name.c_str(), value);
     }
   }
+  // A record cut short by a data error is not laid out: the data ends
+  // before it (the error is reported once, by whoever met it first).
+  if (head >= 0 && link->HasDataError()) {
+    const int e = link->TakeDataError();
+    return e != 0 ? e : 20;
+  }
   if (pageNo) g_OutFile.ApplyPageOfst(*pageNo);
   return head;
 }
 
 int CdbBlock::EndRecord(CBlockPattern* ops, CdbDbLink* link, int status) {
   link->NextRecord();
+  if (const int e = link->TakeDataError()) return e;
   if (link->IsEof()) return status == 20 ? 20 : 1;
   if (m_nBlockFlags & kCntUp) {
     const std::string n = std::to_string(link->IncRecInPage());
@@ -227,7 +234,7 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
     int r = ReadRecord(link, pageNo, nullptr, true, &pageEnd);
     if (r != 0 && r != 1) return r;
     *laidOut = true;
-    r = g_PrgMode.m_nNoItems ? 0 : EndRecord(nullptr, link, pageEnd ? 20 : 0);
+    r = EndRecord(nullptr, link, pageEnd ? 20 : 0);
     return r == 1 ? 0 : r;
   }
   for (CdbPtrnList* alt = m_pPatterns.get(); alt; alt = alt->GetNext()) alt->Clear();
@@ -269,7 +276,8 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
       r = WriteBlockInfo(ops);
       if (r != 0) return r;
     }
-    if (g_PrgMode.m_nNoItems) return 0;
+    // With NOITEMS too: nothing was read, but the record is passed (the
+    // link moves on, CNTUP counts).
     r = EndRecord(ops, link, pageEnd ? 20 : 0);
     return r == 1 ? 0 : r;
   }
@@ -309,10 +317,16 @@ int CdbBlock::WriteBlockInfo(CBlockPattern* ops) {
     AlignedCurRect(&pos, &size);
   }
   const int n = g_PrgMode.m_nOutNames;
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "<HD BLKINFO=%.2f,%.2f,%.2f,%.2f,%d>", pos.x, pos.y, size.x,
-                size.y, n);
-  int r = g_OutFile.WriteLine(buf);
+  // Page-file numbers never follow the process locale (a decimal comma
+  // would add fields to the line).
+  std::string info = "<HD BLKINFO=";
+  for (double v : {pos.x, pos.y, size.x, size.y}) {
+    pagenum::AppendFixed2(info, v);
+    info += ',';
+  }
+  pagenum::AppendInt(info, n);
+  info += '>';
+  int r = g_OutFile.WriteLine(info);
   if (r != 0) return r;
   std::string key = "<HD BLKKEY";
   if (n > 0) {

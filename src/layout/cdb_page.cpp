@@ -136,6 +136,12 @@ int CdbPage::SetAttr(CDefParser* parser)
         }
         return 0;
     }
+    if (code == CMD_NEXT) {
+        // The parser's continuation step: a page has no continuation
+        // object, so the lines up to the page's ">" reach no object.
+        parser->SetNestedTop();
+        return 0;
+    }
     if (code == ATR_OUTFILE && parser->Value() && !IsPageNameFormat(parser->Value())) {
         // The format is formatted with the page number alone; a format that
         // asks for anything else is refused.

@@ -1,5 +1,6 @@
 #include "layout/item_ptrn.h"
 
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -143,7 +144,7 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
   // whole fit are accepted: an attempt that is retried (shrunk, reduced,
   // regrouped) or a fit that fails leaves nothing behind.
   FitHolds holds;
-  int retries = 0;
+  std::unordered_map<const CatItemList*, int> retries;  // per entry
   bool underMark = false;  // set once more under the overflow mark
   CatItemList* entry = m_pPlaceHead;
   while (entry) {
@@ -154,7 +155,7 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
       const int r = entry->PlaceEntry(base, box, first);
       if (r < 0) return r;
       if (r != 0) {
-        const bool exhausted = ++retries > kMaxFitRetries;
+        const bool exhausted = ++retries[entry] > kMaxFitRetries;
         CatItemList* resume = nullptr;  // where to retry from; null: next entry
         int result = 0;
         if (r == 2000) {

@@ -15,8 +15,10 @@ class CdbDbLink;
 
 class CdbItemPtrn : public CdbDefBase {
  public:
-  // Retries of one fit (reductions, overlap shrinks, regrouping) before
-  // the entry in hand counts as one that cannot shrink further.
+  // Retries of one entry in one fit (reductions, overlap shrinks,
+  // regrouping) before it counts as one that cannot shrink further. Each
+  // entry has its own count, so a long pattern of items that each need a
+  // few steps fits, while an item that always claims a step still ends.
   static constexpr int kMaxFitRetries = 1000;
 
   CdbItemPtrn() : CdbDefBase(kKindItemPtrn) {}

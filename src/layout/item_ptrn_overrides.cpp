@@ -24,12 +24,14 @@ void GiveFont(CatItemList* entry, const std::string& font) {
   if (!HasChgFontName(entry->GetDbName().c_str())) entry->SetFont(font.c_str());
 }
 
+// Reported at level -99: logged, but not copied to the warning log (it
+// would be once for every record).
 int MissingFontItem(const std::string& name) {
-  return ExecError(kLevelWarning, "Font Item Name : ", AnsiText(name).c_str());
+  return ExecError(-kLevelWarning, "Font Item Name : ", AnsiText(name).c_str());
 }
 
 int MissingColorItem(const std::string& name) {
-  return ExecError(kLevelWarning, "Color Item Name : ", AnsiText(name).c_str());
+  return ExecError(-kLevelWarning, "Color Item Name : ", AnsiText(name).c_str());
 }
 
 // A colour value that begins with "RGB" (any case) switches the engine to

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/file_system.h"
+
 namespace {
 
 constexpr unsigned char kLf = 0x0A;
@@ -51,6 +53,14 @@ void CdbBufFile::ResetPositions() {
     m_nBufPos = 0;
     m_nRecStart = 0;
     m_bEof = false;
+    m_bDataError = false;
+}
+
+void CdbBufFile::SetDataError() {
+    m_bDataError = true;
+    m_bEof = true;
+    m_field.clear();
+    m_field.shrink_to_fit();
 }
 
 int CdbBufFile::Open(const char* name) {
@@ -58,6 +68,8 @@ int CdbBufFile::Open(const char* name) {
     if (name == nullptr) return -1;
     m_file.Close();
     ResetPositions();
+    // Checked before opening: opening a pipe waits for a writer.
+    if (!platform::RegularFileExists(name)) return 1;
     return m_file.Open(name, platform::File::kModeRead | platform::File::kTypeBinary) ? 0 : 1;
 }
 
@@ -72,6 +84,7 @@ void CdbBufFile::SetText(std::string_view text) {
     m_nBufPos = 0;
     m_nRecStart = 0;
     m_bEof = false;
+    m_bDataError = false;
 }
 
 void CdbBufFile::CloseData() {
@@ -123,10 +136,11 @@ void CdbBufFile::GoToRecordStart() {
 
 void CdbBufFile::RewindRecord() {
     GoToRecordStart();
-    m_bEof = false;
+    m_bEof = m_bDataError;
 }
 
 int CdbBufFile::NextRecord(bool fixed, int recLen) {
+    if (m_bDataError) return 1;
     unsigned char b = 0;
     if (fixed) {
         m_nRecStart += std::max(recLen, 0);
@@ -146,6 +160,10 @@ int CdbBufFile::NextRecord(bool fixed, int recLen) {
         size_t n = m_nValid - m_nCur;
         const char* lf = static_cast<const char*>(std::memchr(p, kLf, n));
         size_t span = lf ? static_cast<size_t>(lf - p) : n;
+        if (LineTooLong(m_nBufPos + static_cast<int64_t>(m_nCur + span))) {
+            SetDataError();
+            return 1;
+        }
         if (std::memchr(p, kEof, span) != nullptr) {
             m_nCur += static_cast<size_t>(static_cast<const char*>(std::memchr(p, kEof, span)) - p);
             m_nRecStart = m_nBufPos + static_cast<int64_t>(m_nCur);
@@ -168,8 +186,28 @@ int CdbBufFile::NextRecord(bool fixed, int recLen) {
     return 0;
 }
 
+// Reads [from, to) of the file into the field piece by piece: a slice that
+// the record length makes far longer than the data costs only what the
+// data holds. False when the data holds more than the bound.
+bool CdbBufFile::ReadSliceFromFile(int64_t from, int64_t to) {
+    constexpr int64_t kPiece = 64 * 1024;
+    int64_t pos = from;
+    while (pos < to) {
+        if (pos - from > kMaxLineBytes) return false;
+        const size_t want = static_cast<size_t>(std::min(kPiece, to - pos));
+        const size_t had = m_field.size();
+        m_field.resize(had + want);
+        const size_t got = ReadAt(m_field.data() + had, want, pos);
+        m_field.resize(had + got);
+        if (got < want) break;
+        pos += static_cast<int64_t>(got);
+    }
+    return static_cast<int64_t>(m_field.size()) <= kMaxLineBytes;
+}
+
 const char* CdbBufFile::GetSlice(int from, int to, bool trimZeros) {
     m_field.clear();
+    if (m_bDataError) return nullptr;
     if (from < 0 || to < from) return m_field.c_str();
     const int64_t a = m_nRecStart + from;
     const int64_t b = m_nRecStart + to;
@@ -184,14 +222,22 @@ const char* CdbBufFile::GetSlice(int from, int to, bool trimZeros) {
         }
     }
     if (a >= m_nBufPos && b <= held()) {
+        if (b - a > kMaxLineBytes) {
+            SetDataError();
+            return nullptr;
+        }
         m_field.assign(m_buf.data() + (a - m_nBufPos), static_cast<size_t>(b - a));
     } else if (m_bTextMode) {
         // A text shorter than the record: what is there.
+        if (held() - a > kMaxLineBytes) {
+            SetDataError();
+            return nullptr;
+        }
         if (a < held()) m_field.assign(m_buf.data() + a, static_cast<size_t>(held() - a));
-    } else {
+    } else if (!ReadSliceFromFile(a, b)) {
         // A record longer than the buffer, or a short last record.
-        m_field.resize(static_cast<size_t>(b - a));
-        m_field.resize(ReadAt(m_field.data(), m_field.size(), a));
+        SetDataError();
+        return nullptr;
     }
     TrimSlice(m_field, trimZeros);
     return m_field.c_str();
@@ -218,11 +264,16 @@ CdbBufFile::FieldEnd CdbBufFile::ScanField(char sep, char quote, std::string* ou
     SetSpecials(sep, quote);
     bool quoted = false;
     *consumed = false;
+    if (m_bDataError) return FieldEnd::DataEnd;
     for (;;) {
         if (m_nCur >= m_nValid && !Refill()) return FieldEnd::DataEnd;
         // A run of ordinary bytes is taken in one piece.
         size_t run = m_nCur;
         while (run < m_nValid && !m_special[static_cast<unsigned char>(m_buf[run])]) ++run;
+        if (LineTooLong(m_nBufPos + static_cast<int64_t>(run))) {
+            SetDataError();
+            return FieldEnd::DataEnd;
+        }
         if (run > m_nCur) {
             if (out) out->append(m_buf.data() + m_nCur, run - m_nCur);
             m_nCur = run;
@@ -274,6 +325,6 @@ const char* CdbBufFile::ReadField(char sep, char quote) {
     m_field.clear();
     bool consumed = false;
     FieldEnd end = ScanField(sep, quote, &m_field, &consumed);
-    if (end == FieldEnd::DataEnd && !consumed) return nullptr;
+    if (m_bDataError || (end == FieldEnd::DataEnd && !consumed)) return nullptr;
     return m_field.c_str();
 }

@@ -31,13 +31,16 @@
 
 class CdbBufFile {
 public:
+    static constexpr int64_t kMaxLineBytes = 16 * 1024 * 1024;
+
     CdbBufFile(int bufSize, int fieldSize);
     ~CdbBufFile();
     CdbBufFile(const CdbBufFile&) = delete;
     CdbBufFile& operator=(const CdbBufFile&) = delete;
 
     // 0 opened (or text mode, where nothing is opened); -1 null name;
-    // 1 the file cannot be opened.
+    // 1 the file cannot be opened or is not a regular file (a device or a
+    // pipe would give data without end, or none).
     int Open(const char* name);
     // Reads records from a copy of text instead of a file; Open then opens
     // nothing and CloseData only returns to the start of the text.
@@ -71,6 +74,10 @@ public:
     const std::string& Field() const { return m_field; }
 
     bool IsEof() const { return m_bEof; }
+    // A line or slice passed kMaxLineBytes: the data ended there, and stays
+    // ended (also after RewindRecord) until the next Open, SetText or
+    // CloseData.
+    bool HasDataError() const { return m_bDataError; }
     // Closes the file (a text stays) and returns to the start.
     void CloseData();
 
@@ -87,6 +94,9 @@ private:
     void SetSpecials(char sep, char quote);
     FieldEnd ScanField(char sep, char quote, std::string* out, bool* consumed);
     void ResetPositions();
+    bool ReadSliceFromFile(int64_t from, int64_t to);
+    bool LineTooLong(int64_t end) const { return end - m_nRecStart > kMaxLineBytes; }
+    void SetDataError();
 
     platform::File m_file;
     size_t m_nBufSize;
@@ -98,6 +108,7 @@ private:
     std::string m_field;
     bool m_bEof = false;
     bool m_bTextMode = false;
+    bool m_bDataError = false;
 
     // Bytes at which the field scanner must stop and look (per separator and
     // quote; rebuilt when they change).

@@ -1,5 +1,6 @@
 #include "recdata/dblink.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -66,6 +67,7 @@ struct CDbLinkState {
     FieldPos pageEnd;
 
     Handshake handshake = kNone;
+    bool dataErrorReported = false;
 };
 
 CdbDbLink::CdbDbLink() : CdbDefBase(kKindDbLink), m_pState(std::make_shared<CDbLinkState>()) {}
@@ -221,6 +223,7 @@ int CdbDbLink::OpenNextData(CNameList* files) {
     }
     m_pState->itemCursor = 0;
     m_pState->lastColumn = -1;
+    m_pState->dataErrorReported = false;
     return 0;
 }
 
@@ -234,12 +237,14 @@ int CdbDbLink::OpenData(const char* name) {
     }
     m_pState->itemCursor = 0;
     m_pState->lastColumn = -1;
+    m_pState->dataErrorReported = false;
     return 0;
 }
 
 void CdbDbLink::SetText(std::string_view text) {
     Reader().SetText(text);
     LocateFields();
+    m_pState->dataErrorReported = false;
     m_pState->inMemory = true;
     m_pState->itemCursor = 0;
     m_pState->lastColumn = -1;
@@ -250,6 +255,17 @@ void CdbDbLink::CloseData() {
 }
 
 int CdbDbLink::IsEof() const { return m_pState->reader && m_pState->reader->IsEof() ? 1 : 0; }
+
+bool CdbDbLink::HasDataError() const { return m_pState->reader && m_pState->reader->HasDataError(); }
+
+int CdbDbLink::TakeDataError() {
+    CDbLinkState& s = *m_pState;
+    if (!s.reader || !s.reader->HasDataError() || s.dataErrorReported) return 0;
+    s.dataErrorReported = true;
+    static const std::string what = AnsiText("データ");
+    static const std::string text = AnsiText("16MBを越える行または項目があります");
+    return ExecError(kDbLevelDataError, what.c_str(), text.c_str());
+}
 
 int CdbDbLink::NextRecord() {
     m_pState->lastColumn = -1;
@@ -352,10 +368,14 @@ int CdbDbLink::ReadFieldAt(int pos, int len, std::string& out) {
     const char* field = nullptr;
     if (f.IsFixed()) {
         field = reader.GetSlice(pos, pos + len, NullModeZeros());
-        if (!field) return 1;
+        if (!field) {
+            if (int e = TakeDataError()) return e;
+            return 1;
+        }
         out.assign(field, reader.FieldLength());
     } else if (ReadCsvField(pos, out) != 0) {
         m_pState->lastColumn = -1;
+        if (int e = TakeDataError()) return e;
         return 1;
     }
     m_pState->lastColumn = -1;
@@ -392,13 +412,24 @@ int CdbDbLink::GetDefItemName(std::string& key) {
     for (const FieldPos& at : s.keys) {
         if (f.IsFixed()) {
             const char* field = reader.GetSlice(at.pos, at.pos + at.len, NullModeZeros());
-            if (!field) return kDbDataEnd;
-            if (reader.FieldLength() == 0) key.append(static_cast<size_t>(at.len), ' ');
-            else key.append(field, reader.FieldLength());
+            if (!field) {
+                if (int e = TakeDataError()) return e;
+                return kDbDataEnd;
+            }
+            // An empty slice keeps the key's width, as far as any real
+            // record could reach.
+            if (reader.FieldLength() == 0) {
+                key.append(static_cast<size_t>(std::min<int64_t>(at.len, CdbBufFile::kMaxLineBytes)), ' ');
+            } else {
+                key.append(field, reader.FieldLength());
+            }
         } else {
             // A record too short to hold the key field has an empty field
             // there, as it has for items; only the end of the data ends.
-            if (ReadCsvField(at.pos, csvField) != 0) return kDbDataEnd;
+            if (ReadCsvField(at.pos, csvField) != 0) {
+                if (int e = TakeDataError()) return e;
+                return kDbDataEnd;
+            }
             if (csvField.empty()) key.push_back(' ');
             else key.append(csvField);
         }
@@ -443,9 +474,13 @@ int CdbDbLink::GetOutFileName(std::string& name) {
     CdbBufFile& reader = Reader();
     if (f.IsFixed()) {
         const char* field = reader.GetSlice(s.outName.pos, s.outName.pos + s.outName.len, NullModeZeros());
-        if (!field) return kDbDataEnd;
+        if (!field) {
+            if (int e = TakeDataError()) return e;
+            return kDbDataEnd;
+        }
         name.assign(field, reader.FieldLength());
     } else if (ReadCsvField(s.outName.pos, name) != 0) {
+        if (int e = TakeDataError()) return e;
         return kDbDataEnd;
     }
     s.lastColumn = -1;

@@ -30,6 +30,7 @@ enum : int {
     kDbPageEnd = 20,   // the data asks for a page end after this record
     kDbErrKeyNotFound = -1223,
     kDbErrOutName = -1224,
+    kDbLevelDataError = 1222,  // a line or field past the reader's bound
 };
 
 class CdbDbLink : public CdbDefBase {
@@ -86,6 +87,13 @@ public:
     int GetOutFileName(std::string& name);
     // 0 when name is an item of the link or begins with "@DUMMY", else -1.
     int ChkItemName(const char* name) const;
+    // The data held a line or field longer than any real record: the data
+    // has ended there. The first call after that reports it (execution
+    // error 1222) and gives the report's result; otherwise 0. The reads of
+    // keys, output names and record heads call it themselves; the reading
+    // of items and NextRecord leave it to their caller.
+    int TakeDataError();
+    bool HasDataError() const;
 
     // --- what the definition said ------------------------------------------------
     bool HasDefItem() const;

@@ -6,20 +6,23 @@ CFilePathList* CFilePathList::Clone() const { return CopyTo(new CFilePathList); 
 
 CFilePathList* CFilePathList::CopyTo(CFilePathList* dst) const {
   if (!dst || dst == this) return dst;
-  m_Folders.CopyTo(&dst->m_Folders);
-  dst->m_pFound = nullptr;
-  dst->m_pCursor = nullptr;
+  dst->m_Folders = m_Folders;
+  dst->m_nFound = kNotFound;
   dst->m_strFoundFile.clear();
   return dst;
 }
 
-void CFilePathList::AddPath(std::string_view folder) { m_Folders.AddVal(folder); }
+void CFilePathList::AddPath(std::string_view folder) { m_Folders.emplace_back(folder); }
 
 int CFilePathList::AddPaths(const char* const* folders, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (folders[i]) AddPath(folders[i]);
-  }
+  for (int i = 0; i < n; ++i) AddPath(folders[i] ? folders[i] : "");
   return n;
+}
+
+const char* CFilePathList::GetFoundPath() const {
+  if (m_nFound == kNotFound) return nullptr;
+  // An empty list searched the current folder.
+  return m_nFound < m_Folders.size() ? m_Folders[m_nFound].c_str() : "";
 }
 
 int CFilePathList::SearchFile(std::string_view name, std::string_view ext) {
@@ -30,18 +33,17 @@ int CFilePathList::SearchFile(std::string_view name, std::string_view ext) {
     else file.erase(dot + 1);
     file.append(ext);
   }
-  for (const C1ValList* node = &m_Folders; node; node = node->GetNext()) {
-    // A node without a folder stands for the current folder.
-    std::string path = std::string(node->GetVal()) + file;
+  const std::size_t count = m_Folders.empty() ? 1 : m_Folders.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // An empty folder is the current folder: the name stands alone.
+    std::string path = (i < m_Folders.size() ? m_Folders[i] : std::string()) + file;
     if (platform::Access(path, 0) == 0) {
-      m_pFound = node->GetVal();
-      m_pCursor = node;
+      m_nFound = i;
       m_strFoundFile = std::move(path);
       return 0;
     }
   }
-  m_pFound = nullptr;
-  m_pCursor = nullptr;
+  m_nFound = kNotFound;
   m_strFoundFile.clear();
   return -1;
 }

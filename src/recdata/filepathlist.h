@@ -1,11 +1,12 @@
 // Folders in which placed files are looked for (FILEPATH, PATHLIST): the
-// first folder, in list order, that holds the file wins.
+// first folder, in list order, that holds the file wins. A null or empty
+// folder stands for the current folder and keeps its place in the order.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "util/one_val_list.h"
+#include <vector>
 
 class CFilePathList {
  public:
@@ -19,6 +20,7 @@ class CFilePathList {
   virtual CFilePathList* CopyTo(CFilePathList* dst) const;
 
   void AddPath(std::string_view folder);
+  // Appends n folders (a null one as the current folder); returns n.
   int AddPaths(const char* const* folders, int n);
 
   // Looks for name (its extension replaced by ext when ext is not empty)
@@ -29,13 +31,14 @@ class CFilePathList {
   int SearchFile(std::string_view name, std::string_view ext);
 
   // The folder of the last successful search; null after a failed one.
-  const char* GetFoundPath() const { return m_pFound; }
+  const char* GetFoundPath() const;
   // The full path of the last successful search.
   const std::string& GetFoundFile() const { return m_strFoundFile; }
 
  private:
-  C1ValList m_Folders;
-  const char* m_pFound = nullptr;        // into m_Folders, not owned
-  const C1ValList* m_pCursor = nullptr;  // the folder that was found
+  static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+
+  std::vector<std::string> m_Folders;
+  std::size_t m_nFound = kNotFound;  // index of the folder found
   std::string m_strFoundFile;
 };

@@ -5,6 +5,8 @@
 #include "layout/cdb_page.h"
 #include "pagefile/out_file_vusk.h"
 #include "run_test_env.h"
+#include "definition/def_codes.h"
+#include "support/def_error_line.h"
 
 using runtest::ReadFile;
 
@@ -90,7 +92,7 @@ TEST_F(PageTest, OutputNameFormatsAreChecked)
     std::string name;
     EXPECT_EQ(page.NextOutName(name), 0);
     EXPECT_EQ(name, "1.UTF");
-    EXPECT_NE(ReadFile("ERR_u.LOG").find("OUTFILE=%s%s.utf"), std::string::npos);
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), testlog::DefErrLine("", 0, ATR_OUTFILE, "OUTFILE=%s%s.utf"));
 }
 
 TEST_F(PageTest, HeaderCarriesSizeTposAndColourMode)

@@ -69,7 +69,7 @@ TEST_F(ErrorLogTest, CloseKeepsEveryLogOnDisk)
     EXPECT_EQ(ReadFile("ERR_u.LOG"), "error\r\n");
     EXPECT_EQ(ReadFile("warn.log"), "error\r\n");
     EXPECT_TRUE(fs::exists("notfound.log"));
-    EXPECT_EQ(ReadFile("DATACHK_u.LOG").substr(0, 7), "check\r\n");
+    EXPECT_EQ(ReadFile("DATACHK_u.LOG"), "check\r\n");
     EXPECT_TRUE(g_ErrLog.GetWarnPath().empty());
     EXPECT_TRUE(g_ErrLog.GetFileErrPath().empty());
     EXPECT_EQ(g_ErrLog.m_Recnum, 0);
@@ -105,7 +105,7 @@ TEST_F(ErrorLogTest, FixedTextsAreWrittenInTheAnsiCodePage)
 TEST_F(ErrorLogTest, ExecErrorResultFollowsErrMode)
 {
     struct Case { int mode; int level; int result; } cases[] = {
-        {0, 100, -100}, {0, 999, -999}, {0, 90, 0},
+        {0, 100, -100}, {0, 999, -99}, {0, 998, -998}, {0, 90, 0},
         {1, 100, -200}, {1, 90, 0},
         {2, 100, -300}, {2, 999, -300},
         {1000, 100, 0}, {1000, 1200, 0},
@@ -121,7 +121,7 @@ TEST_F(ErrorLogTest, OverflowIsAWarningAndExecErrorsAreLogged)
 {
     g_ErrLog.SetWarnPath("warn.log");
     g_ErrLog.m_Recnum = 42;
-    EXPECT_EQ(ExecError(999, "DBITEM", "NAME1"), -999);
+    EXPECT_EQ(ExecError(999, "DBITEM", "NAME1"), -99);  // an overflow is a warning
     EXPECT_EQ(ExecError(100, "OUT", "x"), -100);
     std::string overflow = Cp932("［項目オーバーフロー］レコード番号:42, DBITEM:NAME1\r\n");
     std::string exec = Cp932("［実行エラー］レコード番号:42, OUT:x\r\n");
@@ -178,7 +178,9 @@ TEST_F(ErrorLogTest, NotFoundResultAndFallbackToErrorLog)
         EXPECT_EQ(FileNotFoundError("photo", "a.jpg", 0, 2), c.result) << c.mode;
     }
     // Without FILEERR the open-error line goes to the error log at level 99.
-    EXPECT_EQ(ReadFile("ERR_u.LOG").substr(0, 40), "[Open Error] photo / FileName:a.jpg\r\n[Op");
+    std::string lines;
+    for (std::size_t i = 0; i < std::size(cases); ++i) lines += "[Open Error] photo / FileName:a.jpg\r\n";
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), lines);
 }
 
 TEST_F(ErrorLogTest, FileErrBoxShowsTheLineAndAnswersMinusOne)

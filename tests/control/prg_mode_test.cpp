@@ -316,7 +316,8 @@ TEST_F(RenameTest, MissingNameIsAnExecutionError)
         EXPECT_EQ(g_PrgMode.RenameOutFile(name), -1) << head;
         EXPECT_EQ(name, Page("p.utf"));
     }
-    EXPECT_EQ(ReadFile("ERR_u.LOG").find(runtest::Cp932("［実行エラー］レコード番号:0, :Missing file name for Rename\r\n")), 0u);
+    const std::string line = runtest::Cp932("［実行エラー］レコード番号:0, :Missing file name for Rename\r\n");
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), line + line + line);
     EXPECT_EQ(ReadFile(m_dir / "out" / "p.utf"), "PAGE");
 }
 

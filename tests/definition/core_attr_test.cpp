@@ -5,6 +5,8 @@
 #include "definition/def_parser.h"
 #include "control/prg_mode.h"
 #include "control/run_test_env.h"
+#include "definition/def_codes.h"
+#include "support/def_error_line.h"
 
 using runtest::Cp932;
 using runtest::ReadFile;
@@ -32,9 +34,7 @@ TEST_F(CoreAttrTest, NameIsTakenOtherLinesAreDefinitionErrors)
     CdbDefBase obj(0x201);
     Feed(p, &obj, {"NAME=\"BLOCK 1\"", "XPOS=1,L,P,L"});
     EXPECT_STREQ(obj.GetNamePtr(), "BLOCK 1");
-    std::string log = ReadFile("ERR_u.LOG");
-    EXPECT_EQ(log.rfind(Cp932("［定義エラー］\t定義ファイル名:a.def, 行:2, コマンド番号:"), 0), 0u) << log;
-    EXPECT_NE(log.find(":XPOS=1,L,P,L\r\n"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), testlog::DefErrLine("a.def", 2, ATR_XPOS, "XPOS=1,L,P,L"));
 }
 
 TEST_F(CoreAttrTest, HeaderLinesSetTheSettings)

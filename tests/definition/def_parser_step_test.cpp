@@ -10,9 +10,11 @@
 #include "definition/def_parser.h"
 #include "def_test_objects.h"
 #include "control/run_test_env.h"
+#include "support/def_error_line.h"
 
 using deftest::Recorder;
 using V = std::vector<std::string>;
+const auto DefErr = testlog::DefErrLine;
 
 namespace {
 
@@ -142,7 +144,7 @@ TEST_F(DefParserStep, TooManyTokensAreReportedAndTheFirstTwentyDelivered) {
   ASSERT_EQ(root.lines.size(), 1u);
   EXPECT_NE(root.lines[0].find("|0,1,2"), std::string::npos);
   EXPECT_EQ(root.lines[0].substr(root.lines[0].size() - 3), ",19");
-  EXPECT_NE(Log().find("XPOS="), std::string::npos);
+  EXPECT_EQ(Log(), DefErr("", 1, ATR_XPOS, line));
 }
 
 TEST_F(DefParserStep, StackDepthIsBoundedWithoutMisroutingLaterLines) {
@@ -166,14 +168,16 @@ TEST_F(DefParserStep, StackDepthIsBoundedWithoutMisroutingLaterLines) {
   EXPECT_EQ(chain[19]->lines, V{});
   EXPECT_EQ(root.lines.back(), "51:back");
   EXPECT_EQ(parser.StackDepth(), 1);
-  EXPECT_NE(Log().find("<BLOCKREF"), std::string::npos);
+  // The refused one and the two opened inside it.
+  EXPECT_EQ(Log(), DefErr("", 39, CMD_BLOCKREF, "<BLOCKREF") + DefErr("", 41, CMD_BLOCKREF, "<BLOCKREF") +
+                       DefErr("", 43, CMD_BLOCKREF, "<BLOCKREF"));
 }
 
 TEST_F(DefParserStep, NestedWhileIsReportedAndItsBodyReadPerOuterPass) {
   parser.PushObj(&root);
   Feed({"<WHILE", "2", "<WHILE", "5", "NAME=in%CNT%", ">", "NAME=out%CNT%", ">", "NAME=after"});
   EXPECT_EQ(root.lines, (V{"51:in0", "51:out0", "51:in1", "51:out1", "51:after"}));
-  EXPECT_NE(Log().find("<WHILE"), std::string::npos);
+  EXPECT_EQ(Log(), DefErr("", 3, CMD_WHILE, "<WHILE"));
   EXPECT_EQ(parser.StackDepth(), 1);
 }
 
@@ -199,9 +203,8 @@ TEST_F(DefParserStep, OverlongMacroValuesAreRefused) {
   ASSERT_EQ(root.lines.size(), 2u);
   EXPECT_EQ(root.lines[0], "51:" + std::string(79, 'v'));
   EXPECT_EQ(root.lines[1], "51:%LONG%");
-  const std::string log = Log();
-  EXPECT_NE(log.find(runtest::Cp932("コマンド番号:112, コマンド:LONG=")), std::string::npos);
-  EXPECT_NE(log.find(runtest::Cp932("コマンド番号:-1, コマンド:NAME=%FCNT")), std::string::npos);
+  EXPECT_EQ(Log(), DefErr("", 3, CODE_DEFINE_ENTRY, "LONG=" + std::string(80, 'v')) +
+                       DefErr("", 7, -1, "NAME=%FCNT" + std::string(80, 'x') + "%"));
 }
 
 namespace {
@@ -319,7 +322,7 @@ TEST_F(DefParserStep, WhileBeyondTheReplayLimitEndsAfterItsFirstPass) {
   parser.PushObj(&root);
   Feed({"<WHILE", "2000000000", "NAME=in%CNT%", ">", "NAME=after"});
   EXPECT_EQ(root.lines, (V{"51:in0", "51:after"}));
-  EXPECT_NE(Log().find(">"), std::string::npos);
+  EXPECT_EQ(Log(), DefErr("", 4, CODE_CLOSE, ">"));
   EXPECT_EQ(parser.StackDepth(), 1);
 
   // Within the limit every pass is replayed.

@@ -1,6 +1,7 @@
 // Reading definition files: logical lines, INCLUDE, the home macro, and
 // the errors a read reports.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "definition/shared_def_objects.h"
 #include "def_test_objects.h"
 #include "control/run_test_env.h"
+#include "support/def_error_line.h"
 
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
@@ -25,11 +27,7 @@ namespace {
 
 const std::string kData = std::string(ORLATH_TEST_DATA) + "/defread/";
 
-std::string DefErr(const std::string& file, int line, int code, const std::string& text) {
-  return runtest::Cp932("［定義エラー］\t定義ファイル名:") + file + runtest::Cp932(", 行:") +
-         std::to_string(line) + runtest::Cp932(", コマンド番号:") + std::to_string(code) +
-         runtest::Cp932(", コマンド:") + text + "\r\n";
-}
+const auto DefErr = testlog::DefErrLine;
 
 class DefReader : public runtest::InTempDir {
  protected:
@@ -120,6 +118,37 @@ TEST_F(DefReader, MissingFilesGiveTheOpenError) {
   CatDefTemp r2;
   p2.SetFileName("absent.def");
   EXPECT_EQ(ReadDef(&r2, &p2), -1110);
+}
+
+TEST_F(DefReader, OnlyRegularFilesAreRead) {
+  // A device or a pipe, as the definition or as an INCLUDE, is refused as a
+  // file that cannot be opened (the pipe without waiting for a writer).
+  ASSERT_EQ(::mkfifo("pipe.def", 0600), 0);
+  fs::create_directory("folder.def");
+  struct Case {
+    const char* what;
+    std::string definition;  // read as the definition file
+    const char* refused;     // the name in the open error
+  } cases[] = {
+      {"device", "/dev/zero", "/dev/zero"},
+      {"pipe", "pipe.def", "pipe.def"},
+      {"folder", "folder.def", "folder.def"},
+      {"INCLUDE of a device", "inc_zero.def", "/dev/zero"},
+      {"INCLUDE of a pipe", "inc_pipe.def", "pipe.def"},
+  };
+  runtest::WriteFile("inc_zero.def", "<INCLUDE FNAME=/dev/zero>\r\n");
+  runtest::WriteFile("inc_pipe.def", "<INCLUDE FNAME=pipe.def>\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("ERR_u.LOG");
+    g_ErrLog.Close();
+    CDefParser p;
+    CatDefTemp r;
+    p.SetFileName(c.definition);
+    EXPECT_EQ(ReadDef(&r, &p), -1110);
+    g_ErrLog.Close();
+    EXPECT_EQ(Log(), "[Open Error] " + runtest::Cp932("定義") + " / FileName:" + c.refused + "\r\n");
+  }
 }
 
 TEST_F(DefReader, OneLineIncludesLeaveNoBlockOpen) {

@@ -22,6 +22,7 @@
 #include "definition/shared_def_objects.h"
 #include "layout/item_ptrn.h"
 #include "control/run_test_env.h"
+#include "support/def_error_line.h"
 
 using V = std::vector<std::string>;
 
@@ -181,9 +182,7 @@ TEST_F(DefRegistry, ItemDefinitionsBecomeTheirTypesClass) {
   EXPECT_EQ(registry.Entry(2), &g_TempItem);
   EXPECT_STREQ(g_TempItem.GetNamePtr(), "I4");
   EXPECT_STREQ(StandIn(registry.Entry(3))->ClassName(), "CUserItem_1");
-  const std::string log = Log();
-  EXPECT_NE(log.find(runtest::Cp932("違法な項目タイプです")), std::string::npos);
-  EXPECT_NE(log.find("TYPE=USER\r\n"), std::string::npos);
+  EXPECT_EQ(Log(), runtest::Cp932("違法な項目タイプです\r\n") + testlog::DefErrLine("t.def", 11, ATR_TYPE, "TYPE=USER"));
   // Item lookups find items by name; the template is never handed out.
   // (What a reference takes belongs to the referrer: here the test.)
   std::unique_ptr<CdbDefBase> taken(registry.SearchItemPtr("I1"));
@@ -289,11 +288,10 @@ TEST_F(DefRegistry, TheTenThousandAndFirstObjectIsRefused) {
   EXPECT_EQ(registry.Count(), CatDefTemp::kMaxObjects);
   std::unique_ptr<CdbDefBase> last(registry.SearchDefPtr(0x201, "B9999"));
   EXPECT_NE(last, nullptr);
-  const std::string log = Log();
-  EXPECT_NE(log.find(runtest::Cp932("オブジェクト数が10000を越えました")), std::string::npos);
   // The refused command and the lines of its block are reported.
-  EXPECT_NE(log.find(runtest::Cp932("行:10001, コマンド番号:201")), std::string::npos);
-  EXPECT_NE(log.find("NAME=B10000"), std::string::npos);
+  EXPECT_EQ(Log(), runtest::Cp932("オブジェクト数が10000を越えました\r\n") +
+                       testlog::DefErrLine("t.def", 10001, CMD_BLOCKDEF, "<BLOCKDEF") +
+                       testlog::DefErrLine("t.def", 10001, ATR_NAME, "NAME=B10000"));
   g_SharedDefObjs.Clear();
 }
 

@@ -267,7 +267,7 @@ TEST_F(BoxTest, CalcPosOfEveryReferencePoint) {
   // A name that was never resolved is an error too.
   rel.SetRefName("NOWHERE");
   EXPECT_EQ(rel.CalcPos(&out, 0, &target, nullptr, 0), -1201);
-  EXPECT_NE(ErrLog().find("Parent object not set"), std::string::npos);
+  EXPECT_EQ(ErrLog(), "Parent object not set\r\nParent object not set\r\n");
 }
 
 TEST_F(BoxTest, CalcPosFromConvertsBetweenBasePoints) {
@@ -317,9 +317,7 @@ TEST_F(BoxTest, AReferenceCycleIsAnErrorNotAnEndlessRecursion) {
   b.m_x.SetPosStr("1,L,A,R", nullptr, 1);
   b.m_x.SetRefObj(&a);
   EXPECT_EQ(a.CalcPosFrom(&base, 2), -1201);
-  std::string log = ErrLog();
-  EXPECT_NE(log.find("[Object Error]"), std::string::npos) << log;
-  EXPECT_NE(log.find("FunctionName:CalcPosFrom"), std::string::npos) << log;
+  EXPECT_EQ(ErrLog(), "[Object Error] ObjectName:(null) / Type:0804 / FunctionName:CalcPosFrom / ErrorNo:1\r\n");
   // The guard is released: a resolvable placement works afterwards.
   b.m_x.SetRefObj(&base);
   EXPECT_EQ(a.CalcPosFrom(&base, 2), 0);

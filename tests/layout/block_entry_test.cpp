@@ -7,6 +7,7 @@
 #include "control/run_test_env.h"
 #include "control/error_log.h"
 #include "orlath.h"
+#include "support/comma_locale.h"
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;
@@ -95,9 +96,35 @@ TEST_F(BlockEntryTest, BlockInformationWithoutNames) {
   char def[] = "blkinfo.def";
   char data[] = "blkinfo.csv";
   EXPECT_EQ(DqvVuskMain(def, data, "dqv.utf", 0, nullptr, 0, 0, const_cast<char*>("")), 0);
-  const std::string page = ReadFile("dqv.utf");
-  EXPECT_NE(page.find("<HD BLKINFO=10.00,267.00,100.00,20.00,0>\r\n<HD BLKKEY>\r\n"), std::string::npos)
-      << page;
+  EXPECT_EQ(ReadFile("dqv.utf"),
+            "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n"
+            "<HD BLKINFO=10.00,267.00,100.00,20.00,0>\r\n<HD BLKKEY>\r\n"
+            "<HD BLKINFO=10.00,262.00,50.00,10.00,0>\r\n<HD BLKKEY>\r\n"
+            "<HD BLKINFO=70.00,262.00,50.00,10.00,0>\r\n<HD BLKKEY>\r\n"
+            "<HD BLKINFO=10.00,247.00,50.00,10.00,0>\r\n<HD BLKKEY>\r\n"
+            "<HD BLKINFO=70.00,247.00,50.00,10.00,0>\r\n<HD BLKKEY>\r\n");
+}
+
+TEST_F(BlockEntryTest, BlockInformationDoesNotFollowTheProcessLocale) {
+  // Under a decimal-comma locale the numbers keep their point: the line
+  // keeps its five fields.
+  std::string page;
+  {
+    testlocale::ScopedCommaLocale comma;
+    if (!comma.Name()) GTEST_SKIP() << "no locale with a decimal comma installed";
+    char def[] = "blkinfo.def";
+    char data[] = "blkinfo.csv";
+    char* names[] = {const_cast<char*>("NAME")};
+    EXPECT_EQ(DqvVuskMain(def, data, "dqv.utf", 1, names, 0, 0, const_cast<char*>("")), 0);
+    page = ReadFile("dqv.utf");
+  }
+  EXPECT_EQ(page,
+            "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n"
+            "<HD BLKINFO=10.00,267.00,100.00,20.00,1>\r\n<HD BLKKEY=h1>\r\n"
+            "<HD BLKINFO=10.00,262.00,50.00,10.00,1>\r\n<HD BLKKEY=b1>\r\n"
+            "<HD BLKINFO=70.00,262.00,50.00,10.00,1>\r\n<HD BLKKEY=b2>\r\n"
+            "<HD BLKINFO=10.00,247.00,50.00,10.00,1>\r\n<HD BLKKEY=b3>\r\n"
+            "<HD BLKINFO=70.00,247.00,50.00,10.00,1>\r\n<HD BLKKEY=b4>\r\n");
 }
 
 TEST_F(BlockEntryTest, RecordsNameTheirPageFiles) {

@@ -7,6 +7,7 @@
 #include "block_harness.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
+#include "recdata/dbbuffile.h"
 
 namespace fs = std::filesystem;
 using blocktest::Journal;
@@ -155,6 +156,45 @@ TEST_F(BlockRun, CountUpNumbersTheRecordsOfEachPage) {
   EXPECT_EQ(ReadFile("P002.utf"), kHead + Mark("PB 0,0 d #3") + Mark("PB 0,10 e #1"));
 }
 
+TEST_F(BlockRun, NoItemsReadsNoValuesButPassesEachRecord) {
+  // The patterns keep the values they hold (none here); the keys still
+  // choose the blocks record after record, CNTUP counts, and the data's end
+  // ends the page.
+  const std::string def = Blocks("", "CNTUP=1\n") +
+                          Page("XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=5,U,10,N,1,R,0,N\nBLOCK=HEAD,1\nBLOCK=BODY,1\n",
+                               "NOITEMS=2\n");
+  EXPECT_EQ(Run(def, "HEAD,h,1,e\nBODY,b1,1,e\nBODY,b2,1,e\n"), 0);
+  EXPECT_EQ(PageFiles(), (std::vector<std::string>{"P001.utf"}));
+  EXPECT_EQ(ReadFile("P001.utf"), kHead + Mark("PH 0,0 ") + Mark("PB 0,10 ") + Mark("PB 0,20  #1"));
+}
+
+TEST_F(BlockRun, DataLinePastTheBoundIsADataError) {
+  // A line longer than any real record (16 MB) ends the data where the
+  // reader stops; the error is an execution error and follows ERRMODE.
+  struct Case {
+    int errMode;
+    int result;
+    std::vector<std::string> pages;
+  } cases[] = {
+      {0, -1222, {}},                  // the page is discarded, the run stops
+      {1000, 0, {"P001.utf"}},         // only logged: the data ends there
+  };
+  const std::string def = Blocks() + Page("XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=3,U,10,N,1,R,0,N\nBLOCK=BODY,1\n");
+  const std::string data = "BODY,b1,1,e\nBODY," + std::string(CdbBufFile::kMaxLineBytes, 'x') + ",1,e\nBODY,b3,1,e\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.errMode);
+    g_ErrLog.m_nErrMode = c.errMode;
+    fs::remove("ERR_u.LOG");
+    EXPECT_EQ(Run(def, data), c.result);
+    EXPECT_EQ(PageFiles(), c.pages);
+    if (!c.pages.empty()) {
+      EXPECT_EQ(ReadFile("P001.utf"), kHead + Mark("PB 0,0 b1"));
+    }
+    EXPECT_EQ(ReadFile("ERR_u.LOG"),
+              runtest::Cp932("［実行エラー］レコード番号:2, データ:16MBを越える行または項目があります\r\n"));
+  }
+}
+
 TEST_F(BlockRun, PageChangeBlocks) {
   // CHGCOL and CHGPAGE 1 take no room: the step keeps the size of the block
   // before them (G steps by the size). CHGPAGE 2 ends the page after itself
@@ -248,13 +288,16 @@ TEST_F(BlockRun, KeyNamingNoBlock) {
     const char* data;
     int result;
     std::vector<std::string> pages;
+    std::string log;  // the whole error log (UTF-8)
   };
   const Case cases[] = {
       // At the first placement of a position the record is skipped with -1210.
-      {"first placement", 0, "NONE,z,1,e\nBODY,a,1,e\n", -1210, {}},
+      {"first placement", 0, "NONE,z,1,e\nBODY,a,1,e\n", -1210, {},
+       "［実行エラー］レコード番号:0, Block Name Search:NONE\r\n"},
       // Later the page fails: -100, or -200 with APSELECT (page deleted, the run goes on).
-      {"later placement", 0, "BODY,a,1,e\nNONE,z,1,e\nBODY,b,1,e\n", -100, {}},
-      {"later placement, APSELECT", 1, "BODY,a,1,e\nNONE,z,1,e\nBODY,b,1,e\n", 0, {"P002.utf"}},
+      {"later placement", 0, "BODY,a,1,e\nNONE,z,1,e\nBODY,b,1,e\n", -100, {},
+       "［実行エラー］レコード番号:1, Block Name Search:NONE\r\n"},
+      {"later placement, APSELECT", 1, "BODY,a,1,e\nNONE,z,1,e\nBODY,b,1,e\n", 0, {"P002.utf"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,8 +306,7 @@ TEST_F(BlockRun, KeyNamingNoBlock) {
     const std::string def = "<HEADER\nAPSELECT=" + std::to_string(c.apSelect) + "\n>\n" + Blocks() + Page(kSteps);
     EXPECT_EQ(Run(def, c.data), c.result);
     EXPECT_EQ(PageFiles(), c.pages);
-    const bool logged = ReadFile("ERR_u.LOG").find("Block Name Search") != std::string::npos;
-    EXPECT_EQ(logged, c.apSelect == 0);
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), runtest::Cp932(c.log));
   }
 }
 

@@ -480,9 +480,9 @@ TEST_F(PatternTest, AreaReferencesAreResolvedFromTheRegistry) {
   CdbItemPtrn refusing;
   Lines(refusing, {"ITEMSET=r,REFUSING"});
   EXPECT_EQ(Resolve(refusing), -1210);
-  const std::string log = Log();
-  EXPECT_NE(log.find(runtest::Cp932("オブジェクトmのエリア参照中のエリア名:NONE\r\n")),
-            std::string::npos) << log;
-  EXPECT_NE(log.find(runtest::Cp932("オブジェクトrのエリア参照中のエリア名:AR\r\n")),
-            std::string::npos) << log;
+  // The registry reports the name it did not find, the item the area it
+  // could not take.
+  EXPECT_EQ(Log(), runtest::Cp932("［ポインタ設定エラー］\tオブジェクトタイプの0000:NONE\r\n"
+                                  "［ポインタ設定エラー］\tオブジェクトmのエリア参照中のエリア名:NONE\r\n"
+                                  "［ポインタ設定エラー］\tオブジェクトrのエリア参照中のエリア名:AR\r\n"));
 }

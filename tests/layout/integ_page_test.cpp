@@ -11,6 +11,7 @@
 #include "integ_harness.h"
 #include "neworder/chg_info.h"
 #include "orlath_setters.h"
+#include "support/log_lines.h"
 
 namespace fs = std::filesystem;
 using integ::ItemSetup;
@@ -44,6 +45,13 @@ std::string Tags(const char* size = "3") {
   return std::string("<TA F=F>\r\n<TA SZ=") + size + ">\r\n";
 }
 std::string L(const std::string& line) { return line + "\r\n"; }
+
+// The error-log line of the T_WIDE item that keeps overflowing (CR LF not
+// included).
+std::string Overflow(int record, const std::string& value) {
+  return runtest::Cp932("［項目オーバーフロー］レコード番号:" + std::to_string(record) +
+                        ", DBITEM:NAME, ITEMDEF:T_WIDE, STYLE:, 項目値:" + value);
+}
 
 class IntegRun : public runtest::InTempDir {
  protected:
@@ -304,7 +312,7 @@ TEST_F(IntegRun, ItemErrorsTravelUpToTheRunResult) {
       EXPECT_EQ(ReadFile("P001.utf"), c.firstPage);
     }
     if (c.errMode >= 1 && c.result == 0) {
-      EXPECT_NE(Log().find("DBITEM:NAME, ITEMDEF:T_WIDE, STYLE:, "), std::string::npos) << Log();
+      EXPECT_TRUE(testlog::HasLine(Log(), Overflow(2, "a name far too long for the wide pattern's item")));
     }
   }
 }
@@ -315,7 +323,7 @@ TEST_F(IntegRun, WriteErrorOfThePageFileIsTheRunResult) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   fs::create_symlink("/dev/full", "P001.utf");
   EXPECT_EQ(Run(Fixture("list.def"), Fixture("list.csv"), ListSetups()), -1120);
-  EXPECT_NE(Log().find("[Write Error]"), std::string::npos);
+  EXPECT_EQ(Log(), "[Write Error] " + runtest::Cp932("出力") + " / FileName:P001.utf\r\n");
   EXPECT_FALSE(fs::exists("P002.utf"));
 }
 
@@ -327,7 +335,7 @@ TEST_F(IntegRun, LastPatternSetsAnOverflowingItemAfterItsReport) {
   EXPECT_EQ(Run(Fixture("list.def"), "BODY," + name + ",2,\n", ListSetups()), 0);
   EXPECT_EQ(ReadFile("P001.utf"),
             kHead + Tags() + L("T_WIDE 10,277 70x10 " + name) + L("T_PRICE 80,277 20x10 2"));
-  EXPECT_NE(Log().find("DBITEM:NAME, ITEMDEF:T_WIDE, STYLE:, "), std::string::npos);
+  EXPECT_TRUE(testlog::HasLine(Log(), Overflow(1, name)));
 }
 
 // A block with CHGPAGE 2 names its page after the head value of its
@@ -366,7 +374,7 @@ TEST_F(IntegRun, PageEndedByABlockIsNamedAfterThePlaceholderValue) {
       EXPECT_EQ(ReadFile("Chapter1"), kHead + Tags() + L("T_NAME 0,0 40x5 a"));
       fs::remove("Chapter1");
     } else {
-      EXPECT_NE(Log().find("Missing file name for Rename"), std::string::npos);
+      EXPECT_EQ(Log(), runtest::Cp932("［実行エラー］レコード番号:2, :Missing file name for Rename\r\n"));
     }
   }
 }

@@ -61,7 +61,7 @@ TEST_F(PatternFitTest, AnItemWithoutStepsLeftEndsTheAttempt) {
     bool logged;
   } cases[] = {
       {"another pattern to try", true, 0, false, 500, false},
-      {"last pattern, ERRMODE 0", false, 0, false, -999, true},
+      {"last pattern, ERRMODE 0", false, 0, false, -99, true},
       {"last pattern, ERRMODE 1", false, 1, false, -200, true},
       {"last pattern, ERRMODE 1000, set under the mark", false, 1000, true, 0, true},
       {"last pattern, ERRMODE 1000, too big even so", false, 1000, false, 500, true},
@@ -108,6 +108,22 @@ TEST_F(PatternFitTest, RetriesEndForAnItemThatAlwaysClaimsAStep) {
   EXPECT_EQ(grouped.Layout(&block, nullptr), 500);
 }
 
+TEST_F(PatternFitTest, RetriesAreCountedForEachEntry) {
+  // 101 items that need 10 reductions each take 1010 retries in all: more
+  // than one entry may take, none too many for its own.
+  Template("TEN", [](TestItem& i) {
+    i.needSteps = 10;
+    i.maxSteps = 20;
+  });
+  CdbItemPtrn pattern;
+  Strings lines;
+  for (int k = 0; k < 101; ++k) lines.push_back("ITEMSET=i" + std::to_string(k) + ",TEN");
+  Build(pattern, lines);
+  EXPECT_EQ(pattern.Layout(&block, nullptr), 0);
+  EXPECT_EQ(Log(), "");
+  for (const char* name : {"i0", "i50", "i100"}) EXPECT_EQ(ItemOf(pattern, name)->steps, 10) << name;
+}
+
 TEST_F(PatternFitTest, OverflowReportQuotesStyleAndTheFirst50BytesOfTheValue) {
   // 20 three-byte characters: the cut falls inside the 17th.
   std::string value;
@@ -122,11 +138,11 @@ TEST_F(PatternFitTest, OverflowReportQuotesStyleAndTheFirst50BytesOfTheValue) {
   CdbItemPtrn pattern;
   Build(pattern, {"ITEMSET=a,BIG"});
   g_ErrLog.m_Recnum = 1;
-  EXPECT_EQ(pattern.Layout(&block, nullptr), -999);
+  EXPECT_EQ(pattern.Layout(&block, nullptr), -99);
   CdbItemPtrn photo;
   Build(photo, {"ITEMSET=p,PHOTO"});
   block.nextPattern = true;  // only text items leave the record to the next pattern
-  EXPECT_EQ(photo.Layout(&block, nullptr), -999);
+  EXPECT_EQ(photo.Layout(&block, nullptr), -99);
   EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:a, ITEMDEF:BIG, "
                                   "STYLE:ST1, 項目値:" + value.substr(0, 48) + "\r\n" +
                                   "［項目オーバーフロー］レコード番号:1, DBITEM:p, ITEMDEF:PHOTO\r\n"));
@@ -320,7 +336,7 @@ TEST_F(PatternFitTest, OverlapThatCannotShrinkIsAnOverflow) {
   block.nextPattern = true;
   EXPECT_EQ(pattern.Layout(&block, nullptr), 500);
   block.nextPattern = false;
-  EXPECT_EQ(pattern.Layout(&block, nullptr), -999);
+  EXPECT_EQ(pattern.Layout(&block, nullptr), -99);
 
   // No earlier item in the way: the overlap is marked tested and the fit
   // goes on.
@@ -384,5 +400,5 @@ TEST_F(PatternFitTest, InteractiveModeGivesUpAnEntryThatKeepsOverflowing) {
   block.nextPattern = false;
   CdbItemPtrn pattern;
   Build(pattern, {"ITEMSET=a,BIG", "ITEMSET=b,T"});
-  EXPECT_EQ(pattern.Layout(&block, nullptr), -999);
+  EXPECT_EQ(pattern.Layout(&block, nullptr), -99);
 }

@@ -102,6 +102,7 @@ TEST_F(PatternOverrideTest, MissingFontItemsAreReportedAndEndTheFontOverrides) {
       {"", "src", "notarget", "notarget"},
   };
   g_ErrLog.m_Recnum = 2;
+  g_ErrLog.SetWarnPath("warn.log");
   std::string expected;
   for (const Case& c : cases) {
     g_PrgMode.m_pszAllFont = c.allFont;
@@ -118,6 +119,8 @@ TEST_F(PatternOverrideTest, MissingFontItemsAreReportedAndEndTheFontOverrides) {
     expected += runtest::Cp932("［実行エラー］レコード番号:2, Font Item Name : :") + c.missing + "\r\n";
   }
   EXPECT_EQ(Log(), expected);
+  // Not a warning (level -99): the warning log would get it for every record.
+  EXPECT_FALSE(std::filesystem::exists("warn.log"));
 }
 
 TEST_F(PatternOverrideTest, BackColorWithRgbSwitchesTheRunToRgb) {
@@ -146,12 +149,14 @@ TEST_F(PatternOverrideTest, ColourLineFollowsTheModeAndIsLeftOutAfterAMissingIte
   EXPECT_EQ(PageText(), "<HD RGB=0>\r\n");
 
   g_ErrLog.m_Recnum = 3;
+  g_ErrLog.SetWarnPath("warn.log");
   g_PrgMode.m_pszBackColor = "bcol";
   g_PrgMode.m_pszBackItem = "gone";
   I("bcol")->value = "RGB1,2,3";
   ASSERT_EQ(Fit(), 0);
   EXPECT_EQ(PageText(), "<HD RGB=0>\r\n");  // no second line
   EXPECT_EQ(Log(), runtest::Cp932("［実行エラー］レコード番号:3, Color Item Name : :gone\r\n"));
+  EXPECT_FALSE(std::filesystem::exists("warn.log"));
 }
 
 TEST_F(PatternOverrideTest, OverridesAreNotAppliedInsideABlockItem) {

@@ -7,6 +7,8 @@
 #include "control/prg_mode.h"
 #include "util/name_list.h"
 #include "layout/cdb_block_ref.h"
+#include "definition/def_codes.h"
+#include "support/def_error_line.h"
 
 namespace {
 
@@ -109,7 +111,7 @@ TEST_F(RootPageTest, OutFileFormatsAreChecked) {
       EXPECT_EQ(log, "");
     } else {
       EXPECT_EQ(name, "4.UTF");
-      EXPECT_NE(log.find("OUTFILE"), std::string::npos) << log;
+      EXPECT_EQ(log, testlog::DefErrLine("test.def", 17, ATR_OUTFILE, "OUTFILE=" + std::string(c.format))) << log;
     }
   }
 }
@@ -232,6 +234,23 @@ TEST_F(RootPageTest, TwoBlockReferencesFormAChain) {
   EXPECT_EQ(first->GetNextRef()->GetParentUnchecked(), g_pRootPage);
   EXPECT_EQ(first->GetNextRef()->GetPositions()->Rel(0).GetOffset(), 9.0);
   EXPECT_EQ(first->GetNextRef()->GetNextRef(), nullptr);
+}
+
+TEST_F(RootPageTest, NextGoesToTheContinuationStep) {
+  // A page has no continuation object: NEXT is no definition error, and the
+  // page's lines after it, up to its ">", reach no object. What follows the
+  // page is read as usual (the block the reference names comes after it).
+  ASSERT_EQ(blocktest::Prepare(std::string(kBlocks) +
+                                   "<PAGEDEF\nSIZE=210,297\nOUTFILE=A%d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+                                   "XPOS=0,L,P,L\nYPOS=0,B,P,B\nBLOCK=LATER,1\n>\nNEXT\nOUTFILE=B%d.utf\n"
+                                   "PAGENO=9\n<BLOCKREF\nXPOS=5,L,P,L\n>\n>\n"
+                                   "<BLOCKDEF\nNAME=LATER\nSIZE=5,5\nPATTERNREF=PB\n>\n",
+                               std::make_shared<Journal>()),
+            0);
+  EXPECT_FALSE(std::filesystem::exists("ERR_u.LOG"));
+  int last = 0;
+  EXPECT_EQ(Names(g_pRootPage, 2, &last), (std::vector<std::string>{"A1.utf", "A2.utf"}));
+  EXPECT_EQ(g_pRootPage->GetBlockRef()->GetNextRef(), nullptr);
 }
 
 TEST_F(RootPageTest, MaxLimitIsTheSizeLessTheMargins) {

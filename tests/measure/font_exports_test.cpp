@@ -15,6 +15,7 @@
 #include "measure/pitch_test_env.h"
 #include "orlath_font.h"
 #include "tests/platform/font_reference.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -161,11 +162,9 @@ TEST_F(FontExports, GetPitchWritesThePitchLog) {
     Pitch("12", 'A', 1);
     Unload();
     std::string log = runtest::ReadFile(m_dir / "pitch_u.log");
-    EXPECT_NE(std::string::npos,
-              log.find("WritePitch() \t code=41, pitch=0.6016, fontno=12, fontname=IPAMincho\r\n"))
-        << log;
-    EXPECT_NE(std::string::npos, log.find("ReadTable()     Open Ordinary Table FTF[" + Path("fonts.tbl") +
-                                          "] / PIT[" + Path("ascii.pit")));
+    EXPECT_TRUE(testlog::HasLine(log, "<T> WritePitch() \t code=41, pitch=0.6016, fontno=12, fontname=IPAMincho"));
+    EXPECT_TRUE(testlog::HasLine(log, "ReadTable()     Open Ordinary Table FTF[" + Path("fonts.tbl") + "] / PIT[" +
+                                          Path("ascii.pit") + "<T> ]"));
 }
 
 // Sums over Shift_JIS text: double-byte characters one em, a failed
@@ -343,8 +342,9 @@ TEST_F(FontExports, TrueTypeLoaders) {
     EXPECT_EQ(-1, api.ReadEpsTTFTable(nullptr, Path("missing.ftf").c_str(), Path("TTFPITCH.ptb").c_str()));
     Unload();
     std::string log = runtest::ReadFile(m_dir / "pitch_u.log");
-    EXPECT_NE(std::string::npos, log.find("OPEN FTF File=[" + Path("missing.tbl") + "] / PIT=["));
-    EXPECT_NE(std::string::npos, log.find("Error=2\r\n"));
+    EXPECT_TRUE(testlog::HasLine(log, "OPEN FTF File=[" + Path("missing.tbl") + "] / PIT=[" + Path("TTFPITCH.ptb") +
+                                          "<T> ]"));
+    EXPECT_TRUE(testlog::HasLine(log, "<T> Error=2"));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "measure/font_pitch_map.h"
 #include "measure/font_table_load.h"
 #include "measure_test_util.h"
+#include "support/log_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,7 @@ TEST_F(FontPitchMapTest, FontNumberSearches) {
     out = "unchanged";
     EXPECT_EQ(NewSearchFnt("99", out, 0), -1);
     EXPECT_EQ(out, "unchanged");
-    EXPECT_NE(PitchLogText().find("NewSearchFnt() #error#  FontTable Lookup Failed! fontno[99]\r\n"),
-              std::string::npos);
+    EXPECT_TRUE(testlog::HasLine(PitchLogText(), "<T> NewSearchFnt() #error#  FontTable Lookup Failed! fontno[99]"));
     EXPECT_EQ(SearchFontNo(0xFFFF, out, 0), -1);  // key "-1"
 
     EXPECT_EQ(GetEpsFontName("99", out), -1);

@@ -135,14 +135,44 @@ TEST_F(FontTableLoad, SpacingTableSetsTheSpaceWidthBySecondName) {
     EXPECT_EQ(g_FontMap.FindByKey("12")->m_Widths[0], 0);
 }
 
-TEST_F(FontTableLoad, BadTextNeverCrashes) {
-    std::string junk("\x00\xff\xfe:,,\x1a\r\n:::\n\"\n'\n", 17);
+// Bytes that fit no format: each loader keeps only the lines its rules
+// take, as they stand, and skips the rest.
+TEST_F(FontTableLoad, BadTextKeepsOnlyWhatTheRulesTake) {
+    const std::string oddKey("\x00\xff\xfe", 3);
+    std::string junk = oddKey + ":,,\x1a\r\n:::\n\"\n'\n";
+    // A line of commas, and a key whose ':' lies beyond the 511 bytes a line
+    // holds.
     junk += std::string(3000, ',') + "\n" + std::string(2000, 'x') + ":a,b\n";
+    auto expectEmptyNames = [](const std::string& key) {
+        SCOPED_TRACE(key);
+        CFontPitchEntry* e = g_FontMap.FindByKey(key);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->m_strName, "");
+        EXPECT_EQ(e->m_strAltName, "");
+        EXPECT_EQ(e->m_strFace, "");
+        EXPECT_EQ(e->m_strPitName, "");
+    };
+
+    // Key:value: only the first line has a key and a value of two fields
+    // or more (three empty ones).
     LoadKeyValueTable(junk, 1, 0);
+    EXPECT_EQ(g_FontMap.Size(), 1u);
+    expectEmptyNames(oddKey);
+
+    // List: the line of commas gives 100 empty fields, its key (no digit)
+    // is empty; every other line has fewer than four fields.
     LoadFontList("YKT_FONT_TABLE\nFONTJLIST\n" + junk, 0);
+    EXPECT_EQ(g_FontMap.Size(), 2u);
+    expectEmptyNames("");
     LoadFontListV2("FONTELIST\n" + junk, 1);
+    EXPECT_EQ(g_FontMap.Size(), 3u);
+    expectEmptyNames("_E");
+    EXPECT_EQ(g_nTableVersion, 0);
+
     ApplySpacePitch(junk);
-    SUCCEED();
+    EXPECT_EQ(g_FontMap.Size(), 3u);
+    EXPECT_EQ(g_FontMap.m_strHankaku, "");
+    EXPECT_EQ(g_FontMap.m_nTableKind, 0);
 }
 
 TEST(FontTableName, FormatComesFromTheFileNamesExtension) {

@@ -1,9 +1,13 @@
 #include "measure/pdflib_width.h"
 #include "measure_test_util.h"
 #include "platform/font_pdf.h"
+#include "support/log_lines.h"
 #include "tests/platform/font_reference.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
 
 namespace {
 
@@ -14,6 +18,14 @@ double RefWidth(const FontReference& ref, const std::u32string& text, double siz
     double units = 0;
     for (char32_t c : text) units += ref.HAdvance(c);
     return units / ref.UnitsPerEm() * sizeMm * scale;
+}
+
+// The whole message of a measurement whose font (PDF name pdfName) could
+// not be loaded and was replaced.
+std::regex Substituted(const std::string& pdfName) {
+    return std::regex(R"(CalcStringWidthUsePdflib\(\)   \*S-JIS Font=\[\()" + pdfName +
+                      R"(\)load error->\(MS PGothic\)\] Text=\[Ab\] Width=\[\d+\.\d{4}\] )"
+                      R"(Point=\[\d+\.\d{6}\] wRate=\[1\.000000\])");
 }
 
 class PdfWidthTest : public ::testing::Test {
@@ -48,9 +60,14 @@ TEST_F(PdfWidthTest, HorizontalWidthsAtRatesAndSpacing) {
         EXPECT_NEAR(Measure(utf8, 10.0, 'Y', c.chType, c.rate, c.mojikan, "IPAPGothic"), expected,
                     1e-9);
     }
-    EXPECT_NE(message_.find("CalcStringWidthUsePdflib()   *S-JIS Font=[] Text=[Aw1 あ漢ｶ] Width=["),
-              std::string::npos);
-    EXPECT_EQ(message_.substr(message_.size() - 16), "wRate=[1.000000]");
+    // The message of the last measurement, whole; the width before the
+    // spacing is added.
+    char width[32];
+    std::snprintf(width, sizeof width, "%.4f", RefWidth(ref, text, 10.0));
+    EXPECT_TRUE(std::regex_match(message_, std::regex(R"(CalcStringWidthUsePdflib\(\)   \*S-JIS Font=\[\] )"
+                                                      R"(Text=\[Aw1 あ漢ｶ\] Width=\[)" + std::string(width) +
+                                                      R"(\] Point=\[\d+\.\d{6}\] wRate=\[1\.000000\])")))
+        << message_;
 }
 
 TEST_F(PdfWidthTest, VerticalTextSetsLatinSidewaysAndKanjiUpright) {
@@ -92,6 +109,7 @@ TEST_F(PdfWidthTest, FontsByFileAndStyleWords) {
 
 TEST_F(PdfWidthTest, MetricsFileTakesTheAsciiOutlineBeforeTheBinaryOne) {
     FontReference gothic("IPAGothic"), pgothic("IPAPGothic");
+    ASSERT_TRUE(gothic.Ok() && pgothic.Ok()) << "the IPA fonts are not installed";
     // FreeType reads the outline files by their contents: TrueType files
     // stand in for the Type 1 outlines here.
     WriteFile("font.pfm", "metrics");
@@ -107,23 +125,26 @@ TEST_F(PdfWidthTest, MetricsFileTakesTheAsciiOutlineBeforeTheBinaryOne) {
 
 TEST_F(PdfWidthTest, FontsThatCannotBeLoadedAreReplaced) {
     FontReference pgothic("IPAPGothic");
+    ASSERT_TRUE(pgothic.Ok()) << "the IPA fonts are not installed";
     double expected = RefWidth(pgothic, U"Ab", 10.0);  // ＭＳ Ｐゴシック stands in
     EXPECT_NEAR(Measure("Ab", 10, 'Y', 0, 1, 0, "No Such Face"), expected, 1e-9);
-    EXPECT_NE(message_.find("Font=[(" ")load error->(MS PGothic)]"), std::string::npos);
+    EXPECT_TRUE(std::regex_match(message_, Substituted(""))) << message_;
     // A .pfm file whose outline files are missing.
     WriteFile("font.pfm", "not a font");
     EXPECT_NEAR(Measure("Ab", 10, 'Y', 0, 1, 0, "x", "T1", "font.pfm"), expected, 1e-9);
-    EXPECT_NE(message_.find("Font=[(T1)load error->(MS PGothic)]"), std::string::npos);
+    EXPECT_TRUE(std::regex_match(message_, Substituted("T1"))) << message_;
 }
 
 TEST_F(PdfWidthTest, FaultsGiveMinusOneAndTheHandleStays) {
+    FontReference pgothic("IPAPGothic");
+    ASSERT_TRUE(pgothic.Ok()) << "the IPA fonts are not installed";
     EXPECT_DOUBLE_EQ(Measure("Ab", 10, 'Y', 'H', 0.0, 0, "IPAGothic"), -1.0);
-    EXPECT_EQ(message_.substr(0, 30), "APIName[PDF_set_text_option] E");
+    EXPECT_EQ(message_, "APIName[PDF_set_text_option] ERR[Bad horizscaling rate]");
     EXPECT_NE(g_hPdflib, nullptr);
     EXPECT_DOUBLE_EQ(Measure("Ab", 10, 'Y', 'C', -2.0, 0, "IPAGothic"), -1.0);
     EXPECT_DOUBLE_EQ(Measure("Ab", 10, 'Y', 0, 1, 0, "x", "Bad", "/nonexistent/font.ttf",
                              "gaiji.ttf|U+ZZZZ"),
-                     RefWidth(FontReference("IPAPGothic"), U"Ab", 10.0));
+                     RefWidth(pgothic, U"Ab", 10.0));
     // Invalid UTF-8 is measured byte by byte, never read past its end.
     EXPECT_GT(Measure("A\xE3\x81", 10, 'Y', 0, 1, 0, "IPAGothic"), 0.0);
 }
@@ -134,7 +155,8 @@ TEST_F(PdfWidthTest, DeletingTheHandleStartsANewDocumentAndWritesTheLog) {
     ASSERT_NE(first, nullptr);
     DeletePdflib();
     EXPECT_EQ(g_hPdflib, nullptr);
-    EXPECT_NE(ReadFile("VUSK_PDFLib.log").find("load_font [IPAGothic]"), std::string::npos);
+    EXPECT_EQ(testlog::Lines(ReadFile("VUSK_PDFLib.log")),
+              (std::vector<std::string>{"begin_document", "load_font [IPAGothic] -> 0"}));
     ASSERT_GT(Measure("A", 10, 'Y', 0, 1, 0, "IPAGothic"), 0);
     EXPECT_NE(g_hPdflib, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "definition/def_parser.h"
 #include "measure/pitch_test_env.h"
 #include "platform/gdi_dc.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -129,8 +130,7 @@ TEST_F(PitchTable, FailedTableReadsAreReported) {
     EXPECT_EQ(-1, g_PTbl.GetAsciiRet());
     EXPECT_DOUBLE_EQ(0.5, Hankaku('A', "12"));
     std::string log = ErrorLog();
-    EXPECT_NE(std::string::npos, log.find("[Open Error] "));
-    EXPECT_NE(std::string::npos, log.find("/ FileName:" + Path("missing.tbl") + "\r\n"));
+    EXPECT_EQ(log, "[Open Error] " + runtest::Cp932("フォントテーブル") + " / FileName:" + Path("missing.tbl") + "\r\n");
 
     g_PTbl.ResetPitInfo();
     std::filesystem::remove(m_dir / "spacepit.tbl");
@@ -139,7 +139,7 @@ TEST_F(PitchTable, FailedTableReadsAreReported) {
     EXPECT_EQ(-2, g_PTbl.GetAsciiRet());
     EXPECT_DOUBLE_EQ(kMinchoA, Hankaku('A', "12"));
     log = ErrorLog();
-    EXPECT_NE(std::string::npos, log.find("/ FileName:" + Path("spacepit.tbl") + "\r\n"));
+    EXPECT_TRUE(testlog::HasLine(log, "[Open Error] " + runtest::Cp932("スペースピッチテーブル") + " / FileName:" + Path("spacepit.tbl")));
 
     // A run that names no table has nothing to report.
     g_PTbl.ResetPitInfo();
@@ -219,8 +219,8 @@ TEST_F(PitchTable, DebugLines) {
     Hankaku('A', "12");
     GetZenkakuPitch(0xE6, 0xBC, "12", 0);
     std::string log = ErrorLog();
-    EXPECT_NE(std::string::npos, log.find("GetPitch::c1=A, c2=0, font=12, tblpos=1\r\n"));
-    EXPECT_NE(std::string::npos, log.find("GetPitch::m_AsciiRet=0, m_FontType=0\r\n"));
+    EXPECT_TRUE(testlog::HasLine(log, "GetPitch::c1=A, c2=0, font=12, tblpos=1"));
+    EXPECT_TRUE(testlog::HasLine(log, "GetPitch::m_AsciiRet=0, m_FontType=0"));
 }
 
 TEST(FontTblVusk, EmptyTableYieldsTheRequestedName) {

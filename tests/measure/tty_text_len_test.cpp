@@ -10,6 +10,7 @@
 #include "platform/font_subst.h"
 #include "platform/gdi_dc.h"
 #include "tests/platform/font_reference.h"
+#include "support/log_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,19 @@ struct GdiRef {
         return cx / (dpi / 25.4);
     }
 };
+
+std::string Ansi(const std::string& utf8) {
+    std::string out;
+    EXPECT_TRUE(platform::Utf8ToAnsi(utf8, out));
+    return out;
+}
+
+// A number as the pitch log writes it ("%.4f").
+std::string Fixed4(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    return buf;
+}
 
 class TtyTextLenTest : public ::testing::Test {
 protected:
@@ -100,7 +114,7 @@ TEST_F(TtyTextLenTest, WithoutDeviceContextTheTableGivesMillimetres) {
         EXPECT_DOUBLE_EQ(GetTTYTextLen(nullptr, c.text, c.font, 10, c.tate, c.chType, c.rate, c.mojikan, 0),
                          c.mm);
     }
-    EXPECT_NE(PitchLogText().find("#error# FontTable Lookup Failed!  [77]"), std::string::npos);
+    EXPECT_TRUE(testlog::HasLine(PitchLogText(), "<T> GetTTYTextLen()     #error# FontTable Lookup Failed!  [77]"));
     // Each run in its own font and size.
     EXPECT_DOUBLE_EQ(GetTTYMixTextLen(nullptr, "あAW1", "0", "0", "1", 10, 5, 2, 'Y', 0, 1, 0, 0),
                      10.0 + 7.5 + 1.0);
@@ -108,20 +122,18 @@ TEST_F(TtyTextLenTest, WithoutDeviceContextTheTableGivesMillimetres) {
 
 TEST_F(TtyTextLenTest, PdfLayerMeasuresFirst) {
     FontReference ref("IPAGothic");
+    ASSERT_TRUE(ref.Ok()) << "the IPA fonts are not installed";
     OrlathDeviceContext dc(96, 96);
     double pdf = (ref.HAdvance('A') + ref.HAdvance(U'あ')) / double(ref.UnitsPerEm()) * 10.0;
     EXPECT_NEAR(GetTTYTextLen(&dc, "Aあ", "0", 10, 'Y', 0, 1, 0, 0), pdf, 1e-9);
     EXPECT_NEAR(GetTTYTextLen(&dc, "Aあ", "IPAGothic", 10, 'Y', 0, 1, 0, 0), pdf, 1e-9);
     std::string log = PitchLogText();
-    EXPECT_NE(log.find("GetTTYTextLen()   CalcStringWidthUsePdflib textString=[Aあ] dTextSz=[10.0000] "
-                       "Tate=[89] chType=[0]\r\n"),
-              std::string::npos);
-    EXPECT_NE(log.find("GetTTYTextLen()   CalcStringWidthUsePdflib wRate=[1.0000] mojikan=[0.0000] "
-                       "fontnamePdflib=[IPAGothic] fontFilePath=[]\r\n"),
-              std::string::npos);
+    EXPECT_TRUE(testlog::HasLine(log, "<T> GetTTYTextLen()   CalcStringWidthUsePdflib textString=[Aあ] "
+                                      "dTextSz=[10.0000] Tate=[89] chType=[0]"));
+    EXPECT_TRUE(testlog::HasLine(log, "<T> GetTTYTextLen()   CalcStringWidthUsePdflib wRate=[1.0000] "
+                                      "mojikan=[0.0000] fontnamePdflib=[IPAGothic] fontFilePath=[]"));
     EXPECT_EQ(GetTTYTextLen(&dc, "A", "42", 10, 'Y', 0, 1, 0, 0), 0.0);  // unknown font number
-    EXPECT_NE(PitchLogText().find("GetTTYTextLen()     #error# FontTable Lookup Failed!  [42]"),
-              std::string::npos);
+    EXPECT_TRUE(testlog::HasLine(PitchLogText(), "<T> GetTTYTextLen()     #error# FontTable Lookup Failed!  [42]"));
 }
 
 TEST_F(TtyTextLenTest, UnknownFontsReachTheErrorLogOncePerRun) {
@@ -138,10 +150,10 @@ TEST_F(TtyTextLenTest, UnknownFontsReachTheErrorLogOncePerRun) {
               "GetTTYPartStrLen()     #error# FontTable Lookup Failed!  [42]\r\n"
               "GetTTYTextLen()     #error# FontTable Lookup Failed!  [43]\r\n"
               "GetTTYPartStrLen()     #error# FontTable Lookup Failed!  [42]\r\n");
-    std::string log = PitchLogText();
-    size_t n = 0;
-    for (size_t p = 0; (p = log.find("Lookup Failed!  [42]", p)) != std::string::npos; ++p) ++n;
-    EXPECT_EQ(n, 4u);  // the pitch log has every one
+    // The pitch log has every one.
+    EXPECT_EQ(testlog::CountLine(PitchLogText(), "<T> GetTTYPartStrLen()     #error# FontTable Lookup Failed!  [42]  "
+                                                 "---------------------------------------------- "),
+              4);
 }
 
 TEST_F(TtyTextLenTest, DeviceContextMeasuresWhenThePdfLayerFails) {
@@ -179,30 +191,32 @@ TEST_F(TtyTextLenTest, DeviceContextMeasuresWhenThePdfLayerFails) {
         // 300 dpi: 59.05 px rounded half up to 59; width = average / rate + 0.5.
         int w = static_cast<int>(g.Ave(59) / 0.5 + 0.5);
         EXPECT_NEAR(GetTTYTextLen(&dc, utf8, "0", 10, 'Y', 'H', 0.5, 0, 0), g.Mm(text, 59, w), 1e-9);
-        EXPECT_NEAR(GetTTYPartStrLen(g_FontMap, &dc, utf8, "0", 10, 'Y', 0, 1, 0, 0),
-                    g.Mm(text, 118), 1e-9);
+        const double partMm = GetTTYPartStrLen(g_FontMap, &dc, utf8, "0", 10, 'Y', 0, 1, 0, 0);
+        EXPECT_NEAR(partMm, g.Mm(text, 118), 1e-9);
+        long pixels = 0;
+        for (char32_t c : text) pixels += ref.PixelAdvance(c, g.Em(118));
+        EXPECT_TRUE(testlog::HasLine(PitchLogText(), "<T> GetTTYPartStrLen() UTF16 Font=[IPAGothic] Str=[" +
+                                                         Ansi(utf8) + "] tlen=[" + Fixed4(partMm) +
+                                                         "] h=[118] w=[0] pixellen=[" + std::to_string(pixels) + "]"));
     }
-    EXPECT_NE(PitchLogText().find("GetTTYPartStrLen() UTF16 Font=[IPAGothic] Str=["), std::string::npos);
 }
 
 TEST_F(TtyTextLenTest, PitchLogOfOneMeasurementThroughTheDeviceContext) {
     FontReference ref("IPAGothic");
+    ASSERT_TRUE(ref.Ok()) << "the IPA fonts are not installed";
     BreakPdf();
     OrlathDeviceContext dc(96, 96);
     double mm = GetTTYTextLen(&dc, "Ab", "IPAGothic", 10, 'Y', 0, 1.0, 0, 0);
     double em = 38.0 * ref.UnitsPerEm() / ref.Cell();
     long pix = ref.PixelAdvance('A', em) + ref.PixelAdvance('b', em);
     ASSERT_NEAR(mm, pix / (96 / 25.4), 1e-9);
-    char width[32];
-    std::snprintf(width, sizeof width, "%.4f", mm);
-    std::string log = PitchLogText();
-    log = std::regex_replace(log, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )"), "<T> ");
+    std::string log = testlog::MaskStamps(PitchLogText());
     log = std::regex_replace(log, std::regex("hfont=[0-9a-f]+"), "hfont=<H>");
     std::string expected =
         "<T> GetTTYTextLen()   CalcStringWidthUsePdflib textString=[Ab] dTextSz=[10.0000] Tate=[89] chType=[0]\r\n"
         "<T> GetTTYTextLen()   CalcStringWidthUsePdflib wRate=[1.0000] mojikan=[0.0000] fontnamePdflib=[] fontFilePath=[]\r\n"
         "<T> APIName[PDF_load_font] ERR[Function must not be called in 'object' scope]\r\n"
-        "<T> GetTTYTextLen()   *S-JIS Font=[IPAGothic] Text=[Ab] Width=[" + std::string(width) +
+        "<T> GetTTYTextLen()   *S-JIS Font=[IPAGothic] Text=[Ab] Width=[" + Fixed4(mm) +
         "] Pix=[" + std::to_string(pix) + "]\r\n"
         " hfont=<H>, hfont2=0, dTextSz=37.80, Tate=Y, chType=" + std::string(1, '\0') +
         ", wRate=1.00, mojikan=0.00"
@@ -212,20 +226,18 @@ TEST_F(TtyTextLenTest, PitchLogOfOneMeasurementThroughTheDeviceContext) {
 
 TEST_F(TtyTextLenTest, VerticalFacesAndTheDfgDash) {
     FontReference ref("IPAGothic");
+    ASSERT_TRUE(ref.Ok()) << "the IPA fonts are not installed";
     ASSERT_TRUE(platform::LoadFontSubstitutes(Fixture("font_subst.ini")));
     BreakPdf();
     OrlathDeviceContext dc(96, 96);
     double em = 38.0 * ref.UnitsPerEm() / ref.Cell();
     long cx = ref.PixelAdvance('A', em) + std::lround(ref.VAdvance(U'－') * em / ref.UnitsPerEm());
-    EXPECT_NEAR(GetTTYPartStrLenNoPdflib(&dc, "A－", "ＤＦＧ太楷書体", 10, 'T', 0, 1, 0, 0),
-                cx / (96 / 25.4), 1e-9);
-    std::string dash, integral;
-    platform::Utf8ToAnsi("A－", dash);
-    platform::Utf8ToAnsi("A∬", integral);
-    std::string log = PitchLogText();
-    EXPECT_NE(log.find("Str=[" + integral + "]"), std::string::npos);
-    EXPECT_EQ(log.find("Str=[" + dash + "]"), std::string::npos);
-    EXPECT_NE(log.find("GetTTYPartStrLenNoPdflib() UTF16 Font=[ＤＦＧ太楷書体]"), std::string::npos);
+    const double mm = GetTTYPartStrLenNoPdflib(&dc, "A－", "ＤＦＧ太楷書体", 10, 'T', 0, 1, 0, 0);
+    EXPECT_NEAR(mm, cx / (96 / 25.4), 1e-9);
+    // The DFG face measures its dash as the integral sign.
+    EXPECT_EQ(testlog::Lines(PitchLogText()),
+              std::vector<std::string>{"<T> GetTTYPartStrLenNoPdflib() UTF16 Font=[ＤＦＧ太楷書体] Str=[" + Ansi("A∬") +
+                                       "] tlen=[" + Fixed4(mm) + "] h=[38] w=[0] pixellen=[" + std::to_string(cx) + "]"});
 }
 
 TEST_F(TtyTextLenTest, MixedTextIsMeasuredInRuns) {

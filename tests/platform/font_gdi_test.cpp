@@ -97,6 +97,7 @@ TEST(FontGdi, VerticalFontsSetDoubleByteCharactersUpright) {
 
 TEST(FontGdi, CharWidthsAndSelection) {
     FontReference ref("IPAGothic");
+    ASSERT_TRUE(ref.Ok()) << "the IPA fonts are not installed";
     DeviceContext dc;
     int cx = 0, cy = 0;
     std::vector<int> widths;
@@ -213,6 +214,7 @@ TEST_F(FontSubstitution, FileReplacesTheBuiltInTable) {
 
 TEST_F(FontSubstitution, FaceNotInstalledIsMeasuredWithItsSubstitute) {
     FontReference ref("IPAMincho");
+    ASSERT_TRUE(ref.Ok()) << "the IPA fonts are not installed";
     ASSERT_TRUE(platform::LoadFontSubstitutes(std::string(ORLATH_TEST_DATA) + "/measure/font_subst.ini"));
     auto sub = MakeFont("ＭＳ 明朝", -50);
     ASSERT_NE(sub, nullptr);
@@ -220,6 +222,7 @@ TEST_F(FontSubstitution, FaceNotInstalledIsMeasuredWithItsSubstitute) {
     EXPECT_EQ(sub->Advance(U'a', false), ref.PixelAdvance(U'a', 50));
     // The face name may come in the ANSI code page as well.
     auto sjis = MakeFont(Ansi("ＭＳ 明朝"), -50);
+    ASSERT_NE(sjis, nullptr);
     EXPECT_TRUE(sjis->Installed());
     // A face that is neither installed nor substituted still measures with
     // the font fontconfig picks, and says so.
@@ -234,6 +237,7 @@ TEST_F(FontSubstitution, FaceNotInstalledIsMeasuredWithItsSubstitute) {
 // its substitute.
 TEST_F(FontSubstitution, LongJapaneseFaceNamesKeepTheirSubstitute) {
     FontReference ref("IPAPGothic");
+    ASSERT_TRUE(ref.Ok()) << "the IPA fonts are not installed";
     testing_support::ScratchFolder dir;
     testing_support::WriteBytes(dir / "subst.ini", "[FontSubstitutes]\nＨＧ創英角ﾎﾟｯﾌﾟ体=IPAPGothic\n");
     ASSERT_TRUE(platform::LoadFontSubstitutes(dir / "subst.ini"));

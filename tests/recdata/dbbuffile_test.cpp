@@ -4,7 +4,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <optional>
 #include <string>
@@ -175,6 +178,19 @@ TEST(FileOpen, ResultCodes) {
     EXPECT_FALSE(f.IsOpen());
 }
 
+TEST(FileOpen, OnlyRegularFilesAreData) {
+    // A device gives bytes without end, a pipe waits for a writer: neither
+    // is opened (and the pipe's open must not wait).
+    recdata_test::ScratchDir dir;
+    const std::string fifo = dir.Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {std::string("/dev/zero"), fifo, dir.Root()}) {
+        CdbBufFile f(16, 16);
+        EXPECT_EQ(f.Open(name.c_str()), 1) << name;
+        EXPECT_FALSE(f.IsOpen()) << name;
+    }
+}
+
 std::optional<std::string> Slice(CdbBufFile& f, int from, int to, bool zeros = false) {
     const char* s = f.GetSlice(from, to, zeros);
     return s ? std::optional<std::string>(s) : std::nullopt;
@@ -242,6 +258,72 @@ TEST(FixedRecords, ShortLastRecordGivesWhatIsThere) {
     EXPECT_FALSE(f.IsEof());
     EXPECT_EQ(Slice(f, 0, 5), "XYZ");
     EXPECT_EQ(Slice(f, 5, 10), "");
+}
+
+TEST(FixedRecords, RecordLengthFarBeyondTheDataCostsOnlyTheData) {
+    // FIXED1(2147483647,0,4,4) over 22 bytes: the second slice reaches to
+    // the record length, the data ends after 18 of its bytes.
+    recdata_test::ScratchDir dir;
+    CdbBufFile f(8192, 256);
+    ASSERT_EQ(f.Open(dir.Write("d", "ABCD0123456789abcdefgh").c_str()), 0);
+    EXPECT_EQ(Slice(f, 0, 4), "ABCD");
+    EXPECT_EQ(Slice(f, 4, INT_MAX), "0123456789abcdefgh");
+    EXPECT_LT(f.Field().capacity(), 1u << 20);
+    EXPECT_EQ(f.NextRecord(true, INT_MAX), 1);
+    EXPECT_TRUE(f.IsEof());
+    EXPECT_FALSE(f.HasDataError());
+}
+
+// A line or slice longer than kMaxLineBytes ends the data with a data error;
+// one of exactly that length is read.
+TEST(DataBound, LinesAndSlicesPastTheBound) {
+    const int64_t bound = CdbBufFile::kMaxLineBytes;
+    const std::string atBound(static_cast<size_t>(bound), 'x');
+    struct Case {
+        const char* what;
+        std::string data;
+        bool fixed;
+        bool readFirst;  // read the first field (slice) before moving on
+        bool error;
+    };
+    const Case cases[] = {
+        {"CSV line of exactly the bound", atBound + "\nnext\n", false, true, false},
+        {"CSV field one byte past it", atBound + "y\nnext\n", false, true, true},
+        {"CSV line past it, fields short", "a,b," + atBound + "\nnext\n", false, true, true},
+        {"CSV line past it, skipped unread", "a," + atBound + "\nnext\n", false, false, true},
+        {"fixed slice of exactly the bound", atBound + "next", true, true, false},
+        {"fixed slice past it", atBound + "ynext", true, true, true},
+    };
+    recdata_test::ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int recLen = static_cast<int>(c.data.size() - (c.fixed ? 4 : 0));
+        for (bool inMemory : {false, true}) {
+            SCOPED_TRACE(inMemory ? "text" : "file");
+            CdbBufFile f(8192, 256);
+            if (inMemory) f.SetText(c.data);
+            else ASSERT_EQ(f.Open(dir.Write("d", c.data).c_str()), 0);
+            if (c.readFirst) {
+                const char* v = c.fixed ? f.GetSlice(0, recLen) : f.ReadField(',', '"');
+                EXPECT_EQ(v == nullptr, c.error && (c.fixed || c.data[0] == 'x'));
+            }
+            f.NextRecord(c.fixed, recLen);
+            EXPECT_EQ(f.HasDataError(), c.error);
+            EXPECT_EQ(f.IsEof(), c.error);
+            const char* next = c.fixed ? f.GetSlice(0, 4) : f.ReadField(',', '"');
+            if (c.error) {
+                EXPECT_EQ(next, nullptr);
+                // The data stays ended, also for a record read again.
+                f.RewindRecord();
+                EXPECT_TRUE(f.IsEof());
+                EXPECT_EQ(f.SkipFields(',', '"', 1), 2);
+                EXPECT_LT(f.Field().capacity(), static_cast<size_t>(bound));
+            } else {
+                ASSERT_NE(next, nullptr);
+                EXPECT_STREQ(next, "next");
+            }
+        }
+    }
 }
 
 TEST(FixedRecords, OffsetsBeyondFourGigabytes) {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "recdata/dbbuffile.h"
 #include "recdata/dbdefptrn.h"
 #include "recdata/dbrecformat.h"
 #include "definition/def_parser.h"
@@ -19,9 +21,13 @@
 #include "control/prg_mode.h"
 #include "recdata/recdata_test_util.h"
 #include "control/run_test_env.h"
+#include "definition/def_codes.h"
+#include "support/def_error_line.h"
 
 using runtest::Cp932;
 using runtest::ReadFile;
+using runtest::WriteFile;
+using testlog::DefErrLine;
 
 namespace {
 
@@ -191,7 +197,8 @@ TEST_F(DbLinkTest, KeysJoinFieldsAndGoThroughTheKeyTable) {
     EXPECT_EQ(ReadFile("ERR_u.LOG"),
               Cp932("［実行エラー］レコード番号:4, キーの値：:C3が見つかりません\r\n"));
     EXPECT_EQ(link.GetDefItemName(key), kDbErrKeyNotFound) << "empty fields key as one blank each";
-    EXPECT_NE(ReadFile("ERR_u.LOG").find("  " + Cp932("が見つかりません")), std::string::npos);
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("［実行エラー］レコード番号:4, キーの値：:C3が見つかりません\r\n"
+                                           "［実行エラー］レコード番号:4, キーの値：:  が見つかりません\r\n"));
     EXPECT_EQ(link.GetDefItemName(key), kDbDataEnd);
 }
 
@@ -208,6 +215,54 @@ TEST_F(DbLinkTest, KeysOfFixedRecordsKeepTheirWidth) {
     EXPECT_EQ(key, "ZZZXXYYY");
     link.NextRecord();
     EXPECT_EQ(link.GetDefItemName(key), kDbDataEnd);
+}
+
+TEST_F(DbLinkTest, RecordLengthFarBeyondTheDataCostsOnlyTheData) {
+    // FIXED1(2147483647,0,4,4) over a 22-byte file: the second slice ends
+    // with the data, and the next record is the end of the data.
+    WriteFile("huge.dat", "ABCD0123456789abcdefgh");
+    CdbDbLink link;
+    Define(link, {"FILETYPE=FIXED1(2147483647,0,4,4)", "ITEM=A,,B", ">"});
+    auto files = Files({"huge.dat"});
+    ASSERT_EQ(link.OpenNextData(files.get()), 0);
+    EXPECT_EQ(ReadAll(link), (std::vector<Record>{{{"A", "ABCD"}, {"B", "0123456789abcdefgh"}}}));
+
+    // An empty key slice keeps its width only as far as a real record could
+    // reach.
+    CdbDbLink keyed;
+    Define(keyed, {"FILETYPE=FIXED2(2147483647,1-4,30-2147483000)", "<DEFITEM", "REFNAME=K", ">", "ITEM=A,K", ">"});
+    auto again = Files({"huge.dat"});
+    CNameList::ResetCursor();
+    ASSERT_EQ(keyed.OpenNextData(again.get()), 0);
+    std::string key;
+    EXPECT_EQ(keyed.GetDefItemName(key), 0);
+    EXPECT_EQ(key, std::string(static_cast<size_t>(CdbBufFile::kMaxLineBytes), ' '));
+    EXPECT_FALSE(std::filesystem::exists("ERR_u.LOG"));
+}
+
+TEST_F(DbLinkTest, DataPastTheBoundIsReportedOnce) {
+    const std::string longField(static_cast<size_t>(CdbBufFile::kMaxLineBytes) + 1, 'x');
+    CdbDbLink link;
+    Define(link, {"FILETYPE=CSV1(,\"2)", "<DEFITEM", "REFNAME=K", ">", "ITEM=K,V", ">"});
+    link.SetText("k1,v1\n" + longField + ",v2\nk3,v3\n");
+    std::string key;
+    EXPECT_EQ(link.GetDefItemName(key), 0);
+    link.NextRecord();
+    link.IncRecNo();
+    link.IncRecNo();
+    EXPECT_EQ(link.GetDefItemName(key), -kDbLevelDataError);
+    EXPECT_TRUE(link.IsEof());
+    EXPECT_EQ(link.GetDefItemName(key), kDbDataEnd);  // the data has ended there
+    EXPECT_EQ(link.TakeDataError(), 0);
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("［実行エラー］レコード番号:2, データ:16MBを越える行または項目があります\r\n"));
+}
+
+TEST_F(DbLinkTest, ADeviceIsNoDataFile) {
+    CdbDbLink link;
+    Define(link, {"FILETYPE=CSV1(,\"2)", "ITEM=K,V", ">"});
+    auto files = Files({"/dev/zero"});
+    EXPECT_EQ(link.OpenNextData(files.get()), -1221);
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("[Open Error] データ / FileName:/dev/zero\r\n"));
 }
 
 TEST_F(DbLinkTest, EndOfDataAnswersTwoForEveryRecordType) {
@@ -233,7 +288,7 @@ TEST_F(DbLinkTest, FieldsOfAnyLengthInKeysAndNames) {
     CdbDbLink link;
     Define(link, {"FILETYPE=CSV1(,_6)", "<DEFITEM", "REFNAME=A", "REFNAME=B", "REFNAME=C", "REFNAME=D",
                   "REFNAME=E", "REFNAME=F", ">", "OUTITEM", "REFNAME=O", ">", "ITEM=A,B,C,D,E,O", ">"});
-    EXPECT_NE(ReadFile("ERR_u.LOG").find(":REFNAME=F\r\n"), std::string::npos) << "a sixth key item";
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), DefErrLine("test.def", 8, ATR_REFNAME, "REFNAME=F")) << "a sixth key item";
     link.SetText(big + "," + big + "," + big + "," + big + "," + big + "," + outName + "\n");
     std::string key;
     EXPECT_EQ(link.GetDefItemName(key), 0);
@@ -274,7 +329,14 @@ TEST_F(DbLinkTest, OutputNamesStayInsideTheOutputFolder) {
         {"a..b", 0, "a..b"},
         {"名前..utf", 0, "名前..utf"},
     };
+    std::string refused;  // the error log
     for (const Case& c : cases) {
+        if (c.result != 0) {
+            // The value as read: a doubled backslash inside quotes is one.
+            std::string read = c.value;
+            for (size_t p = 0; (p = read.find("\\\\", p)) != std::string::npos; ++p) read.erase(p, 1);
+            refused += Cp932("［実行エラー］レコード番号:0, 出力ファイル名が不正です:") + read + "\r\n";
+        }
         CdbDbLink link;
         Define(link, {"FILETYPE=CSV1(,\"2)", "OUTITEM", "REFNAME=OUT", ">", "ITEM=V,OUT", ">"});
         link.SetText("v1,\"" + c.value + "\"\nv2,next\n");
@@ -287,8 +349,7 @@ TEST_F(DbLinkTest, OutputNamesStayInsideTheOutputFolder) {
             EXPECT_EQ(name, "next");
         }
     }
-    const std::string log = ReadFile("ERR_u.LOG");
-    EXPECT_NE(log.find(Cp932("出力ファイル名が不正です") + ":../up\r\n"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), refused);
 }
 
 TEST_F(DbLinkTest, EmptyOutputNameIsAnErrorInFixedAndCsvRecords) {
@@ -492,7 +553,7 @@ TEST_F(DbLinkTest, SubBlockHandshakeBelongsToOneLink) {
     int pageNo = 0;
     EXPECT_EQ(second.ReadRecHead(&pageNo), 0) << "no page-end item";
     EXPECT_FALSE(second.HasOutItem());
-    EXPECT_NE(ReadFile("ERR_u.LOG").find(":REFNAME=V\r\n"), std::string::npos);
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), DefErrLine("test.def", 2, ATR_REFNAME, "REFNAME=V"));
     first.SetText("a,\n");
     EXPECT_EQ(first.ReadRecHead(&pageNo), kDbPageEnd);
 }
@@ -501,13 +562,11 @@ TEST_F(DbLinkTest, DefinitionErrors) {
     CdbDbLink link;
     Define(link, {"ITEM=A", ">"});  // before FILETYPE
     Define(link, {"FILETYPE=FIXED2(10,0-3)", "FILETYPE=CSV1(,\"x)", "MAXREC=5", "REC", "ITEMORDER", "XPOS=1"});
-    const std::string log = ReadFile("ERR_u.LOG");
-    for (const char* line : {":ITEM=A\r\n", ":FILETYPE=FIXED2(10,0-3)\r\n", ":FILETYPE=CSV1(,\"x)\r\n",
-                             ":XPOS=1\r\n"}) {
-        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-    }
-    EXPECT_EQ(log.find(":REC\r\n"), std::string::npos);
-    EXPECT_EQ(log.find(":ITEMORDER\r\n"), std::string::npos);
+    // REC and ITEMORDER are accepted.
+    EXPECT_EQ(ReadFile("ERR_u.LOG"),
+              DefErrLine("test.def", 1, ATR_ITEM, "ITEM=A") + DefErrLine("test.def", 1, ATR_FILETYPE, "FILETYPE=FIXED2(10,0-3)") +
+                  DefErrLine("test.def", 2, ATR_FILETYPE, "FILETYPE=CSV1(,\"x)") +
+                  DefErrLine("test.def", 6, ATR_XPOS, "XPOS=1"));
     EXPECT_EQ(link.GetFormat().GetType(), kRecNone);
     link.SetText("a,b\n");
     std::string name;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "recdata/filepathlist.h"
 #include "recdata/recdata_test_util.h"
@@ -87,6 +88,46 @@ TEST(FilePathList, PathsLongerThanFiveHundredBytes) {
     list.AddPath(folder + "/");
     ASSERT_GT(folder.size() + name.size(), 700u);
     EXPECT_EQ(list.SearchFile(name + ".jpg", "eps"), 0);
+}
+
+TEST(FilePathList, NullOrEmptyFolderIsTheCurrentFolderInItsPlace) {
+    recdata_test::ScratchDir dir;
+    std::filesystem::create_directories(dir.Path("sub"));
+    dir.Write("here.eps", "x");
+    dir.Write("sub/here.eps", "x");
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Root());
+    const std::string sub = dir.Path("sub") + "/";
+    const std::string none = dir.Path("none") + "/";
+    struct Case {
+        const char* what;
+        std::vector<const char*> folders;
+        const char* name;
+        const char* found;  // null: not found
+    } cases[] = {
+        {"null folder first", {nullptr, sub.c_str()}, "here.eps", ""},
+        {"null folder after one that holds the file", {sub.c_str(), nullptr}, "here.eps", sub.c_str()},
+        {"null folder after one without the file", {none.c_str(), nullptr}, "here.eps", ""},
+        {"only a null folder", {nullptr}, "here.eps", ""},
+        {"empty folder", {none.c_str(), ""}, "here.eps", ""},
+        {"null folder, file nowhere", {none.c_str(), nullptr}, "gone.eps", nullptr},
+    };
+    for (const Case& c : cases) {
+        CFilePathList list;
+        EXPECT_EQ(list.AddPaths(c.folders.data(), static_cast<int>(c.folders.size())),
+                  static_cast<int>(c.folders.size())) << c.what;
+        EXPECT_EQ(list.SearchFile(c.name, ""), c.found ? 0 : -1) << c.what;
+        if (c.found) {
+            EXPECT_STREQ(list.GetFoundPath(), c.found) << c.what;
+            EXPECT_EQ(list.GetFoundFile(), std::string(c.found) + c.name) << c.what;
+        } else {
+            EXPECT_EQ(list.GetFoundPath(), nullptr) << c.what;
+        }
+        // A copy keeps the folders in their places.
+        std::unique_ptr<CFilePathList> copy(list.Clone());
+        EXPECT_EQ(copy->SearchFile(c.name, ""), c.found ? 0 : -1) << c.what;
+    }
+    std::filesystem::current_path(old);
 }
 
 TEST(FilePathList, EmptyListLooksInTheCurrentFolder) {

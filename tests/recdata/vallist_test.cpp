@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <memory>
 #include <string>
 
 #include "recdata/codevallist.h"
 #include "definition/def_codes.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -163,30 +163,24 @@ TEST(CondList, FirstConditionThatHoldsGivesTheValue) {
 // locale of the host process: under a locale whose decimal point is ',' the
 // C library would read "1.25" as 1.
 TEST(ConditionNumbers, DoNotDependOnTheProcessLocale) {
-  const char* current = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = current ? current : "C";
-  const char* commaLocale = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"}) {
-    if (std::setlocale(LC_NUMERIC, name)) {
-      commaLocale = name;
-      break;
-    }
+  int ltHolds = 0;
+  int orHolds = 0;
+  {
+    testlocale::ScopedCommaLocale comma;
+    if (!comma.Name()) GTEST_SKIP() << "no locale with a decimal comma installed";
+
+    CCondList lt;
+    lt.AddCond("1.5", "hit", kCondLt);
+    std::string out;
+    ltHolds = lt.ChkCond("1.25", out);
+
+    CCodeValList orChain;
+    const char* tokens[] = {"0.5"};
+    orChain.SetCond(ATR_OR, 1, tokens, kCvDouble);
+    orHolds = orChain.ChkVal("0.25");
   }
-  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma installed";
-
-  CCondList lt;
-  lt.AddCond("1.5", "hit", kCondLt);
-  std::string out;
-  const int ltHolds = lt.ChkCond("1.25", out);
-
-  CCodeValList orChain;
-  const char* tokens[] = {"0.5"};
-  orChain.SetCond(ATR_OR, 1, tokens, kCvDouble);
-  const int orHolds = orChain.ChkVal("0.25");
-
-  std::setlocale(LC_NUMERIC, saved.c_str());
-  EXPECT_EQ(ltHolds, 1) << commaLocale << ": 1.25 < 1.5";
-  EXPECT_EQ(orHolds, 0) << commaLocale << ": 0.25 is not 0.5";
+  EXPECT_EQ(ltHolds, 1) << "1.25 < 1.5";
+  EXPECT_EQ(orHolds, 0) << "0.25 is not 0.5";
 }
 
 TEST(CondList, SubstitutionOnlyOnPlainNodes) {
