@@ -48,6 +48,8 @@ std::string AnsiName(const std::string& utf8) {
 }  // namespace
 
 void CGaijiTable::SetFile(std::string_view file, std::string_view folder) {
+  // A run that stopped inside a line leaves nothing for the next run.
+  ReleaseAll();
   m_strFile.assign(file);
   m_strFolder.assign(folder);
   if (m_nLoadState != kRead || m_strFile != m_strReadFile || m_strFolder != m_strReadFolder)

@@ -38,7 +38,8 @@ class CGaijiTable {
 
   // The run's table file and figure folder (UTF-8, from the definition).
   // The table is read again at the next Record when they differ from the
-  // names it was last read with, or when that read failed.
+  // names it was last read with, or when that read failed. Occurrences
+  // left from an earlier run are released.
   void SetFile(std::string_view file, std::string_view folder);
   // Reads the table file: kRead, kNotOpened or kNoName.
   int Load();

@@ -223,11 +223,13 @@ TEST_F(GaijiTest, WhenTheTableIsReadAgain) {
   t.SetFile("first.tbl", "");
   EXPECT_EQ(Record(kPua0), 1);
   EXPECT_EQ(t.GetLoadState(), CGaijiTable::kRead);
-  t.DropFrom(1);
-  // The same names in the next run: the table stays as read.
+  // The same names in the next run: the table stays as read, and the
+  // occurrence the last run left behind is gone.
   Table("EE80:changed.utf,1\n", "first.tbl");
   t.SetFile("first.tbl", "");
   EXPECT_EQ(t.GetLoadState(), CGaijiTable::kRead);
+  std::string back;
+  EXPECT_EQ(t.TakeLast(back), 0);
   // Another table in a later run is read.
   Table("EE80:second.utf,1\n", "second.tbl");
   t.SetFile("second.tbl", "");
