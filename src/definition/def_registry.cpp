@@ -12,6 +12,7 @@
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
+#include "layout/cdb_blk_ary.h"
 #include "layout/cdb_block.h"
 #include "layout/item_ptrn.h"
 
@@ -65,9 +66,8 @@ void CatDefTemp::ReplaceEntry(int index, CdbDefBase* obj) {
 CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
   // Factory of the top-level commands (DBLINKDEF makes the data link
   // CdbDbLink, PATTERNDEF the item pattern CdbItemPtrn, ITEMDEF the item
-  // template). Classes the engine does not have yet
-  // are stand-ins with the kind code and copy behaviour of that class:
-  //   BLKARY     CdbBlkAry    0x104  shared
+  // template, BLKARY the imposition CdbBlkAry). Classes the engine does not
+  // have yet are stand-ins with the kind code and copy behaviour of that class:
   //   BLOCKDEF   CdbBlock     0x201  shared
   //   STYLEDEF   CdbTxtStyle  0x803  copied
   //   AREADEF    CdbRelArea   0      copied (handed out as it is)
@@ -94,7 +94,7 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
       return nullptr;
   }
   switch (code) {
-    case CMD_BLKARY: obj = new CdbStandIn(kKindBlkAry, "CdbBlkAry", false); break;
+    case CMD_BLKARY: obj = new CdbBlkAry; break;
     case CMD_BLOCKDEF: obj = new CdbBlock; break;
     case CMD_PATTERNDEF:
       // The item-line pattern when one exists.

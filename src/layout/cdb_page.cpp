@@ -13,7 +13,11 @@
 #include "util/number_util.h"
 #include "util/path_util.h"
 #include "control/prg_mode.h"
+#include "layout/blk_ary_list.h"
 #include "layout/cdb_block_ref.h"
+#include "layout/cdb_hasira_ref.h"
+#include "layout/cdb_nonburu_ref.h"
+#include "layout/item_ptrn.h"
 #include "pagefile/out_file_vusk.h"
 
 namespace {
@@ -99,7 +103,13 @@ CdbPage::CdbPage() : CdbBox(kKindPage)
     SetHAlign('L');
 }
 
-CdbPage::~CdbPage() { delete m_pBlockRef; }
+CdbPage::~CdbPage()
+{
+    delete m_pBlockRef;
+    delete m_pNonburu;
+    delete m_pHasira;
+    delete m_pBlkAryList;
+}
 
 int CdbPage::SetAttr(CDefParser* parser)
 {
@@ -107,8 +117,6 @@ int CdbPage::SetAttr(CDefParser* parser)
     if (parser->BlockKind() == BLOCK_ORDINARY) {
         struct Nested { int code; int kind; const char* name; } nested[] = {
             {CMD_BLOCKREF, kKindBlockRef, "CdbBlockRef"},
-            {CMD_NONBURUREF, kKindNonburuRef, "CdbNonburuRef"},
-            {CMD_HASIRAREF, kKindHasiraRef, "CdbHasiraRef"},
             {CMD_KEISEN, kKindKeisen, "CdbKeisen"},
             {CMD_KAKOMIKEI, kKindKeisen, "CdbKeisen"},
             {CMD_LAYOUT, kKindLayoutFile, "CatLayoutFile"},
@@ -124,6 +132,10 @@ int CdbPage::SetAttr(CDefParser* parser)
                 target = m_pBlockRef->GetNestedTarget();
             }
             parser->PushObj(target);
+            return 0;
+        }
+        if (code == CMD_NONBURUREF || code == CMD_HASIRAREF) {
+            parser->PushObj(NestedPageEntry(code));
             return 0;
         }
         for (const Nested& n : nested) {
@@ -182,6 +194,10 @@ int CdbPage::ApplyPageAttr(int code, const char* value, int nTok, const std::str
         for (int i = 0; i < 4; ++i) m_dPageOfst[i] = CalcExpr(token(i));
         return 1;
     case ATR_ARYITEM: m_pszAryItem = text; return 1;
+    case ATR_BLKARYREF:
+        if (!m_pBlkAryList) m_pBlkAryList = new CBlkAryList;
+        m_pBlkAryList->AddName(text);
+        return 1;
     default: return 0;
     }
 }
@@ -190,7 +206,25 @@ int CdbPage::SetDefPtr(CatDefTemp* registry)
 {
     CNameList::ResetCursor();
     if (!m_pBlockRef) return ObjectError(1200, 0, "SetDefPtr");
-    return m_pBlockRef->SetDefPtr(registry, this);
+    if (const int r = m_pBlockRef->SetDefPtr(registry, this)) return r;
+    if (m_pNonburu && m_pNonburu->SetDefPtr(registry, this) != 0) return -1;
+    if (m_pBlkAryList && m_pBlkAryList->SetDefPtr(registry) != 0) return -1;
+    return 0;
+}
+
+CdbDefBase* CdbPage::NestedPageEntry(int code)
+{
+    // The first command makes the entry; later ones continue its chain.
+    if (code == CMD_NONBURUREF) {
+        if (m_pNonburu) return m_pNonburu->GetNestedTarget();
+        m_pNonburu = new CdbNonburuRef;
+        m_pNonburu->SetParent(this);
+        return m_pNonburu;
+    }
+    if (m_pHasira) return m_pHasira->GetNestedTarget();
+    m_pHasira = new CdbHasiraRef;
+    m_pHasira->SetParent(this);
+    return m_pHasira;
 }
 
 int CdbPage::NextOutName(std::string& name)
@@ -238,8 +272,12 @@ int CdbPage::WriteHeader()
     return r;
 }
 
-int CdbPage::OutputPage(const std::string& /*name*/)
+int CdbPage::OutputPage(const std::string& name)
 {
+    if (m_bOnSheet) {
+        SetCurSize(&m_SizeBeforeSheet);
+        m_bOnSheet = false;
+    }
     int r = WriteHeader();
     if (r != 0) return r;
     // The placement loop belongs to the block reference; a page without one
@@ -250,9 +288,41 @@ int CdbPage::OutputPage(const std::string& /*name*/)
     const int status = m_pBlockRef->PlaceBlocks(&pageNo, &lastPattern);
     // A record whose key names no block ends the page as a failure.
     if (status == -90) return g_PrgMode.m_cApSelect ? -200 : -100;
-    // Further steps of the page (ruled lines, page number, imposition,
-    // running head, layout files) come with their classes.
+    if (status < 0) return status;
+    // Ruled lines and layout files come with their classes.
+    if (m_pNonburu) {
+        if (pageNo == 0) pageNo = m_nCurPage;
+        if (const int r = m_pNonburu->Output(pageNo)) return r;
+    }
+    if (m_pBlkAryList) {
+        const int r = ImposePage(name, lastPattern);
+        if (r == 1) return status;
+        if (r != 0) return r;
+    }
+    // The running head's result does not end the page.
+    if (m_pHasira) m_pHasira->Output(lastPattern);
     return status;
+}
+
+int CdbPage::ImposePage(const std::string& name, CdbDefBase* lastPattern)
+{
+    CDblPoint defined;
+    GetBaseSize(&defined);
+    // A square page counts as landscape.
+    int portrait = defined.y > defined.x ? 1 : 0;
+    std::string selection;
+    auto* pattern = dynamic_cast<CdbItemPtrn*>(lastPattern);
+    if (!m_pszAryItem.empty() && pattern) {
+        if (pattern->GetItems()->GetDbValue(m_pszAryItem.c_str(), selection) != 0) selection.clear();
+    }
+    CDblPoint sheet;
+    const int r = m_pBlkAryList->Impose(name, selection, &sheet, portrait, defined);
+    if (r == 0) {
+        GetSize(&m_SizeBeforeSheet);
+        m_bOnSheet = true;
+        SetCurSize(&sheet);
+    }
+    return r;
 }
 
 int CdbPage::GetMaxLimit(CDblPoint* out)

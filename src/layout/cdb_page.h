@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "geometry/db_box.h"
+#include "geometry/dbl_point.h"
 
 class CdbBlockRef;
 class CdbNonburuRef;
@@ -89,6 +90,11 @@ protected:
     // The page header: "<HD PSIZE=w,h>", "<HD TPOS=0>" for TPOS NOP, and
     // "<HD RGB=n>"; 0 or the writer's error.
     int WriteHeader();
+    // The entry a NONBURUREF or HASIRAREF command opens.
+    CdbDefBase* NestedPageEntry(int code);
+    // The imposition of the page named name: 0 imposed (the page's current
+    // size becomes the sheet's), 1 not imposed, else the failure.
+    int ImposePage(const std::string& name, CdbDefBase* lastPattern);
 
     double m_HostSize[2] = {0.0, 0.0};
     int32_t m_nFirstPage = 0;
@@ -107,6 +113,10 @@ protected:
     int16_t m_nPageOfst = 0;
     double m_dPageOfst[4] = {0.0, 0.0, 0.0, 0.0};
     std::string m_strCurName;
+    // The size the page had before an imposition gave it the sheet's; the
+    // next page is laid out on the page again.
+    CDblPoint m_SizeBeforeSheet;
+    bool m_bOnSheet = false;
     // Nested commands whose classes the engine does not have yet: their
     // lines are taken here so that they reach no other object.
     std::vector<std::unique_ptr<CdbDefBase>> m_StandIns;

@@ -35,4 +35,5 @@ void LineAttrState::Reset() {
   m_dWidth = 0.0;
   m_AreaColor.SetCmyk(0, 0, 0, 0);
   m_LineColor.SetCmyk(0, 0, 0, 100);
+  m_nStale = 0;
 }

@@ -9,6 +9,14 @@
 
 class CValList;
 
+// Line tags that a copied page file stated (LineAttrState::m_nStale).
+enum LineTagBit : uint32_t {
+  kLaW = 0x1,
+  kLaT = 0x2,
+  kAaCl = 0x4,
+  kLaCl = 0x8,
+};
+
 struct LineAttrState {
   static constexpr int kMaxDashPairs = 5;
 
@@ -22,6 +30,9 @@ struct LineAttrState {
   double m_dWidth = 0.0;
   CCmykColor m_AreaColor;                   // 0,0,0,0
   CCmykColor m_LineColor;                   // 0,0,0,100
+  // Tags the file may state otherwise than remembered (a copy wrote them):
+  // their next writer writes them even when the value is unchanged.
+  uint32_t m_nStale = 0;
   std::string m_strDashFile;                // kept by Reset
   std::unique_ptr<CValList> m_pDashTbl;     // loaded once, kept by Reset
 

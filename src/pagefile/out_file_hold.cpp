@@ -26,6 +26,7 @@ int COutFileVusk::BeginHold() {
   state.width = m_LineAttr.m_dWidth;
   state.areaColor = m_LineAttr.m_AreaColor;
   state.lineColor = m_LineAttr.m_LineColor;
+  state.lineStale = m_LineAttr.m_nStale;
   state.colorMode = g_nColorMode;
   m_Holds.push_back(std::move(state));
   return static_cast<int>(m_Holds.size()) - 1;
@@ -63,6 +64,7 @@ void COutFileVusk::DropHold(int mark) {
   m_LineAttr.m_dWidth = state.width;
   m_LineAttr.m_AreaColor = state.areaColor;
   m_LineAttr.m_LineColor = state.lineColor;
+  m_LineAttr.m_nStale = state.lineStale;
   g_nColorMode = state.colorMode;
   m_Holds.resize(static_cast<std::size_t>(mark));
   if (!m_Holds.empty()) return;

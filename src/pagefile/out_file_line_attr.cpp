@@ -45,8 +45,10 @@ int COutFileVusk::WriteLaTags(double width, int nDash, const double* dash,
   auto next = [this]() {
     if (!m_line.empty()) m_line += "\r\n";
   };
-  if (width != m_LineAttr.m_dWidth) {
+  uint32_t& stale = m_LineAttr.m_nStale;
+  if (width != m_LineAttr.m_dWidth || (stale & kLaW)) {
     m_LineAttr.m_dWidth = width;
+    stale &= ~static_cast<uint32_t>(kLaW);
     next();
     m_line += "<LA W=";
     AppendNum2(m_line, width);
@@ -56,18 +58,21 @@ int COutFileVusk::WriteLaTags(double width, int nDash, const double* dash,
   if (nDash > LineAttrState::kMaxDashPairs) nDash = LineAttrState::kMaxDashPairs;
   // A count without lengths cannot be written; the file keeps its pattern
   // and so does the record.
-  if ((nDash == 0 || dash) && DashDiffers(nDash, dash)) {
+  if ((nDash == 0 || dash) && (DashDiffers(nDash, dash) || (stale & kLaT))) {
     StoreDash(nDash, dash);
+    stale &= ~static_cast<uint32_t>(kLaT);
     next();
     AppendDashTag(m_line, nDash, dash);
   }
-  if (area && m_LineAttr.m_AreaColor.SetIfChg(area)) {
+  if (area && (m_LineAttr.m_AreaColor.SetIfChg(area) || (stale & kAaCl))) {
+    stale &= ~static_cast<uint32_t>(kAaCl);
     next();
     m_line += "<AA CL=";
     m_line += m_LineAttr.m_AreaColor.GetStr();
     m_line += '>';
   }
-  if (line && m_LineAttr.m_LineColor.SetIfChg(line)) {
+  if (line && (m_LineAttr.m_LineColor.SetIfChg(line) || (stale & kLaCl))) {
+    stale &= ~static_cast<uint32_t>(kLaCl);
     next();
     m_line += "<LA CL=";
     m_line += m_LineAttr.m_LineColor.GetStr();
@@ -78,7 +83,9 @@ int COutFileVusk::WriteLaTags(double width, int nDash, const double* dash,
 }
 
 int COutFileVusk::WriteAaCl(const CCmykColor* area) {
-  if (!area || !m_LineAttr.m_AreaColor.SetIfChg(area)) return 0;
+  if (!area) return 0;
+  if (!m_LineAttr.m_AreaColor.SetIfChg(area) && !(m_LineAttr.m_nStale & kAaCl)) return 0;
+  m_LineAttr.m_nStale &= ~static_cast<uint32_t>(kAaCl);
   m_line.assign("<AA CL=");
   m_line += m_LineAttr.m_AreaColor.GetStr();
   m_line += '>';
@@ -89,6 +96,7 @@ int COutFileVusk::WriteAaCl(const CCmykColor* area) {
 int COutFileVusk::WriteAaClForce(const CCmykColor* area) {
   if (!area) return 0;
   m_LineAttr.m_AreaColor.SetIfChg(area);
+  m_LineAttr.m_nStale &= ~static_cast<uint32_t>(kAaCl);
   m_line.assign("<AA CL=");
   m_line += m_LineAttr.m_AreaColor.GetStr();
   m_line += '>';
@@ -141,8 +149,9 @@ int COutFileVusk::WriteLaT(const char* name) {
   int n = 0;
   double dash[2 * LineAttrState::kMaxDashPairs] = {};
   if (!ParseDashValue(value->c_str(), n, dash)) return 0;
-  if (!DashDiffers(n, dash)) return 0;
+  if (!DashDiffers(n, dash) && !(m_LineAttr.m_nStale & kLaT)) return 0;
   StoreDash(n, dash);
+  m_LineAttr.m_nStale &= ~static_cast<uint32_t>(kLaT);
   m_line.clear();
   AppendDashTag(m_line, n, dash);
   PutLine(m_line);
@@ -150,6 +159,7 @@ int COutFileVusk::WriteLaT(const char* name) {
 }
 
 int COutFileVusk::RewriteLaTags() {
+  m_LineAttr.m_nStale &= ~static_cast<uint32_t>(kLaW | kAaCl | kLaCl);
   m_line.assign("<LA W=");
   AppendNum2(m_line, m_LineAttr.m_dWidth);
   m_line += ">\r\n<AA CL=";
@@ -164,6 +174,7 @@ int COutFileVusk::RewriteLaTags() {
 int COutFileVusk::RewriteAll() {
   MarkTaChanged();
   WriteTaTags();
+  m_LineAttr.m_nStale &= ~static_cast<uint32_t>(kLaW | kLaT);
   m_line.assign("<LA W=");
   AppendNum2(m_line, m_LineAttr.m_dWidth);
   m_line += ">\r\n";
@@ -172,3 +183,10 @@ int COutFileVusk::RewriteAll() {
   return 0;
 }
 
+
+void COutFileVusk::MarkStatedByCopy(uint32_t taBits, uint32_t laBits) {
+  // Pending text bits survive the setters, so the next text writer states
+  // these tags with the values remembered here.
+  m_TextAttr.m_nChgBits |= taBits;
+  m_LineAttr.m_nStale |= laBits;
+}

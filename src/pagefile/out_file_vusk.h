@@ -14,6 +14,7 @@
 #include "geometry/dbl_point.h"
 #include "pagefile/buf_file_vusk.h"
 #include "pagefile/line_attr_state.h"
+#include "pagefile/page_copy_state.h"
 #include "pagefile/text_attr_state.h"
 
 class COutFileVusk : public CBufFileVusk {
@@ -92,6 +93,31 @@ class COutFileVusk : public CBufFileVusk {
   // holds that folder).
   int OpenOut(std::string& path);
 
+  // --- this writer as a reader of another page file, copied into a target
+  // (page_copy*.cpp) ------------------------------------------------------
+  // Copies file into target at offset. type 0 keeps the file open for the
+  // next copy, 1 closes it, 2 closes it and drops its page-size tags, 3
+  // closes it and makes target state its main text and line tags again.
+  // flag 0: with odd/even page offsets the reader takes target's offset.
+  // 0, or -1 when the file cannot be read.
+  int InsFile(COutFileVusk* target, const CDblPoint* offset, const char* file, int type, int flag);
+  // The size of the first "<HD PSIZE=w,h>" tag of file (w and h untouched
+  // when there is none); 0, or -1 when the file cannot be read.
+  int ReadPSize(const char* file, double* w, double* h);
+  void SetInsSize(double w, double h);
+  void SetPSize(double w, double h);
+  // The insert scale from the target size and the page size: per axis
+  // (perAxis 1, which puts the scale in force) or the smaller of the two.
+  void SetInsScale(int perAxis, double factor);
+  void ClearReadState();
+  const PageCopyState& CopyState() const { return m_Copy; }
+  // A copy has stated the text tags of taBits and the line tags of laBits:
+  // they are written again, with the values this writer remembers, by the
+  // next writer that states text or line attributes.
+  void MarkStatedByCopy(uint32_t taBits, uint32_t laBits);
+  // A copy stated an NC value: the next WriteTaNc states its own again.
+  void ForgetNc() { m_TextAttr.m_strNc.assign(1, '\0'); }
+
   // --- hold-back of output during a fit attempt ------------------------
   // Everything written between BeginHold and the matching CommitHold or
   // DropHold is held in memory. CommitHold passes it on (to the enclosing
@@ -130,6 +156,10 @@ class COutFileVusk : public CBufFileVusk {
                      int to) const;
   int WriteTextPerChar(double x, double y, const char* text, const char* prefix, int from, int to);
   bool TextColorIsDefault() const { return m_TextAttr.m_Color.IsDefault(); }
+  int CopyLines(COutFileVusk* target, const CDblPoint& offset, int type, CopyMarks& marks);
+  void EmitCopiedLine(const std::string& line, const CopiedLine& parsed, const CDblPoint& offset,
+                      std::string& out) const;
+  void RescaleTag(const std::string& line, std::string& out) const;
 
   LineAttrState m_LineAttr;
   TextAttrState m_TextAttr;
@@ -138,6 +168,7 @@ class COutFileVusk : public CBufFileVusk {
   double m_dPageOfst[4] = {};
   int16_t m_bPageOfst = 0;
   std::string m_line;  // scratch for composing one write
+  PageCopyState m_Copy;
 
   // What a hold restores when it is dropped.
   struct HoldState {
@@ -148,6 +179,7 @@ class COutFileVusk : public CBufFileVusk {
     double width = 0.0;
     CCmykColor areaColor;
     CCmykColor lineColor;
+    uint32_t lineStale = 0;
     int16_t colorMode = 0;
   };
   void EndOuterHold(std::string& held);

@@ -20,6 +20,7 @@
 #include "definition/item_factory.h"
 #include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
+#include "layout/cdb_blk_ary.h"
 #include "layout/item_ptrn.h"
 #include "control/run_test_env.h"
 #include "support/def_error_line.h"
@@ -58,7 +59,6 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
     bool copyable;
   };
   const Case cases[] = {
-      {"BLKARY", "CdbBlkAry", 0x104, false},
       {"STYLEDEF", "CdbTxtStyle", 0x803, true},
       {"STYLE", "CdbTxtStyle", 0x803, true},
       {"AREADEF", "CdbRelArea", 0, true},         {"TAREADEF", "CdbTextArea", 0, true},
@@ -67,9 +67,14 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
   CatDefTemp registry;
   std::string text;
   for (const auto& c : cases) text += std::string("<") + c.command + " NAME=" + c.command + ">\r\n";
-  text += "<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n";
+  text += "<BLKARY NAME=I>\r\n<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n";
   ReadText(registry, text);
-  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 2);
+  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 3);
+  // The imposition is the engine's own class, shared by its references.
+  const CdbDefBase* imposition = registry.Entry(registry.Count() - 3);
+  EXPECT_NE(dynamic_cast<const CdbBlkAry*>(imposition), nullptr);
+  EXPECT_EQ(imposition->GetKind(), 0x104);
+  EXPECT_STREQ(imposition->GetNamePtr(), "I");
   // So is the item pattern.
   const CdbDefBase* pattern = registry.Entry(registry.Count() - 1);
   EXPECT_NE(dynamic_cast<const CdbItemPtrn*>(pattern), nullptr);

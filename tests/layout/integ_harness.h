@@ -75,6 +75,8 @@ class IntegItem : public CdbBox, public CPatternItemOps {
     m_value = v ? v : "";
     return 0;
   }
+  // Stored unconverted (the page number's value): as SetValue here.
+  int PutValue(const char* v) override { return SetValue(v); }
   const char* GetValueStr() override { return m_value.c_str(); }
   void GetValue(std::string& out) override { out = m_value; }
   int HasValue() override { return m_value.empty() || m_value == " " ? 1 : 0; }

@@ -1,0 +1,33 @@
+// Number fields of the page file: the quick form of four-decimal numbers
+// gives exactly what the engine's general conversion gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "pagefile/page_num.h"
+#include "util/number_util.h"
+
+namespace {
+
+TEST(PageNum, FourDecimalsAsTheGeneralConversion) {
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 0.00005, -0.00005, 0.00004999,
+                                10.0 / 3, 1e15, -1e15, 123456789.1234, 2.5e-5, 0.12345,
+                                1e300, -1e-300, 9007199254740992.0, 0.30000000000000004};
+  std::mt19937_64 rng(20);
+  std::uniform_real_distribution<double> wide(-1e6, 1e6);
+  std::uniform_int_distribution<int> ticks(-100000000, 100000000);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(wide(rng));
+    values.push_back(ticks(rng) / 10000.0);   // four decimals
+    values.push_back(ticks(rng) / 20000.0);   // ties of the fifth decimal
+    values.push_back(ticks(rng) * 0.0001 * 3.0);
+  }
+  for (double v : values) {
+    std::string quick;
+    pagenum::AppendNum4(quick, v);
+    ASSERT_EQ(quick, DblToStr4(v)) << v;
+  }
+}
+
+}  // namespace
