@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control/error_log.h"
+#include "pagefile/out_file_vusk.h"
 #include "platform/file.h"
 #include "util/char_util.h"
 #include "util/codepage_util.h"
@@ -210,6 +211,21 @@ int CGaijiTable::PlaceAll(double x, double y, const char base[2], double w, doub
     node->m_bInUse = false;
   }
   return 0;
+}
+
+GaijiInserter CGaijiTable::CopyInto(COutFileVusk* target) {
+  return [target](const GaijiFigure& f) {
+    COutFileVusk reader(1024);
+    reader.SetInsSize(f.w, f.h);
+    reader.SetPSize(f.size, f.size);
+    reader.SetInsScale(1, f.rate);
+    return reader.InsFile(target, &f.pos, f.path.c_str(), 3, 0);
+  };
+}
+
+int CGaijiTable::PlaceAll(double x, double y, const char base[2], double w, double h,
+                          char direction, double step) {
+  return PlaceAll(x, y, base, w, h, direction, step, CopyInto(&g_OutFile));
 }
 
 int CGaijiTable::TakeLast(std::string& ch) {

@@ -32,6 +32,8 @@ struct GaijiFigure {
 // opened.
 using GaijiInserter = std::function<int(const GaijiFigure&)>;
 
+class COutFileVusk;
+
 class CGaijiTable {
  public:
   enum : int { kNotRead = 0, kRead = 1, kNotOpened = -1, kNoName = -2 };
@@ -55,6 +57,11 @@ class CGaijiTable {
   // either way.
   int PlaceAll(double x, double y, const char base[2], double w, double h, char direction,
                double step, const GaijiInserter& insert);
+  // The same, each figure copied into the current page file.
+  int PlaceAll(double x, double y, const char base[2], double w, double h, char direction,
+               double step);
+  // Copies a figure's page file into target with the page-file copier.
+  static GaijiInserter CopyInto(COutFileVusk* target);
   // 1 and the bytes of the last occurrence in use, which is released; 0
   // when none is in use.
   int TakeLast(std::string& ch);

@@ -11,6 +11,7 @@
 #include "control/run_test_env.h"
 #include "layout/cdb_page.h"
 #include "layout/text/gaiji_table.h"
+#include "pagefile/out_file_vusk.h"
 
 namespace {
 
@@ -258,6 +259,39 @@ TEST_F(GaijiTest, TheRunSetupHandsOverTheFigFileNames) {
   EXPECT_EQ(g_GaijiTbl.PlaceAll(0, 0, "BL", 1, 1, 'Y', 0, Recorder()), 0);
   ASSERT_EQ(placed.size(), 1u);
   EXPECT_EQ(placed[0].path, "figs/a.utf");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GaijiTest, FiguresAreCopiedIntoThePageFile) {
+  // A figure drawn for a size of 2, placed on a cell of 4 x 6 with the
+  // rate 0.5: scaled by 1 across and 1.5 up.
+  Table("EE80:fig.utf,2\nEF80:missing.utf,1\nRATE=0.5\n");
+  runtest::WriteFile(m_dir / "fig.utf", "L 0,0 2,2\r\nT 1,1 x y\r\n");
+  g_GaijiTbl.SetFile("gaiji.tbl", "");
+  COutFileVusk page(8192);
+  page.SetStrMode(1);
+  page.OpenWrite("page");
+  ASSERT_EQ(Record(kPua0, 3, 0), 1);
+  ASSERT_EQ(Record(kPua1, 10, 2), 2);
+  EXPECT_EQ(g_GaijiTbl.PlaceAll(100, 50, "BL", 4, 6, 'Y', 0.5, CGaijiTable::CopyInto(&page)), 0);
+  page.Flush();
+  std::string text;
+  page.GetStr(text);
+  // Each copy ends with the page's own main tags stated again.
+  const std::string restated =
+      "<TA F=1>\r\n<TA K=Y>\r\n<TA CH=0>\r\n<TA BP=BL>\r\n<TA SZ=0>\r\n<LA W=0>\r\n<LA T=0>\r\n";
+  EXPECT_EQ(text, "<LA T=0>\r\nL 103,50 105,53\r\nT 104,51.5 x y\r\n" + restated +
+                      "<LA T=0>\r\nL 111,50 113,53\r\nT 112,51.5 x y\r\n" + restated);
+  // A figure file that cannot be read is reported; the line's figures are
+  // released.
+  ASSERT_EQ(Record("\xEF\x80\x80", 0, 0), 1);
+  EXPECT_EQ(g_GaijiTbl.PlaceAll(0, 0, "BL", 4, 6, 'Y', 0, CGaijiTable::CopyInto(&page)), -100);
+  EXPECT_EQ(ErrLog(), runtest::Cp932("[Open Error] 外字図形ファイル: / FileName:missing.utf\r\n"));
+  std::string back;
+  EXPECT_EQ(g_GaijiTbl.TakeLast(back), 0);
 }
 
 }  // namespace
