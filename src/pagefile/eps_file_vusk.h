@@ -65,7 +65,8 @@ class CEpsFileVusk : public CBufFileVusk {
   // end of the PostScript.
   int ReadEpsLine(std::string& line);
 
-  // Handles one line; answers one of the kEps codes.
+  // Handles one line; answers one of the kEps codes. out may be null only
+  // in check mode.
   int ConvLine(std::string_view line, COutFileVusk* out);
   // Writes text that waits for the line after it (the last Tx of a file).
   void FlushText(COutFileVusk* out);

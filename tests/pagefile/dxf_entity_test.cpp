@@ -15,7 +15,7 @@ namespace {
 
 using DxfTest = FigureTest;
 
-// A DXF text from "code value" pairs written one per line of spec.
+// A DXF text from "code value" pairs, one pair a line of pairs.
 std::string Dxf(const std::string& pairs) {
   std::string out;
   std::size_t start = 0;
