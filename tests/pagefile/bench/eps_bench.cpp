@@ -17,12 +17,12 @@
 
 #include "pagefile/eps_file_vusk.h"
 #include "pagefile/out_file_vusk.h"
-#include "support/resident_size.h"
+#include "support/bench_run.h"
 
 namespace {
 
-using bench::CurrentRssKb;
-using bench::PeakRssKb;
+using benchrun::CurrentRssKb;
+using benchrun::PeakRssKb;
 
 double ThreadCpuSeconds() {
   timespec t{};

@@ -16,14 +16,14 @@
 #include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "util/name_list.h"
-#include "support/resident_size.h"
+#include "support/bench_run.h"
 
 namespace {
 
 constexpr int kRecords = 1000000;
 
-using bench::CurrentRssKb;
-using bench::PeakRssKb;
+using benchrun::CurrentRssKb;
+using benchrun::PeakRssKb;
 
 const std::string& DataFile() {
     static const std::string path = [] {
