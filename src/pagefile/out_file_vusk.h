@@ -184,11 +184,7 @@ class COutFileVusk : public CBufFileVusk {
     uint32_t lineStale = 0;
     int16_t colorMode = 0;
   };
-  void EndOuterHold(std::string& held);
   std::vector<HoldState> m_Holds;
-  std::string m_strHoldPending;  // buffered page bytes from before the hold
-  std::string m_strHoldOuter;    // string-mode text from before the hold
-  int m_bHoldStrMode = 0;
 };
 
 // The page file of the current page.

@@ -2,15 +2,13 @@
 // (paths with lines and curves, fills and strokes, colours, dashes and text
 // runs) converted into a page file, scaled into a box as a placed figure is.
 // Reports bytes of EPS per second (and per second of CPU time of the reading
-// thread), the peak resident size of the process,
-// and how far the resident size grew while the file was read, to show that
-// memory does not grow with the file.
+// thread), the peak resident size of the process, and how far the resident
+// size grew while the file was read, to show that memory does not grow with
+// the file.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <ctime>
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +16,7 @@
 #include "pagefile/eps_file_vusk.h"
 #include "pagefile/out_file_vusk.h"
 #include "support/bench_run.h"
+#include "support/bench_util.h"
 
 namespace {
 
@@ -55,11 +54,7 @@ void AppendBlock(std::string& out, int i) {
 }
 
 // A file of about mb megabytes, written block by block (memory stays low).
-std::string MakeEps(int mb) {
-  std::string path = (std::filesystem::temp_directory_path() / "orlath-eps-bench-XXXXXX").string();
-  const int fd = mkstemp(path.data());
-  if (fd < 0) std::abort();
-  close(fd);
+void MakeEps(const std::string& path, int mb) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << "%!PS-Adobe-3.0 EPSF-3.0\r\n%%Creator: Adobe Illustrator(R) 8.0\r\n"
          "%%BoundingBox: 0 0 600 800\r\n%%HiResBoundingBox: 0 0 600 800\r\n%%EndComments\r\n"
@@ -74,16 +69,14 @@ std::string MakeEps(int mb) {
     written += block.size();
   }
   out << "%%PageTrailer\r\n%%Trailer\r\n%%EOF\r\n";
-  return path;
 }
 
 void BM_EpsToPageFile(benchmark::State& state) {
-  const std::string in = MakeEps(static_cast<int>(state.range(0)));
+  const benchutil::TempDir dir("eps_bench");
+  const std::string in = dir.File("art.eps");
+  const std::string outPath = dir.File("page.utf");
+  MakeEps(in, static_cast<int>(state.range(0)));
   const double size = static_cast<double>(std::filesystem::file_size(in));
-  std::string outPath = (std::filesystem::temp_directory_path() / "orlath-eps-page-XXXXXX").string();
-  const int fd = mkstemp(outPath.data());
-  if (fd < 0) std::abort();
-  close(fd);
   long grown = 0;
   double cpu = 0;
   for (auto _ : state) {
@@ -115,8 +108,6 @@ void BM_EpsToPageFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
   state.counters["rss_growth_after_first_tenth_kb"] = static_cast<double>(grown);
   state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
-  std::remove(in.c_str());
-  std::remove(outPath.c_str());
 }
 BENCHMARK(BM_EpsToPageFile)->Arg(10)->Arg(100)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -16,18 +16,35 @@
 #include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "util/name_list.h"
-#include "support/bench_run.h"
+#include "support/bench_util.h"
 
 namespace {
 
 constexpr int kRecords = 1000000;
 
-using benchrun::CurrentRssKb;
-using benchrun::PeakRssKb;
+long CurrentRssKb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    in >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long PeakRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// The data files, made once and removed when the program ends.
+benchutil::TempDir& BenchDir() {
+    static benchutil::TempDir dir("dblink_bench");
+    return dir;
+}
 
 const std::string& DataFile() {
     static const std::string path = [] {
-        std::string p = (std::filesystem::temp_directory_path() / "orlath_bench_1m_100b.csv").string();
+        std::string p = BenchDir().File("1m_100b.csv");
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         char id[16];
         for (int i = 0; i < kRecords; ++i) {
@@ -43,7 +60,7 @@ const std::string& DataFile() {
 
 const std::string& FixedFile() {
     static const std::string path = [] {
-        std::string p = (std::filesystem::temp_directory_path() / "orlath_bench_1m_fixed100.dat").string();
+        std::string p = BenchDir().File("1m_fixed100.dat");
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         char id[16];
         for (int i = 0; i < kRecords; ++i) {
