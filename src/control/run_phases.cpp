@@ -15,6 +15,7 @@
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_page.h"
 #include "layout/names/jidori_table.h"
+#include "layout/text/gaiji_table.h"
 #include "neworder/chg_info.h"
 #include "measure/limit_calc_mode.h"
 #include "measure/pdflib_width.h"
@@ -138,6 +139,7 @@ void SetMiscData()
     ResetAsciiPitchCache();
     g_PTbl.SetTbl();
     if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
+    g_GaijiTbl.SetFile(g_PrgMode.m_pszFigFile[0], g_PrgMode.m_pszFigFile[1]);
     if (!g_PrgMode.m_strDictFile.empty()) {
         g_strDictName = g_PrgMode.m_strDictFile;
         g_nValListState = g_ValList.ReadTbl(g_strDictName.c_str(), '=') == 0 ? 1 : 2;

@@ -7,6 +7,7 @@
 #include "layout/names/jidori_table.h"
 #include "util/name_list.h"
 #include "control/prg_mode.h"
+#include "layout/text/gaiji_table.h"
 
 inline void ResetLoadState()
 {
@@ -28,4 +29,5 @@ inline void ResetLoadState()
     g_PrgMode.m_strOutDir.clear();
     CNameList::ResetCursor();
     g_Jidori.Clear();
+    g_GaijiTbl.Reset();
 }
