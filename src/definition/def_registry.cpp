@@ -15,6 +15,7 @@
 #include "layout/cdb_blk_ary.h"
 #include "layout/cdb_block.h"
 #include "layout/item_ptrn.h"
+#include "layout/text/cdb_txt_style.h"
 
 namespace {
 
@@ -66,10 +67,10 @@ void CatDefTemp::ReplaceEntry(int index, CdbDefBase* obj) {
 CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
   // Factory of the top-level commands (DBLINKDEF makes the data link
   // CdbDbLink, PATTERNDEF the item pattern CdbItemPtrn, ITEMDEF the item
-  // template, BLKARY the imposition CdbBlkAry). Classes the engine does not
-  // have yet are stand-ins with the kind code and copy behaviour of that class:
+  // template, BLKARY the imposition CdbBlkAry, STYLEDEF the text style
+  // CdbTxtStyle). Classes the engine does not have yet are stand-ins with
+  // the kind code and copy behaviour of that class:
   //   BLOCKDEF   CdbBlock     0x201  shared
-  //   STYLEDEF   CdbTxtStyle  0x803  copied
   //   AREADEF    CdbRelArea   0      copied (handed out as it is)
   //   TAREADEF   CdbTextArea  0      copied (handed out as it is)
   //   KEIITEM    CKeiItem     0x424  copied
@@ -101,7 +102,7 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
       obj = g_PrgMode.g_pItemLine ? g_PrgMode.g_pItemLine : new CdbItemPtrn;
       break;
     case CMD_ITEMDEF: obj = &g_TempItem; break;
-    case CMD_STYLEDEF: obj = new CdbStandIn(kKindTxtStyle, "CdbTxtStyle", true); break;
+    case CMD_STYLEDEF: obj = new CdbTxtStyle; break;
     case CMD_DBLINKDEF: obj = new CdbDbLink; break;
     case CMD_AREADEF: obj = new CdbStandIn(0, "CdbRelArea", true); break;
     case CMD_TAREADEF: obj = new CdbStandIn(0, "CdbTextArea", true); break;

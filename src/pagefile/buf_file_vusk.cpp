@@ -16,8 +16,10 @@ bool EndsOrBreaksLine(char c) { return c == kLf || c == kCr || c == kCtrlZ; }
 CBufFileVusk::CBufFileVusk() : CBufFileVusk(kDefaultBufSize) {}
 
 // A buffer of at least one byte, so that reading always makes progress.
-CBufFileVusk::CBufFileVusk(int nBufSize)
-    : m_nBufSize(std::max(nBufSize, 1)), m_pBuf(static_cast<std::size_t>(m_nBufSize) + 1) {
+CBufFileVusk::CBufFileVusk(int nBufSize, WriteErrors writeErrors)
+    : m_nBufSize(std::max(nBufSize, 1)),
+      m_pBuf(static_cast<std::size_t>(m_nBufSize) + 1),
+      m_writeErrors(writeErrors) {
     ResetBuf();
 }
 
@@ -142,6 +144,16 @@ void CBufFileVusk::SeekTo(int pos) {
     }
 }
 
+void CBufFileVusk::SyncPos(int mode) {
+    char* start = BufStart();
+    if (mode == 1) {
+        if (m_pCur) m_nBufPos += static_cast<int>(m_pCur - start);
+        return;
+    }
+    if (IsOpen()) Seek(m_nBufPos, SeekFrom::kBegin);
+    m_pCur = m_pEnd = start;
+}
+
 int CBufFileVusk::HandOn(const char* data, std::size_t count) {
     if (m_bStrMode) {
         m_strOut.append(data, count);
@@ -151,6 +163,7 @@ int CBufFileVusk::HandOn(const char* data, std::size_t count) {
     try {
         Write(data, count);
     } catch (const platform::FileException&) {
+        if (m_writeErrors == WriteErrors::kRaise) throw;
         m_bWriteError = 1;
         return kWriteError;
     }

@@ -14,6 +14,12 @@
 // Flush returns -1120 until the next open, and nothing more is written, so a
 // writer that checks only its final Flush still learns that the file is
 // incomplete.
+//
+// The converter uses the same class in its older form (kRaiseWriteErrors):
+// a failed write travels as platform::FileException, as the converter's
+// direct writes of the platform file do, instead of becoming -1120. The
+// converter opens and closes through platform::File and empties the buffer
+// itself between files (ResetBuf, ResetWrite).
 #pragma once
 
 #include <string>
@@ -28,13 +34,19 @@ public:
     static constexpr int kWriteError = -1120;
     static constexpr int kNoOutputOpen = 999;
 
+    // How a failed write is reported.
+    enum class WriteErrors { kCode, kRaise };
+    static constexpr WriteErrors kRaiseWriteErrors = WriteErrors::kRaise;
+
     CBufFileVusk();
-    explicit CBufFileVusk(int nBufSize);
+    explicit CBufFileVusk(int nBufSize, WriteErrors writeErrors = WriteErrors::kCode);
     // Frees the buffer and the string target; the base closes a file that is
     // still open. Unflushed output is lost.
     ~CBufFileVusk() override;
 
     void ResetBuf();
+    // Before writing a new file: the next write starts at the buffer's start.
+    void ResetWrite() { ResetBuf(); }
 
     // 999 in no-output mode (nothing else touched); 1 in string mode
     // (nothing opened); else nonzero when the file was opened. OpenWrite
@@ -67,6 +79,10 @@ public:
     int GetPos() const;
     // Continue reading at pos.
     void SeekTo(int pos);
+    // After the file object was used directly: mode 1 moves the block offset
+    // on by the bytes before the cursor; any other mode sets the file back to
+    // the block offset and empties the buffer.
+    void SyncPos(int mode);
 
     // Append text; WriteLine and WriteRange add CR LF. WriteRange takes the
     // bytes from .. to-1 of s (held inside s). 0, or -1120 on a write error.
@@ -99,6 +115,7 @@ protected:
     std::string m_strOut;
     // Set by a failed write; cleared by ResetBuf (every open).
     int m_bWriteError = 0;
+    WriteErrors m_writeErrors = WriteErrors::kCode;
 
 private:
     int OpenWith(const char* name, unsigned flags);

@@ -34,6 +34,8 @@ class COutFileVusk : public CBufFileVusk {
   void SetTaFontEN(const char* fontE, const char* fontN, double sizeE, double sizeN);
   void SetTaCp(double cp, const char* extra);
   void SetTaTt(char kind, double len, double aux);
+  // Text lines written from now on carry "TY " after "T " / "T TC ".
+  void SetTaYInt(char on) { m_TextAttr.m_cYInt = static_cast<uint8_t>(on); }
   void SetAlignChar(const char* ch, int mode, double ofs, int enable);
   void MarkTaChanged();
   void RewriteTaTags();

@@ -22,6 +22,7 @@
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_blk_ary.h"
 #include "layout/item_ptrn.h"
+#include "layout/text/cdb_txt_style.h"
 #include "control/run_test_env.h"
 #include "support/def_error_line.h"
 
@@ -59,8 +60,6 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
     bool copyable;
   };
   const Case cases[] = {
-      {"STYLEDEF", "CdbTxtStyle", 0x803, true},
-      {"STYLE", "CdbTxtStyle", 0x803, true},
       {"AREADEF", "CdbRelArea", 0, true},         {"TAREADEF", "CdbTextArea", 0, true},
       {"KEIITEM", "CKeiItem", 0x424, true},
   };
@@ -68,20 +67,30 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
   std::string text;
   for (const auto& c : cases) text += std::string("<") + c.command + " NAME=" + c.command + ">\r\n";
   text += "<BLKARY NAME=I>\r\n<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n";
+  text += "<STYLEDEF NAME=S1>\r\n<STYLE NAME=S2>\r\n";
   ReadText(registry, text);
-  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 3);
+  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 5);
+  // STYLEDEF and STYLE make the text style, which later references copy.
+  for (int i : {registry.Count() - 2, registry.Count() - 1}) {
+    CdbDefBase* style = registry.Entry(i);
+    ASSERT_NE(dynamic_cast<CdbTxtStyle*>(style), nullptr);
+    EXPECT_EQ(style->GetKind(), 0x803);
+    std::unique_ptr<CdbDefBase> copy(style->Clone());
+    EXPECT_NE(copy.get(), style);
+    EXPECT_STREQ(copy->GetNamePtr(), i == registry.Count() - 2 ? "S1" : "S2");
+  }
   // The imposition is the engine's own class, shared by its references.
-  const CdbDefBase* imposition = registry.Entry(registry.Count() - 3);
+  const CdbDefBase* imposition = registry.Entry(registry.Count() - 5);
   EXPECT_NE(dynamic_cast<const CdbBlkAry*>(imposition), nullptr);
   EXPECT_EQ(imposition->GetKind(), 0x104);
   EXPECT_STREQ(imposition->GetNamePtr(), "I");
   // So is the item pattern.
-  const CdbDefBase* pattern = registry.Entry(registry.Count() - 1);
+  const CdbDefBase* pattern = registry.Entry(registry.Count() - 3);
   EXPECT_NE(dynamic_cast<const CdbItemPtrn*>(pattern), nullptr);
   EXPECT_EQ(pattern->GetKind(), 0x202);
   EXPECT_STREQ(pattern->GetNamePtr(), "P");
   // The data link is the engine's own class.
-  const CdbDefBase* link = registry.Entry(registry.Count() - 2);
+  const CdbDefBase* link = registry.Entry(registry.Count() - 4);
   EXPECT_NE(dynamic_cast<const CdbDbLink*>(link), nullptr);
   EXPECT_EQ(link->GetKind(), 0x801);
   EXPECT_STREQ(link->GetNamePtr(), "L");

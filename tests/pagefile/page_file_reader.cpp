@@ -67,7 +67,7 @@ bool Matches(const std::string& line, const std::string& pattern) {
 }
 
 const std::string kTextLine =
-    "T (?:TC )?(?:TL=(?:" + kFix2 + ",){1,4}" + kFix2 + " )?" + kPoint + " [^\r\n]*";
+    "T (?:TC )?(?:TY )?(?:TL=(?:" + kFix2 + ",){1,4}" + kFix2 + " )?" + kPoint + " [^\r\n]*";
 const std::string kArcLine = "A (?:R )?" + kPoint + " " + kNum4 + " " + kNum4 + " " + kNum4;
 const std::string kImageLine =
     "I[FNP] " + kPoint + " \"[^\"\r\n]*\" [^ \r\n]* " + kNum4 + "," + kNum4 + " [^ \r\n]{0,2} " +

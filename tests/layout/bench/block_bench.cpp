@@ -7,26 +7,17 @@
 // of the records next to the one after the whole run, to show that memory
 // does not grow with the number of pages.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "orlath.h"
+#include "support/bench_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-long CurrentRssKb() {
-  std::ifstream in("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  in >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // A folder with the definition and a data file of n records.
 fs::path Prepare(int n) {
@@ -53,23 +44,13 @@ fs::path Prepare(int n) {
   return dir;
 }
 
-int RunIn(const fs::path& dir) {
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
-  char def[] = "bench.def";
-  char data[] = "bench.csv";
-  const int r = OrlathMain4(def, data, const_cast<char*>(""), 0, nullptr, "", "");
-  fs::current_path(old);
-  return r;
-}
-
 void BM_PlaceRecordsIntoBlocks(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const fs::path dir = Prepare(n);
   long rss = 0;
   for (auto _ : state) {
-    if (RunIn(dir) != 0) state.SkipWithError("run failed");
-    rss = CurrentRssKb();
+    if (benchrun::RunMain4In(dir, "bench.def", "bench.csv") != 0) state.SkipWithError("run failed");
+    rss = benchrun::CurrentRssKb();
   }
   state.counters["records_per_s"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);

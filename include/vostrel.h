@@ -1,0 +1,101 @@
+/* The entries of libvostrel.so, the converter: intermediate page files
+   become EPS files in the Illustrator 3/5 dialect of PostScript.
+
+   Text arguments are NUL-terminated strings in the ANSI code page (CP932).
+   Lengths are millimetres. MidToEps, MidToEps2, SetEpsOffset, SetBaseLine,
+   GetTextPitch and the registration entries have plain (C) names; every
+   other entry is a C++ function, exported under its C++ name, as the
+   original library exported it. The font entries are the layout engine's
+   font functions in the converter's own copy: the library keeps its own
+   font map and font-table version, apart from liborlath's.
+
+   This header and orlath_font.h cannot meet in one translation unit: the
+   two libraries declare the font entries with different linkage (and
+   SetTableVersion with another result). Calls must not overlap: all state
+   of the library is global. */
+#ifndef VOSTREL_H
+#define VOSTREL_H
+
+#include <stdint.h>
+
+#if defined(__GNUC__)
+#define VOSTREL_API __attribute__((visibility("default")))
+#else
+#define VOSTREL_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A device context for text measurement (liborlath's OrlathCreateDC makes
+   one); null means the font tables alone. */
+#ifndef ORLATH_HDC_DEFINED
+#define ORLATH_HDC_DEFINED
+typedef struct OrlathDeviceContext* HDC;
+#endif
+
+/* Offsets added to every position of the page files, for the front or the
+   back of a sheet. 0. */
+VOSTREL_API int SetEpsOffset(double x, double y);
+
+/* Switches text output to the baseline table for the rest of the load:
+   the single-byte characters of name are raised by their font's ratio from
+   the baseline file, loaded when it differs from the one loaded last. 0. */
+VOSTREL_API int SetBaseLine(const char* name, const char* file);
+
+/* Sum of the pitches in em over the bytes [from, to) of text and the number
+   of characters; 0, or -1 when a pitch lookup failed. */
+VOSTREL_API int GetTextPitch(const char* text, int from, int to, const char* font, int hankaku,
+                             char reserved, int* count, double* width);
+
+/* Library registration (no class factories). */
+VOSTREL_API int32_t DllGetClassObject(const void* rclsid, const void* riid, void** ppv);
+VOSTREL_API int32_t DllCanUnloadNow(void);
+VOSTREL_API int32_t DllRegisterServer(void);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+/* ---- folders and settings --------------------------------------------------- */
+
+/* Explicit folders for the rest of the load: the macro files (EPSMACRO.DAT
+   .. EPSMCR4.DAT) and the pitch tables (EPSFONT.TBL, psa.ptb). A separator
+   is appended unless a folder is shorter than two characters or ends in a
+   separator or a colon. 0. */
+VOSTREL_API int32_t EpsSetFilePath(const char* macroDir, const char* pitchDir);
+/* Home folder (temporary files; its PITCH folder holds the pitch tables
+   unless EpsSetFilePath named one) and font table name. 0. */
+VOSTREL_API short SetEnvPath(const char* home, const char* table);
+VOSTREL_API short SetOldEnvPath(const char* home, const char* table);
+/* The home folder alone. 0. */
+VOSTREL_API short SetHomePath(const char* home);
+/* Page size of the header's template box and art size. 0. */
+VOSTREL_API short SetPageSize(double width, double height);
+/* Paper of the header: "B4", "A3", "B3", "A5", "B5"; any other text none. 0. */
+VOSTREL_API short SetPageSize(const char* paper);
+/* Title line of the header; null or empty: the EPS file's name. 0. */
+VOSTREL_API short SetEpsTitle(const char* title);
+
+/* ---- font entries: the engine's font functions (see orlath_font.h) ------------ */
+
+/* Font-table version of the load (2: comma-separated lists of version 2). */
+VOSTREL_API void SetTableVersion(int version);
+VOSTREL_API long ReadTTFTable(HDC hdc, const char* ftfFile, const char* pitFile, int reserved,
+                              int byThirdField);
+VOSTREL_API long ReadTable(const char* table, const char* pitFile, int flags);
+VOSTREL_API long ReadEpsTTFTable(HDC hdc, const char* ftfFile, const char* pitFile);
+VOSTREL_API long GetPitch(const char* font, char c, double* pitch, int flags);
+VOSTREL_API long GetPitchData(const char* pitFile, const char* reserved, char* record, int mode);
+VOSTREL_API double TextLen(const char* text, int from, int to, const char* font, int hankaku,
+                           char reserved, int* count, int countOnly);
+VOSTREL_API double TextLen(const char* text, int from, int to, const char* font, char reserved,
+                           int* count);
+VOSTREL_API double TextLen(const char* text, const char* font, int flags, int* count);
+VOSTREL_API long GetUsedStyle(char* out);
+VOSTREL_API void SetFstPos(int collect);
+VOSTREL_API void ResetUsed();
+VOSTREL_API void AddUsedFont(const char* font);
+#endif
+
+#endif /* VOSTREL_H */

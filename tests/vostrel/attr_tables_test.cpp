@@ -1,0 +1,225 @@
+// The converter's attribute tables: the chain of named entries, the font
+// table file, line types, colours and tints.
+#include <gtest/gtest.h>
+
+#include "attr_tables.h"
+#include "vostrel_test_env.h"
+
+namespace {
+
+using namespace vostreltest;
+
+std::vector<std::pair<std::string, std::string>> Entries(const CStyleTbl& table) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const CTables* e = &table; e; e = e->GetNext())
+        if (e->HasName()) out.emplace_back(e->GetName(), static_cast<const CStyleTbl*>(e)->GetText());
+    return out;
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+TEST(AttrTableChain, AddEntryReusesTheFirstUnnamedEntry) {
+    CPartsFont table;
+    EXPECT_EQ(&table, table.AddEntry());  // the empty first entry itself
+    table.SetName("_A");
+    CTables* second = table.AddEntry();
+    ASSERT_NE(&table, second);
+    EXPECT_EQ(CTables::kPartsFont, second->GetKind());
+    EXPECT_NE(nullptr, dynamic_cast<CPartsFont*>(second));
+    EXPECT_EQ(second, table.AddEntry());  // still without a name
+    second->SetName("");                   // an empty name is a name
+    CTables* third = table.AddEntry();
+    EXPECT_NE(second, third);
+    EXPECT_EQ(nullptr, table.Find("_B"));
+    EXPECT_EQ(second, table.Find(""));
+    EXPECT_EQ(nullptr, table.Find("_a"));  // exact comparison
+    EXPECT_EQ(&table, table.Find("_A"));
+}
+
+TEST(AttrTableChain, ColoursAndTintsChainPlainEntries) {
+    CColorTbl colour;
+    colour.SetName("x");
+    CTables* next = colour.AddEntry();
+    EXPECT_EQ(CTables::kPlain, next->GetKind());
+    EXPECT_EQ(nullptr, dynamic_cast<CColorTbl*>(next));
+}
+
+TEST(AttrTableChain, FindOrAddMarkUsedAndNextUnmarked) {
+    CPartsFont fonts;
+    EXPECT_EQ(nullptr, fonts.FindOrAdd("_Ryumin-Light-83pv-RKSJ-H"));  // new: not returned
+    CTables* found = fonts.FindOrAdd("_Ryumin-Light-83pv-RKSJ-H");
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(&fonts, found);
+    EXPECT_EQ(nullptr, fonts.FindOrAdd("_Helvetica"));
+    EXPECT_EQ(nullptr, fonts.FindOrAdd("_Courier"));
+
+    fonts.MarkUsed("_Helvetica");
+    fonts.MarkUsed("_Unknown");
+    std::vector<std::string> unmarked;
+    std::string name;
+    for (CTables* e = fonts.NextUnmarked(name); e; e = e->GetNext() ? e->GetNext()->NextUnmarked(name) : nullptr)
+        unmarked.push_back(name);
+    EXPECT_EQ((std::vector<std::string>{"_Ryumin-Light-83pv-RKSJ-H", "_Courier"}), unmarked);
+
+    // An unmarked entry without a name ends the walk.
+    CPartsFont empty;
+    EXPECT_EQ(nullptr, empty.NextUnmarked(name));
+}
+
+TEST(AttrTableChain, LongTablesAreBuiltAndFreedWithoutRecursion) {
+    auto fonts = std::make_unique<CStyleTbl>();
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += std::to_string(i) + ":_F\n";
+    fonts->LoadText(text);
+    const CTables* last = fonts.get();
+    int count = 0;
+    for (const CTables* e = fonts.get(); e; e = e->GetNext(), ++count) last = e;
+    EXPECT_EQ(200000, count);
+    EXPECT_EQ("199999", last->GetName());
+    fonts.reset();
+}
+
+TEST(FontTableFile, NameColonAndPostScriptText) {
+    CStyleTbl table;
+    table.LoadText(
+        "12:_Ryumin-Light-83pv-RKSJ-H,MINCHO,further words\r\n"
+        "Arial:_Helvetica\r\n"
+        "\r\n"
+        "a,b:c\r\n"
+        "x:y:z\r\n"
+        "9 : \"ＭＳ ゴシック\", x\n"
+        "last:_NoLineEnd");
+    EXPECT_EQ((Pairs{{"12", "_Ryumin-Light-83pv-RKSJ-H"},
+                     {"Arial", "_Helvetica"},
+                     {"", ""},
+                     {"a", ""},
+                     {"x", "yz"},
+                     {"9 ", " \"ＭＳ ゴシック\""},
+                     {"last", "_NoLineEnd"}}),
+              Entries(table));
+}
+
+TEST(FontTableFile, LongNamesAndTextsAreReadWhole) {
+    std::string name(100, 'N');
+    std::string text = "_" + std::string(400, 'T');
+    CStyleTbl table;
+    table.LoadText(name + ":" + text + "\n");
+    EXPECT_EQ((Pairs{{name, text}}), Entries(table));
+}
+
+class StyleTableLoad : public InScratchFolder {};
+
+TEST_F(StyleTableLoad, FromTheFileAndMissingFile) {
+    CStyleTbl table;
+    EXPECT_EQ(-1, table.Load(Path("missing.tbl").string()));
+    EXPECT_FALSE(table.HasName());
+    WriteFile(Path("PITCH/EPSFONT.TBL"), "12:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\n13:_GothicBBB-Medium-83pv-RKSJ-H");
+    // Found without regard to letter case, as the platform opens files.
+    EXPECT_EQ(0, table.Load(Path("pitch/epsfont.tbl").string()));
+    EXPECT_EQ((Pairs{{"12", "_Ryumin-Light-83pv-RKSJ-H"}, {"13", "_GothicBBB-Medium-83pv-RKSJ-H"}}), Entries(table));
+}
+
+TEST(LineType, ParseAndDash) {
+    CLtypeTbl lt;
+    EXPECT_EQ("[]0 d", lt.FormatDash());
+    EXPECT_EQ(1, lt.Parse("2,3,1"));
+    EXPECT_EQ(2, lt.GetCount());
+    EXPECT_EQ(3.0, lt.GetLength(0));
+    EXPECT_EQ(1.0, lt.GetLength(1));
+    EXPECT_EQ("[8.5039 2.8346 ]0 d", lt.FormatDash());
+    EXPECT_EQ(0, lt.Parse("2,3,1"));
+    EXPECT_EQ(1, lt.Parse("2,3,2"));
+    EXPECT_EQ(1, lt.Parse("2,-3,-2"));
+    EXPECT_EQ("[8.5039 5.6693 ]0 d", lt.FormatDash());  // absolute values
+
+    CLtypeTbl special;
+    EXPECT_EQ(0, special.Parse("99"));
+    EXPECT_EQ(99, special.GetCount());
+    EXPECT_EQ("[]0 d", special.FormatDash());
+
+    CLtypeTbl solid;
+    EXPECT_EQ(0, solid.Parse("0"));
+    EXPECT_EQ(0, solid.GetCount());
+
+    // More lengths than the ten held: the count stays, ten lengths are read.
+    CLtypeTbl many;
+    EXPECT_EQ(1, many.Parse("12,1,2,3,4,5,6,7,8,9,10,11,12"));
+    EXPECT_EQ(12, many.GetCount());
+    EXPECT_EQ(10.0, many.GetLength(9));
+    EXPECT_EQ("[2.8346 5.6693 8.5039 11.3386 14.1732 17.0079 19.8425 22.6772 25.5118 28.3465 ]0 d",
+              many.FormatDash());
+    // Words instead of numbers read as 0.
+    CLtypeTbl words;
+    EXPECT_EQ(1, words.Parse("2,a,b"));
+    EXPECT_EQ(0.0, words.GetLength(0));
+}
+
+TEST(Colour, ParseCompareAndFormat) {
+    CColorTbl c;
+    EXPECT_EQ(1, c.Parse("0,0,0,100"));
+    EXPECT_EQ(0, c.Parse("0,0,0,100"));
+    EXPECT_EQ(0, c.Parse(" 0 , 0 ,\t0, 1 0 0"));  // blanks and tabs dropped
+    EXPECT_EQ(1, c.IsBlack());
+    EXPECT_EQ("CL=0,0,0,100", c.FormatCL());
+    EXPECT_EQ("0 0 0 1", c.FormatFractions());
+
+    EXPECT_EQ(1, c.Parse("10"));  // cyan alone
+    EXPECT_EQ("CL=10,0,0,100", c.FormatCL());
+    EXPECT_EQ("0.1 0 0 1", c.FormatFractions());
+    EXPECT_EQ(0, c.IsBlack());
+
+    EXPECT_EQ(1, c.Parse("100,100,100,100,55"));  // a fifth field is not read
+    EXPECT_EQ(1, c.IsBlack());
+    EXPECT_EQ(1, c.Parse("0,50"));
+    EXPECT_EQ("CL=0,50,100,100", c.FormatCL());
+
+    CColorTbl d(0, 50, 100, 100);
+    EXPECT_EQ(0, c.Differs(d));
+    CColorTbl e(0, 50, 100, 99);
+    EXPECT_EQ(1, c.Differs(e));
+    c.CopyFrom(e);
+    EXPECT_EQ(0, c.Differs(e));
+    EXPECT_EQ("0 0.5 1 0.99", c.FormatFractions());
+}
+
+TEST(Colour, LongFieldsAndNumbersOutOfRange) {
+    CColorTbl c;
+    // A field of 80 bytes or more is read whole.
+    std::string zeros(200, '0');
+    EXPECT_EQ(1, c.Parse(zeros + "25," + zeros + "," + zeros + "," + zeros + "7"));
+    EXPECT_EQ("CL=25,0,0,7", c.FormatCL());
+    EXPECT_EQ(1, c.Parse("300,-300,99999999999999999999,x"));
+    EXPECT_EQ("CL=127,-128,127,0", c.FormatCL());
+    EXPECT_EQ(0, c.Parse("127,-128,127,0"));
+}
+
+TEST(Tint, ParseCompareAndFormat) {
+    CTintTbl t;
+    EXPECT_EQ(1, t.Parse("50,1,2"));
+    EXPECT_EQ("50", t.FormatValue());
+    EXPECT_EQ(1, t.Value(1));
+    EXPECT_EQ(2, t.Value(2));
+    EXPECT_EQ(0, t.Parse("50,7"));  // only the tint decides
+    EXPECT_EQ(7, t.Value(1));
+    EXPECT_EQ(2, t.Value(2));
+    CTintTbl u;
+    u.Parse("50,7,2");
+    EXPECT_EQ(0, t.Differs(u));
+    u.Parse("50,7,3");
+    EXPECT_EQ(1, t.Differs(u));
+    EXPECT_EQ(1, t.Parse(std::string(100, '9')));
+    EXPECT_EQ("2147483647", t.FormatValue());
+    EXPECT_EQ(1, t.Parse("-99999999999"));
+    EXPECT_EQ("-2147483648", t.FormatValue());
+}
+
+TEST(Gradient, LinesAreCollectedWithLineEnds) {
+    CGradient g;
+    g.SetName("(Fade)");
+    g.ClearText();
+    g.AddLine("%AI5_BeginGradient: (Fade)");
+    g.AddLine("%AI5_EndGradient");
+    EXPECT_EQ("%AI5_BeginGradient: (Fade)\r\n%AI5_EndGradient\r\n", g.GetText());
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Number texts of the EPS output and the token readers of page-file lines.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "eps_number.h"
+
+namespace {
+
+struct FixedCase {
+    double x;
+    int n;
+    const char* text;
+};
+
+TEST(EpsNumberFormat, FormatFixedCutsTrailingZerosAndThePoint) {
+    const FixedCase cases[] = {
+        {12.5, 4, "12.5"},      {-3, 4, "-3"},         {0.05, 4, "0.05"},    {0, 4, "0"},
+        {0.5, 4, "0.5"},        {100, 4, "100"},       {100, 0, "100"},      {-0.00001, 4, "0"},
+        {0.00001, 4, "0"},      {0.00005, 4, "0.0001"}, {-0.00005, 4, "-0.0001"}, {-0.00004, 4, "0"},
+        {2.834645669, 6, "2.834646"}, {0.125, 2, "0.13"}, {-0.125, 2, "-0.13"}, {12.34567, 4, "12.3457"},
+        {1e30, 4, "1000000000000000019884624838656"}, {1e30, 0, "1000000000000000019884624838656"},
+        {-1e30, 4, "-1000000000000000019884624838656"}, {10, 0, "10"}, {0.1, 0, "0"}, {9.99999, 4, "10"},
+    };
+    for (const FixedCase& c : cases) EXPECT_EQ(c.text, FormatFixed(c.x, c.n)) << c.x << " with " << c.n;
+    EXPECT_EQ("0.5", FormatFixed4(0.5));
+    EXPECT_EQ("100", FormatFixed4(100));
+}
+
+TEST(EpsNumberFormat, ManyResultsInOneLineStayApart) {
+    // The old rotating buffers held four results; strings hold any number.
+    std::string line = FormatFixed4(1) + " " + FormatFixed4(2) + " " + FormatFixed4(3) + " " + FormatFixed4(4) +
+                       " " + FormatFixed4(5) + " " + MmToPt4(25.4) + " " + MmToPt6(1) + " " + MmToPt4(1) + " " +
+                       MmToPt6(2);
+    EXPECT_EQ("1 2 3 4 5 72 2.834646 2.8346 5.669291", line);
+}
+
+TEST(EpsNumberFormat, MillimetresToPoints) {
+    EXPECT_EQ("72", MmToPt4(25.4));
+    EXPECT_EQ("2.8346", MmToPt4(1));
+    EXPECT_EQ("2.834646", MmToPt6(1));
+    EXPECT_EQ("595.2756", MmToPt4(210));
+    EXPECT_EQ("841.8898", MmToPt4(297));
+    EXPECT_EQ("0", MmToPt4(0.00001));
+    EXPECT_EQ("-72", MmToPt(-25.4, 2));
+}
+
+TEST(EpsNumberFormat, TheProcessLocaleDoesNotChangeThePoint) {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE locale";
+    EXPECT_EQ("2.8346", MmToPt4(1));
+    EXPECT_EQ("595.2756", FixedDecimals(595.27559, 4));
+    double v = 0;
+    NumberValue(v, "1.5");
+    EXPECT_EQ(1.5, v);
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(EpsNumberFormat, OctalEscapes) {
+    EXPECT_EQ("\\202", OctalEscape(0x82));
+    EXPECT_EQ("\\000", OctalEscape(0));
+    EXPECT_EQ("\\377", OctalEscape(0xFF));
+    EXPECT_EQ("\\101", OctalEscape('A'));
+}
+
+TEST(EpsTokens, NumberTokenSkipsBlanksAndCommas) {
+    std::string token;
+    std::string_view text = " , -12.5abc";
+    std::size_t end = NumberToken(token, text);
+    EXPECT_EQ("-12.5", token);
+    EXPECT_EQ('a', text[end]);
+
+    EXPECT_EQ(2u, NumberToken(token, " ,x"));
+    EXPECT_EQ("", token);
+
+    double v = 7;
+    EXPECT_EQ(2u, NumberValue(v, "\t,x"));
+    EXPECT_EQ(0.0, v);
+    NumberValue(v, "3,1");
+    EXPECT_EQ(3.0, v);
+    NumberValue(v, "1.2.3");
+    EXPECT_EQ(1.2, v);
+}
+
+TEST(EpsTokens, WordTokenTakesQuotedNamesWhole) {
+    std::string word;
+    std::string_view text = " \"C:\\my files\\art.eps\" EPS";
+    std::size_t end = WordToken(word, text);
+    EXPECT_EQ("C:\\my files\\art.eps", word);
+    EXPECT_EQ(" EPS", text.substr(end));
+    end = WordToken(word, text.substr(end));
+    EXPECT_EQ("EPS", word);
+
+    EXPECT_EQ(5u, WordToken(word, ",ab,c"));
+    EXPECT_EQ("ab,c", word);
+    WordToken(word, "\"unclosed name");
+    EXPECT_EQ("unclosed name", word);
+    EXPECT_EQ(0u, WordToken(word, ""));
+    EXPECT_EQ("", word);
+}
+
+TEST(EpsTokens, SplitTagItem) {
+    struct Case {
+        const char* text;
+        const char* key;
+        const char* value;
+        int closed;
+    } cases[] = {
+        {"SZ = 12>", "SZ ", "12", 1},
+        {"  F=Mincho>", "F", "Mincho", 1},
+        {"CL=0,0,0,100", "CL", "0,0,0,100", 0},
+        {"KOYU>", "KOYU>", "", 1},
+        {"TPOS", "TPOS", "", 0},
+        {"X=>", "X", "", 1},
+        {"", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string key;
+        int closed = -1;
+        std::string_view value = SplitTagItem(key, c.text, closed);
+        EXPECT_EQ(c.key, key) << c.text;
+        EXPECT_EQ(c.value, value) << c.text;
+        EXPECT_EQ(c.closed, closed) << c.text;
+    }
+}
+
+TEST(EpsTokens, BasePositions) {
+    const char* letters[] = {"BL", "BC", "BR", "ML", "MC", "MR", "TL", "TC", "TR"};
+    for (int code = 0; code < 9; ++code) {
+        int got = -1;
+        EXPECT_EQ(2u, ParseBasePos(letters[code], got));
+        EXPECT_EQ(code, got);
+    }
+    int got = 42;
+    EXPECT_EQ(4u, ParseBasePos("  TR>", got));
+    EXPECT_EQ(8, got);
+    got = 42;
+    EXPECT_EQ(std::string_view::npos, ParseBasePos("XL", got));
+    EXPECT_EQ(std::string_view::npos, ParseBasePos("BX", got));
+    EXPECT_EQ(std::string_view::npos, ParseBasePos("B", got));
+    EXPECT_EQ(42, got);
+
+    char v = 0, h = 0;
+    EXPECT_EQ(1, ParseBasePosLetters(" MC", v, h));
+    EXPECT_EQ('M', v);
+    EXPECT_EQ('C', h);
+    EXPECT_EQ(0, ParseBasePosLetters("QL", v, h));
+    EXPECT_EQ('M', v);
+}
+
+}  // namespace

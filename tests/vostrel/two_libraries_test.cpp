@@ -1,0 +1,178 @@
+// liborlath.so and libvostrel.so loaded into one process, as the job
+// driver loads them: each keeps its own font map, used-font list and
+// font-table version. And the converter's entries as a host finds them.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "vostrel_test_env.h"
+
+namespace {
+
+using namespace vostreltest;
+
+typedef struct OrlathDeviceContext* Hdc;
+
+// The font entries of one library: liborlath names them in C, libvostrel
+// as C++ functions (except GetTextPitch).
+struct FontEntries {
+    void* lib = nullptr;
+    std::function<void(int)> setTableVersion;
+    long (*readTable)(const char*, const char*, int) = nullptr;
+    long (*readTTFTable)(Hdc, const char*, const char*, int, int) = nullptr;
+    long (*getPitch)(const char*, char, double*, int) = nullptr;
+    void (*setFstPos)(int) = nullptr;
+    long (*getUsedStyle)(char*) = nullptr;
+    void (*addUsedFont)(const char*) = nullptr;
+    int (*getTextPitch)(const char*, int, int, const char*, int, char, int*, double*) = nullptr;
+
+    long Pitch(const char* font, int flags = 0) const {
+        double p = 0;
+        return getPitch(font, 'a', &p, flags);
+    }
+    std::vector<std::string> UsedFonts() const {
+        setFstPos(1);
+        std::vector<std::string> names;
+        char name[256];
+        while (getUsedStyle(name)) names.emplace_back(name);
+        return names;
+    }
+};
+
+template <class F>
+void Bind(void* lib, F& fn, const char* name) {
+    fn = reinterpret_cast<F>(dlsym(lib, name));
+    ASSERT_NE(nullptr, reinterpret_cast<void*>(fn)) << "not exported: " << name;
+}
+
+class TwoLibraries : public InScratchFolder {
+protected:
+    void SetUp() override {
+        InScratchFolder::SetUp();
+        m_orlath.lib = dlopen((BuildFolder() / "liborlath.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(nullptr, m_orlath.lib) << dlerror();
+        m_vostrel.lib = dlopen((BuildFolder() / "libvostrel.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(nullptr, m_vostrel.lib) << dlerror();
+
+        long (*orlathVersion)(long) = nullptr;
+        Bind(m_orlath.lib, orlathVersion, "SetTableVersion");
+        m_orlath.setTableVersion = [orlathVersion](int v) { orlathVersion(v); };
+        Bind(m_orlath.lib, m_orlath.readTable, "ReadTable");
+        Bind(m_orlath.lib, m_orlath.readTTFTable, "ReadTTFTable");
+        Bind(m_orlath.lib, m_orlath.getPitch, "GetPitch");
+        Bind(m_orlath.lib, m_orlath.setFstPos, "SetFstPos");
+        Bind(m_orlath.lib, m_orlath.getUsedStyle, "GetUsedStyle");
+        Bind(m_orlath.lib, m_orlath.addUsedFont, "AddUsedFont");
+        Bind(m_orlath.lib, m_orlath.getTextPitch, "GetTextPitch");
+
+        void (*vostrelVersion)(int) = nullptr;
+        Bind(m_vostrel.lib, vostrelVersion, "_Z15SetTableVersioni");
+        m_vostrel.setTableVersion = vostrelVersion;
+        Bind(m_vostrel.lib, m_vostrel.readTable, "_Z9ReadTablePKcS0_i");
+        Bind(m_vostrel.lib, m_vostrel.readTTFTable, "_Z12ReadTTFTableP19OrlathDeviceContextPKcS2_ii");
+        Bind(m_vostrel.lib, m_vostrel.getPitch, "_Z8GetPitchPKccPdi");
+        Bind(m_vostrel.lib, m_vostrel.setFstPos, "_Z9SetFstPosi");
+        Bind(m_vostrel.lib, m_vostrel.getUsedStyle, "_Z12GetUsedStylePc");
+        Bind(m_vostrel.lib, m_vostrel.addUsedFont, "_Z11AddUsedFontPKc");
+        Bind(m_vostrel.lib, m_vostrel.getTextPitch, "GetTextPitch");
+        // The converter has no plain-named font entries but GetTextPitch.
+        EXPECT_EQ(nullptr, dlsym(m_vostrel.lib, "ReadTable"));
+        EXPECT_EQ(nullptr, dlsym(m_vostrel.lib, "SetTableVersion"));
+    }
+    void TearDown() override {
+        if (m_vostrel.lib) dlclose(m_vostrel.lib);
+        if (m_orlath.lib) dlclose(m_orlath.lib);
+        InScratchFolder::TearDown();
+    }
+
+    FontEntries m_orlath;
+    FontEntries m_vostrel;
+};
+
+TEST_F(TwoLibraries, EachKeepsItsOwnFontMapAndUsedFonts) {
+    WriteFile(Path("engine.tbl"), "1:EngineFont,x\r\n");
+    WriteFile(Path("converter.tbl"), "1:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\n");
+    // Flag 4: no spacing table; the pitch files need not exist.
+    EXPECT_EQ(0, m_orlath.readTable(Path("engine.tbl").c_str(), Path("none.ptb").c_str(), 4));
+    EXPECT_EQ(0, m_vostrel.readTable(Path("converter.tbl").c_str(), Path("psa.ptb").c_str(), 4 | 0x101));
+
+    EXPECT_EQ(0, m_orlath.Pitch("EngineFont"));
+    EXPECT_EQ(-1, m_orlath.Pitch("_Ryumin-Light-83pv-RKSJ-H"));
+    EXPECT_EQ(0, m_vostrel.Pitch("_Ryumin-Light-83pv-RKSJ-H"));
+    EXPECT_EQ(-1, m_vostrel.Pitch("EngineFont"));
+
+    m_vostrel.addUsedFont("_Gaiji");
+    EXPECT_EQ((std::vector<std::string>{"_Gaiji", "_Ryumin-Light-83pv-RKSJ-H"}), m_vostrel.UsedFonts());
+    EXPECT_EQ((std::vector<std::string>{"EngineFont"}), m_orlath.UsedFonts());
+
+    int count = 0;
+    double em = 0;
+    EXPECT_EQ(0, m_vostrel.getTextPitch("ab", 0, 2, "_Ryumin-Light-83pv-RKSJ-H", 0, 'Y', &count, &em));
+    EXPECT_EQ(2, count);
+    EXPECT_EQ(-1, m_orlath.getTextPitch("ab", 0, 2, "_Ryumin-Light-83pv-RKSJ-H", 0, 'Y', &count, &em));
+}
+
+TEST_F(TwoLibraries, EachKeepsItsOwnTableVersion) {
+    // Version 2 lists have alphabet fonts under "<number>_E"; the first
+    // form reads only the Japanese section.
+    WriteFile(Path("fonts.ftf"),
+              "YKT_FONT_TABLE\r\nFONTJLIST\r\n1,m,Mincho,Mincho\r\nFONTELIST\r\n1,a,Arial,Arial\r\n");
+    for (int round = 0; round < 2; ++round) {
+        const FontEntries& v2 = round == 0 ? m_orlath : m_vostrel;
+        const FontEntries& v0 = round == 0 ? m_vostrel : m_orlath;
+        v2.setTableVersion(2);
+        v0.setTableVersion(0);
+        v2.readTTFTable(nullptr, Path("fonts.ftf").c_str(), Path("TTFPITCH.ptb").c_str(), 0, 0);
+        v0.readTTFTable(nullptr, Path("fonts.ftf").c_str(), Path("TTFPITCH.ptb").c_str(), 0, 0);
+        EXPECT_EQ(0, v2.Pitch("1_E", 1)) << round;
+        EXPECT_EQ(0, v2.Pitch("1", 1)) << round;
+        EXPECT_EQ(-1, v0.Pitch("1_E", 1)) << round;
+        EXPECT_EQ(0, v0.Pitch("1", 1)) << round;
+    }
+}
+
+TEST_F(TwoLibraries, ConverterSettersAndRegistrationAnswerZero) {
+    void* lib = m_vostrel.lib;
+    int32_t (*epsSetFilePath)(const char*, const char*) = nullptr;
+    short (*setEnvPath)(const char*, const char*) = nullptr;
+    short (*setOldEnvPath)(const char*, const char*) = nullptr;
+    short (*setHomePath)(const char*) = nullptr;
+    short (*setPageSizeMm)(double, double) = nullptr;
+    short (*setPageSizeName)(const char*) = nullptr;
+    short (*setEpsTitle)(const char*) = nullptr;
+    int (*setEpsOffset)(double, double) = nullptr;
+    int (*setBaseLine)(const char*, const char*) = nullptr;
+    int32_t (*canUnload)() = nullptr;
+    int32_t (*registerServer)() = nullptr;
+    int32_t (*getClassObject)(const void*, const void*, void**) = nullptr;
+    Bind(lib, epsSetFilePath, "_Z14EpsSetFilePathPKcS0_");
+    Bind(lib, setEnvPath, "_Z10SetEnvPathPKcS0_");
+    Bind(lib, setOldEnvPath, "_Z13SetOldEnvPathPKcS0_");
+    Bind(lib, setHomePath, "_Z11SetHomePathPKc");
+    Bind(lib, setPageSizeMm, "_Z11SetPageSizedd");
+    Bind(lib, setPageSizeName, "_Z11SetPageSizePKc");
+    Bind(lib, setEpsTitle, "_Z11SetEpsTitlePKc");
+    Bind(lib, setEpsOffset, "SetEpsOffset");
+    Bind(lib, setBaseLine, "SetBaseLine");
+    Bind(lib, canUnload, "DllCanUnloadNow");
+    Bind(lib, registerServer, "DllRegisterServer");
+    Bind(lib, getClassObject, "DllGetClassObject");
+    EXPECT_EQ(0, epsSetFilePath(m_dir.c_str(), nullptr));
+    EXPECT_EQ(0, setEnvPath(m_dir.c_str(), "EPSFONT.TBL"));
+    EXPECT_EQ(0, setOldEnvPath(nullptr, nullptr));
+    EXPECT_EQ(0, setHomePath(""));
+    EXPECT_EQ(0, setPageSizeMm(210, 297));
+    EXPECT_EQ(0, setPageSizeName("A3"));
+    EXPECT_EQ(0, setEpsTitle(nullptr));
+    EXPECT_EQ(0, setEpsOffset(10, -5));
+    EXPECT_EQ(0, setBaseLine("0123456789", Path("missing.tbl").c_str()));
+    EXPECT_EQ(0, canUnload());
+    EXPECT_EQ(0, registerServer());
+    void* object = &object;
+    EXPECT_NE(0, getClassObject(nullptr, nullptr, &object));
+    EXPECT_EQ(nullptr, object);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The font table file and the parsers of line types, colours and tints.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "attr_tables.h"
+#include "eps_number.h"
+#include "platform/file.h"
+#include "util/number_util.h"
+
+namespace {
+
+// The fields of a colour or tint text, read as the original reads them:
+// a comma or the end ends a field, blanks and tabs are dropped, anything
+// else belongs to the field. fn(index, value) gets each field up to count.
+template <class Fn>
+void ForEachField(std::string_view text, int count, Fn fn) {
+    std::string field;
+    int index = 0;
+    for (std::size_t i = 0; index < count; ++i) {
+        if (i == text.size() || text[i] == ',') {
+            fn(index++, StrToInt(field));
+            field.clear();
+            if (i == text.size()) break;
+        } else if (text[i] != ' ' && text[i] != '\t') {
+            field += text[i];
+        }
+    }
+}
+
+}  // namespace
+
+void CStyleTbl::LoadText(std::string_view bytes) {
+    std::string name, text;
+    bool inText = false;
+    bool copying = true;
+    auto take = [&] {
+        CTables* e = AddEntry();
+        e->SetName(name);
+        static_cast<CStyleTbl*>(e)->SetText(text);
+        name.clear();
+        text.clear();
+        inText = false;
+        copying = true;
+    };
+    for (char c : bytes) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            take();
+        } else if (c == ':') {
+            inText = true;
+        } else if (c == ',') {
+            copying = false;
+        } else if (copying) {
+            (inText ? text : name) += c;
+        }
+    }
+    // A last line without a line feed is a line all the same.
+    if (!name.empty() || !text.empty() || inText) take();
+}
+
+int CStyleTbl::Load(const std::string& path) {
+    platform::File file;
+    if (!file.Open(path, platform::File::kModeRead | platform::File::kShareDenyNone)) return -1;
+    std::string bytes;
+    try {
+        char buf[4096];
+        while (std::size_t n = file.Read(buf, sizeof buf)) bytes.append(buf, n);
+    } catch (const platform::FileException&) {
+        // What could be read is the table.
+    }
+    LoadText(bytes);
+    return 0;
+}
+
+int CLtypeTbl::Parse(std::string_view text) {
+    int changed = 0;
+    int count = static_cast<int>(std::count(text.begin(), text.end(), ','));
+    if (count != m_nCount) {
+        m_nCount = count;
+        changed = 1;
+    }
+    if (StrToInt(text) == kSpecial) {
+        m_nCount = kSpecial;
+        return changed;
+    }
+    if (count == 0) return changed;
+    std::string token;
+    std::size_t pos = NumberToken(token, text);  // the count itself
+    for (int i = 0; i < kMaxLengths && pos < text.size(); ++i) {
+        double value = 0.0;
+        pos += NumberValue(value, text.substr(pos));
+        if (value != m_dLengths[static_cast<std::size_t>(i)]) {
+            m_dLengths[static_cast<std::size_t>(i)] = value;
+            changed = 1;
+        }
+    }
+    return changed;
+}
+
+std::string CLtypeTbl::FormatDash() const {
+    if (m_nCount == 0 || m_nCount == kSpecial) return "[]0 d";
+    std::string out = "[";
+    int n = std::min(m_nCount, kMaxLengths);
+    for (int i = 0; i < n; ++i) out += MmToPt4(std::fabs(m_dLengths[static_cast<std::size_t>(i)])) + " ";
+    return out + "]0 d";
+}
+
+CColorTbl::CColorTbl(int c, int m, int y, int k) {
+    m_nValues = {static_cast<signed char>(std::clamp(c, -128, 127)), static_cast<signed char>(std::clamp(m, -128, 127)),
+                 static_cast<signed char>(std::clamp(y, -128, 127)), static_cast<signed char>(std::clamp(k, -128, 127))};
+}
+
+int CColorTbl::Parse(std::string_view text) {
+    int changed = 0;
+    ForEachField(text, 4, [&](int i, int value) {
+        auto v = static_cast<signed char>(std::clamp(value, -128, 127));
+        if (v != m_nValues[static_cast<std::size_t>(i)]) {
+            m_nValues[static_cast<std::size_t>(i)] = v;
+            changed = 1;
+        }
+    });
+    return changed;
+}
+
+int CColorTbl::Differs(const CColorTbl& other) const { return m_nValues != other.m_nValues ? 1 : 0; }
+
+void CColorTbl::CopyFrom(const CColorTbl& other) { m_nValues = other.m_nValues; }
+
+int CColorTbl::IsBlack() const {
+    return (Cyan() == 0 && Magenta() == 0 && Yellow() == 0 && Black() == 100) ||
+                   (Cyan() == 100 && Magenta() == 100 && Yellow() == 100 && Black() == 100)
+               ? 1
+               : 0;
+}
+
+std::string CColorTbl::FormatCL() const {
+    return "CL=" + std::to_string(Cyan()) + "," + std::to_string(Magenta()) + "," + std::to_string(Yellow()) + "," +
+           std::to_string(Black());
+}
+
+std::string CColorTbl::FormatFractions() const {
+    return FormatFixed4(Cyan() / 100.0) + " " + FormatFixed4(Magenta() / 100.0) + " " +
+           FormatFixed4(Yellow() / 100.0) + " " + FormatFixed4(Black() / 100.0);
+}
+
+int CTintTbl::Parse(std::string_view text) {
+    int changed = 0;
+    ForEachField(text, 3, [&](int i, int value) {
+        if (i == 0 && value != m_nValues[0]) changed = 1;
+        m_nValues[static_cast<std::size_t>(i)] = value;
+    });
+    return changed;
+}
+
+int CTintTbl::Differs(const CTintTbl& other) const { return m_nValues != other.m_nValues ? 1 : 0; }
+
+std::string CTintTbl::FormatValue() const { return std::to_string(m_nValues[0]); }

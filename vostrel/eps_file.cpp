@@ -1,0 +1,244 @@
+#include "eps_file.h"
+
+#include <algorithm>
+
+#include "eps_number.h"
+#include "orlath_font.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+constexpr std::size_t kCopyBlock = 64 * 1024;
+
+bool IsNumberToken(std::string_view t) {
+    if (t.empty()) return false;
+    std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    bool digit = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') digit = true;
+        else if (t[i] != '.') return false;
+    }
+    return digit;
+}
+
+// The blank-separated tokens of a line.
+std::vector<std::string_view> Tokens(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+bool NonZero(std::string_view number) { return number.find_first_of("123456789") != std::string_view::npos; }
+
+}  // namespace
+
+CEpsFile::CEpsFile(int bufferSize) : CBufFile(bufferSize, CBufFile::kRaiseWriteErrors) {}
+
+int CEpsFile::Open(const char* fileName) {
+    ResetWrite();
+    bool opened = platform::File::Open(fileName ? fileName : "",
+                                       kModeCreate | kModeReadWrite | kShareDenyNone | kTypeBinary);
+    return opened ? 1 : 0;
+}
+
+void CEpsFile::WriteDirect(std::string_view bytes) {
+    if (!bytes.empty()) platform::File::Write(bytes.data(), bytes.size());
+}
+
+int CEpsFile::MoveTo(double x, double y) {
+    WriteLine(MmToPt6(x) + " " + MmToPt6(y) + " m");
+    m_dCurX = x;
+    m_dCurY = y;
+    return 0;
+}
+
+int CEpsFile::LineTo(double x, double y) {
+    WriteLine(MmToPt6(x) + " " + MmToPt6(y) + " L");
+    m_dCurX = x;
+    m_dCurY = y;
+    return 0;
+}
+
+int CEpsFile::LineStroke(double x, double y, int special) {
+    WriteLine(MmToPt6(x) + " " + MmToPt6(y) + (special ? " L\r\n(S) *" : " L\r\nS"));
+    m_dCurX = x;
+    m_dCurY = y;
+    return 0;
+}
+
+int CEpsFile::EndPath(int fillMode, int closed, int clip, int special) {
+    if (clip) WriteLine("h\r\nW\r\nn");
+    else if (fillMode == 'b') WriteLine("b");
+    else if (fillMode != 0) WriteLine("f");
+    else if (special) WriteLine(closed ? "(s) *" : "(S) *");
+    else WriteLine(closed ? "s" : "S");
+    return 0;
+}
+
+void CEpsFile::AddFontName(std::string_view name) {
+    if (std::find(m_FontNames.begin(), m_FontNames.end(), name) == m_FontNames.end())
+        m_FontNames.emplace_back(name);
+}
+
+void CEpsFile::AddFontsToUsed() const {
+    for (const std::string& name : m_FontNames) AddUsedFont(name.c_str());
+}
+
+int CEpsFile::WriteLine(std::string_view text) {
+    NoteColorLines(text);
+    return CBufFile::WriteLine(text);
+}
+
+int CEpsFile::WriteString(std::string_view text) {
+    NoteColorLines(text);
+    return CBufFile::WriteString(text);
+}
+
+void CEpsFile::NoteColorLines(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t end = text.find_first_of("\r\n");
+        m_nProcessColors |= ProcessColorsOfLine(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+unsigned ProcessColorsOfLine(std::string_view line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (line.empty()) return 0;
+    // Placed art brings colours nobody has read.
+    if (line.back() == '`') return CEpsFile::kAllColors;
+    if (line.size() < 2 || (line[line.size() - 2] != ' ' && line[line.size() - 2] != '\t')) return 0;
+    char op = line.back();
+    if (op == 'x' || op == 'X') return CEpsFile::kAllColors;  // custom colours of placed art
+    if (op != 'k' && op != 'K') return 0;
+    std::vector<std::string_view> tokens = Tokens(line.substr(0, line.size() - 1));
+    if (tokens.size() == 1) return IsNumberToken(tokens[0]) && NonZero(tokens[0]) ? unsigned{CEpsFile::kBlack} : 0u;
+    if (tokens.size() < 4) return 0;
+    unsigned colors = 0;
+    const unsigned bits[4] = {CEpsFile::kCyan, CEpsFile::kMagenta, CEpsFile::kYellow, CEpsFile::kBlack};
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::string_view t = tokens[tokens.size() - 4 + i];
+        if (IsNumberToken(t) && NonZero(t)) colors |= bits[i];
+    }
+    return colors;
+}
+
+bool CEpsFile::ReadWholeFile(const std::string& path, std::string& bytes) {
+    platform::File file;
+    bytes.clear();
+    if (!file.Open(path, platform::File::kModeRead | platform::File::kShareDenyNone)) return false;
+    std::string block(kCopyBlock, '\0');
+    try {
+        while (std::size_t n = file.Read(block.data(), block.size())) bytes.append(block.data(), n);
+    } catch (const platform::FileException&) {
+        return false;
+    }
+    if (!bytes.empty() && bytes.back() == kCtrlZ) bytes.pop_back();
+    return true;
+}
+
+namespace {
+
+// Copies the open file from its current position to write(bytes), without
+// a final 0x1A of the file.
+template <class Write>
+void CopyWithoutFinalCtrlZ(platform::File& in, Write write) {
+    std::string block(kCopyBlock, '\0');
+    // The last byte read is held back until it is known not to be the
+    // file's final 0x1A.
+    bool holding = false;
+    char held = 0;
+    while (std::size_t n = in.Read(block.data(), block.size())) {
+        std::string_view got(block.data(), n);
+        if (holding) write(std::string_view(&held, 1));
+        write(got.substr(0, n - 1));
+        held = got.back();
+        holding = true;
+    }
+    if (holding && held != kCtrlZ) write(std::string_view(&held, 1));
+}
+
+}  // namespace
+
+int CEpsFile::AppendFile(const char* fileName) {
+    platform::File in;
+    if (!in.Open(fileName ? fileName : "", kModeRead | kShareDenyNone)) return kNoBodyFile;
+    CopyWithoutFinalCtrlZ(in, [this](std::string_view b) { WriteDirect(b); });
+    return 0;
+}
+
+int CEpsFile::CopyMacroFile(const std::string& folder, const char* name) {
+    platform::File in;
+    if (!in.Open(folder + name, kModeRead | kShareDenyNone) && !in.Open(name, kModeRead | kShareDenyNone))
+        return -1;
+    CopyWithoutFinalCtrlZ(in, [this](std::string_view b) { WriteDirect(b); });
+    return 0;
+}
+
+int CEpsFile::WriteFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts) {
+    std::string text;
+    if (!ReadWholeFile(folder + name, text)) return -1;
+    // The first "[" that is a character of its own, not the second byte of
+    // a double-byte character.
+    std::size_t mark = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (platform::IsAnsiLeadByte(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        } else if (text[i] == '[') {
+            mark = i;
+            break;
+        }
+    }
+    if (mark == std::string::npos) {
+        WriteDirect(text);
+        return 0;
+    }
+    WriteDirect(std::string_view(text).substr(0, mark));
+    // The "fon" folder beside the macro folder: C:\prog\macro\ gives
+    // C:\prog\fon\; a folder without a parent gives none.
+    std::string_view parent = std::string_view(folder).substr(0, folder.empty() ? 0 : folder.size() - 1);
+    std::size_t sep = std::string_view::npos;
+    for (std::size_t i = 0; i < parent.size(); ++i) {
+        if (platform::IsAnsiLeadByte(static_cast<unsigned char>(parent[i]))) ++i;
+        else if (parent[i] == '\\' || parent[i] == '/') sep = i;
+    }
+    if (sep != std::string_view::npos && sep > 0) {
+        std::string fontFolder = std::string(parent.substr(0, sep + 1)) + "fon\\";
+        for (const std::string& font : fonts) {
+            std::string path = fontFolder + font + ".fon";
+            if (!platform::FileExists(path)) continue;
+            std::string fontBytes;
+            if (!ReadWholeFile(path, fontBytes)) return -1;
+            WriteDirect("%%BeginFont: " + font + "\r\n");
+            WriteDirect(fontBytes);
+            WriteDirect("%%EndFont\r\n");
+        }
+    }
+    WriteDirect(std::string_view(text).substr(mark));
+    return 0;
+}
+
+int CEpsFile::WriteTrailer(const char* /*paperMode*/) {
+    WriteDirect(
+        "%AI5_EndLayer--\r\n"
+        "%%PageTrailer\r\n"
+        "gsave annotatepage grestore showpage\r\n"
+        "%%Trailer\r\n"
+        "Adobe_Illustrator_AI5 /terminate get exec\r\n"
+        "Adobe_typography_AI5 /terminate get exec\r\n"
+        "Adobe_level2_AI5 /terminate get exec\r\n"
+        "Adobe_cshow /terminate get exec\r\n"
+        "%%EOF\r\n");
+    // The next document of the call notes its own colours.
+    m_nProcessColors = 0;
+    return 0;
+}

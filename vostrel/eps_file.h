@@ -1,0 +1,114 @@
+// The converter's EPS output file.
+//
+// During a conversion the object is first the target of the body writer,
+// which writes path and text operators into a temporary file through the
+// buffered line writer. Then it is opened on the EPS file and receives, in
+// this order and written directly: the header (DSC comments, the prolog and
+// setup from the four macro files, downloadable fonts, font encodings, the
+// page rotation), the body copied from the temporary file, and the trailer.
+// The output follows the Illustrator 3/5 EPS dialect.
+//
+// The body's colour operators written through WriteLine/WriteString of
+// this class are noted, so that the header (written after the body) lists
+// the process colours the page needs. Writers that copy art they cannot
+// read (placed EPS) say so with NoteProcessColors.
+//
+// Write failures raise platform::FileException out of every operation.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "attr_tables.h"
+#include "buf_file.h"
+
+class CEpsFile : public CBufFile {
+public:
+    // Process colours of %%DocumentProcessColors.
+    enum ProcessColor : unsigned { kCyan = 1, kMagenta = 2, kYellow = 4, kBlack = 8, kAllColors = 15 };
+
+    // Results of WriteHeader and AppendFile.
+    static constexpr int kNoMacroFile = -2101;
+    static constexpr int kNoFontMacroFile = -2102;
+    static constexpr int kNoMacroFile3 = -2103;
+    static constexpr int kNoMacroFile4 = -2104;
+    static constexpr int kNoBodyFile = -2110;
+
+    explicit CEpsFile(int bufferSize);
+
+    using platform::File::Open;
+    // Creates the file (an existing one is replaced) for reading and writing
+    // and empties the buffer; nonzero when opened.
+    int Open(const char* fileName);
+
+    // The header for a page of width x height points. Paper mode: "IA3"
+    // (any case) the A3 set, any other text beginning with 'I' or 'i' the B4
+    // set, otherwise the settings' paper code decides; null counts as empty.
+    // Rotation 0 none, 4 a half turn, any other value a quarter turn (the
+    // bounding box then has width and height swapped). The title is the
+    // settings' title, else the EPS file's name without its folders.
+    // 0, or -2101..-2104 when a macro file is missing; the header then stops
+    // where it is.
+    int WriteHeader(CAttrTables& tables, double width, double height, const char* paperMode, int rotation,
+                    const char* epsFileName);
+    // The encoding block of one font and, for a Japanese "-H" font, of its
+    // vertical form.
+    int WriteEncoding(const std::string& fontName);
+    // Copies the file (the temporary body) whole, without a final 0x1A;
+    // -2110 when it cannot be opened.
+    int AppendFile(const char* fileName);
+    // Closes the layer and the document. The paper mode is not used.
+    int WriteTrailer(const char* paperMode);
+
+    // Path operators; coordinates in millimetres, written in points with up
+    // to six decimals. Each is one line (LineStroke two).
+    int MoveTo(double x, double y);
+    int LineTo(double x, double y);
+    int LineStroke(double x, double y, int special);
+    // One painting operator: clip "h W n"; fill mode 'b' "b"; another fill
+    // mode "f"; special line type "(s) *" / "(S) *"; else "s" / "S".
+    int EndPath(int fillMode, int closed, int clip, int special);
+    double GetCurX() const { return m_dCurX; }
+    double GetCurY() const { return m_dCurY; }
+
+    // Fonts the text writer sets besides those of the font map (a name is
+    // listed once, for the whole conversion call); AddFontsToUsed hands them
+    // to the used-font list.
+    void AddFontName(std::string_view name);
+    void AddFontsToUsed() const;
+    const std::vector<std::string>& GetFontNames() const { return m_FontNames; }
+
+    // Body writes: as the buffered file's, noting process colours.
+    int WriteLine(std::string_view text);
+    int WriteLine(const char* text) { return WriteLine(std::string_view(text ? text : "")); }
+    int WriteString(std::string_view text);
+    int WriteString(const char* text) { return WriteString(std::string_view(text ? text : "")); }
+    void NoteProcessColors(unsigned colors) { m_nProcessColors |= colors; }
+    unsigned GetProcessColors() const { return m_nProcessColors; }
+
+    // Parts of the header, open to the tests.
+    // Copies folder + name (else name from the current folder) without a
+    // final 0x1A; -1 when neither opens.
+    int CopyMacroFile(const std::string& folder, const char* name);
+    // The font macro file folder + name with the downloadable fonts of the
+    // "fon" folder beside the macro folder put in at its first "["; -1 when
+    // the file (or a font file that exists) cannot be read.
+    int WriteFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts);
+    // The whole file's bytes, a final 0x1A dropped; false when it cannot be
+    // opened or read.
+    static bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+private:
+    void WriteDirect(std::string_view bytes);
+    void NoteColorLines(std::string_view text);
+
+    double m_dCurX = 0.0;
+    double m_dCurY = 0.0;
+    std::vector<std::string> m_FontNames;
+    unsigned m_nProcessColors = 0;
+};
+
+// The process colours a line of the body asks for through its colour
+// operator ("c m y k k", a tint "N k", custom colours, placed art).
+unsigned ProcessColorsOfLine(std::string_view line);

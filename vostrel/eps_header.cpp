@@ -1,0 +1,204 @@
+// The header of an EPS file: DSC comments, the prolog and setup of the
+// macro files, downloadable fonts, encodings and the page rotation.
+#include <cctype>
+#include <cmath>
+
+#include "eps_environment.h"
+#include "eps_file.h"
+#include "eps_font_names.h"
+#include "eps_number.h"
+#include "measure/font_pitch_map.h"
+#include "orlath_font.h"
+
+namespace {
+
+enum class PaperSet { kNone, kB4, kA3 };
+
+PaperSet SelectPaperSet(std::string_view paperMode) {
+    if (!paperMode.empty() && (paperMode[0] == 'I' || paperMode[0] == 'i')) {
+        bool a3 = paperMode.size() == 3 && std::toupper(static_cast<unsigned char>(paperMode[1])) == 'A' &&
+                  paperMode[2] == '3';
+        return a3 ? PaperSet::kA3 : PaperSet::kB4;
+    }
+    if (g_EpsEnv.IsB4()) return PaperSet::kB4;
+    if (g_EpsEnv.IsA3()) return PaperSet::kA3;
+    return PaperSet::kNone;
+}
+
+// The file name after its last folder separator.
+std::string_view FileNameOf(std::string_view path) {
+    std::size_t sep = path.find_last_of("\\/");
+    return sep == std::string_view::npos ? path : path.substr(sep + 1);
+}
+
+// The used-font name at the list's cursor, advancing it; false at its end.
+bool NextUsedFont(std::string& name) {
+    CFontPitchMap& map = g_FontMap;
+    if (map.m_nUsedPos < 0 || static_cast<std::size_t>(map.m_nUsedPos) >= map.m_UsedFonts.size()) return false;
+    name = map.m_UsedFonts[static_cast<std::size_t>(map.m_nUsedPos++)];
+    return true;
+}
+
+// line + CR LF and, for a font line ending in "H" whose vertical form
+// differs, that form's line as well.
+std::string WithVerticalLine(const std::string& line) {
+    std::string out = line + "\r\n";
+    std::string vertical = line;
+    if (!line.empty() && line.back() == 'H' && ApplyVerticalNameRule(vertical)) out += vertical + "\r\n";
+    return out;
+}
+
+std::string ProcessColorLine(unsigned colors) {
+    std::string line = "%%DocumentProcessColors:";
+    if (colors & CEpsFile::kCyan) line += " Cyan";
+    if (colors & CEpsFile::kMagenta) line += " Magenta";
+    if (colors & CEpsFile::kYellow) line += " Yellow";
+    if (colors & CEpsFile::kBlack) line += " Black";
+    return line + "\r\n";
+}
+
+std::string CommentBlock(PaperSet set) {
+    const std::string size = g_EpsEnv.GetPageSizeText();
+    std::string s;
+    s += "%%DocumentSuppliedResources: procset Adobe_level2_AI5 1.0 0\r\n";
+    s += "%%+ procset Adobe_typography_AI5 1.0 0\r\n";
+    s += "%%+ procset Adobe_Illustrator_AI5 1.0 0\r\n";
+    s += "%%+ procset Adobe_cshow 2.0 8\r\n";
+    s += "%AI5_FileFormat 2.5\r\n";
+    s += "%AI3_ColorUsage: Color\r\n";
+    s += "%AI3_TemplateBox: 0 0 " + size + "\r\n";
+    s += "%AI3_TileBox: 36 6 574 787\r\n";
+    switch (set) {
+        case PaperSet::kB4: s += "%AI3_TileBox: 4 4 720 1027\r\n"; break;
+        case PaperSet::kA3: s += "%AI3_TileBox: 13 13 827 1175\r\n"; break;
+        case PaperSet::kNone: s += "%AI3_DocumentPreview: Macintosh_ColorPic\r\n"; break;
+    }
+    s += "%AI5_ArtSize: " + size + "\r\n";
+    s += "%AI5_RulerUnits: 1\r\n";
+    s += "%AI5_ArtFlags: 1 0 0 1 0 0 1 1 0\r\n";
+    switch (set) {
+        case PaperSet::kB4:
+            s += "%%AI3_PaperRect:-4 1027 720 -4\r\n";
+            s += "%%AI3_Margin:4 -4 -4 4\r\n";
+            break;
+        case PaperSet::kA3:
+            s += "%%AI3_PaperRect:-14.4003 1176.0269 828.0189 -14.4003\r\n";
+            s += "%%AI3_Margin:14.4003 -14.4003 -14.8803 14.4003\r\n";
+            break;
+        case PaperSet::kNone:
+            s += "%AI5_TargetResolution: 800\r\n";
+            s += "%AI5_NumLayers: 1\r\n";
+            break;
+    }
+    s += "%AI5_OpenToView: 90 516 2 635 437 18 0 1 47 79\r\n";
+    s += "%AI5_OpenViewLayers: 7\r\n";
+    s += "%%EndComments\r\n";
+    s += "%%BeginProlog\r\n";
+    s += "%%BeginResource: procset Adobe_level2_AI5 1.0 0\r\n";
+    s += "%%Title: (Adobe Illustrator (R) Version 5.0 Level 2 Emulation)\r\n";
+    s += "%%Version: 1.0 \r\n";
+    s += "%%CreationDate: (04/10/93) ()\r\n";
+    return s;
+}
+
+// A quarter turn puts the page's width upright. The translation keeps the
+// art on the page for any page size.
+std::string RotationLines(int rotation, double width, double height) {
+    if (rotation == 0) return std::string();
+    if (rotation == 4)
+        return "180 rotate\r\n-" + FixedDecimals(width, 2) + " -" + FixedDecimals(height, 2) + " translate\r\n";
+    return "90 rotate\r\n0 -" + FixedDecimals(height, 2) + " translate\r\n";
+}
+
+}  // namespace
+
+int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, const char* paperMode, int rotation,
+                          const char* epsFileName) {
+    const PaperSet set = SelectPaperSet(paperMode ? paperMode : "");
+    const bool quarterTurn = rotation != 0 && rotation != 4;
+    const double boxWidth = quarterTurn ? height : width;
+    const double boxHeight = quarterTurn ? width : height;
+
+    std::string title = g_EpsEnv.GetTitle();
+    if (title.empty()) title = FileNameOf(epsFileName ? epsFileName : "");
+    WriteDirect("%!PS-Adobe-3.0 EPSF-3.0\r\n%%Creator: \r\n%%For: (TOBRIN)()\r\n%%Title: (" + title +
+                ")\r\n%%CreationDate: \r\n");
+    WriteDirect("%%BoundingBox: 0 0 " + std::to_string(static_cast<long long>(std::trunc(boxWidth))) + " " +
+                std::to_string(static_cast<long long>(std::trunc(boxHeight))) + "\r\n");
+    WriteDirect("%%HiResBoundingBox: 0 0 " + FormatFixed4(boxWidth) + " " + FormatFixed4(boxHeight) + "\r\n");
+
+    // Black always: it is the default of strokes and texts. Gradients of
+    // placed art may use any colour.
+    unsigned colors = m_nProcessColors | kBlack;
+    if (tables.m_Gradient.HasName()) colors = kAllColors;
+    WriteDirect(ProcessColorLine(colors) + "%%\r\n%%\r\n");
+
+    // Font list: the fonts measured, the fonts of placed parts not listed
+    // yet, and the writer's own fonts.
+    SetFstPos(1);
+    std::string name;
+    for (CTables* e = tables.m_PartsFont.NextUnmarked(name); e;
+         e = e->GetNext() ? e->GetNext()->NextUnmarked(name) : nullptr)
+        AddUsedFont(name.c_str());
+    AddFontsToUsed();
+    std::string lines;
+    while (NextUsedFont(name)) {
+        tables.m_PartsFont.MarkUsed(name);
+        lines += WithVerticalLine("%%+ " + PostScriptFontName(name));
+    }
+    WriteDirect(lines);
+
+    WriteDirect(CommentBlock(set));
+
+    std::string macroFolder = NivraProgramFolder();
+    if (macroFolder.empty()) macroFolder = g_EpsEnv.GetMacroPath();
+    if (CopyMacroFile(macroFolder, "EPSMACRO.DAT") != 0) return kNoMacroFile;
+    WriteDirect("%%EndProlog\r\n%%BeginSetup\r\n");
+
+    SetFstPos(0);
+    std::vector<std::string> fonts;
+    lines.clear();
+    while (NextUsedFont(name)) {
+        fonts.push_back(PostScriptFontName(name));
+        lines += WithVerticalLine("%%IncludeFont: " + fonts.back());
+    }
+    WriteDirect(lines);
+    if (WriteFontMacro(macroFolder, "EPSMCR2.DAT", fonts) != 0) return kNoFontMacroFile;
+
+    SetFstPos(0);
+    while (NextUsedFont(name)) WriteEncoding(name);
+
+    WriteDirect(RotationLines(rotation, width, height));
+    if (CopyMacroFile(macroFolder, "EPSMCR3.DAT") != 0) return kNoMacroFile3;
+
+    for (const CTables* e = &tables.m_Gradient; e && e->HasName(); e = e->GetNext())
+        WriteDirect(static_cast<const CGradient*>(e)->GetText());
+    if (CopyMacroFile(macroFolder, "EPSMCR4.DAT") != 0) return kNoMacroFile4;
+
+    WriteDirect(
+        "%%EndSetup\r\n"
+        "%AI5_BeginLayer\r\n"
+        "1 1 1 1 0 0 0 79 128 255 Lb\r\n"
+        "(\\203\\214\\203C\\203\\204\\201[ 1) Ln\r\n"
+        "0 A\r\n"
+        "0 R\r\n"
+        "0 0 0 1 K\r\n"
+        "0 i 0 J 0 j 0.2835 w 4 M []0 d\r\n"
+        "%AI3_Note:\r\n"
+        "0 D\r\n"
+        "1 g\r\n");
+    return 0;
+}
+
+int CEpsFile::WriteEncoding(const std::string& fontName) {
+    std::string reencoded = ReencodedFontName(fontName);
+    auto block = [](const std::string& n, const std::string& m) {
+        return "%AI3_BeginEncoding: " + n + " " + m + "\r\n[/" + n + "/" + m + " 0 1 0 TZ\r\n%AI3_EndEncoding\r\n";
+    };
+    std::string out = block(reencoded, PostScriptFontName(reencoded));
+    std::string vertical = reencoded;
+    if (reencoded.back() == 'H' && ApplyVerticalNameRule(vertical))
+        out += block(vertical, PostScriptFontName(vertical));
+    WriteDirect(out);
+    return 0;
+}

@@ -1,0 +1,56 @@
+// Numbers of the EPS output and the token readers of page-file lines.
+//
+// Every number the converter writes is a short decimal text without
+// trailing zeros, mostly millimetres turned into points (x 72 / 25.4).
+// The results are strings, so any number of them can stand in one output
+// line. Nothing here depends on the process locale.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// x with n decimals: rounded as the fixed-point digit conversion rounds
+// (exact decimal value, ties away from zero), trailing zeros and a bare
+// point removed. A value that rounds to zero is "0" (never "-0"). The
+// integer part is written whole, however long.
+std::string FormatFixed(double x, int n);
+inline std::string FormatFixed4(double x) { return FormatFixed(x, 4); }
+
+// Millimetres as points (x * 72 / 25.4) with n decimals.
+std::string MmToPt(double x, int n);
+inline std::string MmToPt6(double x) { return MmToPt(x, 6); }
+inline std::string MmToPt4(double x) { return MmToPt(x, 4); }
+
+// x with exactly n decimals, as "%.*f" writes it in the C locale.
+std::string FixedDecimals(double x, int n);
+
+// A backslash and the three octal digits of the byte ("\202" for 0x82).
+std::string OctalEscape(unsigned char byte);
+
+// Token readers. Each returns the index in text after what it read.
+
+// Skips blanks, tabs and commas, then copies an optional '-' and the digits
+// and points that follow into out (which may end up empty).
+std::size_t NumberToken(std::string& out, std::string_view text);
+// NumberToken, then the text read as a double (an empty token gives 0.0).
+std::size_t NumberValue(double& out, std::string_view text);
+// Skips blanks, tabs and commas; a token that begins with a double quote
+// runs to the next one (both dropped, blanks kept, an unclosed quote to the
+// end of the text); any other token ends at a blank or at the end.
+std::size_t WordToken(std::string& out, std::string_view text);
+
+// A tag item "KEY=value": blanks and tabs skipped, the key up to '=' (or
+// the whole rest), blanks and tabs after '=' skipped; the value is the
+// rest, without a last '>' (closed is then 1, else 0). Without '=' the value
+// is empty and closed tells whether the whole text ends in '>'. Returns the
+// value, a view into text.
+std::string_view SplitTagItem(std::string& key, std::string_view text, int& closed);
+
+// A base position "BL" .. "TR" after blanks: 'B', 'M' or 'T' (0, 3, 6)
+// plus 'L', 'C' or 'R' (0, 1, 2) gives code 0 to 8. Returns the index after
+// the two letters, or npos (code unchanged) when either is another letter.
+std::size_t ParseBasePos(std::string_view text, int& code);
+// The same two letters as characters: 1 when both are valid, else 0 (the
+// outputs are then unchanged).
+int ParseBasePosLetters(std::string_view text, char& vertical, char& horizontal);
