@@ -166,8 +166,14 @@ CdbDefBase* CatDefTemp::SearchItemPtr(const char* name) {
 
 CdbDefBase* CatDefTemp::GetNextKeisen() {
   while (m_nKeisenCursor < m_Entries.size()) {
-    CdbDefBase* obj = m_Entries[m_nKeisenCursor++];
-    if (obj && obj->GetKind() == kKindKeisen) return obj;
+    const std::size_t i = m_nKeisenCursor++;
+    CdbDefBase* obj = m_Entries[i];
+    if (obj && obj->GetKind() == kKindKeisen) {
+      // The caller takes the rule over.
+      obj->SetTaken();
+      m_Taken[i] = true;
+      return obj;
+    }
   }
   return nullptr;
 }
