@@ -2,6 +2,7 @@
 
 #include "eps_environment.h"
 #include "eps_number.h"
+#include "platform/file_system.h"
 
 CAttriButes::CAttriButes(int bufferSize) : m_File(bufferSize, CBufFile::kRaiseWriteErrors) {}
 
@@ -15,8 +16,10 @@ int CAttriButes::Open(const char* path) {
     m_File.ResetBuf();
     m_bReadError = false;
     m_Ansi.ResetCount();
-    bool opened = m_File.Open(path ? path : "", platform::File::kModeRead | platform::File::kShareDenyNone |
-                                                    platform::File::kTypeBinary);
+    // A device or pipe could be read without end.
+    if (!path || !platform::RegularFileExists(path)) return 0;
+    bool opened =
+        m_File.Open(path, platform::File::kModeRead | platform::File::kShareDenyNone | platform::File::kTypeBinary);
     return opened ? 1 : 0;
 }
 

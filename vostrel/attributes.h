@@ -54,7 +54,8 @@ public:
     void SetTables(CAttrTables* tables) { m_pTables = tables; }
     CAttrTables* GetTables() const { return m_pTables; }
 
-    // Opens the page file for reading; nonzero when opened.
+    // Opens the page file (a regular file) for reading; nonzero when
+    // opened.
     int Open(const char* path);
     virtual void Close();
     // After each page file: every state back to its start, the record

@@ -36,13 +36,12 @@ bool CListFile::Next(std::string& entry) {
         while (start < m_strBytes.size() && IsSettingsLineEnd(m_strBytes[start])) ++start;
         std::size_t end = start;
         while (end < m_strBytes.size() && !IsSettingsLineEnd(m_strBytes[end])) ++end;
-        if (end == m_strBytes.size() && ReadBlock()) continue;
-        if (start == end) {
-            m_nPos = end;
-            if (m_bEnd) return false;
+        if (end == m_strBytes.size() && !m_bEnd) {
+            ReadBlock();
             continue;
         }
         m_nPos = end;
+        if (start == end) return false;
         entry = CleanSettingsLine(std::string_view(m_strBytes).substr(start, end - start));
         if (!entry.empty()) return true;
     }
