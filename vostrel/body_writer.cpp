@@ -144,7 +144,8 @@ int CEpsBodyWriter::WriteRecord(CAttriButes& reader, CEpsFile& body) {
             WriteImage(reader, body);
             return 0;
         case kKindClip:
-            body.WriteLine("q");
+            // A group still open (its figure never came) is not opened twice.
+            if (!m_State.m_nClipGroup) body.WriteLine("q");
             m_State.m_nClipGroup = 1;
             reader.ClearClip();
             return 0;
