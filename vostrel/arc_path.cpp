@@ -20,10 +20,29 @@ constexpr double kSnap = 0.1;
 // Room for the rounding of the table when comparing with an exact point.
 constexpr double kEps = 1e-9;
 
-std::string Pair(const PointD& p) { return MmToPt4(p.x) + " " + MmToPt4(p.y); }
+// "x y" in points with four decimals.
+void AppendPair(std::string& line, const PointD& p) {
+    AppendMmToPt(line, p.x, 4);
+    line += ' ';
+    AppendMmToPt(line, p.y, 4);
+}
+
+void MoveLine(CEpsFile& body, const PointD& p) {
+    std::string& line = body.LineBuffer();
+    AppendPair(line, p);
+    line += " m";
+    body.WritePathLine(line);
+}
 
 void Curve(CEpsFile& body, const PointD& a, const PointD& b, const PointD& c) {
-    body.WriteLine(Pair(a) + " " + Pair(b) + " " + Pair(c) + " c");
+    std::string& line = body.LineBuffer();
+    AppendPair(line, a);
+    line += ' ';
+    AppendPair(line, b);
+    line += ' ';
+    AppendPair(line, c);
+    line += " c";
+    body.WritePathLine(line);
 }
 
 // A straight piece as a curve with its control points at one and two
@@ -107,16 +126,20 @@ void WriteArc(const ArcValues& arc, CEpsFile& body, int mode) {
     const ArcPieces pieces = ArcSegments(arc.start, arc.end, arc.reversed);
     const std::array<PointD, 4> unit = UnitArcBezier(pieces.pieceAngle, arc.reversed);
     double rotation = pieces.firstRotation;
+    double cr = std::cos(rotation * kRad), sr = std::sin(rotation * kRad);
     auto at = [&](const PointD& u) {
-        const double cr = std::cos(rotation * kRad), sr = std::sin(rotation * kRad);
         return PointD{arc.cx + arc.radius * (cr * u.x - sr * u.y), arc.cy + arc.radius * (sr * u.x + cr * u.y)};
     };
-    if (mode < 2) body.WriteLine(Pair(at(unit[0])) + " m");
+    if (mode < 2) MoveLine(body, at(unit[0]));
     for (int i = 0; i < pieces.count; ++i) {
+        if (i > 0) {
+            cr = std::cos(rotation * kRad);
+            sr = std::sin(rotation * kRad);
+        }
         Curve(body, at(unit[1]), at(unit[2]), at(unit[3]));
         rotation += arc.reversed ? -pieces.pieceAngle : pieces.pieceAngle;
     }
-    if (mode == 0) body.WriteLine("S");
+    if (mode == 0) body.WritePathLine("S");
 }
 
 void EllipseBezierPoints(double rx, double ry, double f, double cx, double cy, int n, std::vector<PointD>& out,
@@ -137,7 +160,7 @@ void EllipseBezierPoints(double rx, double ry, double f, double cx, double cy, i
 void WriteEllipse(const EllipseValues& e, CEpsFile& body) {
     std::vector<PointD> p;
     EllipseBezierPoints(e.rx, e.ry, e.rotation, e.cx, e.cy, 6, p, true);
-    body.WriteLine(Pair(p[0]) + " m");
+    MoveLine(body, p[0]);
     for (std::size_t i = 1; i + 2 < p.size(); i += 3) Curve(body, p[i], p[i + 1], p[i + 2]);
 }
 
@@ -209,14 +232,14 @@ void WriteEllipseArc(const EllipseValues& e, CEpsFile& body) {
     for (int j = s.index + 1; j < last; j += 3) {
         const int k = j > kTableEnd ? j - kTableEnd : j;
         if (moveDue) {
-            body.WriteLine(Pair(tableAt(k - 1)) + " m");
+            MoveLine(body, tableAt(k - 1));
             moveDue = false;
         }
         current = tableAt(k + 2);
         Curve(body, tableAt(k), tableAt(k + 1), current);
     }
     if (en.distance > kSnap) {
-        if (moveDue) body.WriteLine(Pair(current) + " m");
+        if (moveDue) MoveLine(body, current);
         StraightCurve(body, current, place(en.exact));
     }
 }

@@ -1,6 +1,8 @@
 #include "eps_number.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 #include "util/number_util.h"
 #include "util/string_util.h"
@@ -34,9 +36,64 @@ int HorizontalBase(char c) {
 
 }  // namespace
 
+namespace {
+
+// x with n decimals (0 to 6) into p, where x * 10^n can be rounded without
+// the product's rounding error deciding the digit: the end of the text, or
+// null for the general conversion (near a tie, large numbers, others).
+char* FormatFixedFast(char* p, double x, int n) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (n < 0 || n > 6 || !(std::fabs(x) < 1e9)) return nullptr;
+    const double scaled = std::fabs(x) * kPowers[n];
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    if (std::fabs(frac - 0.5) <= 1e-3) return nullptr;
+    auto v = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    if (v == 0) {
+        *p++ = '0';
+        return p;
+    }
+    // The digits from the lowest; trailing zeros of the decimals dropped.
+    char digits[24];
+    int len = 0;
+    do {
+        digits[len++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    int lowest = 0;
+    while (lowest < n && digits[lowest] == '0') ++lowest;
+    if (x < 0) *p++ = '-';
+    if (len <= n) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = n; i > len; --i) *p++ = '0';
+        for (int i = len - 1; i >= lowest; --i) *p++ = digits[i];
+        return p;
+    }
+    for (int i = len - 1; i >= n; --i) *p++ = digits[i];
+    if (lowest < n) {
+        *p++ = '.';
+        for (int i = n - 1; i >= lowest; --i) *p++ = digits[i];
+    }
+    return p;
+}
+
+}  // namespace
+
 // The engine's number text follows the same digit conversion: one rule for
-// the page file and the EPS output.
-std::string FormatFixed(double x, int n) { return DblToStr(x, n); }
+// the page file and the EPS output. The body writes millions of numbers, so
+// the common case is formed here directly.
+void AppendFixedTo(std::string& out, double x, int n) {
+    char buf[32];
+    if (char* end = FormatFixedFast(buf, x, n)) out.append(buf, end);
+    else out += DblToStr(x, n);
+}
+
+std::string FormatFixed(double x, int n) {
+    std::string out;
+    AppendFixedTo(out, x, n);
+    return out;
+}
 
 std::string MmToPt(double x, int n) { return FormatFixed(x * 72 / 25.4, n); }
 
