@@ -10,6 +10,7 @@
 // it ends, every object no reference took.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class CdbDefBase;
@@ -44,7 +45,8 @@ class CatDefTemp : public TempBase {
   // definition error (a command that makes nothing, or the registry full).
   CdbDefBase* CreateDefObject(CDefParser* parser);
 
-  // Each registered ruled line once, in registry order, then null.
+  // Each registered ruled line once, in registry order, then null; the
+  // caller takes it over.
   CdbDefBase* GetNextKeisen();
 
   // Puts obj in the entry at index (the item definition's TYPE line
@@ -53,6 +55,11 @@ class CatDefTemp : public TempBase {
 
   int Count() const { return static_cast<int>(m_Entries.size()); }
   CdbDefBase* Entry(int index) const { return m_Entries[static_cast<std::size_t>(index)]; }
+
+  // Names of the switch targets (NEXTDEF) whose references are being
+  // resolved, outermost first: a target that is already on the path would
+  // resolve copies of itself without end.
+  std::vector<std::string>& SwitchPath() { return m_SwitchPath; }
 
  private:
   // Registers obj; its index, or -1 (reported) when the registry is full.
@@ -65,6 +72,7 @@ class CatDefTemp : public TempBase {
   // registry never looks into an object its taker may have deleted already.
   std::vector<bool> m_Taken;
   std::size_t m_nKeisenCursor = 0;
+  std::vector<std::string> m_SwitchPath;
 };
 
 // The item factory: the item class the TYPE tokens choose, named name.

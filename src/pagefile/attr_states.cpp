@@ -15,6 +15,7 @@ void TextAttrState::Reset() {
   m_cBasePos[0] = m_cBasePos[1] = 0;
   m_cTtKind = kTtUnset;
   m_cYakuh = m_cKana = m_cSujih = 0;
+  m_cYInt = 0;
   m_dSize = m_dSizeE = m_dSizeN = 0.0;
   m_dChRate = m_dSlant = m_dRotate = 0.0;
   m_dTtLen = m_dTtAux = 0.0;

@@ -14,6 +14,7 @@ using pagenum::AppendFixed2;
 void COutFileVusk::AppendTextHead(std::string& out, double x, double y, const double* tl,
                                   int tlFlags) const {
   out += TextColorIsDefault() ? "T " : "T TC ";
+  if (m_TextAttr.m_cYInt) out += "TY ";
   if (tl && tl[0] != 0.0) {
     int n = (tlFlags & 4) ? 5 : (tl[2] == -9.0 ? 2 : 3);
     out += "TL=";
@@ -192,6 +193,7 @@ int COutFileVusk::WriteNameText(double x, double y, const char* text) {
   m_line.clear();
   AppendTtTag(m_line);
   m_line += TextColorIsDefault() ? "T " : "T TC ";
+  if (m_TextAttr.m_cYInt) m_line += "TY ";
   AppendPoint(m_line, x, y);
   m_line += ' ';
   std::string body = text ? text : "";

@@ -49,6 +49,7 @@ struct TextAttrState {
   uint8_t m_cYakuh = 0;
   uint8_t m_cKana = 0;
   uint8_t m_cSujih = 0;
+  uint8_t m_cYInt = 0;        // line-record flag: text lines carry "TY "
   double m_dSize = 0.0;
   double m_dSizeE = 0.0;
   double m_dSizeN = 0.0;

@@ -4,8 +4,12 @@
 // are "main.def", "inc1.def", "inc2.def" and "inc3.def" in a folder of the
 // scratch folder. The run's definition folder is set to that folder, so an
 // INCLUDE reaches no file outside it. The first byte chooses whether the
-// run names a home folder (bit 0) and whether the definition is read from
-// memory instead, as the change information's ADDITEM lines are (bit 1).
+// run names a home folder (bit 0), whether the definition is read from
+// memory instead, as the change information's ADDITEM lines are (bit 1),
+// and whether STANDARD and TOP items are the layout tests' styled text item
+// (bit 2), so that the lines a text item routes to its style and records
+// (styles, SPECSTYLE, switches, continuation attributes) are read, resolved
+// and copied.
 #include <cstdint>
 #include <string>
 
@@ -15,7 +19,9 @@
 #include "control/prg_mode.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
+#include "definition/item_factory.h"
 #include "fuzz_input.h"
+#include "../layout/text/styled_test_item.h"
 #include "layout/cdb_page.h"
 #include "orlath.h"
 #include "run_state.h"
@@ -39,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     VuskSetFilePath(folder.c_str(), folder.c_str(), folder.c_str(), folder.c_str(), folder.c_str(), folder.c_str());
 
+    SetItemFactoryHook((mode & 4) ? &styled::StyledItem::Make : nullptr);
     delete g_pRootPage;
     g_pRootPage = new CdbPage;
     int c = 0;
@@ -54,5 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         c = SetDef(folder + "main.def", (mode & 1) ? folder.c_str() : "");
     }
     CleanupRun(c);
+    SetItemFactoryHook(nullptr);
     return 0;
 }

@@ -1,12 +1,17 @@
 // Key/value tables read from a file (key tables, substitution tables, the
-// dictionary), character lists (HENKEIFILE), conditional substitutions and
+// dictionary), character lists (HENKEIFILE), the value files of SPECSTYLE
+// (one value a line, or key,value lines), conditional substitutions and
 // comparison chains. The first
 // byte is the table's separator, the second chooses comparison flags; the
 // first line is the text looked up, the rest the table file.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "definition/def_codes.h"
+#include "definition/def_parser.h"
+#include "layout/text/specific_style.h"
 #include "recdata/codevallist.h"
 #include "util/one_val_list.h"
 #include "util/string_util.h"
@@ -61,6 +66,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(chars.ReadChars(path.c_str()) == 0);
     chars.SearchVal(text);
     FUZZ_CHECK(static_cast<std::size_t>(chars.SearchHead(text)) <= text.size());
+
+    // The value file of a SPECSTYLE entry: read as lines, and as key,value
+    // lines with TYPE 1; the entry found for the text, and copies.
+    C1ValList lines;
+    FUZZ_CHECK(ReadValueLines(path.c_str(), lines) == 0);
+    FUZZ_CHECK(static_cast<std::size_t>(lines.SearchHead(text)) <= text.size());
+    for (const char* type : {"1", "0"}) {
+        CSpecificStyle spec;
+        CDefParser parser;
+        parser.SetStringAttr(ATR_FNAME, path);
+        spec.SetAttr(&parser);
+        parser.SetStringAttr(ATR_TYPE, type);
+        spec.SetAttr(&parser);
+        spec.Append(std::make_unique<CSpecificStyle>());
+        FUZZ_CHECK(spec.ReadValueFile() == 0);
+        const int len = spec.Select(text);
+        FUZZ_CHECK(len >= 0 && static_cast<std::size_t>(len) <= text.size());
+        FUZZ_CHECK((len > 0) == (spec.GetMatched() != nullptr));
+        CSpecificStyle copy;
+        spec.CopyChainTo(&copy);
+        FUZZ_CHECK(copy.Select(text) == len);
+    }
 
     conds.ChkCond(text, out);
     conds.SearchSubst(text);

@@ -7,32 +7,21 @@
 // of the records next to the one after the whole run, to show that memory
 // does not grow with the number of pages.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "orlath.h"
+#include "support/bench_run.h"
+#include "support/bench_util.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-long CurrentRssKb() {
-  std::ifstream in("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  in >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// A folder with the definition and a data file of n records.
-fs::path Prepare(int n) {
-  fs::path dir = fs::temp_directory_path() / ("orlath_block_bench_" + std::to_string(n));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+// Writes the definition and a data file of n records into dir.
+void Prepare(const fs::path& dir, int n) {
   std::ofstream def(dir / "bench.def", std::ios::binary);
   def << "<DBLINKDEF\r\nNAME=LINK\r\nFILETYPE=CSV1(,\"3)\r\n<DEFITEM\r\nREFNAME=KIND\r\n>\r\n"
          "ITEM=KIND,NAME,V\r\n>\r\n"
@@ -50,33 +39,23 @@ fs::path Prepare(int n) {
     std::snprintf(line, sizeof line, "%s,name%07d,%d\r\n", i % 3 ? "NARROW" : "WIDE", i, i % 97);
     data << line;
   }
-  return dir;
-}
-
-int RunIn(const fs::path& dir) {
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
-  char def[] = "bench.def";
-  char data[] = "bench.csv";
-  const int r = OrlathMain4(def, data, const_cast<char*>(""), 0, nullptr, "", "");
-  fs::current_path(old);
-  return r;
 }
 
 void BM_PlaceRecordsIntoBlocks(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const fs::path dir = Prepare(n);
+  benchutil::TempDir temp("block_bench");
+  const fs::path& dir = temp.Path();
+  Prepare(dir, n);
   long rss = 0;
   for (auto _ : state) {
-    if (RunIn(dir) != 0) state.SkipWithError("run failed");
-    rss = CurrentRssKb();
+    if (benchrun::RunMain4In(dir, "bench.def", "bench.csv") != 0) state.SkipWithError("run failed");
+    rss = benchrun::CurrentRssKb();
   }
   state.counters["records_per_s"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["rss_kb_after_run"] = static_cast<double>(rss);
   state.counters["pages"] = n / 100;
-  fs::remove_all(dir);
 }
-BENCHMARK(BM_PlaceRecordsIntoBlocks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceRecordsIntoBlocks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,0 +1,108 @@
+// Continuation attributes of a text item: the items it relates to
+// (RELITEM, LASTITEM, TOTAL), the offsets of a last item, the separator
+// (SEP), and the continuation position and end that layout records.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "geometry/dbl_point.h"
+#include "util/cat_one_way_list.h"
+
+class CDefParser;
+class CdbDefBase;
+
+// Related item names, each with the item found for it when the text item
+// resolves its references (not owned).
+class CIList : public CatOneWayList {
+ public:
+  CIList() = default;
+
+  // Fills the first node without a name (from this one on), else appends a
+  // node at the end; the node that took the name.
+  CIList* Add(std::string_view name);
+
+  bool HasName() const { return m_bHasName; }
+  const std::string& GetName() const { return m_strName; }
+  CdbDefBase* GetItem() const { return m_pItem; }
+  void SetItem(CdbDefBase* item) { m_pItem = item; }
+  CIList* GetNext() const { return static_cast<CIList*>(m_pNext); }
+
+ protected:
+  CatOneWayList* NewNode() const override { return new CIList; }
+  // The name goes along; the item is resolved again by the copy's owner.
+  void CopyPayload(CatOneWayList* dst) const override;
+
+ private:
+  std::string m_strName;
+  bool m_bHasName = false;
+  CdbDefBase* m_pItem = nullptr;
+};
+
+class CContAtr {
+ public:
+  // Kind bits.
+  enum : uint8_t { kSep = 1, kCont = 2, kLast = 4, kTotal = 8 };
+
+  explicit CContAtr(int kind) : m_cKind(static_cast<uint8_t>(kind)) {}
+  virtual ~CContAtr() = default;
+  CContAtr(const CContAtr&) = delete;
+  CContAtr& operator=(const CContAtr&) = delete;
+
+  // RELITEM, LASTITEM and SEP lines; 0.
+  int SetAttr(CDefParser* parser);
+  // Kind, direction, separator, points and related names; the positions
+  // that layout records are not copied.
+  void CopyTo(CContAtr* dst) const;
+
+  // Appends a related item name.
+  void AddRelated(std::string_view name);
+  CIList* GetRelated() const { return m_pRelated.get(); }
+  // The item of the first related name, or null.
+  CdbDefBase* GetFirstRelatedItem() const;
+
+  int GetKind() const { return m_cKind; }
+  bool HasKind(int bits) const { return (m_cKind & bits) != 0; }
+  char GetDir() const { return m_cDir; }
+  const std::optional<CDblPoint>& GetFirstPoint() const { return m_pPoint1; }
+  const std::optional<CDblPoint>& GetSecondPoint() const { return m_pPoint2; }
+  const std::string& GetSep() const { return m_strSep; }
+
+  // Stores the continuation position and hands it down the chain of first
+  // related items (each item once, also when items relate to each other).
+  void SetContPos(double x);
+  double GetContPos() const { return m_dContPos; }
+  // End position and line count of the item's text, set by the composer.
+  void SetEnd(double end, int count) {
+    m_dEndPos = end;
+    m_nLines = count;
+  }
+  double GetEndPos() const { return m_dEndPos; }
+  int GetLineCount() const { return m_nLines; }
+
+  // For a last item: the start after the first related item. pos = that
+  // item's position (x and y exchanged in vertical writing), end and count
+  // = its continuation end less pos.x and its line count; then the first
+  // offset point for a related item with a value, the second (or first)
+  // for a blank one that is no continuation item. 0, or -1 without a
+  // related item.
+  int GetLastPos(CDblPoint* pos, int vertical, double* end, int* count) const;
+  // The sum of the related items' integer values as text (64 bits: totals
+  // of many large values do not wrap).
+  std::string GetTotal() const;
+
+ private:
+  std::unique_ptr<CIList> m_pRelated;
+  CIList* m_pRelatedTail = nullptr;
+  uint8_t m_cKind;
+  char m_cDir = 0;
+  std::optional<CDblPoint> m_pPoint1;
+  std::optional<CDblPoint> m_pPoint2;
+  std::string m_strSep;
+  double m_dContPos = 0.0;
+  double m_dEndPos = 0.0;
+  int m_nLines = 0;
+};

@@ -1,0 +1,65 @@
+// Whole page files through OrlathMain4 with text styles: the test's text
+// item (styled_test_item.h) measures its value with its style, reduces
+// through it and writes the style's tags and one text line, on a
+// definition read by the engine's reader (tests/data/text/styles.def).
+#include <filesystem>
+
+#include "control/run_test_env.h"
+#include "layout/text/styled_test_item.h"
+#include "measure/pitch_test_env.h"
+#include "orlath.h"
+
+namespace fs = std::filesystem;
+using runtest::ReadFile;
+using runtest::WriteFile;
+
+namespace {
+
+std::string Fixture(const char* name) {
+  return ReadFile(fs::path(ORLATH_TEST_DATA) / "text" / name);
+}
+
+class StyledPage : public runtest::InTempDir {
+ protected:
+  void SetUp() override {
+    runtest::InTempDir::SetUp();
+    for (const char* f : {"styles.def", "styles.csv", "fonts.tbl"}) WriteFile(f, Fixture(f));
+    WriteFile("ascii.pit", pitchtest::StandardPitFile());
+  }
+  void TearDown() override {
+    g_ErrLog.m_nErrMode = 0;
+    runtest::InTempDir::TearDown();
+  }
+  static int Main4(const char* def, const char* data) {
+    std::string d = def, f = data;
+    return OrlathMain4(d.data(), f.data(), const_cast<char*>(""), 0, nullptr, "", "");
+  }
+  std::string Log() {
+    g_ErrLog.Close();
+    return fs::exists("ERR_u.LOG") ? ReadFile("ERR_u.LOG") : std::string();
+  }
+  styled::HookScope hook;
+};
+
+}  // namespace
+
+// The page states tags only where they change (the writer states them anew
+// for each block; within a block the second S1 text of the last record has
+// none, the note of the third record no size); reductions show as smaller
+// sizes and rates, the punctuation step as YAKUH=1; every record starts
+// from the defined style. By record (styles.csv):
+//   1 fits at 5 mm; 2 condensed to 0.7; 3 at 4 mm and 0.7, with its note
+//   set vertically in S2; 4 fits only at 2.5 mm with half-width
+//   punctuation; 5 exhausts the style (reported, set at the last step);
+//   6 back at 5 mm; 7 FLAG X: T_NAME2 with its inline style stands in;
+//   8 KIND B: T_NOTE2 stands in for the note.
+TEST_F(StyledPage, StylesReduceAndSwitchOnTheWholePage) {
+  ASSERT_EQ(Main4("styles.def", "styles.csv"), 0) << Log();
+  const std::string page = ReadFile("P001.utf");
+  EXPECT_EQ(page, Fixture("styles_p001.utf"));
+  // The fifth name does not fit even after every step: reported, and set at
+  // the last size.
+  EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:5, DBITEM:NAME, ITEMDEF:T_NAME, "
+                                   "STYLE:S1, 項目値:一二三四五六七八九十一二三四五六") +
+                       "\r\n");
+}
