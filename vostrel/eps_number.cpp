@@ -38,6 +38,41 @@ int HorizontalBase(char c) {
 
 namespace {
 
+// "00" to "99": two digits at a time halve the chain of divisions.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The last `width` digits of v, zeros in front, ending at end.
+void PutDigits(char* end, std::uint32_t v, int width) {
+    while (width >= 2) {
+        end -= 2;
+        const std::uint32_t r = v % 100;
+        v /= 100;
+        end[0] = kDigitPairs[2 * r];
+        end[1] = kDigitPairs[2 * r + 1];
+        width -= 2;
+    }
+    if (width == 1) end[-1] = static_cast<char>('0' + v % 10);
+}
+
+// v as the integer part and the decimals of a number with Power in its unit.
+template <std::uint64_t Power>
+void SplitDecimals(std::uint64_t v, std::uint32_t& integer, std::uint32_t& decimals) {
+    integer = static_cast<std::uint32_t>(v / Power);
+    decimals = static_cast<std::uint32_t>(v - integer * Power);
+}
+
+int DigitCount(std::uint32_t v) {
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
 // x with n decimals (0 to 6) into p, where x * 10^n can be rounded without
 // the product's rounding error deciding the digit: the end of the text, or
 // null for the general conversion (near a tie, large numbers, others).
@@ -48,34 +83,37 @@ char* FormatFixedFast(char* p, double x, int n) {
     const double whole = std::floor(scaled);
     const double frac = scaled - whole;
     if (std::fabs(frac - 0.5) <= 1e-3) return nullptr;
-    auto v = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    const auto v = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
     if (v == 0) {
         *p++ = '0';
         return p;
     }
-    // The digits from the lowest; trailing zeros of the decimals dropped.
-    char digits[24];
-    int len = 0;
-    do {
-        digits[len++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    int lowest = 0;
-    while (lowest < n && digits[lowest] == '0') ++lowest;
+    // The integer part (below 10^9 and so 32 bits) and the decimals apart,
+    // divided by constants rather than by a power looked up.
+    std::uint32_t integer = 0, decimals = 0;
+    switch (n) {
+        case 0: SplitDecimals<1>(v, integer, decimals); break;
+        case 1: SplitDecimals<10>(v, integer, decimals); break;
+        case 2: SplitDecimals<100>(v, integer, decimals); break;
+        case 3: SplitDecimals<1000>(v, integer, decimals); break;
+        case 4: SplitDecimals<10000>(v, integer, decimals); break;
+        case 5: SplitDecimals<100000>(v, integer, decimals); break;
+        default: SplitDecimals<1000000>(v, integer, decimals); break;
+    }
     if (x < 0) *p++ = '-';
-    if (len <= n) {
-        *p++ = '0';
-        *p++ = '.';
-        for (int i = n; i > len; --i) *p++ = '0';
-        for (int i = len - 1; i >= lowest; --i) *p++ = digits[i];
-        return p;
+    const int intDigits = DigitCount(integer);
+    PutDigits(p + intDigits, integer, intDigits);
+    p += intDigits;
+    if (decimals == 0) return p;
+    // Trailing zeros of the decimals are dropped.
+    int places = n;
+    while (decimals % 10 == 0) {
+        decimals /= 10;
+        --places;
     }
-    for (int i = len - 1; i >= n; --i) *p++ = digits[i];
-    if (lowest < n) {
-        *p++ = '.';
-        for (int i = n - 1; i >= lowest; --i) *p++ = digits[i];
-    }
-    return p;
+    *p++ = '.';
+    PutDigits(p + places, decimals, places);
+    return p + places;
 }
 
 }  // namespace
