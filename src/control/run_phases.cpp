@@ -14,6 +14,7 @@
 #include "control/run_state.h"
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_page.h"
+#include "layout/text/kinsoku.h"
 #include "neworder/chg_info.h"
 #include "measure/limit_calc_mode.h"
 #include "measure/pdflib_width.h"
@@ -129,6 +130,10 @@ void SetMiscData()
     }
     g_OutFile.SetOffset(g_PrgMode.m_dOfs[0], g_PrgMode.m_dOfs[1]);
     if (const double* ofst = g_pRootPage->GetPageOffset()) g_OutFile.SetPageOfst(ofst);
+    // Read by the first adjustment of the run, once however many page
+    // loops the run has.
+    if (!g_pKinsoku) g_pKinsoku = new CKinsoku;
+    g_pKinsoku->SetFile(g_PrgMode.m_pszKinsokuFile);
     g_pRootPage->SetDataFileList();
     g_PrgMode.DeleteListFile();
 }
@@ -238,6 +243,8 @@ int CleanupRun(int c)
 {
     delete g_pRootPage;
     g_pRootPage = nullptr;
+    delete g_pKinsoku;
+    g_pKinsoku = nullptr;
     g_SharedDefObjs.Clear();
     CNameList::ResetCursor();
     g_OutFile.ResetAttr();
