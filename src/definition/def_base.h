@@ -162,7 +162,7 @@ public:
     virtual int ChkNextDef() { return 0; }                              // 58
     virtual int IsNextDefOn() { return 0; }                             // 59
     virtual int GetHeadValue() { return 0; }                            // 60
-    virtual void GetAreaOfst(CDblRect* /*out*/) {}                      // 61
+    virtual void GetAreaOfst(CDblPoint* /*out*/) {}                     // 61
     virtual int SetItemInfo(const iteminfo* /*info*/) { return 0; }     // 62
     virtual void SetSpecStyle() {}                                      // 63
     virtual int Overlaps(CdbBox* /*other*/) { return 0; }               // 64

@@ -10,6 +10,7 @@
 #include "definition/def_registry.h"
 #include "control/error_log.h"
 #include "util/path_parts.h"
+#include "util/path_util.h"
 #include "control/prg_mode.h"
 #include "pagefile/buf_file_vusk.h"
 #include "platform/file_system.h"
@@ -89,8 +90,10 @@ int FollowInclude(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
   parser->MarkIncludeBlock();
   if (droppedClose) parser->CloseIncludeBlock();
 
+  // The included file's name is UTF-8 text of the definition; the reader
+  // opens paths in the ANSI code page.
   const char* value = parser->Value();
-  std::string name = value ? value : "";
+  std::string name = AnsiPath(value ? value : "");
   if (g_PrgMode.m_nSetFilePath) name = JoinDirFileName(g_PrgMode.m_strDefDir, name);
   if (parser->IncludeLevel() >= kMaxIncludeLevel || parser->IncludeCount() >= kMaxIncludeCount) {
     parser->DefError();

@@ -13,6 +13,7 @@
 #include "control/error_log.h"
 #include "recdata/exgcodetable.h"
 #include "util/name_list.h"
+#include "util/path_util.h"
 #include "control/prg_mode.h"
 
 namespace {
@@ -130,7 +131,7 @@ int CdbDbLink::SetAttr(CDefParser* parser) {
             return 0;
         case ATR_FNAME:
             if (handshake == kExgCode) {
-                s.exgCode = std::make_unique<CExgCodeTable>(text);
+                s.exgCode = std::make_unique<CExgCodeTable>(AnsiPath(text));
             } else if (handshake == kPgEndItem) {
                 s.pageEndItem = text;
                 s.hasPageEndItem = true;

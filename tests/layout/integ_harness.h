@@ -19,12 +19,14 @@
 #include "definition/def_reader.h"
 #include "definition/def_registry.h"
 #include "definition/def_stand_in.h"
+#include "definition/item_factory.h"
 #include "util/number_util.h"
 #include "control/prg_mode.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
 #include "layout/cdb_page.h"
 #include "layout/pattern_item_ops.h"
+#include "layout/rel_area.h"
 #include "pagefile/out_file_vusk.h"
 
 namespace integ {
@@ -51,10 +53,10 @@ using Journal = std::vector<std::string>;
 // Value conventions: "ERR<n>" makes the fit answer -n, "OUT<n>" makes the
 // output answer -n; a blank value writes nothing. Under the overflow mark
 // the item is set although it does not fit, as the line composer does.
-class IntegItem : public CdbBox, public CPatternItemOps {
+class IntegItem : public CdbRelArea {
  public:
   IntegItem(const char* name, int32_t kind, bool dummy, ItemSetup setup, Journal* journal)
-      : CdbBox(kind), m_setup(setup), m_bDummy(dummy), m_pJournal(journal) {
+      : CdbRelArea(kind), m_setup(setup), m_bDummy(dummy), m_pJournal(journal) {
     SetName(name);
     SetPosXY(CDblPoint(setup.x, setup.y));
     SetSizeVal(setup.w, 1);
@@ -116,18 +118,6 @@ class IntegItem : public CdbBox, public CPatternItemOps {
     return m_setup.overlapSides != 0;
   }
   void SetOverlapDone() override { m_overlapDone = true; }
-  // Change information: XSIZE sets the defined width and answers it.
-  int ApplyChgValue(int kind, const double* number, const char*) override {
-    if (kind == 1 && number) SetSizeVal(*number, 1);
-    return 0;
-  }
-  void GetChgValue(int kind, void** out) override {
-    if (kind != 1) return;
-    CDblPoint size;
-    GetBaseSize(&size);
-    m_chgAnswer = size.x;
-    *out = &m_chgAnswer;
-  }
   int OutputItem() override {
     Log("out", "");
     if (m_value.rfind("OUT", 0) == 0) return -std::atoi(m_value.c_str() + 3);
@@ -166,8 +156,14 @@ class IntegItem : public CdbBox, public CPatternItemOps {
   std::string m_color;
   int m_steps = 0;
   bool m_overlapDone = false;
-  double m_chgAnswer = 0.0;
 };
+
+// A stand-in for every item type, also those that have classes.
+inline CdbDefBase* StandInItem(CDefParser*, const ItemTypeEntry& row, const char* second) {
+  auto* item = new CdbStandIn(row.kind, row.className, true, row.flags);
+  item->SetContFlag(ItemContFlag(row.topFamily, second));
+  return item;
+}
 
 // Reads text (lines ending in LF) as a definition into a new root page,
 // puts IntegItems in place of the item stand-ins (setups by ITEMDEF name;
@@ -187,7 +183,11 @@ inline int Prepare(const std::string& text, const std::map<std::string, ItemSetu
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
+  // The harness puts its own items in place of stand-ins: the item types
+  // that have classes of their own make stand-ins here as well.
+  if (swapItems) SetItemFactoryHook(&StandInItem);
   ReadDefText(&registry, &parser, crlf);
+  if (swapItems) SetItemFactoryHook(nullptr);
   for (int i = 0; i < registry.Count(); ++i) {
     auto* standIn = dynamic_cast<CdbStandIn*>(registry.Entry(i));
     if (!swapItems || !standIn || !(standIn->IsItemKind() || standIn->IsDummyItem())) continue;

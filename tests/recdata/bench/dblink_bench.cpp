@@ -16,19 +16,12 @@
 #include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "util/name_list.h"
+#include "support/bench_run.h"
 #include "support/bench_util.h"
 
 namespace {
 
 constexpr int kRecords = 1000000;
-
-long CurrentRssKb() {
-    std::ifstream in("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    in >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 long PeakRssKb() {
     rusage u{};
@@ -112,7 +105,7 @@ void ReadThrough(benchmark::State& state, const std::string& file, std::initiali
                 ++items;
             }
             link.NextRecord();
-            if (++records == kRecords / 10) rssAtTenth = CurrentRssKb();
+            if (++records == kRecords / 10) rssAtTenth = benchrun::CurrentRssKb();
         }
         if (records != kRecords) state.SkipWithError("wrong record count");
     }
@@ -120,7 +113,7 @@ void ReadThrough(benchmark::State& state, const std::string& file, std::initiali
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.counters["items"] = static_cast<double>(items);
     state.counters["rss_kb_at_10pct"] = static_cast<double>(rssAtTenth);
-    state.counters["rss_kb_at_end"] = static_cast<double>(CurrentRssKb());
+    state.counters["rss_kb_at_end"] = static_cast<double>(benchrun::CurrentRssKb());
     state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
 }
 void BM_ReadCsvItemByItem(benchmark::State& state) {
