@@ -278,9 +278,17 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   size_t consumedLF = 0;
   size_t prevChar = start;
   bool lineHasChar = false;
-  // The open no-break run: where it began, the length and count there.
-  bool runOpen = false;
+  // The open no-break run: where it began, the length and count there. A
+  // run open at the line start is one that was given up.
+  const bool inRunAtEntry = m_bInRun;
+  const bool giveUpAtEntry = m_bNoBreakGiveUp;
+  bool& runOpen = m_bInRun;
   bool runKept = false;
+  // A line that is not kept starts again in the state of its start.
+  auto restart = [&]() {
+    m_bInRun = inRunAtEntry;
+    m_bNoBreakGiveUp = giveUpAtEntry;
+  };
   size_t runStart = 0;
   double runLen = 0.0;
   int runCount = 0;
@@ -400,6 +408,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
 
     if (runOpen && runKept && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
       if (!m_bNotBreak2) {
+        restart();
         *pos = *end = static_cast<int>(start);
         m_CurLlen = entryLen;
         return kNoFit;
@@ -411,6 +420,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       } else {
         // The run goes to the next line whole.
         m_pItem->UnmarkGaijiFrom(runStart);
+        runOpen = false;
         breakPos = runStart;
         m_CurLlen = runLen;
         m_nCharCnt = runCount;
@@ -424,6 +434,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         // Not even one character fits: an empty line, which the caller
         // reports as no progress.
         m_pItem->UnmarkGaijiFrom(charStart);
+        restart();
         *pos = *end = static_cast<int>(start);
         return kLine;
       }
@@ -433,7 +444,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       const int r = m_pStyle->AdjustLineEnd(text, charStart, prevChar, &endPos, &width, m_dCharAdv,
                                             m_strLF.empty() ? 0 : m_strLF[0],
                                             m_strLF.size() > 1 ? m_strLF[1] : 0, g_pKinsoku, start);
-      if (r < 0) return kNoKinsoku;
+      if (r < 0) {
+        restart();
+        return kNoKinsoku;
+      }
       if (hasSpacing) width += spacing;
       m_CurLlen = width;
       breakPos = endPos;
@@ -472,6 +486,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     const bool remains = !ended;
     if (!m_pItem->IsContItem()) {
       if (remains && m_pStyle->IsMaxLine(m_CurLno - 1)) {
+        restart();
         m_dAcrossUsed = usedBefore;
         m_CurLlen = entryLen;
         *pos = *end = static_cast<int>(start);
@@ -480,6 +495,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     } else {
       if ((m_dContLimit != 0.0 && m_dStartOfs + m_CurLlen > m_dContLimit + kEps) ||
           (remains && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines))) {
+        restart();
         m_dAcrossUsed = usedBefore;
         m_CurLlen = entryLen;
         *pos = *end = static_cast<int>(start);
@@ -493,6 +509,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     const bool last = !m_pMcol || m_pMcol->GetCount() <= 1 ||
                       m_nColSteps + 1 >= m_pMcol->GetCount() || m_pMcol->NextColumn() != 0;
     if (last) {
+      restart();
       m_dAcrossUsed = usedBefore;
       m_CurLlen = entryLen;
       *pos = *end = static_cast<int>(start);
@@ -509,6 +526,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     m_dAcrossUsed = 0.0;
     m_CurLlen = m_dStartLen;
     m_bColumnPending = true;
+    restart();
     m_pItem->UnmarkGaijiFrom(start);
     *pos = *end = static_cast<int>(start);
     return kNextColumn;

@@ -152,6 +152,9 @@ class CLineComposer {
 
   int m_nRubyState = 0;
   bool m_bNoBreakGiveUp = false;
+  // A no-break run is open at the current position (a given-up run goes on
+  // over the line end).
+  bool m_bInRun = false;
   int m_nLFUsed = 0;
   int m_nLastLine = 0;
   bool m_bRightAlignMark = false;
