@@ -143,11 +143,20 @@ void Groups(COutFileVusk& w) {
   w.WriteLine("MEND");
 }
 
-// A line record's text: "TY" before the TL group. The engine's writer has
-// no line-record mode of its own; the lines stand as the format has them.
+// Text lines of a line record: "TY" before the TL group.
 void TypedText(COutFileVusk& w) {
-  w.WriteLine("T TY TL=0.50,1.25 10,10 typed");
-  w.WriteLine("T TC TY TL=0.50,1.25,2.00 10,5 typed in colour");
+  const char bl[2] = {'B', 'L'};
+  const CCmykColor blue = Cmyk(100, 0, 0, 0);
+  const double tl2[5] = {0.5, 1.25, -9.0, 0, 0};
+  const double tl3[5] = {0.5, 1.25, 2, 0, 0};
+  w.SetTaYInt(1);
+  w.SetTaAttr("Mincho", 'Y', 3, bl, nullptr);
+  w.WriteTaTags();
+  w.WriteText(10, 10, "typed", "", 0, 5, tl2, 0);
+  w.SetTaAttr("Mincho", 'Y', 3, bl, &blue);
+  w.WriteTaTags();
+  w.WriteText(10, 5, "typed in colour", "", 0, 15, tl3, 0);
+  w.SetTaYInt(0);
 }
 
 // Figures of the format that the engine reads but does not write.
@@ -187,7 +196,7 @@ constexpr Fixture kFixtures[] = {
     {"figures.utf", "L, L LC, A, A R, C, PL O/C with AC LC, rounded PL, RT, trace", Figures},
     {"placed.utf", "placed figures IP, IF, IN with KOYU, photo frame PH", Placed},
     {"groups.utf", "mask group MS..MEND holding a clip group CS..CEND", Groups},
-    {"typed_text.utf", "text lines with TY before the TL group (not written by the engine)", TypedText},
+    {"typed_text.utf", "text lines of a line record: TY before the TL group", TypedText},
     {"reader_figures.utf", "figures read but not written by the engine: AR, E, EA, P", ReaderFigures},
     {"reader_blocks.utf", "blocks read but not written by the engine: AT, BZ, MT, SP", ReaderBlocks},
 };
