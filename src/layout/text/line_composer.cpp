@@ -251,6 +251,7 @@ void CLineComposer::RestoreStyle() {
 int CLineComposer::NextLine(std::string_view text, const std::string& prefix, int* pos, int* end,
                             int mode) {
   const double entryLen = m_CurLlen;
+  m_dPieceOfs = entryLen - m_dStartLen;
   m_nLFUsed = 0;
   m_nLastLine = 0;
   m_bRightAlignMark = false;
@@ -638,7 +639,7 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
   CDblPoint p = m_ptLine;
   const bool tate = m_cDir == 'T';
   if (!tate) {
-    if (textPos[1] != 'C' && textPos[1] != 'R') p.x += m_dStartLen;
+    if (textPos[1] != 'C' && textPos[1] != 'R') p.x += m_dStartLen + m_dPieceOfs;
     p.x += m_dColOfs;
     switch (textPos[0]) {
       case 'T': p.y += m_dCharAcross; break;
@@ -646,7 +647,7 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
       default: break;
     }
   } else {
-    if (textPos[0] != 'M' && textPos[0] != 'B') p.y -= m_dStartLen;
+    if (textPos[0] != 'M' && textPos[0] != 'B') p.y -= m_dStartLen + m_dPieceOfs;
     p.y -= m_dColOfs;
     switch (textPos[1]) {
       case 'R': p.x += m_dCharAcross; break;

@@ -130,6 +130,9 @@ class CLineComposer {
   double m_dAcrossTotal = 0.0;
   double m_dLenTotal = 0.0;
   double m_dStartLen = 0.0;
+  // Where the current piece of a line begins, from the line start (0 for
+  // a line's first piece).
+  double m_dPieceOfs = 0.0;
   double m_dStartOfs = 0.0;
   double m_dContLimit = 0.0;
   double m_dLastPitch = 0.0;

@@ -41,7 +41,9 @@ class StdItemPage : public runtest::InTempDir {
 // By record (std_items.csv), each a block 35 mm below the last:
 //   1 the name fits at 5 mm; the address breaks after six characters, the
 //     "、" that would start the second line pulled into the first (squeezed
-//     by a TT tag); the note is set vertically, lines at x - pitch.
+//     by a TT tag); the note is set vertically, lines at x - pitch; the
+//     memo's inline style [M3] writes the new size before its text and the
+//     old size after it, each piece at the end of the one before.
 //   2 the name shrinks to 3 mm to fit its one line; the address keeps
 //     "「" off the end of its first line.
 //   3 blank values write nothing.
