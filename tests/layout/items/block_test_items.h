@@ -71,6 +71,11 @@ class BlockTextItem : public CdbTextArea {
       GetPos(&pos, &size);  // the lower-left corner of a text area
       line += Num(pos.x) + "," + Num(pos.y) + " " + Num(size.x) + "x" + Num(size.y);
     }
+    // The multi-column setting a text item takes from its block item.
+    auto* block = dynamic_cast<CBlockItem*>(GetParentUnchecked());
+    if (block && block->GetMultiColumn())
+      line += " mcol=" + std::to_string(block->GetMultiColumn()->GetCount()) + "/" +
+              Num(block->GetMultiColumn()->GetPitch());
     line += " ";
     COutFileVusk::AppendSafeText(line, m_value);
     return g_OutFile.WriteLine(line);
