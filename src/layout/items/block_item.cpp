@@ -10,15 +10,11 @@
 #include "layout/item_ptrn.h"
 #include "util/number_util.h"
 
-namespace {
-
-const char* ValueOrTok(CDefParser* parser) {
+const char* CBlockItem::ValueOrTok(CDefParser* parser) {
   const char* v = parser->Value();
   if (!v && parser->TokCount() > 0) v = parser->Tok(0);
   return v ? v : "";
 }
-
-}  // namespace
 
 CBlockItem::CBlockItem() : CdbRelArea(kKindBlockItem) {}
 

@@ -117,6 +117,8 @@ class CBlockItem : public CdbRelArea {
   void SetUpFillArea(int bOutput);
   // The active pattern's answer for every entry blank or skipped.
   int AllEntriesBlank();
+  // A line's value, else its first token, else "".
+  static const char* ValueOrTok(CDefParser* parser);
 
  private:
   void Spread();

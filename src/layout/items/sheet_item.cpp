@@ -19,12 +19,6 @@
 
 namespace {
 
-const char* ValueOrTok(CDefParser* parser) {
-  const char* v = parser->Value();
-  if (!v && parser->TokCount() > 0) v = parser->Tok(0);
-  return v ? v : "";
-}
-
 // Hides the title entries of the rows after the first for the rest of one
 // fit (a hidden entry is neither placed nor written, and, unlike a box
 // flag, a hidden mark outlives the reset at the start of every row), and
