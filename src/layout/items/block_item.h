@@ -35,6 +35,11 @@ class CBlockItem : public CdbRelArea {
 
   // --- definition-object slots ------------------------------------------------------------
   int IsBlockItem() override { return 1; }                                  // 23
+  // A group block (GTYPE 2, 3): the text items inside ask their parent
+  // this to know that they flow.
+  int IsInGroupBlock() override {                                           // 26
+    return m_nGType == kGTypeFlowGap || m_nGType == kGTypeFlow ? 1 : 0;
+  }
   int IsGType1() override { return m_nGType == kGTypeSpread ? 1 : 0; }      // 27
   // A new block item of the same class: patterns found again by name, an
   // inline pattern cloned, and every setting of the item.
