@@ -12,6 +12,7 @@
 #include "definition/def_registry.h"
 #include "definition/def_stand_in.h"
 #include "control/error_log.h"
+#include "layout/items/item_makers.h"
 #include "layout/text/std_item.h"
 
 namespace {
@@ -56,15 +57,15 @@ constexpr ItemTypeEntry kItemTypes[] = {
     {"OTHER", "CDspOtherItem", 0x407, false, 0},
     {"OTHERTOP", "CDspOtherItem", 0x407, true, 0},
     {"NAME", "CNameItem", 0x401, false, 0},
-    {"ADJ_L", "CdbAdjItemL", 0, false, kAdj},
-    {"ADJ_C", "CdbAdjItemC", 0, false, kAdj},
-    {"BLOCK", "CBlockItem", 0x425, false, 0},
-    {"GROUP", "CBlockItem", 0x425, false, 0},
+    {"ADJ_L", "CdbAdjItemL", 0, false, kAdj, MakeAdjItemL},
+    {"ADJ_C", "CdbAdjItemC", 0, false, kAdj, MakeAdjItemC},
+    {"BLOCK", "CBlockItem", 0x425, false, 0, MakeBlockItem},
+    {"GROUP", "CBlockItem", 0x425, false, 0, MakeBlockItem},
     {"YUBIN", "CYubinItem", 0x401, false, 0},
     {"DIVIDE", "CDivideItem", 0x401, false, 0},
     {"APSPC", "CAPItem", 0x401, false, 0},
-    {"SHEET", "CSheetItem", 0x425, false, 0},
-    {"LEADER", "CdbAdjItemDqv", 0, false, kAdj},
+    {"SHEET", "CSheetItem", 0x425, false, 0, MakeSheetItem},
+    {"LEADER", "CdbAdjItemDqv", 0, false, kAdj, MakeLeaderItem},
     {"PHOTO", "CPhotoItem", 0x421, false, 0},
     {"CAD", "CCadItem", 0x423, false, 0},
     {"USER", "CUserItem_1", 0x40F, false, 0},  // only with the second token "1"

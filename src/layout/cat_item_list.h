@@ -91,6 +91,12 @@ class CatItemList : public CatListVusk {
   int GetInfoStyle(double* charSize, double* rate);
   void SetGap(double gap);
   void ResetGap();
+  // Places the entry's area again by its relations on the axes of flags
+  // (1 X, 2 Y), against its parent as it now stands. An axis without a
+  // relation moves with the parent's lower-left corner: by shift on that
+  // axis for the base point R or T, by half of it for C or M. -1 for an
+  // entry that is not an area, else 0.
+  int AlignEntry(int flags, const double* shift, const char* align);
 
   // --- host item records ---------------------------------------------------------------
   int ApplyHostItems(iteminfo* items, int n);

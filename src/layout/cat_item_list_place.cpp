@@ -216,3 +216,38 @@ void CatItemList::ResetGap() {
     if (CPatternItemOps* ops = PatternOps(m_pItem)) ops->SetSingleLine();
   }
 }
+
+int CatItemList::AlignEntry(int flags, const double* shift, const char* align) {
+  if (!m_pItem || IsConnectItem(m_pItem) || m_pItem->GetAreaType() == 0) return -1;
+  CdbDefBase* target = GetActiveItem();
+  if (!dynamic_cast<CdbBox*>(target)) return -1;
+  // As the entry was placed: the dependency and the value decide whether
+  // the offsets that a blank target leaves apply.
+  const int show = (target->HasValue() == 0 || m_pItem->ChkDependItem() == 1) ? 1 : 0;
+  const int isLast = target->IsLastItem();
+  CdbDefBase* parent = target->GetParentUnchecked();
+  for (CdbDefBase* area = target; area; area = area->GetNextArea()) {
+    auto* box = dynamic_cast<CdbBox*>(area);
+    if (!box) break;
+    CDblPoint before;
+    box->GetCurPos(&before);
+    area->CalcRelPos(isLast, parent, show);
+    CDblPoint after;
+    box->GetCurPos(&after);
+    for (int bY = 0; bY < 2; ++bY) {
+      double& coord = bY ? after.y : after.x;
+      const double old = bY ? before.y : before.x;
+      if (!(flags & (bY ? 2 : 1))) {
+        coord = old;
+      } else if (!box->GetRelation(bY)) {
+        const char c = align ? align[bY ? 0 : 1] : 0;
+        const double s = shift ? shift[bY] : 0.0;
+        const bool far = bY ? c == 'T' : c == 'R';
+        const bool mid = bY ? c == 'M' : c == 'C';
+        coord = old + (far ? s : mid ? s / 2 : 0.0);
+      }
+    }
+    box->SetCurPos(after);
+  }
+  return 0;
+}

@@ -51,10 +51,13 @@ void CdbPtrnList::SetPattern(CdbDefBase* pattern) {
   m_pOps = pattern ? BlockPatternOf(pattern) : nullptr;
 }
 
-void CdbPtrnList::AddName(const char* name) {
+void CdbPtrnList::AddName(const char* name) { Append(std::make_unique<CdbPtrnList>(name)); }
+
+CdbPtrnList* CdbPtrnList::Append(std::unique_ptr<CdbPtrnList> alt) {
   CdbPtrnList* tail = this;
   while (tail->m_pNext) tail = tail->m_pNext.get();
-  tail->m_pNext = std::make_unique<CdbPtrnList>(name);
+  tail->m_pNext = std::move(alt);
+  return tail->m_pNext.get();
 }
 
 int CdbPtrnList::SetDefPtr(CatDefTemp* registry, CdbDefBase* block, CdbDbLink* link) {

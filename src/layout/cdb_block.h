@@ -33,6 +33,8 @@ class CdbPtrnList : public CdbDefBase {
 
   // Appends an alternative with that pattern name at the end of the chain.
   void AddName(const char* name);
+  // Appends alt at the end of the chain; answers it.
+  CdbPtrnList* Append(std::unique_ptr<CdbPtrnList> alt);
   // Looks up (kind 0x202) and resolves every alternative of the chain.
   int SetDefPtr(CatDefTemp* registry, CdbDefBase* block, CdbDbLink* link);
 

@@ -51,6 +51,11 @@ class CdbItemPtrn : public CdbDefBase {
   void GetItemsExtent(CDblPoint* min, CDblPoint* max);
   void SetItemGaps(double gap);
   void ResetItemGaps();
+  // After a free axis of the block item shrank: every area entry placed
+  // again by its relations (flags: 1 X, 2 Y), in placement order; shift
+  // (x, y) is how far each axis shrank and align the block's base-point
+  // characters (vertical first).
+  void AlignItems(int flags, const double* shift, const char* align);
   void SumSizes(double* total, int* count, int* vertical);
   void SpreadItems(double gap, int bY);
   void GetFirstItemPos(CDblPoint* out);

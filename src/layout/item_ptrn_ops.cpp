@@ -6,12 +6,52 @@
 #include "geometry/db_box.h"
 #include "definition/def_base.h"
 #include "layout/item_ptrn.h"
+#include "layout/pattern_item_ops.h"
 
 namespace {
 
 CdbBox* BoxOf(CatItemList* e) { return dynamic_cast<CdbBox*>(e->GetItem()); }
 
 bool IsBoxFlagged(CatItemList* e) { return e->GetItem() && e->GetItem()->GetBoxFlag(); }
+
+// The entries of the block item of entry e, when e holds one: its walks go
+// on inside them. found tells whether e is a block item at all.
+CatItemList* BlockEntries(CatItemList* e, bool* found) {
+  CdbDefBase* item = e->GetItem();
+  *found = item && item->IsBlockItem();
+  if (!*found) return nullptr;
+  CPatternItemOps* ops = PatternOps(item);
+  return ops ? ops->GetActiveEntries() : nullptr;
+}
+
+// Widens min and max by the placed entries from head on.
+void EntriesExtent(CatItemList* head, CDblPoint* min, CDblPoint* max) {
+  for (CatItemList* e = head; e; e = e->Next()) {
+    bool block = false;
+    if (CatItemList* inner = BlockEntries(e, &block)) {
+      EntriesExtent(inner, min, max);
+      continue;
+    }
+    if (block) continue;  // a block item without a pattern places nothing
+    const std::string& name = e->GetDbName();
+    if (!IsBoxFlagged(e) || name == "d_rub1" || name == "d_rub2") e->AddExtent(min, max);
+  }
+}
+
+// 0 when some entry from head on that is not box-flagged has a value.
+int EntriesBlank(CatItemList* head) {
+  for (CatItemList* e = head; e; e = e->Next()) {
+    bool block = false;
+    CatItemList* inner = BlockEntries(e, &block);
+    if (block) {
+      if (inner && !IsBoxFlagged(e) && !EntriesBlank(inner)) return 0;
+      continue;
+    }
+    const int blank = e->HasValue();
+    if (!blank && !IsBoxFlagged(e)) return 0;
+  }
+  return 1;
+}
 
 }  // namespace
 
@@ -20,10 +60,7 @@ void CdbItemPtrn::ResetItems(int keep) {
 }
 
 void CdbItemPtrn::GetItemsExtent(CDblPoint* min, CDblPoint* max) {
-  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {
-    const std::string& name = e->GetDbName();
-    if (!IsBoxFlagged(e) || name == "d_rub1" || name == "d_rub2") e->AddExtent(min, max);
-  }
+  EntriesExtent(m_pPlaceHead, min, max);
 }
 
 void CdbItemPtrn::SetItemGaps(double gap) {
@@ -32,6 +69,10 @@ void CdbItemPtrn::SetItemGaps(double gap) {
 
 void CdbItemPtrn::ResetItemGaps() {
   for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) e->ResetGap();
+}
+
+void CdbItemPtrn::AlignItems(int flags, const double* shift, const char* align) {
+  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) e->AlignEntry(flags, shift, align);
 }
 
 void CdbItemPtrn::SumSizes(double* total, int* count, int* vertical) {
@@ -81,13 +122,7 @@ void CdbItemPtrn::MarkDummyEntries() {
   }
 }
 
-int CdbItemPtrn::AllValuesBlank() {
-  for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {
-    const int blank = e->HasValue();
-    if (!blank && !IsBoxFlagged(e)) return 0;
-  }
-  return 1;
-}
+int CdbItemPtrn::AllValuesBlank() { return EntriesBlank(m_pPlaceHead); }
 
 int CdbItemPtrn::ApplyItemInfo(iteminfo* items, int n) {
   return m_pPlaceHead->ApplyHostItems(items, n);

@@ -43,13 +43,14 @@ bool NullModeZeros() { return (g_PrgMode.m_cNullMode & 1) != 0; }
 // The reading state every handle of one link shares.
 struct CDbLinkState {
     CDbRecFormat format;
-    std::unique_ptr<CdbDefPtrn> defPtrn;
+    // Shared by the reading states made with NewReader.
+    std::shared_ptr<CdbDefPtrn> defPtrn;
     std::string outItem;
     bool hasOutItem = false;
     std::string pageNoItem;
     std::string pageEndItem;
     bool hasPageEndItem = false;
-    std::unique_ptr<CExgCodeTable> exgCode;
+    std::shared_ptr<CExgCodeTable> exgCode;
 
     int recNo = 0;
     int begRec = 0;
@@ -76,6 +77,24 @@ CdbDbLink::CdbDbLink() : CdbDefBase(kKindDbLink), m_pState(std::make_shared<CDbL
 CdbDbLink::~CdbDbLink() = default;
 
 CdbDefBase* CdbDbLink::Clone() { return CopyTo(new CdbDbLink); }
+
+std::unique_ptr<CdbDbLink> CdbDbLink::NewReader() {
+    auto reader = std::make_unique<CdbDbLink>();
+    CDbLinkState& own = *reader->m_pState;
+    const CDbLinkState& def = *m_pState;
+    own.format = def.format;
+    own.defPtrn = def.defPtrn;
+    own.outItem = def.outItem;
+    own.hasOutItem = def.hasOutItem;
+    own.pageNoItem = def.pageNoItem;
+    own.pageEndItem = def.pageEndItem;
+    own.hasPageEndItem = def.hasPageEndItem;
+    own.exgCode = def.exgCode;
+    own.begRec = def.begRec;
+    own.maxRec = def.maxRec;
+    CdbDefBase::CopyTo(reader.get());
+    return reader;
+}
 
 CdbDefBase* CdbDbLink::CopyTo(CdbDefBase* dst) {
     if (auto* link = dynamic_cast<CdbDbLink*>(dst)) link->m_pState = m_pState;

@@ -41,6 +41,10 @@ public:
     // Another handle on this link's shared state (see above).
     CdbDefBase* Clone() override;
     CdbDefBase* CopyTo(CdbDefBase* dst) override;
+    // A link that cuts records as this one does (format, code table, key
+    // table, special items, BEGREC and MAXREC) but reads through a state of
+    // its own: no file open, record counter 0.
+    std::unique_ptr<CdbDbLink> NewReader();
     int SetAttr(CDefParser* parser) override;
 
     // --- data files -----------------------------------------------------------

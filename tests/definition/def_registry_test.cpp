@@ -20,6 +20,9 @@
 #include "definition/def_stand_in.h"
 #include "definition/def_temp_item.h"
 #include "definition/item_factory.h"
+#include "layout/items/adj_item.h"
+#include "layout/items/leader_item.h"
+#include "layout/items/sheet_item.h"
 #include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_blk_ary.h"
@@ -221,6 +224,16 @@ TEST_F(DefRegistry, ItemDefinitionsBecomeTheirTypesClass) {
   EXPECT_EQ(registry.SearchDefPtr(0, "I4"), nullptr);
 }
 
+// The name of an item class the engine has (most derived first).
+static const char* RealItemClass(CdbDefBase* item) {
+  if (dynamic_cast<CSheetItem*>(item)) return "CSheetItem";
+  if (dynamic_cast<CBlockItem*>(item)) return "CBlockItem";
+  if (dynamic_cast<CdbAdjItemL*>(item)) return "CdbAdjItemL";
+  if (dynamic_cast<CdbAdjItemC*>(item)) return "CdbAdjItemC";
+  if (dynamic_cast<CdbAdjItemDqv*>(item)) return "CdbAdjItemDqv";
+  return "?";
+}
+
 TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
   struct Case {
     const char* type;
@@ -260,6 +273,7 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
     parser.SetLine(std::string("TYPE=") + c.type);
     ASSERT_EQ(parser.Classify(), ATR_TYPE);
     std::unique_ptr<CdbDefBase> item(CreateItemByType(&parser, "N"));
+    ASSERT_NE(item, nullptr);
     if (std::string(c.className) == "CStdItem") {
       // The text item is a class of its own; the type's flag becomes its
       // continuation attributes.
@@ -270,12 +284,13 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
       EXPECT_EQ(cont ? cont->GetKind() : 0, c.contFlag);
       EXPECT_STREQ(t->GetNamePtr(), "N");
     } else {
+      // The other item classes the engine has, and the stand-ins of those
+      // it has not yet.
       const CdbStandIn* s = StandIn(item.get());
-      ASSERT_NE(s, nullptr);
-      EXPECT_STREQ(s->ClassName(), c.className);
-      EXPECT_EQ(s->GetKind(), c.kind);
-      EXPECT_EQ(s->ContFlag(), c.contFlag);
-      EXPECT_STREQ(s->GetNamePtr(), "N");
+      EXPECT_STREQ(s ? s->ClassName() : RealItemClass(item.get()), c.className);
+      EXPECT_EQ(item->GetKind(), c.kind);
+      if (s) EXPECT_EQ(s->ContFlag(), c.contFlag);
+      EXPECT_STREQ(item->GetNamePtr(), "N");
     }
     // Items are copied by later references, never shared.
     std::unique_ptr<CdbDefBase> copy(item->Clone());

@@ -1,0 +1,89 @@
+#include "layout/items/yubin_code.h"
+
+#include <cstdio>
+
+#include "pagefile/out_file_vusk.h"
+#include "util/codepage_util.h"
+
+namespace {
+
+// "<TA CH=C,R=r>", or "<TA CH=0>" when no rate was given: a rate of 0
+// would make the code vanish.
+std::string CondenseTag(double rate) {
+  if (rate == 0.0) return "<TA CH=0>";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "<TA CH=C,R=%.2f>", rate);
+  return buf;
+}
+
+std::string BaseTag(char v, char h) {
+  std::string tag = "<TA BP=";
+  tag += v ? v : 'B';
+  tag += h ? h : 'L';
+  tag += '>';
+  return tag;
+}
+
+int WriteRun(COutFileVusk& out, double x, double y, const std::string& text) {
+  return out.WriteText(x, y, text.c_str(), nullptr, 0, static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+int YubinExtent(const CYubinSetup& s, double w, double h, bool blank, bool nextBlank,
+                CDblPoint* extent) {
+  if (blank) return 20;
+  const double adj = h * s.adj;
+  if (!s.prefix.empty()) extent->x += w - adj;
+  extent->x += w - adj;
+  if (!nextBlank) {
+    extent->x += w - adj;
+    if (!s.sep.empty()) extent->x += w;
+  }
+  extent->y = h;
+  return 10;
+}
+
+int WriteYubinCode(COutFileVusk& out, const CYubinSetup& s, double x, double y, double w, double h,
+                   const char base[2], const std::string& code, const std::string& next) {
+  const double step = h - h * s.adj;
+  const char v = base[0];
+  const char hz = base[1];
+  int r = 0;
+  auto line = [&](const std::string& text) {
+    if (r == 0) r = out.WriteLine(text);
+  };
+  if (!s.prefix.empty()) {
+    if (int e = WriteRun(out, x, y, s.prefix)) r = e;
+    y -= step;
+  }
+  line("<TA K=Y>");
+  const double cx = hz == 'L' ? x + w / 2 : hz == 'R' ? x - w / 2 : x;
+  const std::string centred = BaseTag(v, 'C');
+  if (hz != 'C') line(centred);
+  line(CondenseTag(s.rate1));
+  if (r == 0) r = WriteRun(out, cx, y, code);
+  if (!next.empty()) {
+    y -= step;
+    if (!s.sep.empty()) {
+      line("<TA K=T>");
+      line("<TA CH=0>");
+      if (hz != 'C') line(BaseTag(v, hz));
+      if (r == 0) r = WriteRun(out, x, y, s.sep);
+      y -= step;
+    }
+    line("<TA K=Y>");
+    if (hz != 'C') line(centred);
+    // An old five-digit code: two bytes in the ANSI code page.
+    std::string ansi;
+    Utf8ToAnsi(next, ansi);
+    line(CondenseTag(ansi.size() == 2 ? s.rate3 : s.rate2));
+    if (r == 0) r = WriteRun(out, cx, y, next);
+  }
+  line("<TA K=T>");
+  line("<TA CH=0>");
+  line(BaseTag(v, hz));
+  // The raw tags went past the writer's memory of the text attributes.
+  out.MarkTaChanged();
+  return r;
+}

@@ -1,0 +1,36 @@
+// The postal-code form of a YUBIN item in vertical writing: a prefix mark,
+// the code and the code of a following item one below the other, each code
+// set horizontally and condensed so that it fits the column. What the item
+// writes in place of its composed line, and the extent it reports.
+#pragma once
+
+#include <string>
+
+#include "geometry/dbl_point.h"
+
+class COutFileVusk;
+
+struct CYubinSetup {
+  std::string prefix;      // STR, STR_B
+  std::string sep;         // SEP
+  double rate1 = 0.0;      // YURATE1: the code
+  double rate2 = 0.0;      // YURATE2: the following code
+  double rate3 = 0.0;      // YURATE3: a following code of two bytes (CP932)
+  double adj = 0.0;        // YUADJ: the part of the character size taken off each step
+};
+
+// The extent of the form for a cell of w x h: along the column one step of
+// (w - h x adj) for the prefix, the code and a following code that is not
+// blank (and one cell width more for a separator), across it h. 10, or 20
+// for a blank code (extent untouched).
+int YubinExtent(const CYubinSetup& s, double w, double h, bool blank, bool nextBlank,
+                CDblPoint* extent);
+
+// Writes the form at (x, y) for a cell of w x h and the item's base point
+// (vertical character first): the prefix, then the code and the following
+// code set horizontally ("<TA K=Y>") with their condensing ("<TA CH=C,R=r>",
+// or "<TA CH=0>" for a rate not given), and back to vertical writing at
+// the end. The writer is told afterwards that its text attributes changed,
+// so that the next text states its own again. 0, or a write error.
+int WriteYubinCode(COutFileVusk& out, const CYubinSetup& s, double x, double y, double w, double h,
+                   const char base[2], const std::string& code, const std::string& next);

@@ -1,0 +1,198 @@
+// Block items through whole runs (OrlathMain4): the engine's block item
+// lays out a pattern of its own inside an outer pattern; the text items are
+// the test items of block_test_items.h (one line per item). The page files
+// are compared whole.
+#include <filesystem>
+
+#include "control/run_test_env.h"
+#include "layout/items/block_test_items.h"
+#include "orlath.h"
+
+namespace fs = std::filesystem;
+using runtest::ReadFile;
+using runtest::WriteFile;
+
+namespace {
+
+const char kHead[] = "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n";
+
+std::string L(const std::string& line) { return line + "\r\n"; }
+
+// The data link with the fields, the definitions given, a pattern P with
+// the entry lines given, a block of 100 x 30 mm and three positions down
+// the page, 40 mm apart, from (10, 287): block 1 spans (10, 257) to
+// (110, 287).
+std::string Definition(const std::vector<std::string>& fields, const std::string& defs,
+                       const std::string& entries) {
+  std::string link = "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"" + std::to_string(fields.size()) +
+                     ")\nITEM=";
+  for (size_t i = 0; i < fields.size(); ++i) link += (i ? "," : "") + fields[i];
+  return link + "\n>\n" + defs + "<PATTERNDEF\nNAME=P\n" + entries + ">\n" +
+         "<BLOCKDEF\nNAME=BODY\nSIZE=100,30\nPATTERNREF=P\n>\n"
+         "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+         "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,3,D,40,N\nBLOCK=BODY,1\n>\n>\n";
+}
+
+std::string Item(const std::string& name, const std::string& lines,
+                 const char* type = "STANDARD") {
+  return "<ITEMDEF\nNAME=" + name + "\nTYPE=" + type + "\n" + lines + "\n>\n";
+}
+
+class BlockItemPageTest : public runtest::InTempDir {
+ protected:
+  int Run(const std::string& def, const std::string& data) {
+    std::string crlf;
+    for (char c : def) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    WriteFile("blk.def", crlf);
+    WriteFile("blk.csv", data);
+    char d[] = "blk.def";
+    char f[] = "blk.csv";
+    return OrlathMain4(d, f, const_cast<char*>(""), 0, nullptr, "", "");
+  }
+  std::string Log() { return fs::exists("ERR_u.LOG") ? ReadFile("ERR_u.LOG") : std::string(); }
+
+  block_test::ItemHook hook;
+};
+
+// Inner items placed inside the block item's box (15, 272) to (65, 282);
+// the record's values reach them, and an outer item finds an inner item
+// by name for its position.
+TEST_F(BlockItemPageTest, InnerEntriesTakeValuesAndArePlacedInTheBlockItem) {
+  const std::string def = Definition(
+      {"A", "B", "C"},
+      Item("IA", "SIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T") +
+          Item("IB", "SIZE=20,4\nXPOS=2,L,A,R\nYPOS=0,B,A,B") +
+          Item("BK", "SIZE=50,10\nXPOS=5,L,P,L\nYPOS=-5,T,P,T\n<ITEMLINE\nITEMSET=A,IA\nITEMSET=B,IB\n>",
+               "BLOCK") +
+          Item("IC", "SIZE=20,4\nXPOS=3,L,B,R\nYPOS=0,B,B,B"),
+      "BLKITEM=BK\nITEMSET=C,IC\n");
+  ASSERT_EQ(Run(def, "a1,b1,c1\na2,b2,c2\n"), 0) << Log();
+  EXPECT_EQ(ReadFile("P001.utf"),
+            std::string(kHead) + L("IA 16,277 20x4 a1") +
+                L("IB 38,277 20x4 b1") + L("IC 61,277 20x4 c1") +
+                L("IA 16,237 20x4 a2") + L("IB 38,237 20x4 b2") +
+                L("IC 61,237 20x4 c2"));
+}
+
+}  // namespace
+
+namespace {
+
+// A block item BK of the given lines holding the entries given, in the
+// outer pattern with the outer entries given.
+std::string BlockDef(const std::vector<std::string>& fields, const std::string& items,
+                     const std::string& blockLines, const std::string& inner,
+                     const std::string& outer = "") {
+  return Definition(fields,
+                    items + Item("BK", blockLines + "\n<ITEMLINE\n" + inner + ">", "BLOCK"),
+                    "BLKITEM=BK\n" + outer);
+}
+
+}  // namespace
+
+// GTYPE 1: the entries start together (their gaps are reset) and those
+// that have a value move apart by the room left: 50 mm wide, three of 10
+// mm: gap 10, they move by 0, 10 and 20; a blank one takes no share.
+TEST_F(BlockItemPageTest, SpreadTypeMovesEachEntryByItsShareOfTheRoomLeft) {
+  const std::string def = BlockDef(
+      {"A", "B", "C", "D"},
+      Item("IA", "SIZE=10,4\nXPOS=0,L,P,L\nYPOS=0,T,P,T") +
+          Item("IB", "SIZE=10,4\nXPOS=10,L,P,L\nYPOS=0,T,P,T") +
+          Item("IC", "SIZE=10,4\nXPOS=20,L,P,L\nYPOS=0,T,P,T") +
+          Item("ID", "SIZE=10,4\nXPOS=30,L,P,L\nYPOS=0,T,P,T"),
+      "SIZE=50,10\nXPOS=5,L,P,L\nYPOS=-5,T,P,T\nGTYPE=1",
+      "ITEMSET=A,IA\nITEMSET=D,ID\nITEMSET=B,IB\nITEMSET=C,IC\n");
+  ASSERT_EQ(Run(def, "a,b,c,\n"), 0) << Log();
+  EXPECT_EQ(ReadFile("P001.utf"), std::string(kHead) + L("IA 15,278 10x4 a") +
+                                      L("IB 25,278 10x4 b") + L("IC 35,278 10x4 c"));
+}
+
+// GTYPE 2: the entries flow one after the other with ITEMGAP 1 between
+// them and move to the next line when the text does not fit the block
+// item's 30 mm; GTYPE 3 flows without a gap and puts its SEP into the
+// entries left without a value, all but the last.
+TEST_F(BlockItemPageTest, FlowingTypesSetTextOneAfterTheOther) {
+  const std::string items = Item("IA", "SIZE=FREE,4\nXPOS=0,L,P,L\nYPOS=-2,T,P,T") +
+                            Item("IB", "SIZE=FREE,4\nXPOS=0,L,A,R\nYPOS=0,T,A,T") +
+                            Item("IC", "SIZE=FREE,4\nXPOS=0,L,B,R\nYPOS=0,T,B,T") +
+                            Item("IS", "SIZE=FREE,4\nXPOS=0,L,A,R\nYPOS=0,T,A,T");
+  const std::string box = "SIZE=30,20\nXPOS=5,L,P,L\nYPOS=-5,T,P,T\n";
+  {
+    const std::string def = BlockDef({"A", "B", "C"}, items, box + "GTYPE=2\nITEMGAP=1",
+                                     "ITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n");
+    ASSERT_EQ(Run(def, "aaaa,bbbbbbb,cccc\n"), 0) << Log();
+    // A: 8 mm from 0; B: 14 mm after a gap of 1; C would end at 32 past
+    // the 30 mm: on the next line, 4 mm lower.
+    EXPECT_EQ(ReadFile("P001.utf"), std::string(kHead) + L("IA flow 15,280 aaaa") +
+                                        L("IB flow 24,280 bbbbbbb") + L("IC flow 15,276 cccc"));
+  }
+  {
+    const std::string def = BlockDef(
+        {"A", "B", "C"}, items, box + "GTYPE=3\nITEMGAP=0\nSEP=/",
+        "ITEMSET=A,IA\nITEMSET=@DUMMY1,IS\nITEMSET=B,IB\nITEMSET=@DUMMY2,IS\nITEMSET=C,IC\n"
+        "ITEMSET=@DUMMY3,IS\n");
+    ASSERT_EQ(Run(def, "aa,bb,cc\n"), 0) << Log();
+    EXPECT_EQ(ReadFile("P001.utf"),
+              std::string(kHead) + L("IA flow 15,280 aa") + L("IS flow 19,280 /") +
+                  L("IB flow 21,280 bb") + L("IS flow 25,280 /") + L("IC flow 27,280 cc"));
+  }
+}
+
+// A free width shrinks to the entries (16 to 109: 93 of the 95 mm the
+// block leaves); the entry placed against the right edge moves with it,
+// and an outer item right of the block item follows the shrunk box.
+TEST_F(BlockItemPageTest, FreeAxisShrinksToTheEntriesAndTheEntriesAlignAgain) {
+  const std::string def = BlockDef(
+      {"A", "B", "Z"},
+      Item("IA", "SIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T") +
+          Item("IB", "SIZE=10,4\nXPOS=-1,R,P,R\nYPOS=-1,T,P,T") +
+          Item("IZ", "SIZE=10,4\nXPOS=0,L,BK,R\nYPOS=-20,T,P,T"),
+      "SIZE=FREE,10\nXPOS=5,L,P,L\nYPOS=-5,T,P,T", "ITEMSET=A,IA\nITEMSET=B,IB\n",
+      "ITEMSET=Z,IZ\n");
+  ASSERT_EQ(Run(def, "a,b,z\n"), 0) << Log();
+  EXPECT_EQ(ReadFile("P001.utf"), std::string(kHead) + L("IA 16,277 20x4 a") +
+                                      L("IB 97,277 10x4 b") + L("IZ 108,263 10x4 z"));
+}
+
+// A block item whose entries are all blank takes back the offset of its
+// relation on the axes NULLRESETPOS names: "1,0" X only, "0,1" Y only.
+TEST_F(BlockItemPageTest, BlankBlockItemDropsTheRelationOffsetOfTheNamedAxes) {
+  struct Case {
+    const char* reset;
+    const char* z;
+  };
+  for (const Case& c : {Case{"1,0", "Z 31,275 20x4 z"}, Case{"0,1", "Z 36,278 20x4 z"}}) {
+    SCOPED_TRACE(c.reset);
+    const std::string def = BlockDef(
+        {"X", "A", "Z"},
+        Item("IX", "SIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T") +
+            Item("IA", "SIZE=20,4\nXPOS=0,L,P,L\nYPOS=0,T,P,T") +
+            Item("Z", "SIZE=20,4\nXPOS=0,L,BK,L\nYPOS=0,T,BK,T"),
+        std::string("SIZE=FREE,FREE\nXPOS=5,L,X,R\nYPOS=-3,T,X,B\nNULLRESETPOS=") + c.reset,
+        "ITEMSET=A,IA\n", "ITEMSET=Z,Z\n");
+    // BK is placed after X: X first in the outer pattern.
+    std::string ordered = def;
+    ordered.replace(ordered.find("BLKITEM=BK\n"), 11, "");
+    ordered.replace(ordered.find("ITEMSET=Z,Z\n"), 12, "ITEMSET=X,IX\nBLKITEM=BK\nITEMSET=Z,Z\n");
+    ASSERT_EQ(Run(ordered, "x,,z\n"), 0) << Log();
+    EXPECT_EQ(ReadFile("P001.utf"), std::string(kHead) + L("IX 11,282 20x4 x") + L(c.z));
+  }
+}
+
+// One block item definition referenced by two entries: the second takes a
+// copy with its own inline pattern and settings (MCOL among them).
+TEST_F(BlockItemPageTest, BlockItemReferencedTwiceKeepsItsPatternAndSettings) {
+  const std::string def = Definition(
+      {"A", "B"},
+      Item("IA", "SIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T") +
+          Item("BK",
+               "SIZE=50,10\nXPOS=5,L,P,L\nYPOS=-5,T,P,T\nMCOL=2,20,5,L\n<ITEMLINE\nITEMSET=A,IA\n>",
+               "BLOCK"),
+      "ITEMSET=B1,BK\nITEMSET=B2,BK\n");
+  ASSERT_EQ(Run(def, "a,b\n"), 0) << Log();
+  EXPECT_EQ(ReadFile("P001.utf"), std::string(kHead) + L("IA 16,277 20x4 mcol=2/25 a") +
+                                      L("IA 16,277 20x4 mcol=2/25 a"));
+}
