@@ -7,7 +7,6 @@
 #include "definition/def_base.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
-#include "definition/def_stand_in.h"
 #include "definition/def_temp_item.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
@@ -15,6 +14,7 @@
 #include "layout/cdb_blk_ary.h"
 #include "layout/cdb_block.h"
 #include "layout/item_ptrn.h"
+#include "layout/items/kei_item.h"
 #include "layout/rel_area.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/text_area.h"
@@ -71,11 +71,8 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
   // CdbDbLink, PATTERNDEF the item pattern CdbItemPtrn, ITEMDEF the item
   // template, BLKARY the imposition CdbBlkAry, STYLEDEF the text style
   // CdbTxtStyle, AREADEF the relative area CdbRelArea and TAREADEF the text
-  // area CdbTextArea, both of kind 0 and handed out as they are). Classes
-  // the engine does not have yet are stand-ins with the kind code and copy
-  // behaviour of that class:
-  //   BLOCKDEF   CdbBlock     0x201  shared
-  //   KEIITEM    CKeiItem     0x424  copied
+  // area CdbTextArea, both of kind 0 and handed out as they are, BLOCKDEF
+  // the block CdbBlock, KEIITEM the rule item CKeiItem).
   const int code = parser->Code();
   if (code == CMD_ITEMLINE) return ItemLinePattern();
 
@@ -108,7 +105,7 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
     case CMD_DBLINKDEF: obj = new CdbDbLink; break;
     case CMD_AREADEF: obj = new CdbRelArea; break;
     case CMD_TAREADEF: obj = new CdbTextArea; break;
-    case CMD_KEIITEM: obj = new CdbStandIn(kKindKeiItem, "CKeiItem", true); break;
+    case CMD_KEIITEM: obj = new CKeiItem; break;
     default: break;
   }
   const int index = Register(obj, parser);

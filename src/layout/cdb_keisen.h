@@ -86,6 +86,8 @@ class CdbKeisen : public CdbDefBase {
   // end x, end y); a rule item places its rule by its relations' own base
   // characters this way.
   void SetPosChars(const char chars[4]);
+  // A rule item of TYPE 2 draws its rule as a rectangle (kModeBox).
+  void SetMode(int mode) { m_cMode = static_cast<uint8_t>(mode); }
 
   // --- what the rule holds ----------------------------------------------------
   int GetMode() const { return m_cMode; }

@@ -27,6 +27,7 @@
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_blk_ary.h"
 #include "layout/item_ptrn.h"
+#include "layout/items/kei_item.h"
 #include "layout/rel_area.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/text_area.h"
@@ -58,25 +59,13 @@ const CdbStandIn* StandIn(const CdbDefBase* obj) { return dynamic_cast<const Cdb
 }  // namespace
 
 TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
-  // Classes the engine does not have yet are stand-ins carrying the kind
-  // code and the copy behaviour of the class they stand for.
-  struct Case {
-    const char* command;
-    const char* className;
-    int kind;
-    bool copyable;
-  };
-  const Case cases[] = {
-      {"KEIITEM", "CKeiItem", 0x424, true},
-  };
   CatDefTemp registry;
-  std::string text;
-  for (const auto& c : cases) text += std::string("<") + c.command + " NAME=" + c.command + ">\r\n";
+  std::string text = "<KEIITEM NAME=KEIITEM>\r\n";
   text += "<BLKARY NAME=I>\r\n<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n";
   text += "<STYLEDEF NAME=S1>\r\n<STYLE NAME=S2>\r\n";
   text += "<AREADEF NAME=A>\r\n<TAREADEF NAME=T>\r\n";
   ReadText(registry, text);
-  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 7);
+  ASSERT_EQ(registry.Count(), 8);
   // STYLEDEF and STYLE make the text style, which later references copy.
   for (int i : {registry.Count() - 4, registry.Count() - 3}) {
     CdbDefBase* style = registry.Entry(i);
@@ -110,15 +99,15 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
   EXPECT_NE(dynamic_cast<const CdbDbLink*>(link), nullptr);
   EXPECT_EQ(link->GetKind(), 0x801);
   EXPECT_STREQ(link->GetNamePtr(), "L");
-  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
-    SCOPED_TRACE(cases[i].command);
-    const CdbStandIn* s = StandIn(registry.Entry(i));
-    ASSERT_NE(s, nullptr);
-    EXPECT_STREQ(s->ClassName(), cases[i].className);
-    EXPECT_EQ(s->GetKind(), cases[i].kind);
-    EXPECT_EQ(s->IsCopyable(), cases[i].copyable);
-    EXPECT_STREQ(s->GetNamePtr(), cases[i].command);
-  }
+  // The rule item is copied by later references.
+  CdbDefBase* rule = registry.Entry(0);
+  EXPECT_EQ(typeid(*rule), typeid(CKeiItem));
+  EXPECT_EQ(rule->GetKind(), 0x424);
+  EXPECT_STREQ(rule->GetNamePtr(), "KEIITEM");
+  std::unique_ptr<CdbDefBase> ruleCopy(rule->Clone());
+  EXPECT_EQ(typeid(*ruleCopy), typeid(CKeiItem));
+  EXPECT_NE(ruleCopy.get(), rule);
+  EXPECT_STREQ(ruleCopy->GetNamePtr(), "KEIITEM");
   EXPECT_EQ(Log(), "");
 }
 

@@ -118,4 +118,44 @@ TEST_F(FramedRun, EveryBlockFramedAndDividedAndEveryPageRuled) {
   EXPECT_EQ(Log(), "");
 }
 
+// Rule items of the pattern, drawn with every record: an under-line tied
+// to the name's box and a divider from the name's right edge across the
+// whole block.
+const char kRuledItems[] =
+    "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"1)\nITEM=NAME\n>\n"
+    "<ITEMDEF\nNAME=T_NAME\nTYPE=STANDARD\n>\n"
+    "<KEIITEM\nNAME=UNDER\nSXPOS=0,L,NAME,L\nSYPOS=-1,B,NAME,B\nEXPOS=0,R,NAME,R\n"
+    "EYPOS=-1,B,NAME,B\nWIDTH=0.2\nBCOLOR=0,0,0,100\n>\n"
+    "<KEIITEM\nNAME=DIVIDER\nSXPOS=2,L,NAME,R\nSYPOS=0,B,P,B\nEXPOS=2,L,NAME,R\n"
+    "EYPOS=0,T,P,T\nBCOLOR=0,100,0,0\n>\n"
+    "<BLOCKDEF\nNAME=BODY\nSIZE=90,10\nPATTERNREF=P\n>\n"
+    "<PATTERNDEF\nNAME=P\nITEMSET=NAME,T_NAME\nITEMSET=U,UNDER\nITEMSET=D,DIVIDER\n>\n"
+    "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n"
+    "<BLOCKREF\nDBLINKREF=LINK\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,2,D,20,N\n"
+    "BLOCK=BODY,1\n>\n>\n";
+
+// The writer forgets its attributes after each block: every block states
+// its widths again.
+std::string RuledBlock(const std::string& name, int bottom) {
+  const std::string b = std::to_string(bottom);
+  return "T 12," + std::to_string(bottom + 2) + " " + name + "\n<LA W=0.2>\n" +
+         "L LC 12," + std::to_string(bottom + 1) + " 32," + std::to_string(bottom + 1) + "\n" +
+         "<LA W=0.1>\n<LA CL=0,100,0,0>\nL LC 34," + b + " 34," + std::to_string(bottom + 10) +
+         "\n";
+}
+
+TEST_F(FramedRun, RuleItemsOfThePatternFollowEveryRecord) {
+  ASSERT_EQ(Run(kRuledItems, "apple\nkiwi\nplum\n"), 0);
+  const std::string head = "<HD PSIZE=210,297>\n<HD RGB=0>\n";
+  EXPECT_EQ(Page("P001.utf"), head + RuledBlock("apple", 277) + RuledBlock("kiwi", 257));
+  EXPECT_EQ(Page("P002.utf"), head + RuledBlock("plum", 277));
+  // The entries of rule items are no fields of the data: noted, as for any
+  // item that is not fixed text.
+  auto note = [](const char* name) {
+    return runtest::Cp932(std::string("[PATTERNDEF]中のデータベース項目名 [") + name +
+                          "] が間違っています\r\n");
+  };
+  EXPECT_EQ(Log(), note("U") + note("D"));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "control/run_test_env.h"
@@ -17,6 +18,7 @@
 #include "geometry/db_box.h"
 #include "layout/cdb_keisen.h"
 #include "layout/keisen_chain.h"
+#include "layout/page_text.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_file_reader.h"
 
@@ -59,14 +61,10 @@ class RuleTest : public runtest::InTempDir {
   void SetUp() override {
     runtest::InTempDir::SetUp();
     g_nColorMode = 0;
-    g_OutFile.SetStrMode(1);
-    g_OutFile.OpenWrite("page");
-    g_OutFile.ResetAttr();
+    page.emplace();
   }
   void TearDown() override {
-    g_OutFile.Flush();
-    g_OutFile.SetStrMode(0);
-    g_OutFile.ResetAttr();
+    page.reset();
     runtest::InTempDir::TearDown();
   }
 
@@ -90,19 +88,13 @@ class RuleTest : public runtest::InTempDir {
   }
   // Everything written since the last call, with LF line ends, after the
   // strict reader has checked every line.
-  std::string Text() {
-    g_OutFile.Flush();
-    std::string bytes;
-    g_OutFile.GetStr(bytes);
-    g_OutFile.SetStrMode(1);
-    pagefile_test::PageFile pf = pagefile_test::ReadPageFile(bytes);
-    EXPECT_TRUE(pf.ok()) << pf.ErrorText() << "---\n" << pagefile_test::ToLf(bytes);
-    return pagefile_test::ToLf(bytes);
-  }
+  std::string Text() { return layout_test::PageText::Take(); }
   std::string Log() {
     g_ErrLog.Close();
     return runtest::ReadFile("ERR_u.LOG");
   }
+
+  std::optional<layout_test::PageText> page;
 };
 
 }  // namespace keisen_test

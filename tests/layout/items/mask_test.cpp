@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "control/run_test_env.h"
 #include "geometry/dbl_point.h"
 #include "layout/items/mask.h"
+#include "layout/page_text.h"
 #include "pagefile/out_file_vusk.h"
-#include "pagefile/page_file_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -21,14 +22,10 @@ class MaskOutput : public runtest::InTempDir {
   void SetUp() override {
     runtest::InTempDir::SetUp();
     fs::copy_file(fs::path(ORLATH_TEST_DATA) / "mask" / "mask.utf", "mask.utf");
-    g_OutFile.SetStrMode(1);
-    g_OutFile.OpenWrite("page");
-    g_OutFile.ResetAttr();
+    page.emplace();
   }
   void TearDown() override {
-    g_OutFile.Flush();
-    g_OutFile.SetStrMode(0);
-    g_OutFile.ResetAttr();
+    page.reset();
     runtest::InTempDir::TearDown();
   }
   // Output of a mask read from tokens; the page text with LF line ends,
@@ -40,14 +37,10 @@ class MaskOutput : public runtest::InTempDir {
     CDblPoint at(10, 20);
     EXPECT_EQ(mask.Output(&at, 40, 10, mode), expect);
     if (pos) *pos = at;
-    g_OutFile.Flush();
-    std::string bytes;
-    g_OutFile.GetStr(bytes);
-    g_OutFile.SetStrMode(1);
-    pagefile_test::PageFile pf = pagefile_test::ReadPageFile(bytes);
-    EXPECT_TRUE(pf.ok()) << pf.ErrorText();
-    return pagefile_test::ToLf(bytes);
+    return layout_test::PageText::Take();
   }
+
+  std::optional<layout_test::PageText> page;
 };
 
 // The outline moved to (x, y); the copy states a solid dash first.
