@@ -23,6 +23,9 @@
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_blk_ary.h"
 #include "layout/item_ptrn.h"
+#include "layout/items/cad_item.h"
+#include "layout/items/parts_item.h"
+#include "layout/items/photo_item.h"
 #include "layout/rel_area.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/text_area.h"
@@ -226,7 +229,14 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
     int contFlag;
   };
   // Every type makes its class; until a class exists its stand-in carries
-  // that class's name and kind code.
+  // that class's name and kind code. The real classes so far:
+  auto realClass = [](CdbDefBase* item) -> const char* {
+    if (dynamic_cast<CFixedPartsItem*>(item)) return "CFixedPartsItem";
+    if (dynamic_cast<CPartsItem*>(item)) return "CPartsItem";
+    if (dynamic_cast<CPhotoItem*>(item)) return "CPhotoItem";
+    if (dynamic_cast<CCadItem*>(item)) return "CCadItem";
+    return nullptr;
+  };
   const Case cases[] = {
       {"STANDARD", "CStdItem", 0x401, 0},        {"STANDARD,TOP", "CStdItem", 0x401, 2},
       {"POSTFIXED", "CPostFixedItem", 0x405, 0}, {"PREFIXED", "CPostFixedItem", 0x406, 0},
@@ -258,15 +268,21 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
     ASSERT_EQ(parser.Classify(), ATR_TYPE);
     std::unique_ptr<CdbDefBase> item(CreateItemByType(&parser, "N"));
     const CdbStandIn* s = StandIn(item.get());
-    ASSERT_NE(s, nullptr);
-    EXPECT_STREQ(s->ClassName(), c.className);
-    EXPECT_EQ(s->GetKind(), c.kind);
-    EXPECT_EQ(s->ContFlag(), c.contFlag);
-    EXPECT_STREQ(s->GetNamePtr(), "N");
+    if (const char* real = realClass(item.get())) {
+      EXPECT_EQ(s, nullptr);
+      EXPECT_STREQ(real, c.className);
+    } else {
+      ASSERT_NE(s, nullptr);
+      EXPECT_STREQ(s->ClassName(), c.className);
+      EXPECT_EQ(s->ContFlag(), c.contFlag);
+    }
+    EXPECT_EQ(item->GetKind(), c.kind);
+    EXPECT_STREQ(item->GetNamePtr(), "N");
     // Items are copied by later references, never shared.
     std::unique_ptr<CdbDefBase> copy(item->Clone());
     EXPECT_NE(copy.get(), item.get());
     EXPECT_STREQ(copy->GetNamePtr(), "N");
+    EXPECT_STREQ(realClass(copy.get()), realClass(item.get()));
   }
   for (const char* bad : {"USER", "USER,2", "standard", "NONE"}) {
     CDefParser parser;
