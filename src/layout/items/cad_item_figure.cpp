@@ -91,6 +91,8 @@ int CCadItem::EpsFile(CDblPoint* size, CDblPoint* pos, int mode) {
   if (opened == CEpsFileVusk::kNotOpened) return FileNotFoundError("EPS", m_strFound.c_str(), 200, 1);
   if (opened == CEpsFileVusk::kTiffFile) {
     eps.Close();
+    // Warned once, when the figure is placed; the fit only finds no box.
+    if (mode == 1) return 0;
     return ErrMsg(kLevelWarning, AnsiText("ファイルの形式が違います[TIFF]").c_str());
   }
 
@@ -159,13 +161,17 @@ int CCadItem::EpsFile(CDblPoint* size, CDblPoint* pos, int mode) {
   eps.Close();
 
   if (m_bBoxRead) {
+    // The box takes the figure's size, shrunk into the defined size with
+    // the scale switch; the placed-file line keeps the figure's own size
+    // with its scale factors.
+    CDblPoint used = bbox;
     if (m_nScale != 0 && HasExtent(bbox)) {
       const double k = ShrinkFactor(defSize, bbox);
-      bbox.SetXY(bbox.x * k, bbox.y * k);
+      used.SetXY(bbox.x * k, bbox.y * k);
     }
-    SetCurSize(&bbox);
+    SetCurSize(&used);
     if (g_PrgMode.m_cDataChk & 1)
-      DataCheckLog(("EpsFile::SIZE=" + DblToStr(bbox.x, 4) + "," + DblToStr(bbox.y, 4)).c_str());
+      DataCheckLog(("EpsFile::SIZE=" + DblToStr(used.x, 4) + "," + DblToStr(used.y, 4)).c_str());
   }
 
   if (mode == 4 || mode == 5) {

@@ -1,0 +1,147 @@
+// The placed-figure item through definitions and records: images, EPS
+// files referenced, converted and shown as frames, DXF drawings, MIX, the
+// fit and the alignment rules, and the files it cannot place.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "definition/def_parser.h"
+#include "layout/items/cad_item.h"
+#include "layout/items/figure_run.h"
+
+namespace figure_test {
+namespace {
+
+// 144 x 72 points: 50.8 x 25.4 mm, one filled rectangle.
+std::string Eps(const std::string& box = "%%BoundingBox: 0 0 144 72\n") {
+  return "%!PS-Adobe-3.0 EPSF-3.0\n" + box +
+         "%%EndComments\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n"
+         "0 0 0 1 k\n0 0 m\n144 0 l\n144 72 l\n0 72 l\nf\n%%PageTrailer\n%%Trailer\n%%EOF\n";
+}
+
+// A figure item at (10, 5) of the page; XPOS and YPOS in attrs replace
+// those.
+std::string Fig(const std::string& type, const std::string& attrs) {
+  std::string pos;
+  if (attrs.find("XPOS=") == std::string::npos) pos += "XPOS=10,L,P,L\n";
+  if (attrs.find("YPOS=") == std::string::npos) pos += "YPOS=5,B,P,B\n";
+  return "<ITEMDEF\nNAME=FIG\nTYPE=CAD," + type + "\n" + pos + attrs + ">\n";
+}
+
+const char* kHead = "<HD PSIZE=210,297>\n<HD RGB=0>\n";
+
+class CadRun : public FigureRun {
+ protected:
+  void TearDown() override {
+    g_PrgMode.m_cOption = 0;
+    g_PrgMode.m_cMkDirMode = 0;
+    g_PrgMode.m_cEpsBase = 0;
+    FigureRun::TearDown();
+  }
+  // The page of one record with one figure item, without its header.
+  std::string Placed(const std::string& type, const std::string& attrs, const std::string& record,
+                     int* result = nullptr) {
+    const int r = Run(PageDef(Fig(type, attrs), "ITEMSET=F,FIG\n"), record + "\n");
+    if (result) *result = r;
+    std::string page = Page();
+    if (page.rfind(kHead, 0) == 0) page.erase(0, std::strlen(kHead));
+    return page;
+  }
+};
+
+struct PlaceCase {
+  const char* what;
+  const char* type;
+  const char* attrs;
+  const char* record;
+  unsigned char option;  // EPSCNVT bits
+  const char* expected;
+};
+
+// The file name written in the box modes.
+#define FILE_NAME "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=2.5>\nT 10,5 A001.eps\n"
+
+TEST_F(CadRun, FiguresOfOneRecord) {
+  Write("A001.eps", Eps());
+  Write("A001.png", "png");
+  Write("A001.jpg", "jpg");
+  Write("maps/B002.jpg", "jpg");
+  Write("nowhere/B002", "not an image");
+  Write("C003.xyz", "?");
+  const PlaceCase cases[] = {
+      // Images: a placed-file line with the box's lower-left corner.
+      {"a name without extension finds the PNG before the JPEG", "IMG", "SIZE=40,30\n", "A001", 0,
+       "IN 10,5 \"A001.png\" png 40,30 BL 1 1\n"},
+      {"the image extensions are tried in the search folders", "IMG",
+       "SIZE=40,30\nFILEPATH=nowhere\nFILEPATH=maps\n", "B002", 0,
+       "IN 10,5 \"maps\\B002.jpg\" jpg 40,30 BL 1 1\n"},
+      {"FNAME is placed whatever the record says", "IMG", "SIZE=40,30\nFNAME=A001.jpg\n", "ZZZ", 0,
+       "IN 10,5 \"A001.jpg\" jpg 40,30 BL 1 1\n"},
+      {"READIN", "IMG", "SIZE=40,30\nREADIN=1\n", "A001.png", 0,
+       "IP 10,5 \"A001.png\" png 40,30 BL 1 1\n"},
+      {"an unknown extension is an image of that type", "IMG", "SIZE=40,30\n", "C003.xyz", 0,
+       "IN 10,5 \"C003.xyz\" xyz 40,30 BL 1 1\n"},
+      {"a box placed by its right edge is moved to its lower-left corner", "IMG",
+       "SIZE=40,30\nXPOS=50,R,P,L\nYPOS=35,T,P,B\n", "A001.png", 0,
+       "IN 10,5 \"A001.png\" png 40,30 BL 1 1\n"},
+      {"without a size the line takes the box's base point", "IMG", "XPOS=50,R,P,L\n",
+       "A001.png", 0, "IN 50,5 \"A001.png\" png 0,0 BR 1 1\n"},
+      {"OFFSET", "IMG", "SIZE=40,30\nOFFSET=1,2\n", "A001.png", 0,
+       "IN 11,7 \"A001.png\" png 40,30 BL 1 1\n"},
+      {"OFFSET with four values: page 0 counts as even", "IMG", "SIZE=40,30\nOFFSET=1,2,3,4\n",
+       "A001.png", 0, "IN 13,9 \"A001.png\" png 40,30 BL 1 1\n"},
+      // EPS files: referenced unless a box mode says otherwise.
+      {"EXTNAME", "EPS", "SIZE=60,30\nEXTNAME=eps\n", "A001", 0,
+       "<TA TT=0>\nIN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"INSBASE MC centres the figure in the box", "EPS", "SIZE=60,30\nINSBASE=MC\n", "A001.eps",
+       0, "<TA TT=0>\nIN 14.6,7.3 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"INSBASE MC whatever the box's own base", "EPS",
+       "SIZE=60,30\nINSBASE=MC\nXPOS=70,R,P,L\nYPOS=35,T,P,B\n", "A001.eps", 0,
+       "<TA TT=0>\nIN 14.6,7.3 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"INSBASE MC in a box without size: the box takes the figure's size", "EPS",
+       "INSBASE=MC\n", "A001.eps", 0, "<TA TT=0>\nIN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"EPSBASE option MC", "EPS", "SIZE=60,30\n", "A001.eps", 0x40,
+       "<TA TT=0>\nIN 14.6,7.3 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"SCALEMODE 1 fits the figure inside the box", "EPS", "SIZE=60,60\nSCALEMODE=1\n",
+       "A001.eps", 0, "<TA TT=0>\nIN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1.1811 1.1811\n"},
+      {"SCALEMODE 2 stretches it", "EPS", "SIZE=60,60\nSCALEMODE=2\n", "A001.eps", 0,
+       "<TA TT=0>\nIN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1.1811 2.3622\n"},
+      {"SCALEMODE 3 covers the box", "EPS", "SIZE=60,60\nSCALEMODE=3\nINSBASE=MC\n", "A001.eps",
+       0, "<TA TT=0>\nIN -20,5 \"A001.eps\" EPS 50.8,25.4 BL 2.3622 2.3622\n"},
+      {"SCALE 1 never enlarges", "EPS", "SIZE=60,60\nSCALE=1\n", "A001.eps", 0,
+       "<TA TT=0>\nIN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"SCALE 1 shrinks into the box", "EPS", "SIZE=20,20\nSCALE=1\nINSBASE=TR\n", "A001.eps", 0,
+       "<TA TT=0>\nIN 10,15 \"A001.eps\" EPS 50.8,25.4 BL 0.3937 0.3937\n"},
+      {"READIN", "EPS", "SIZE=60,30\nREADIN=1\n", "A001.eps", 0,
+       "<TA TT=0>\nIP 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"BOXMODE 3: referenced as a file", "EPS", "SIZE=60,30\nBOXMODE=3\n", "A001.eps", 0,
+       "<TA TT=0>\nIF 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"BOXMODE 4: converted", "EPS", "SIZE=60,30\nBOXMODE=4\n", "A001.eps", 0,
+       "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n10,5\n60.8,5\n60.8,30.4\n10,30.4\n"
+       "PLEND\n"},
+      {"BOXMODE 2 with option 0x10: converted", "EPS", "SIZE=60,30\nBOXMODE=2\n", "A001.eps",
+       0x10,
+       "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n10,5\n60.8,5\n60.8,30.4\n10,30.4\n"
+       "PLEND\n"},
+      {"converted and fitted by SCALEMODE 1", "EPS", "SIZE=60,30\nBOXMODE=4\nSCALEMODE=1\n",
+       "A001.eps", 0,
+       "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n10,5\n70,5\n70,35\n10,35\nPLEND\n"},
+      {"BOXMODE 1 with option 0x10: a frame of the figure and its name", "EPS",
+       "SIZE=60,30\nBOXMODE=1\n", "A001.eps", 0x10,
+       "<TA TT=0>\n<LA W=0.2>\nPL C LC\n10,5\n60.8,5\n60.8,30.4\n10,30.4\n10,5\nPLEND\n" FILE_NAME},
+      {"option 0x80 and 0x10: a frame of the box", "EPS", "SIZE=60,30\n", "A001.eps", 0x90,
+       "<TA TT=0>\n<LA W=0.2>\nPL C LC\n10,5\n70,5\n70,35\n10,35\n10,5\nPLEND\n" FILE_NAME},
+      {"BOXMODE 5 with option 0x10: the name only", "EPS", "SIZE=60,30\nBOXMODE=5\n", "A001.eps",
+       0x10, "<TA TT=0>\n<LA W=0.2>\n" FILE_NAME},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_PrgMode.m_cOption = c.option;
+    EXPECT_EQ(Placed(c.type, c.attrs, c.record), c.expected);
+    g_PrgMode.m_cOption = 0;
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+}  // namespace
+}  // namespace figure_test
