@@ -143,8 +143,8 @@ int CCadItem::EpsFile(CDblPoint* size, CDblPoint* pos, int mode) {
       if (last != CEpsFileVusk::kEpsBoundingBox && last != CEpsFileVusk::kEpsBoxDone) continue;
       eps.GetBBoxSize(&bbox);
       m_bBoxRead = true;
-      if (!HasExtent(bbox)) eps.NoteEmptyBox();
       if (mode != 1 || freeSize) {
+        if (!HasExtent(bbox)) eps.NoteEmptyBox();
         // Each box comment places the figure afresh from the item's own
         // position: a later, finer box replaces the earlier one.
         *size = freeSize ? bbox : defSize;

@@ -143,5 +143,84 @@ TEST_F(CadRun, FiguresOfOneRecord) {
   }
 }
 
+// A drawing of 100 x 50 units with one line across it.
+const char* kDxf =
+    "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0.0\n20\n0.0\n9\n$EXTMAX\n10\n100.0\n20\n50.0\n"
+    "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n11\n100.0\n21\n50.0\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+TEST_F(CadRun, MixPlacesTheDrawingElseTheEpsInAFrame) {
+  Write("A001.DXF", kDxf);
+  Write("A001.EPS", Eps());
+  Write("B002.EPS", Eps());
+  EXPECT_EQ(Run(PageDef(Fig("MIX", "SIZE=50,25\n"), "ITEMSET=F,FIG\n"), "A001\nB002\n"), 0);
+  // The drawing is scaled by one half into the box.
+  EXPECT_EQ(Page(1), "<HD PSIZE=210,297>\n<HD RGB=0>\n<TA TT=0>\n<LA W=0.1>\nL 10,5 60,30\n");
+  EXPECT_EQ(Page(2), "<HD PSIZE=210,297>\n<HD RGB=0>\n<TA TT=0>\nIN 10,5 \"B002.EPS\" EPS 50.8,25.4 BL 1 1\n"
+                     "PL C LC\n10,5\n60,5\n60,30\n10,30\n10,5\nPLEND\n");
+  EXPECT_EQ(Log(), "");
+}
+
+// FNAME names the figure of every record: each record decides from that
+// name, and none sees the extension an earlier one added.
+TEST_F(CadRun, MixWithAFixedNameDecidesEveryRecordAfresh) {
+  Write("A001.DXF", kDxf);
+  EXPECT_EQ(Run(PageDef(Fig("MIX", "SIZE=50,25\nFNAME=A001\n"), "ITEMSET=F,FIG\n"), "x\ny\n"), 0);
+  EXPECT_EQ(Page(1), Page(2));
+  EXPECT_NE(Page(2).find("L "), std::string::npos) << Page(2);
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(CadRun, Failures) {
+  Write("T.eps", std::string("II*\0\x08\0\0\0", 8) + "tiff data");
+  int r = 0;
+  // A TIFF file given as EPS: one warning, nothing placed.
+  EXPECT_EQ(Placed("EPS", "SIZE=60,30\n", "T.eps", &r), "");
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(Log(), runtest::Cp932("ファイルの形式が違います[TIFF]\r\n"));
+  std::filesystem::remove("ERR_u.LOG");
+  // A missing file: the not-found report's result is the fit result.
+  EXPECT_EQ(Placed("IMG", "SIZE=60,30\n", "NOPE.png", &r), "");
+  EXPECT_EQ(r, -300);
+  EXPECT_EQ(Log(), runtest::Cp932("[Open Error] 画像 / FileName:NOPE.png\r\n"));
+  std::filesystem::remove("ERR_u.LOG");
+  // A blank value places nothing and is no failure.
+  EXPECT_EQ(Placed("EPS", "SIZE=60,30\n", "", &r), "");
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(Log(), "");
+}
+
+// The bounding box comes at the end of the file: the fit reads the file
+// without writing, and the figure is converted once, unscaled, with a note.
+TEST_F(CadRun, ABoundingBoxAtTheEndIsConvertedOnceUnscaled) {
+  std::string eps = Eps("%%BoundingBox: (atend)\n");
+  eps.insert(eps.find("%%EOF"), "%%BoundingBox: 0 0 144 72\n");
+  Write("A.eps", eps);
+  EXPECT_EQ(Placed("EPS", "SIZE=60,30\nBOXMODE=4\nSCALEMODE=1\n", "A.eps"),
+            "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n10,5\n60.8,5\n60.8,30.4\n"
+            "10,30.4\nPLEND\n");
+  EXPECT_EQ(Log(), "[Warning] Empty BoundingBox, figure placed unscaled / FileName:A.eps\r\n");
+}
+
+TEST_F(CadRun, MaskAroundAReferencedFigure) {
+  Write("A001.eps", Eps());
+  Write("mask.utf", "<HD PSIZE=10,10>\r\nL 0,0 10,10\r\n");
+  EXPECT_EQ(Placed("EPS", "SIZE=60,30\nMASK=mask.utf,BL,1,2\n", "A001.eps"),
+            "<TA TT=0>\nMS\nCS\n<LA T=0>\nL 11,7 21,17\nCEND\n"
+            "IN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1 1\nMEND\n");
+  EXPECT_EQ(Log(), "");
+}
+
+// The page-number field of the record chooses the pair of OFFSET.
+TEST_F(CadRun, OffsetPairByThePageNumberOfTheRecord) {
+  Write("A001.png", "png");
+  std::string def = PageDef(Fig("IMG", "SIZE=40,30\nOFFSET=1,2,3,4\n"), "ITEMSET=F,FIG\n");
+  def.insert(def.find("ITEM=F,G\n"), "NONBITEM=G\n");
+  EXPECT_EQ(Run(def, "A001.png,1\nA001.png,2\n"), 0);
+  EXPECT_EQ(Page(1), "<HD PSIZE=210,297>\n<HD RGB=0>\nIN 11,7 \"A001.png\" png 40,30 BL 1 1\n");
+  EXPECT_EQ(Page(2), "<HD PSIZE=210,297>\n<HD RGB=0>\nIN 13,9 \"A001.png\" png 40,30 BL 1 1\n");
+  EXPECT_EQ(Log(), "");
+}
+
 }  // namespace
 }  // namespace figure_test
