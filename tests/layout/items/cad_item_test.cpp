@@ -222,5 +222,71 @@ TEST_F(CadRun, OffsetPairByThePageNumberOfTheRecord) {
   EXPECT_EQ(Log(), "");
 }
 
+// p = 100, box extent a, figure extent b = 8.
+TEST(CadAlign, AlignInsertMovesToTheFigureStartEdge) {
+  struct Case {
+    char box;
+    char ins;
+    double a;
+    double expected;
+  };
+  const Case cases[] = {
+      {'B', 'B', 20, 100}, {'M', 'B', 20, 90},  {'T', 'B', 20, 80},
+      {'L', 'C', 20, 106}, {'C', 'C', 20, 96},  {'R', 'C', 20, 86},
+      {'L', 'R', 20, 112}, {'C', 'R', 20, 102}, {'R', 'R', 20, 92},
+      // A box without extent: its edges are those of the figure.
+      {'B', 'B', 0, 100},  {'M', 'B', 0, 96},   {'T', 'B', 0, 92},
+      {'L', 'M', 0, 100},  {'C', 'M', 0, 96},   {'R', 'M', 0, 92},
+      {'L', 'T', 0, 100},  {'C', 'T', 0, 96},   {'R', 'T', 0, 92},
+      // Any other insertion char counts as the start edge.
+      {'R', 'X', 20, 80},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(CCadItem::AlignInsert(100, c.a, 8, c.box, c.ins), c.expected)
+        << c.box << c.ins << " a=" << c.a;
+}
+
+// Box 40 x 20 at (0, 0) placed by its lower-left corner; figure 20 x 5.
+TEST(CadAlign, FitScaleByScaleKindAndSwitch) {
+  struct Case {
+    const char* attr;  // a definition line for the item, or ""
+    int scaleKind;
+    const char* ins;
+    CDblPoint bbox;
+    double sx, sy, x, y;
+  };
+  const Case cases[] = {
+      {"", 0, "BL", {20, 5}, 1, 1, 0, 0},
+      {"", 0, "MC", {20, 5}, 1, 1, 10, 7.5},
+      {"", 1, "MC", {20, 5}, 2, 2, 0, 5},
+      {"", 2, "MC", {20, 5}, 2, 4, 10, 7.5},  // stretched: aligned unscaled
+      {"", 3, "MC", {20, 5}, 4, 4, -20, 0},
+      {"SCALE=1", 3, "BL", {20, 5}, 1, 1, 0, 0},      // never enlarged
+      {"SCALE=1", 0, "TR", {80, 10}, 0.5, 0.5, 0, 15},  // shrunk into the box
+      // A figure without extent is placed unscaled.
+      {"", 1, "BL", {0, 0}, 1, 1, 0, 0},
+      {"", 3, "TR", {20, 0}, 1, 1, 20, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.attr) + " kind " + std::to_string(c.scaleKind) + " " + c.ins);
+    CCadItem item;
+    item.SetHAlign('L');
+    item.SetVAlign('B');
+    if (*c.attr) {
+      CDefParser parser;
+      parser.SetLine(c.attr);
+      parser.Classify();
+      item.SetAttr(&parser);
+    }
+    CDblPoint pos;
+    double sx = 0, sy = 0;
+    item.FitScale(c.scaleKind, &pos, CDblPoint(40, 20), c.bbox, c.ins, &sx, &sy);
+    EXPECT_DOUBLE_EQ(sx, c.sx);
+    EXPECT_DOUBLE_EQ(sy, c.sy);
+    EXPECT_DOUBLE_EQ(pos.x, c.x);
+    EXPECT_DOUBLE_EQ(pos.y, c.y);
+  }
+}
+
 }  // namespace
 }  // namespace figure_test
