@@ -67,7 +67,7 @@ int CPartsItem::CheckFit(double* /*size*/, int* /*lines*/) {
   const int free = GetFreeXY();
   const std::string* file = PartFile();
   if (free == 0 || !file) return 0;
-  // A part without a page-size header leaves the box its defined size.
+  // A part without a page-size header leaves the box the size it has.
   CDblPoint size = m_CurRect.size;
   COutFileVusk reader(1024);
   if (reader.ReadPSize(PartPath(*file).c_str(), &size.x, &size.y) != 0) return 0;

@@ -20,7 +20,7 @@ class CPartsItem : public CdbRelArea {
   int SetDefPtr(CatDefTemp* registry, CatItemList* items) override;
   int SetValue(const char* value) override;
   // A box with a free axis takes that axis's size from the part file's
-  // page-size header; without a header the defined size stays.
+  // page-size header; without a header it keeps the size the layout gave.
   int CheckFit(double* size, int* lines) override;
   int OutputItem() override;
 
