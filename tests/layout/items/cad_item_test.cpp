@@ -123,6 +123,14 @@ TEST_F(CadRun, FiguresOfOneRecord) {
        0x10,
        "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n10,5\n60.8,5\n60.8,30.4\n10,30.4\n"
        "PLEND\n"},
+      {"BOXMODE 1 without option 0x10: referenced", "EPS", "SIZE=60,30\nBOXMODE=1\n",
+       "A001.eps", 0, "<TA TT=0>\nIN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"BOXMODE 2: referenced", "EPS", "SIZE=60,30\nBOXMODE=2\n", "A001.eps", 0,
+       "<TA TT=0>\nIN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"BOXMODE 3 with option 0x10: converted", "EPS", "SIZE=60,30\nBOXMODE=3\n", "A001.eps",
+       0x10,
+       "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n10,5\n60.8,5\n60.8,30.4\n10,30.4\n"
+       "PLEND\n"},
       {"converted and fitted by SCALEMODE 1", "EPS", "SIZE=60,30\nBOXMODE=4\nSCALEMODE=1\n",
        "A001.eps", 0,
        "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n10,5\n70,5\n70,35\n10,35\nPLEND\n"},
