@@ -65,6 +65,7 @@ TEST_F(CadRun, FiguresOfOneRecord) {
   Write("A001.eps", Eps());
   Write("A001.png", "png");
   Write("A001.jpg", "jpg");
+  Write("HIRES.eps", Eps("%%BoundingBox: 0 0 144 72\n%%HiResBoundingBox: 0 0 144 72\n"));
   Write("maps/B002.jpg", "jpg");
   Write("nowhere/B002", "not an image");
   Write("C003.xyz", "?");
@@ -100,6 +101,13 @@ TEST_F(CadRun, FiguresOfOneRecord) {
        "<TA TT=0>\nIN 14.6,7.3 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
       {"INSBASE MC in a box without size: the box takes the figure's size", "EPS",
        "INSBASE=MC\n", "A001.eps", 0, "<TA TT=0>\nIN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"a second box comment places the figure again from the box, not from the first place",
+       "EPS", "SIZE=60,30\nINSBASE=MC\n", "HIRES.eps", 0,
+       "<TA TT=0>\nIN 14.6,7.3 \"HIRES.eps\" EPS 50.8,25.4 BL 1 1\n"},
+      {"converted into a box without size: the art keeps its own size", "EPS",
+       "BOXMODE=4\nSCALEMODE=1\n", "A001.eps", 0,
+       "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n10,5\n60.8,5\n60.8,30.4\n10,30.4\n"
+       "PLEND\n"},
       {"EPSBASE option MC", "EPS", "SIZE=60,30\n", "A001.eps", 0x40,
        "<TA TT=0>\nIN 14.6,7.3 \"A001.eps\" EPS 50.8,25.4 BL 1 1\n"},
       {"SCALEMODE 1 fits the figure inside the box", "EPS", "SIZE=60,60\nSCALEMODE=1\n",
