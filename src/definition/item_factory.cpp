@@ -12,7 +12,10 @@
 #include "definition/def_registry.h"
 #include "definition/def_stand_in.h"
 #include "control/error_log.h"
+#include "layout/items/cad_item.h"
 #include "layout/items/item_makers.h"
+#include "layout/items/parts_item.h"
+#include "layout/items/photo_item.h"
 #include "layout/text/std_item.h"
 
 namespace {
@@ -44,8 +47,8 @@ constexpr ItemTypeEntry kItemTypes[] = {
     {"PRETOP", "CPostFixedItem", 0x40A, true, 0},
     {"PPTOP", "CPrePostFixedItem", 0x407, true, 0},
     {"CONNECT", "CConnectItem", 0x42F, false, 0},
-    {"PARTS", "CPartsItem", 0x422, false, 0},
-    {"FIXPARTS", "CFixedPartsItem", 0x422, false, 0},
+    {"PARTS", "CPartsItem", 0x422, false, 0, &CPartsItem::Make},
+    {"FIXPARTS", "CFixedPartsItem", 0x422, false, 0, &CFixedPartsItem::Make},
     {"ALTITEM", "CAltItem", 0x407, false, 0},
     {"TIME", "CTimeItem", 0x401, false, 0},
     {"MONEY", "CMoneyItem", 0x401, false, 0},
@@ -66,8 +69,8 @@ constexpr ItemTypeEntry kItemTypes[] = {
     {"APSPC", "CAPItem", 0x401, false, 0},
     {"SHEET", "CSheetItem", 0x425, false, 0, MakeSheetItem},
     {"LEADER", "CdbAdjItemDqv", 0, false, kAdj, MakeLeaderItem},
-    {"PHOTO", "CPhotoItem", 0x421, false, 0},
-    {"CAD", "CCadItem", 0x423, false, 0},
+    {"PHOTO", "CPhotoItem", 0x421, false, 0, &CPhotoItem::Make},
+    {"CAD", "CCadItem", 0x423, false, 0, &CCadItem::Make},
     {"USER", "CUserItem_1", 0x40F, false, 0},  // only with the second token "1"
 };
 

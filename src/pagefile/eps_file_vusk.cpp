@@ -267,17 +267,20 @@ int CEpsFileVusk::ReadBoundingBox(std::string_view kw) {
     // No box to scale from: the art is placed as it is.
     m_nPlaceMode &= ~kScaling;
     m_Scale = CDblPoint(1.0, 1.0);
-    if (!m_bEmptyBoxNoted) {
-      m_bEmptyBoxNoted = true;
-      ErrMsgF(kLevelWarning, "[Warning] Empty BoundingBox, figure placed unscaled / FileName:%s",
-              m_strPath.c_str());
-    }
+    NoteEmptyBox();
     return 0;
   }
   m_Scale = scale;
   if (m_nPlaceMode & kUniform) m_Scale.x = m_Scale.y = std::min(m_Scale.x, m_Scale.y);
   m_nPlaceMode |= kScaling;
   return 0;
+}
+
+void CEpsFileVusk::NoteEmptyBox() {
+  if (m_bEmptyBoxNoted) return;
+  m_bEmptyBoxNoted = true;
+  ErrMsgF(kLevelWarning, "[Warning] Empty BoundingBox, figure placed unscaled / FileName:%s",
+          m_strPath.c_str());
 }
 
 void CEpsFileVusk::SkipBinary(std::string_view rest) {

@@ -74,6 +74,9 @@ class CEpsFileVusk : public CBufFileVusk {
   // Upper-right minus lower-left corner of the bounding box.
   void GetBBoxSize(CDblPoint* size) const;
   const CDblPoint& GetScale() const { return m_Scale; }
+  // Notes once per file, at level 99 with the file name, that the art has
+  // no bounding box to scale from and is placed unscaled.
+  void NoteEmptyBox();
 
   // Reads a whole file. With refMode 0 the art is converted into out and
   // the last ConvLine answer is returned. Otherwise only the bounding box

@@ -64,6 +64,7 @@ void COutFileVusk::SetPageOfst(const double v[4]) {
 }
 
 void COutFileVusk::ApplyPageOfst(int page) {
+  m_nRecPage = page;
   if (page == 0 || !m_bPageOfst) return;
   if (page % 2 != 0)
     SetOffset(m_dPageOfst[0], m_dPageOfst[1]);

@@ -99,6 +99,10 @@ class COutFileVusk : public CBufFileVusk {
   }
   void SetPageOfst(const double v[4]);
   void ApplyPageOfst(int page);
+  // The page number of the record being laid out, as record reading last
+  // handed it to ApplyPageOfst (0: none); placed figures choose their odd
+  // or even offsets by it.
+  int GetRecPage() const { return m_nRecPage; }
   bool HasPageOfst() const { return m_bPageOfst != 0; }
   // 0 opened, 1 open failed, -1 a folder that cannot be created (path then
   // holds that folder).
@@ -199,6 +203,7 @@ class COutFileVusk : public CBufFileVusk {
   double m_dOfsY = 0.0;
   double m_dPageOfst[4] = {};
   int16_t m_bPageOfst = 0;
+  int m_nRecPage = 0;
   std::string m_line;  // scratch for composing one write
   PageCopyState m_Copy;
   CPageFilePlace m_Place;

@@ -27,7 +27,10 @@
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_blk_ary.h"
 #include "layout/item_ptrn.h"
+#include "layout/items/cad_item.h"
 #include "layout/items/kei_item.h"
+#include "layout/items/parts_item.h"
+#include "layout/items/photo_item.h"
 #include "layout/rel_area.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/text_area.h"
@@ -215,12 +218,16 @@ TEST_F(DefRegistry, ItemDefinitionsBecomeTheirTypesClass) {
 
 // The name of an item class the engine has (most derived first).
 static const char* RealItemClass(CdbDefBase* item) {
+  if (dynamic_cast<CFixedPartsItem*>(item)) return "CFixedPartsItem";
+  if (dynamic_cast<CPartsItem*>(item)) return "CPartsItem";
+  if (dynamic_cast<CPhotoItem*>(item)) return "CPhotoItem";
+  if (dynamic_cast<CCadItem*>(item)) return "CCadItem";
   if (dynamic_cast<CSheetItem*>(item)) return "CSheetItem";
   if (dynamic_cast<CBlockItem*>(item)) return "CBlockItem";
   if (dynamic_cast<CdbAdjItemL*>(item)) return "CdbAdjItemL";
   if (dynamic_cast<CdbAdjItemC*>(item)) return "CdbAdjItemC";
   if (dynamic_cast<CdbAdjItemDqv*>(item)) return "CdbAdjItemDqv";
-  return "?";
+  return nullptr;
 }
 
 TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
@@ -271,20 +278,23 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
       EXPECT_EQ(t->GetKind(), c.kind);
       const CContAtr* cont = t->GetItemRecords()->GetContAtr();
       EXPECT_EQ(cont ? cont->GetKind() : 0, c.contFlag);
-      EXPECT_STREQ(t->GetNamePtr(), "N");
+    } else if (const char* real = RealItemClass(item.get())) {
+      EXPECT_EQ(StandIn(item.get()), nullptr);
+      EXPECT_STREQ(real, c.className);
     } else {
-      // The other item classes the engine has, and the stand-ins of those
-      // it has not yet.
+      // The stand-ins of the classes the engine has not yet.
       const CdbStandIn* s = StandIn(item.get());
-      EXPECT_STREQ(s ? s->ClassName() : RealItemClass(item.get()), c.className);
-      EXPECT_EQ(item->GetKind(), c.kind);
-      if (s) EXPECT_EQ(s->ContFlag(), c.contFlag);
-      EXPECT_STREQ(item->GetNamePtr(), "N");
+      ASSERT_NE(s, nullptr);
+      EXPECT_STREQ(s->ClassName(), c.className);
+      EXPECT_EQ(s->ContFlag(), c.contFlag);
     }
+    EXPECT_EQ(item->GetKind(), c.kind);
+    EXPECT_STREQ(item->GetNamePtr(), "N");
     // Items are copied by later references, never shared.
     std::unique_ptr<CdbDefBase> copy(item->Clone());
     EXPECT_NE(copy.get(), item.get());
     EXPECT_STREQ(copy->GetNamePtr(), "N");
+    EXPECT_STREQ(RealItemClass(copy.get()), RealItemClass(item.get()));
   }
   for (const char* bad : {"USER", "USER,2", "standard", "NONE"}) {
     CDefParser parser;

@@ -1,0 +1,66 @@
+#include "layout/items/photo_item.h"
+
+#include "control/error_log.h"
+#include "control/prg_mode.h"
+#include "definition/def_codes.h"
+#include "definition/def_parser.h"
+#include "pagefile/out_file_vusk.h"
+#include "platform/codepage.h"
+
+namespace {
+
+std::string AnsiName(const std::string& utf8) {
+  std::string ansi;
+  if (!platform::Utf8ToAnsi(utf8, ansi)) return utf8;
+  return ansi;
+}
+
+}  // namespace
+
+CdbDefBase* CPhotoItem::Make(const ItemTypeEntry& /*row*/, const char* second) {
+  auto* item = new CPhotoItem;
+  item->SetPhotoType(second);
+  return item;
+}
+
+void CPhotoItem::SetPhotoType(const char* text) {
+  m_strPhotoType = text ? text : "";
+  m_bTiff = m_strPhotoType == "TIFF";
+}
+
+CdbDefBase* CPhotoItem::Clone() { return CopyTo(new CPhotoItem); }
+
+CdbDefBase* CPhotoItem::CopyTo(CdbDefBase* dst) {
+  auto* photo = dynamic_cast<CPhotoItem*>(dst);
+  if (photo && photo != this) {
+    photo->m_bTiff = m_bTiff;
+    photo->m_strFile = m_strFile;
+    photo->m_strPhotoType = m_strPhotoType;
+    photo->m_strFolder = m_strFolder;
+  }
+  return CdbRelArea::CopyTo(dst);
+}
+
+int CPhotoItem::SetAttr(CDefParser* parser) {
+  if (parser->Code() == ATR_FILEPATH) {
+    m_strFolder = parser->Value() ? parser->Value() : "";
+    return 0;
+  }
+  return CdbRelArea::SetAttr(parser);
+}
+
+int CPhotoItem::SetValue(const char* value) {
+  m_strFile = value ? value : "";
+  return 0;
+}
+
+int CPhotoItem::OutputItem() {
+  std::string path;
+  if (g_PrgMode.SearchPhFile(AnsiName(m_strFolder).c_str(), AnsiName(m_strFile).c_str(), path) != 0)
+    return FileNotFoundError(AnsiName(m_strPhotoType).c_str(), path.c_str(), 200, 2);
+  const std::string text = platform::AnsiToUtf8Lenient(path);
+  const int r = g_OutFile.WritePh(m_CurRect.pos.x, m_CurRect.pos.y, text.c_str(),
+                                  m_strPhotoType.c_str(), m_DefRect.size.x, m_DefRect.size.y, "BL");
+  if (g_PrgMode.m_cDataChk & 1) DataCheckLog((AnsiText("写真名=") + path).c_str());
+  return r;
+}
