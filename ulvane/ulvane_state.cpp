@@ -37,8 +37,10 @@ std::string JobHome(const char* homeDir) {
     return s;
 }
 
-void ReadJobSettings() {
-    const std::string ini = platform::ExecutableFolder() + "VuskSetting.ini";
+void ReadJobSettings() { ReadJobSettingsFrom(platform::ExecutableFolder()); }
+
+void ReadJobSettingsFrom(const std::string& folder) {
+    const std::string ini = folder + "VuskSetting.ini";
     g_UlvState.insRetryCount =
         PositiveOr(platform::GetProfileString("ULVANE", "INS_READ_MAX_COUNT", "3", ini), 3);
     g_UlvState.insRetryWaitMs =

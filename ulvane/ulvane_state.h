@@ -77,3 +77,6 @@ std::string JobHome(const char* homeDir);
 // ULVANE: INS_READ_MAX_COUNT (3) and INS_READ_WAIT_TIME (300 ms); a value
 // of zero or less, or not a number, takes the default.
 void ReadJobSettings();
+// The same from the VuskSetting.ini of another folder (ending in a
+// separator).
+void ReadJobSettingsFrom(const std::string& folder);
