@@ -130,6 +130,25 @@ bool AnsiToUtf8(std::string_view ansi, std::string& out) {
     return conv.Run(ansi, out, consumed) == Converter::Status::kDone;
 }
 
+std::string AnsiToUtf8Lenient(std::string_view ansi) {
+    std::string out;
+    if (AnsiToUtf8(ansi, out)) return out;
+    out.clear();
+    size_t i = 0;
+    std::string piece;
+    while (i < ansi.size()) {
+        size_t n = IsAnsiLeadByte(static_cast<unsigned char>(ansi[i])) && i + 1 < ansi.size() ? 2 : 1;
+        if (AnsiToUtf8(ansi.substr(i, n), piece)) {
+            out += piece;
+            i += n;
+        } else {
+            out += '?';
+            i += 1;
+        }
+    }
+    return out;
+}
+
 bool Utf8ToAnsi(std::string_view utf8, std::string& out, bool* lossy) {
     out.clear();
     if (lossy) *lossy = false;

@@ -11,6 +11,9 @@ namespace platform {
 // CP932 -> UTF-8. Returns false (out holds what was converted before the
 // fault) when the input is not valid CP932.
 bool AnsiToUtf8(std::string_view ansi, std::string& out);
+// CP932 -> UTF-8 that never fails: a byte that does not start a valid CP932
+// character becomes '?'.
+std::string AnsiToUtf8Lenient(std::string_view ansi);
 
 // UTF-8 -> CP932. Characters CP932 cannot hold become a blank, as the
 // Windows conversion with its default character does; *lossy (when given)

@@ -1,5 +1,7 @@
 #include "platform/file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -54,14 +56,42 @@ File::~File() {
 bool File::Open(std::string_view ansiName, unsigned flags) {
     if (m_fd >= 0) File::Close();
     m_lastError = 0;
-    m_nativePath = ResolveExistingPath(ansiName);
+    // A file being created needs no lookup: the engine forms its name.
+    m_nativePath = (flags & kModeCreate) ? ResolveNewFilePath(ansiName) : ResolveExistingPath(ansiName);
     if (m_nativePath.empty()) {
         m_lastError = ENOENT;
         return false;
     }
+    return OpenNative(OpenSystemFlags(flags));
+}
+
+bool File::CreateUnique(const std::string& nativeFolder, std::string_view stem) {
+    if (m_fd >= 0) File::Close();
+    m_lastError = 0;
+    // The stem only tells a person whose file it is; it is cut short, at a
+    // character's start, so that the name stays within the length limit.
+    std::size_t keep = std::min<std::size_t>(stem.size(), 64);
+    while (keep > 0 && keep < stem.size() && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+    const std::string prefix = (nativeFolder.empty() ? std::string() : nativeFolder + '/') + '.' +
+                               std::string(stem.substr(0, keep)) + '.' + std::to_string(::getpid()) + '-';
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        m_nativePath = prefix + std::to_string(counter++) + ".tmp";
+        int fd = ::open(m_nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            m_fd = fd;
+            return true;
+        }
+        m_lastError = errno;
+        if (m_lastError != EEXIST && m_lastError != EINTR) return false;
+    }
+    return false;
+}
+
+bool File::OpenNative(int sysFlags) {
     int fd;
     do {
-        fd = ::open(m_nativePath.c_str(), OpenSystemFlags(flags), 0666);
+        fd = ::open(m_nativePath.c_str(), sysFlags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         m_lastError = errno;

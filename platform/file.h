@@ -52,10 +52,19 @@ public:
 
     // Opens ansiName (ANSI text, '\' or '/' between folders) and returns
     // whether it was opened; failures never throw (LastError gives errno).
-    // A name that does not exist as written is matched without regard to
-    // letter case (MatchExistingPath). Folders cannot be opened.
-    // A file still open is closed first.
+    // A file opened without kModeCreate must exist: a name that does not
+    // exist as written is matched without regard to letter case
+    // (MatchExistingPath). With kModeCreate the file takes the name as
+    // written; only missing folders are matched (ResolveNewFilePath).
+    // Folders cannot be opened. A file still open is closed first.
     bool Open(std::string_view ansiName, unsigned flags);
+
+    // Creates and opens for writing a new file in nativeFolder (a Linux
+    // name; empty for the current folder) under a hidden name of its own,
+    // formed from stem, the process id and a count, that no other file
+    // there has: two processes never share one. False (LastError gives
+    // errno) when the folder takes no new file.
+    bool CreateUnique(const std::string& nativeFolder, std::string_view stem);
 
     // Closes the file; nothing happens when none is open.
     virtual void Close();
@@ -83,6 +92,9 @@ public:
     std::int64_t GetLength() const;
 
 private:
+    // Opens m_nativePath with the system's open flags.
+    bool OpenNative(int sysFlags);
+
     int m_fd = -1;
     int m_lastError = 0;
     std::string m_nativePath;

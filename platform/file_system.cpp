@@ -137,6 +137,25 @@ std::string ResolveExistingPath(std::string_view ansiPath) {
     return MatchExistingPath(ToNativePath(ansiPath));
 }
 
+std::string NativeFolderOf(const std::string& nativePath) {
+    std::size_t slash = nativePath.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : nativePath.substr(0, slash);
+}
+
+std::string NativeNameOf(const std::string& nativePath) {
+    std::size_t slash = nativePath.rfind('/');
+    return slash == std::string::npos ? nativePath : nativePath.substr(slash + 1);
+}
+
+std::string ResolveNewFilePath(std::string_view ansiPath) {
+    std::string native = ToNativePath(ansiPath);
+    std::string folder = NativeFolderOf(native);
+    if (folder.empty() || NativeExists(folder)) return native;
+    std::string matched = MatchExistingPath(folder);
+    return JoinNative(matched, NativeNameOf(native));
+}
+
 bool FileExists(std::string_view ansiPath) {
     std::string native = ResolveExistingPath(ansiPath);
     return !native.empty() && NativeExists(native);
@@ -212,6 +231,12 @@ bool RenameFile(std::string_view ansiFrom, std::string_view ansiTo) {
     std::string to = ResolveExistingPath(ansiTo);
     return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
 }
+
+bool RenameNativeFile(const std::string& nativeFrom, const std::string& nativeTo) {
+    return ::rename(nativeFrom.c_str(), nativeTo.c_str()) == 0;
+}
+
+bool DeleteNativeFile(const std::string& nativePath) { return ::unlink(nativePath.c_str()) == 0; }
 
 std::optional<std::string> CreateTempFile(std::string_view ansiFolder, std::string_view prefix) {
     std::string nativeFolder = ResolveExistingPath(ansiFolder);

@@ -39,6 +39,17 @@ std::string MatchExistingPath(const std::string& nativePath);
 // file named by the system for reading is found.
 std::string ResolveExistingPath(std::string_view ansiPath);
 
+// The Linux name under which a file named by the system is created: its own
+// name, as written. Only a folder of the path that does not exist as written
+// is matched without regard to case (MatchExistingPath), so creating a file
+// in an existing folder never reads the folder.
+std::string ResolveNewFilePath(std::string_view ansiPath);
+
+// The folder part of a Linux path (without its last '/'; empty for a bare
+// name) and its last component.
+std::string NativeFolderOf(const std::string& nativePath);
+std::string NativeNameOf(const std::string& nativePath);
+
 // Whether a file or folder of that name exists (after case matching).
 bool FileExists(std::string_view ansiPath);
 bool FolderExists(std::string_view ansiPath);
@@ -75,6 +86,12 @@ bool DeleteFile(std::string_view ansiPath);
 
 // Renames (moves) a file; an existing target is replaced. True on success.
 bool RenameFile(std::string_view ansiFrom, std::string_view ansiTo);
+
+// The same for Linux names as they stand (no code page, no case matching):
+// the target is replaced in one step, so a reader of the target sees either
+// the old file or the new one whole.
+bool RenameNativeFile(const std::string& nativeFrom, const std::string& nativeTo);
+bool DeleteNativeFile(const std::string& nativePath);
 
 // As the Windows temporary-name service: creates a new empty file named
 // <prefix (at most 3 bytes)><4 upper-case hex digits>".TMP" in ansiFolder

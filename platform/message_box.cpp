@@ -8,27 +8,6 @@ namespace platform {
 namespace {
 MessageSink g_sink = nullptr;
 
-// CP932 -> UTF-8 that never fails: a message is shown even when a byte of
-// it is not CP932.
-std::string AnsiToUtf8Lenient(const std::string& ansi) {
-    std::string out;
-    if (AnsiToUtf8(ansi, out)) return out;
-    out.clear();
-    size_t i = 0;
-    while (i < ansi.size()) {
-        size_t n = IsAnsiLeadByte(static_cast<unsigned char>(ansi[i])) && i + 1 < ansi.size() ? 2 : 1;
-        std::string piece;
-        if (AnsiToUtf8(std::string_view(ansi).substr(i, n), piece)) {
-            out += piece;
-            i += n;
-        } else {
-            out += '?';
-            i += 1;
-        }
-    }
-    return out;
-}
-
 int DefaultAnswer(unsigned type) {
     return (type & 0xF) == kMbYesNo ? kIdYes : kIdOk;
 }

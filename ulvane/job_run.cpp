@@ -117,6 +117,18 @@ int ConvertSheet(const JobArgs& args, const std::string& sheetPath, int rotation
     return appended;
 }
 
+// Opens a job data file and reads its first line. 0; -1 when it cannot be
+// opened; -2 when it has no first line.
+int OpenDataFile(CBufFileVusk& data, const char* path, std::string& first) {
+    if (!data.OpenRead(path ? path : "")) return kJobOpenError;
+    try {
+        if (data.ReadLine(first) != 0) return kJobNoFirstLine;
+    } catch (const platform::FileException&) {
+        return kJobNoFirstLine;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunPass(CInfoLists& lists, const JobArgs& args) {
@@ -126,13 +138,8 @@ int RunPass(CInfoLists& lists, const JobArgs& args) {
     if (ReadPatternFile(lists, home) != 0) return kJobPatternFile;
 
     CBufFileVusk data(kDataBufSize);
-    if (!data.OpenRead(args.dataFile ? args.dataFile : "")) return kJobOpenError;
     std::string first;
-    try {
-        if (data.ReadLine(first) != 0) return kJobNoFirstLine;
-    } catch (const platform::FileException&) {
-        return kJobNoFirstLine;
-    }
+    if (int r = OpenDataFile(data, args.dataFile, first); r != 0) return r;
     std::vector<std::string> names;
     SplitFieldsBytewise(first, names, '|');
     // Without a second name the job names no sheet.
@@ -185,13 +192,8 @@ int SplitSides(CBufFileVusk& data, const std::string& front, const std::string& 
 int RunJobSides(CInfoLists& lists, const JobArgs& args) {
     const std::string home = JobHome(args.homeDir);
     CBufFileVusk data(kDataBufSize);
-    if (!data.OpenRead(args.dataFile ? args.dataFile : "")) return kJobOpenError;
     std::string first;
-    try {
-        if (data.ReadLine(first) != 0) return kJobNoFirstLine;
-    } catch (const platform::FileException&) {
-        return kJobNoFirstLine;
-    }
+    if (int r = OpenDataFile(data, args.dataFile, first); r != 0) return r;
     if (!EqualsNoCase(first, "RYOMEN")) {
         data.Close();
         return RunPass(lists, args);

@@ -4,6 +4,12 @@
 
 #include "platform/file_system.h"
 
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+}  // namespace
+
 std::string NativePath(const std::string& path)
 {
     return platform::ResolveExistingPath(path);
@@ -13,7 +19,9 @@ bool CLogFile::Create(const std::string& path)
 {
     Close();
     m_strPath = path;
-    m_pFile = std::fopen(NativePath(path).c_str(), "wb");
+    // A log is created under the name the engine formed: no lookup.
+    m_pFile = std::fopen(platform::ResolveNewFilePath(path).c_str(), "wb");
+    if (m_pFile && m_mode == kBuffered) std::setvbuf(m_pFile, nullptr, _IOFBF, kBlockSize);
     return m_pFile != nullptr;
 }
 
@@ -21,7 +29,12 @@ void CLogFile::Write(std::string_view bytes)
 {
     if (!m_pFile) return;
     std::fwrite(bytes.data(), 1, bytes.size(), m_pFile);
-    std::fflush(m_pFile);
+    if (m_mode == kEveryLine) std::fflush(m_pFile);
+}
+
+void CLogFile::Flush()
+{
+    if (m_pFile) std::fflush(m_pFile);
 }
 
 void CLogFile::Close()

@@ -10,7 +10,10 @@
 
 class CLogFile {
 public:
-    CLogFile() = default;
+    // How lines reach the file: at once, or in blocks (Flush, Close).
+    enum Mode { kEveryLine, kBuffered };
+
+    explicit CLogFile(Mode mode = kEveryLine) : m_mode(mode) {}
     ~CLogFile() { Close(); }
     CLogFile(const CLogFile&) = delete;
     CLogFile& operator=(const CLogFile&) = delete;
@@ -18,15 +21,18 @@ public:
     // Creates path (emptied) and keeps it open; false when it cannot.
     bool Create(const std::string& path);
     bool IsOpen() const { return m_pFile != nullptr; }
-    // Writes the bytes and hands them to the file at once, so that a
-    // watching program sees every line and a crash loses none.
+    // Writes the bytes. A kEveryLine log hands them to the file at once, so
+    // that a watching program sees every line and a crash loses none; a
+    // kBuffered log collects them in blocks until Flush or Close.
     void Write(std::string_view bytes);
+    void Flush();
     void Close();
     // Closes the file and removes it from disk.
     void CloseAndDelete();
     const std::string& GetPath() const { return m_strPath; }
 
 private:
+    Mode m_mode;
     std::FILE* m_pFile = nullptr;
     std::string m_strPath;
 };

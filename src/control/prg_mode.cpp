@@ -172,8 +172,10 @@ void CdbPrgMode::ResetAll()
 int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
                                 const std::vector<std::string>& tokens)
 {
+    // File names are UTF-8 text of the definition; paths of the engine are
+    // in the ANSI code page.
     switch (code) {
-    case ATR_KINSOKUFILE: m_pszKinsokuFile = text; break;
+    case ATR_KINSOKUFILE: m_pszKinsokuFile = AnsiPath(text); break;
     case ATR_APSELECT: m_cApSelect = static_cast<char>(IntOf(text)); break;
     case ATR_ALLCOLOR: m_pszAllColor = text; break;
     case ATR_BACKCOLOR: m_pszBackColor = text; break;
@@ -188,7 +190,7 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
         }
         break;
     }
-    case ATR_LNFILE: g_OutFile.SetDashFile(text.c_str()); break;
+    case ATR_LNFILE: g_OutFile.SetDashFile(AnsiPath(text).c_str()); break;
     case ATR_POSUNIT: SetUnit(m_Units.m_cPosUnit, m_Units.m_dPosFactor, text); break;
     case ATR_GAPUNIT: SetUnit(m_Units.m_cGapUnit, m_Units.m_dGapFactor, text); break;
     case ATR_CSZUNIT: SetUnit(m_Units.m_cCszUnit, m_Units.m_dCszFactor, text); break;
@@ -196,10 +198,11 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
     case ATR_NOTCHKLIM:
         if (IntOf(text) != 0) m_nNoLimit = 0x11;
         break;
-    case ATR_DICTFILE: m_strDictFile = text; break;
-    case ATR_HENKEIFILE: m_strHenkeiFile = text; break;
+    case ATR_DICTFILE: m_strDictFile = AnsiPath(text); break;
+    case ATR_HENKEIFILE: m_strHenkeiFile = AnsiPath(text); break;
     case ATR_JIDORIFILE:
-        m_strJidoriFile = m_nSetFilePath == 1 ? JoinDirFname(m_strJidoriDir, text) : text;
+        m_strJidoriFile = m_nSetFilePath == 1 ? JoinDirFname(m_strJidoriDir, AnsiPath(text))
+                                              : AnsiPath(text);
         break;
     case ATR_DEBUGMODE: m_nDebugMode = static_cast<int16_t>(IntOf(text)); break;
     case ATR_CTRLCHAR: m_strCtrlChar = text; break;
@@ -213,8 +216,8 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
         m_dOfs[1] = NumberOf(Token(tokens, 1));
         break;
     case ATR_TEXTYPADJ: m_dTextYAdj = NumberOf(text); break;
-    case ATR_FILEERR: g_ErrLog.SetFileErrPath(text.c_str()); break;
-    case ATR_LISTFILE: m_pszListFile = text; break;
+    case ATR_FILEERR: g_ErrLog.SetFileErrPath(AnsiPath(text).c_str()); break;
+    case ATR_LISTFILE: m_pszListFile = AnsiPath(text); break;
     case ATR_ERRMODE: g_ErrLog.m_nErrMode = static_cast<int>(IntOf(text)); break;
     case ATR_EPSBASE:
         if (text == "CLIPBASE") m_cEpsBase = static_cast<char>(m_cEpsBase | 1);
@@ -223,13 +226,14 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
     case ATR_TOEPS: m_cToEps = static_cast<char>(IntOf(text)); break;
     case ATR_NULLMODE: m_cNullMode = static_cast<char>(IntOf(text)); break;
     case ATR_FIGFILE:
-        m_pszFigFile[0] = Token(tokens, 0);
-        m_pszFigFile[1] = Token(tokens, 1);
+        m_pszFigFile[0] = AnsiPath(Token(tokens, 0));
+        m_pszFigFile[1] = AnsiPath(Token(tokens, 1));
         break;
     case ATR_ERRDSP: g_ErrLog.m_nErrDsp = static_cast<int>(IntOf(text)); break;
     case ATR_WARNINGF:
         g_ErrLog.SetWarnPath(
-            (m_nSetFilePath == 1 ? JoinDirFname(m_strLogDir, text) : text).c_str());
+            (m_nSetFilePath == 1 ? JoinDirFname(m_strLogDir, AnsiPath(text)) : AnsiPath(text))
+                .c_str());
         break;
     case ATR_APEXCEPT: m_cMkDirMode = static_cast<char>(IntOf(text)); break;
     case ATR_DXFCHK:
@@ -247,7 +251,8 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
         break;
     case ATR_ERRLOG:
         g_ErrLog.SetLogPath(
-            (m_nSetFilePath == 1 ? JoinDirFname(m_strLogDir, text) : text).c_str());
+            (m_nSetFilePath == 1 ? JoinDirFname(m_strLogDir, AnsiPath(text)) : AnsiPath(text))
+                .c_str());
         break;
     default: break;
     }
@@ -289,6 +294,11 @@ void CdbPrgMode::WriteListLine(const char* pageName, int pageResult)
     m_pListFile.Write(line);
 }
 
+void CdbPrgMode::FlushListFile()
+{
+    m_pListFile.Flush();
+}
+
 void CdbPrgMode::DeleteListFile()
 {
     if (m_pszListFile.empty()) return;
@@ -300,9 +310,9 @@ void CdbPrgMode::DeleteListFile()
 
 int CdbPrgMode::RenameOutFile(std::string& pageName)
 {
-    // The head value comes from record data: only its file-name part is
-    // used, so that the page stays in its own folder.
-    std::string rename = GetFileName(m_strRename);
+    // The head value comes from record data (UTF-8): only its file-name
+    // part is used, so that the page stays in its own folder.
+    std::string rename = GetFileName(AnsiPath(m_strRename));
     if (rename.empty() || rename == "." || rename == "..") {
         ExecError(kLevelError, "", "Missing file name for Rename");
         return -1;
@@ -317,8 +327,16 @@ int CdbPrgMode::RenameOutFile(std::string& pageName)
         newName = pageName.substr(0, namePos) + rename;
         if (rename.find(".utf") == std::string::npos) newName += ".UTF";
     }
-    // Names are matched without regard to letter case on disk; a new name
-    // that differs from the page's only in case must not remove the page.
+    if (g_OutFile.HasPendingPage()) {
+        // The page is not under its first name yet: it takes the new one
+        // at once. When that fails it keeps its first name (the page loop
+        // gives it that one), and so does the list.
+        if (g_OutFile.PlacePage(newName)) pageName = newName;
+        return 0;
+    }
+    // A page file already on disk is renamed. Names are matched without
+    // regard to letter case on disk; a new name that differs from the
+    // page's only in case must not remove the page.
     if (!EqualIgnoringCase(newName, pageName)) {
         platform::DeleteFile(newName);
         platform::RenameFile(pageName, newName);

@@ -63,11 +63,15 @@ public:
     // Adds one finished page to the output-name list (nothing for a page
     // deleted with -200).
     void WriteListLine(const char* pageName, int pageResult);
+    // Hands the list lines written so far to the file (the list is written
+    // in blocks); the page loop does so before it returns.
+    void FlushListFile();
     // Starts the list anew: closes the open list and deletes the file.
     void DeleteListFile();
     // Renames the finished page file after the head value of the block that
-    // ended the page; pageName becomes the new name. 0, or -1 (reported)
-    // when there is no usable name.
+    // ended the page; pageName becomes the new name. A page the writer still
+    // holds (g_OutFile.HasPendingPage) takes the new name directly. 0, or -1
+    // (reported) when there is no usable name.
     int RenameOutFile(std::string& pageName);
     // 0 and the path of the first photo file that can be opened: dir + name,
     // else dir + each PHSUBDIR folder + '\' + name; -1 when none.
@@ -88,7 +92,7 @@ public:
     double m_dOfs[2] = {0.0, 0.0};
     double m_dTextYAdj = 0.0;
     std::string m_pszListFile;
-    CLogFile m_pListFile;
+    CLogFile m_pListFile{CLogFile::kBuffered};
     char m_cTPos = 0;
     char m_cEpsBase = 0;
     unsigned char m_cOption = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "control/append_log.h"
 #include "control/error_log.h"
 #include "control/job_args.h"
 #include "control/prg_mode.h"
@@ -42,6 +43,20 @@ void SetMeasuring(int type, HDC hdc)
     if (type != 0) g_PTbl.SetDC(hdc);
 }
 
+// Brackets a run entry: the logs the engine appends across runs are bounded
+// when a run starts, and what they collected is on disk when the entry
+// returns, whichever way it returns.
+class RunLogScope {
+public:
+    explicit RunLogScope(bool runStarts)
+    {
+        if (runStarts) CAppendLog::StartRun();
+    }
+    ~RunLogScope() { CAppendLog::FlushAll(); }
+    RunLogScope(const RunLogScope&) = delete;
+    RunLogScope& operator=(const RunLogScope&) = delete;
+};
+
 int RunWithArgs(std::initializer_list<const char*> args, const char* homeDir)
 {
     ArgVector a(args);
@@ -54,6 +69,7 @@ extern "C" {
 
 int32_t ProcessMain(int argc, char** argv, char* homeDir, int /*reserved*/)
 {
+    RunLogScope logs(true);
     ReadDebugSettings();
     std::string defPath;
     if (ReadArgs(argc, argv, defPath) != 0) return -1;
@@ -93,6 +109,7 @@ int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short type, HDC
 int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC hdc,
                 const char* homeDir, const char* tblName)
 {
+    RunLogScope logs(true);  // loading the table logs already
     if (g_PrgMode.m_nPreviewMode == 1) {
         g_PrgMode.m_nPreviewMode = 2;
         return OrlathMain40(defFile, dataFile, option, type, const_cast<char*>(homeDir),
@@ -155,6 +172,7 @@ int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, int n, char
 
 int VuskInit(char* iniFile, char* defFile, short mode)
 {
+    RunLogScope logs(true);
     std::string def;
     if (iniFile && *iniFile) {
         auto found = platform::FindOnSearchPath(iniFile);
@@ -171,6 +189,7 @@ int VuskInit(char* iniFile, char* defFile, short mode)
 
 int VuskMain(iteminfo* items, int n, short mode)
 {
+    RunLogScope logs(false);
     if (!g_pRootPage) return -1;   // no VuskInit before
     g_PrgMode.m_cVuskMode = mode == 1 ? 1 : 2;
     g_pRootPage->SetItemInfo(items, n, 0);
@@ -182,6 +201,7 @@ int VuskMain(iteminfo* items, int n, short mode)
 
 void VuskEnd(void)
 {
+    RunLogScope logs(false);
     CleanupRun(0);
 }
 
@@ -190,13 +210,14 @@ void VuskEnd(void)
 int32_t OrlathMain10(const char* defFile, const char* recordText, std::string& out, int type,
                      HDC hdc, const char* homeDir, const char* tblName)
 {
+    RunLogScope logs(true);  // loading the table logs already
     g_OutFile.SetStrMode(1);
     g_PrgMode.m_nTtfFlag = 1;
     SetNewTbl(static_cast<short>(type), const_cast<char*>(tblName));
     g_PrgMode.m_pszTblName = tblName ? tblName : "";
     SetMeasuring(type, hdc);
     int r = RunWithArgs({defFile, "", "", "", recordText}, homeDir);
-    if (r == 0) g_OutFile.GetStr(out);
+    if (r == 0) g_OutFile.TakeStr(out);
     g_OutFile.SetStrMode(0);
     return r;
 }

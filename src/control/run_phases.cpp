@@ -14,6 +14,8 @@
 #include "control/run_state.h"
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_page.h"
+#include "layout/names/jidori_table.h"
+#include "layout/text/gaiji_table.h"
 #include "neworder/chg_info.h"
 #include "measure/limit_calc_mode.h"
 #include "measure/pdflib_width.h"
@@ -40,16 +42,34 @@ std::string Formatted(const std::string& format, Args... args)
     return out;
 }
 
-// Closes a page file that is not complete and removes it, so that no
-// truncated page is left looking like a finished one.
+// Drops a page that is not complete: it never takes its name, and a file
+// that an earlier run left under that name goes too, so that the folder
+// holds no page of the name that this run did not finish.
 void DiscardPageFile(const std::string& name)
 {
-    // Only a file the writer has open is removed: in string and no-output
-    // mode there is none, and a file of that name on disk is not this page.
-    bool wroteFile = g_OutFile.IsOpen();
-    g_OutFile.Close();
-    if (wroteFile) platform::DeleteFile(name);
+    // Only when the writer wrote a page: in string and no-output mode there
+    // is none, and a file of that name on disk is not this run's.
+    bool wroteFile = g_OutFile.HasPendingPage();
+    g_OutFile.DiscardPage();
+    if (wroteFile) platform::DeleteNativeFile(g_OutFile.PagePath(name));
 }
+
+// Gives a kept page its name; a page that cannot take it is not left behind
+// under a hidden name either.
+bool PlacePageFile(const std::string& name)
+{
+    if (g_OutFile.PlacePage(name)) return true;
+    g_OutFile.DiscardPage();
+    return false;
+}
+
+int PageWriteError(const std::string& name)
+{
+    return ErrMsgF(-kWriteError, "[Write Error] %s / FileName:%s", AnsiText("出力").c_str(),
+                   name.c_str());
+}
+
+int MakePages();
 
 }  // namespace
 
@@ -119,6 +139,7 @@ void SetMiscData()
     ResetAsciiPitchCache();
     g_PTbl.SetTbl();
     if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
+    g_GaijiTbl.SetFile(g_PrgMode.m_pszFigFile[0], g_PrgMode.m_pszFigFile[1]);
     if (!g_PrgMode.m_strDictFile.empty()) {
         g_strDictName = g_PrgMode.m_strDictFile;
         g_nValListState = g_ValList.ReadTbl(g_strDictName.c_str(), '=') == 0 ? 1 : 2;
@@ -131,6 +152,7 @@ void SetMiscData()
     if (const double* ofst = g_pRootPage->GetPageOffset()) g_OutFile.SetPageOfst(ofst);
     g_pRootPage->SetDataFileList();
     g_PrgMode.DeleteListFile();
+    g_OutFile.ForgetPageFolders();
 }
 
 int HandlePageError(int c, bool skip, const std::string& name)
@@ -145,14 +167,14 @@ int HandlePageError(int c, bool skip, const std::string& name)
     }
     if ((c == kResultPageKept || c == -1) && !skip) {
         g_OutFile.Flush();
-        g_OutFile.Close();
+        PlacePageFile(name);
         return kResultPageKept;
     }
     if (!skip) {
         if (g_ErrLog.m_nErrMode == kErrModeKeepPage) {
             // The run's pages are kept: what was laid out reaches the file.
             g_OutFile.Flush();
-            g_OutFile.Close();
+            PlacePageFile(name);
         } else {
             DiscardPageFile(name);
         }
@@ -173,6 +195,16 @@ bool StartEpsConverter(const std::string& pageName)
 }
 
 int MakeMid()
+{
+    const int r = MakePages();
+    // The list is written in blocks: whatever ended the run, it is whole.
+    g_PrgMode.FlushListFile();
+    return r;
+}
+
+namespace {
+
+int MakePages()
 {
     SetMiscData();
     std::string name;
@@ -199,7 +231,7 @@ int MakeMid()
                 if (g_OutFile.OpenOut(path) != 0) {
                     return OpenError(kLevelError, AnsiText("出力").c_str(), path.c_str());
                 }
-            } else if (g_OutFile.OpenWrite(name.c_str()) <= 0) {
+            } else if (g_OutFile.OpenPage(name) <= 0) {
                 return OpenError(1111, AnsiText("出力").c_str(), name.c_str());
             }
             c = g_pRootPage->OutputPage(name);
@@ -211,11 +243,12 @@ int MakeMid()
                     // A page that could not be written whole is not left
                     // behind looking finished.
                     DiscardPageFile(name);
-                    return ErrMsgF(-kWriteError, "[Write Error] %s / FileName:%s",
-                                   AnsiText("出力").c_str(), name.c_str());
+                    return PageWriteError(name);
                 }
-                if (!skip) g_OutFile.Close();
+                // A renamed page takes its new name at once; any other page
+                // (or one whose new name failed) takes its own.
                 if (c == 30) c = g_PrgMode.RenameOutFile(name);
+                if (!PlacePageFile(name)) return PageWriteError(name);
                 if (c != 0 && c != 20) return c;
             }
         }
@@ -234,6 +267,8 @@ int MakeMid()
     }
 }
 
+}  // namespace
+
 int CleanupRun(int c)
 {
     delete g_pRootPage;
@@ -244,6 +279,9 @@ int CleanupRun(int c)
     CloseDataCheckLog();
     g_PrgMode.Reset();
     g_PTbl.ResetPitInfo();
+    // The jidori tables stay for the load; a file that could not be opened
+    // is tried again by the next run.
+    g_Jidori.RetryFailedOpen();
     g_ErrLog.Close();
     CloseEnvCheck();
     DeletePdflib();

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "definition/def_object_pool.h"
+
 class CDefParser;
 class CatDefTemp;
 class CatItemList;
@@ -59,6 +61,12 @@ public:
     CdbRoot() = default;
     explicit CdbRoot(int32_t kind) : m_nKind(kind) {}
     virtual ~CdbRoot() = default;                        // slot 0
+
+    // Definition objects take their memory from a pool kept across runs
+    // (def_object_pool.h); the virtual destructor hands back the size of
+    // the class that was made.
+    static void* operator new(std::size_t size) { return AllocDefObject(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { FreeDefObject(p, size); }
 
     CdbRoot(const CdbRoot&) = delete;
     CdbRoot& operator=(const CdbRoot&) = delete;
@@ -154,7 +162,7 @@ public:
     virtual int ChkNextDef() { return 0; }                              // 58
     virtual int IsNextDefOn() { return 0; }                             // 59
     virtual int GetHeadValue() { return 0; }                            // 60
-    virtual void GetAreaOfst(CDblRect* /*out*/) {}                      // 61
+    virtual void GetAreaOfst(CDblPoint* /*out*/) {}                     // 61
     virtual int SetItemInfo(const iteminfo* /*info*/) { return 0; }     // 62
     virtual void SetSpecStyle() {}                                      // 63
     virtual int Overlaps(CdbBox* /*other*/) { return 0; }               // 64

@@ -1,8 +1,7 @@
 #include "definition/def_keywords.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
+#include <cstdint>
 
 #include "definition/def_codes.h"
 
@@ -320,19 +319,73 @@ constexpr std::array<bool, 256> MakeInitials() {
 }
 constexpr std::array<bool, 256> kInitials = MakeInitials();
 
+// Keyword lookup by hash: every definition line is looked up once as a
+// command and once as an attribute, so the lookup is a hash of the few
+// bytes of the word and, as a rule, one comparison. The tables are open
+// addressing with linear probing, built when the library is compiled.
+constexpr std::uint32_t WordHash(std::string_view s) {
+  std::uint32_t h = 2166136261u;
+  for (char c : s) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 16777619u;
+  }
+  return h;
+}
+
+template <std::size_t Slots, std::size_t N>
+struct WordIndex {
+  std::array<std::int16_t, Slots> slot{};  // index into the table, -1 empty
+  std::array<std::uint8_t, N> length{};
+  std::size_t longest = 0;
+};
+
+template <std::size_t Slots, typename Entry, std::size_t N>
+constexpr WordIndex<Slots, N> MakeWordIndex(const Entry (&table)[N], const char* Entry::*word) {
+  static_assert((Slots & (Slots - 1)) == 0 && Slots >= 2 * N, "a power of two, at most half full");
+  WordIndex<Slots, N> index;
+  for (auto& s : index.slot) s = -1;
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::string_view w = table[i].*word;
+    index.length[i] = static_cast<std::uint8_t>(w.size());
+    if (w.size() > index.longest) index.longest = w.size();
+    std::size_t at = WordHash(w) & (Slots - 1);
+    while (index.slot[at] >= 0) at = (at + 1) & (Slots - 1);
+    index.slot[at] = static_cast<std::int16_t>(i);
+  }
+  return index;
+}
+
+// Words are a few bytes long: a plain loop beats a call of memcmp.
+bool SameBytes(const char* word, std::string_view key) {
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (word[i] != key[i]) return false;
+  }
+  return true;
+}
+
+template <std::size_t Slots, typename Entry, std::size_t N>
+const Entry* FindWord(const WordIndex<Slots, N>& index, const Entry (&table)[N],
+                      const char* Entry::*word, std::string_view key) {
+  if (key.empty() || key.size() > index.longest) return nullptr;
+  for (std::size_t at = WordHash(key) & (Slots - 1);; at = (at + 1) & (Slots - 1)) {
+    const int i = index.slot[at];
+    if (i < 0) return nullptr;
+    if (index.length[static_cast<std::size_t>(i)] == key.size() && SameBytes(table[i].*word, key)) {
+      return &table[i];
+    }
+  }
+}
+
+constexpr auto kCommandIndex = MakeWordIndex<128>(kCommands, &DefCommandWord::word);
+constexpr auto kAttributeIndex = MakeWordIndex<512>(kAttributes, &DefAttrKeyword::keyword);
+
 }  // namespace
 
 std::span<const DefCommandWord> DefCommandWords() { return kCommands; }
 std::span<const DefAttrKeyword> DefAttrKeywords() { return kAttributes; }
 
 const DefCommandWord* FindDefCommand(std::string_view text) {
-  // Command words are few and short; a first-byte check keeps the scan cheap
-  // for the attribute lines that make up most of a definition.
-  if (text.empty()) return nullptr;
-  for (const auto& c : kCommands) {
-    if (c.word[0] == text[0] && text == c.word) return &c;
-  }
-  return nullptr;
+  return FindWord(kCommandIndex, kCommands, &DefCommandWord::word, text);
 }
 
 const DefAttrKeyword* FindDefAttr(std::string_view keyword, int* code) {
@@ -340,15 +393,7 @@ const DefAttrKeyword* FindDefAttr(std::string_view keyword, int* code) {
     if (code) *code = CODE_UNKNOWN_INITIAL;
     return nullptr;
   }
-  const auto* end = std::end(kAttributes);
-  const auto* it = std::lower_bound(std::begin(kAttributes), end, keyword,
-                                    [](const DefAttrKeyword& a, std::string_view k) {
-                                      return std::string_view(a.keyword) < k;
-                                    });
-  if (it != end && keyword == it->keyword) {
-    if (code) *code = it->code;
-    return it;
-  }
-  if (code) *code = CODE_UNKNOWN;
-  return nullptr;
+  const DefAttrKeyword* attr = FindWord(kAttributeIndex, kAttributes, &DefAttrKeyword::keyword, keyword);
+  if (code) *code = attr ? attr->code : CODE_UNKNOWN;
+  return attr;
 }

@@ -24,8 +24,8 @@ struct DefAttrKeyword {
   DefValueForm form;
 };
 
-// The whole tables, in the order they are searched (commands as written in
-// the language reference, attributes sorted by keyword).
+// The whole tables (commands as written in the language reference,
+// attributes sorted by keyword).
 std::span<const DefCommandWord> DefCommandWords();
 std::span<const DefAttrKeyword> DefAttrKeywords();
 

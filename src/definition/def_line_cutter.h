@@ -1,9 +1,12 @@
 // Cuts the physical lines of a definition into the logical lines the parser
 // reads: comments go, a command line "<WORD rest" gives "<WORD" and "rest",
 // and a final '>' of that rest becomes a line of its own.
+//
+// A physical line is kept in one buffer that is reused from line to line,
+// and the logical lines are views into it, so reading allocates nothing once
+// the buffer has its size.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -16,18 +19,34 @@ bool CutDefComment(std::string_view in, std::string& out);
 
 class CDefLineCutter {
  public:
-  // Next logical line into line, counting physical lines in *lineNo: 0 for a
-  // line, 2 at the end of the file.
-  int ReadDefLine(CBufFileVusk& file, std::string& line, int* lineNo);
+  // Longest physical line that is stored. The rest of a longer line is read
+  // past without being kept (a file of endless bytes cannot fill memory);
+  // such a line stands only when a comment began in its stored part, else
+  // it becomes one line that Overlong() marks for the parser to refuse.
+  static constexpr std::size_t kMaxPhysicalLine = 511;
+
+  // Next logical line into line (valid until the next call), counting
+  // physical lines in *lineNo: 0 for a line, 2 at the end of the file.
+  int ReadDefLine(CBufFileVusk& file, std::string_view& line, int* lineNo);
   // Next logical line of a text in memory whose lines end at CR LF pairs (the
   // ADDITEM lines of the change information); pos is the read position.
-  int ReadTextLine(std::string_view text, std::size_t& pos, std::string& line, int* lineNo);
+  int ReadTextLine(std::string_view text, std::size_t& pos, std::string_view& line, int* lineNo);
+  // The line handed out last stands for a physical line longer than
+  // kMaxPhysicalLine (it holds the stored part, without leading blanks).
+  bool Overlong() const { return m_bOverlong; }
   // Drops whatever is held; true when that included a closing ">".
   bool DropHeld();
 
  private:
-  // Turns one physical line (its comment already cut) into logical lines.
-  void Cut(const std::string& physical);
+  // Turns the physical line in m_Physical into logical lines; cut tells
+  // that bytes of it were not stored.
+  void Cut(bool cut);
+  int Deliver(std::string_view& line);
 
-  std::deque<std::string> m_Held;
+  std::string m_Physical;
+  std::string_view m_Held[3];
+  int m_nHeld = 0;
+  int m_nNext = 0;
+  bool m_bHeldOverlong = false;
+  bool m_bOverlong = false;
 };

@@ -85,7 +85,7 @@ int CDefParser::Classify() {
   }
 
   std::string_view line = m_Line;
-  if (line.size() > kMaxLineLen) {
+  if (m_bLineOverlong || line.size() > kMaxLineLen) {
     m_nResumeCode = m_nCode;
     m_nCode = CODE_UNKNOWN;
     return m_nCode;
@@ -185,7 +185,9 @@ int CDefParser::ClassifyRawOrAttr(std::string_view text) {
   } else if (attr->form == DefValueForm::String) {
     m_nStrCode = attr->code;
     if (m_Value.size() >= 2 && m_Value.front() == '"' && m_Value.back() == '"') {
-      m_Value = m_Value.substr(1, m_Value.size() - 2);
+      // In place: the value buffer keeps its room for the lines after.
+      m_Value.pop_back();
+      m_Value.erase(0, 1);
     } else if (m_Value == "\"") {
       m_Value.clear();
     }

@@ -62,7 +62,13 @@ class CDefParser {
   void SetStringAttr(int code, std::string value);
 
   // --- set by the reader ------------------------------------------------------
-  void SetLine(std::string_view line) { m_Line.assign(line); }
+  // An overlong line stands for a physical line too long to be stored (the
+  // reader hands its stored part): it is refused as a line over
+  // kMaxLineLen is.
+  void SetLine(std::string_view line, bool overlong = false) {
+    m_Line.assign(line);
+    m_bLineOverlong = overlong;
+  }
   void SetFileName(std::string name) { m_FileName = std::move(name); }
   void SetLineNo(int n) { m_nLineNo = n; }
 
@@ -153,6 +159,7 @@ class CDefParser {
   std::string m_FileName;
   int m_nLineNo = 0;
   std::string m_Line;
+  bool m_bLineOverlong = false;
   std::vector<std::string> m_Tok;
   std::string m_Value;
   bool m_bHasValue = false;

@@ -187,6 +187,7 @@ int CDefParser::Step() {
   if (m_nIteration >= 2 && m_pCursor) {
     m_pReplayLine = m_pCursor;
     m_Line = m_pCursor->Text();
+    m_bLineOverlong = false;  // refused lines are never recorded
     if (m_pCursor->GetNext()) m_pCursor = m_pCursor->GetNext();
   }
 

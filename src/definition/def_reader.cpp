@@ -10,11 +10,14 @@
 #include "definition/def_registry.h"
 #include "control/error_log.h"
 #include "util/path_parts.h"
+#include "util/path_util.h"
 #include "control/prg_mode.h"
 #include "pagefile/buf_file_vusk.h"
 #include "platform/file_system.h"
 
 namespace {
+
+constexpr int kReadBlock = 64 * 1024;
 
 // Where the lines of a read come from.
 struct LineSource {
@@ -23,9 +26,16 @@ struct LineSource {
   std::size_t pos = 0;
   int lineNo = 0;
 
-  int Next(CDefParser* parser, std::string& line) {
-    return file ? parser->Cutter().ReadDefLine(*file, line, &lineNo)
-                : parser->Cutter().ReadTextLine(text, pos, line, &lineNo);
+  // The next logical line into the parser: 0, or 2 at the end.
+  int Next(CDefParser* parser) {
+    CDefLineCutter& cutter = parser->Cutter();
+    std::string_view line;
+    const int r = file ? cutter.ReadDefLine(*file, line, &lineNo)
+                       : cutter.ReadTextLine(text, pos, line, &lineNo);
+    if (r != 0) return r;
+    parser->SetLine(line, cutter.Overlong());
+    parser->SetLineNo(lineNo);
+    return 0;
   }
 };
 
@@ -64,10 +74,7 @@ int StepLine(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
 
 int FollowInclude(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
   parser->NoteIncludeLine();
-  std::string line;
-  if (src.Next(parser, line) != 0) return 0;
-  parser->SetLine(line);
-  parser->SetLineNo(src.lineNo);
+  if (src.Next(parser) != 0) return 0;
   const int stepped = parser->Step();
   const bool droppedClose = parser->Cutter().DropHeld();
   if (parser->Code() != ATR_FNAME) {
@@ -83,8 +90,10 @@ int FollowInclude(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
   parser->MarkIncludeBlock();
   if (droppedClose) parser->CloseIncludeBlock();
 
+  // The included file's name is UTF-8 text of the definition; the reader
+  // opens paths in the ANSI code page.
   const char* value = parser->Value();
-  std::string name = value ? value : "";
+  std::string name = AnsiPath(value ? value : "");
   if (g_PrgMode.m_nSetFilePath) name = JoinDirFileName(g_PrgMode.m_strDefDir, name);
   if (parser->IncludeLevel() >= kMaxIncludeLevel || parser->IncludeCount() >= kMaxIncludeCount) {
     parser->DefError();
@@ -110,10 +119,7 @@ int FollowInclude(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
 }
 
 int ReadAll(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
-  std::string line;
-  while (src.Next(parser, line) == 0) {
-    parser->SetLine(line);
-    parser->SetLineNo(src.lineNo);
+  while (src.Next(parser) == 0) {
     const int r = StepLine(registry, parser, src);
     if (r != 0) return r;
   }
@@ -123,7 +129,8 @@ int ReadAll(CatDefTemp* registry, CDefParser* parser, LineSource& src) {
 }  // namespace
 
 int ReadDef(CatDefTemp* registry, CDefParser* parser) {
-  CBufFileVusk file(1024);
+  // Blocks larger than the 1024 bytes of old: fewer reads of the system.
+  CBufFileVusk file(kReadBlock);
   // A device or a pipe counts as a file that cannot be opened: its reading
   // could wait or never end (checked first: opening a pipe waits).
   if (!platform::RegularFileExists(parser->FileName()) ||

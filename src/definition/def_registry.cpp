@@ -15,7 +15,9 @@
 #include "layout/cdb_blk_ary.h"
 #include "layout/cdb_block.h"
 #include "layout/item_ptrn.h"
+#include "layout/rel_area.h"
 #include "layout/text/cdb_txt_style.h"
+#include "layout/text/text_area.h"
 
 namespace {
 
@@ -68,11 +70,11 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
   // Factory of the top-level commands (DBLINKDEF makes the data link
   // CdbDbLink, PATTERNDEF the item pattern CdbItemPtrn, ITEMDEF the item
   // template, BLKARY the imposition CdbBlkAry, STYLEDEF the text style
-  // CdbTxtStyle). Classes the engine does not have yet are stand-ins with
-  // the kind code and copy behaviour of that class:
+  // CdbTxtStyle, AREADEF the relative area CdbRelArea and TAREADEF the text
+  // area CdbTextArea, both of kind 0 and handed out as they are). Classes
+  // the engine does not have yet are stand-ins with the kind code and copy
+  // behaviour of that class:
   //   BLOCKDEF   CdbBlock     0x201  shared
-  //   AREADEF    CdbRelArea   0      copied (handed out as it is)
-  //   TAREADEF   CdbTextArea  0      copied (handed out as it is)
   //   KEIITEM    CKeiItem     0x424  copied
   const int code = parser->Code();
   if (code == CMD_ITEMLINE) return ItemLinePattern();
@@ -104,8 +106,8 @@ CdbDefBase* CatDefTemp::CreateDefObject(CDefParser* parser) {
     case CMD_ITEMDEF: obj = &g_TempItem; break;
     case CMD_STYLEDEF: obj = new CdbTxtStyle; break;
     case CMD_DBLINKDEF: obj = new CdbDbLink; break;
-    case CMD_AREADEF: obj = new CdbStandIn(0, "CdbRelArea", true); break;
-    case CMD_TAREADEF: obj = new CdbStandIn(0, "CdbTextArea", true); break;
+    case CMD_AREADEF: obj = new CdbRelArea; break;
+    case CMD_TAREADEF: obj = new CdbTextArea; break;
     case CMD_KEIITEM: obj = new CdbStandIn(kKindKeiItem, "CKeiItem", true); break;
     default: break;
   }
@@ -164,8 +166,14 @@ CdbDefBase* CatDefTemp::SearchItemPtr(const char* name) {
 
 CdbDefBase* CatDefTemp::GetNextKeisen() {
   while (m_nKeisenCursor < m_Entries.size()) {
-    CdbDefBase* obj = m_Entries[m_nKeisenCursor++];
-    if (obj && obj->GetKind() == kKindKeisen) return obj;
+    const std::size_t i = m_nKeisenCursor++;
+    CdbDefBase* obj = m_Entries[i];
+    if (obj && obj->GetKind() == kKindKeisen) {
+      // The caller takes the rule over.
+      obj->SetTaken();
+      m_Taken[i] = true;
+      return obj;
+    }
   }
   return nullptr;
 }

@@ -45,7 +45,8 @@ class CatDefTemp : public TempBase {
   // definition error (a command that makes nothing, or the registry full).
   CdbDefBase* CreateDefObject(CDefParser* parser);
 
-  // Each registered ruled line once, in registry order, then null.
+  // Each registered ruled line once, in registry order, then null; the
+  // caller takes it over.
   CdbDefBase* GetNextKeisen();
 
   // Puts obj in the entry at index (the item definition's TYPE line

@@ -49,7 +49,7 @@ bool CDefineTable::Substitute(std::string& text, int counter) {
     const std::size_t close = text.find('%', pos + 1);
     const std::size_t nameEnd = close == std::string::npos ? text.size() : close;
     const std::size_t spanEnd = close == std::string::npos ? text.size() : close + 1;
-    const std::string name = text.substr(pos + 1, nameEnd - pos - 1);
+    const std::string_view name = std::string_view(text).substr(pos + 1, nameEnd - pos - 1);
     if (Lookup(replacement, name, counter)) {
       if (replacement.size() > kMaxValueLen) fits = false;
       text.replace(pos, spanEnd - pos, replacement);

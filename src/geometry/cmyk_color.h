@@ -28,6 +28,9 @@ class CCmykColor {
   // Back to the default colour of the mode; 1 when something changed.
   int Reset();
   bool IsDefault() const;
+  // Whether any of the four values is non-zero (a colour given by name
+  // alone is not set).
+  bool IsSet() const { return c != 0 || m != 0 || y != 0 || k != 0; }
   // "c,m,y,k"; in CMYK mode 100,100,100,100 is written as 0,0,0,100.
   std::string GetStr() const;
 

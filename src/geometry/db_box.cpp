@@ -9,20 +9,22 @@
 #include "control/prg_mode.h"
 
 CdbDefBase* CdbBox::CopyTo(CdbDefBase* dst) {
-  if (auto* box = dynamic_cast<CdbBox*>(dst)) {
-    box->m_DefRect = m_DefRect;
-    box->m_CurRect = m_CurRect;
-    box->m_cFreeX = m_cFreeX;
-    box->m_cFreeY = m_cFreeY;
-    box->m_cAlign[0] = m_cAlign[0];
-    box->m_cAlign[1] = m_cAlign[1];
-    if (m_Margin) box->m_Margin = m_Margin;
-    // A copy keeps the minimum size that the line composer reads and the
-    // flag that makes the pattern skip the item.
-    box->m_MinSize = m_MinSize;
-    box->m_nFlags = m_nFlags;
-  }
+  if (auto* box = dynamic_cast<CdbBox*>(dst)) CopyBoxTo(box);
   return CdbDefBase::CopyTo(dst);
+}
+
+void CdbBox::CopyBoxTo(CdbBox* box) const {
+  box->m_DefRect = m_DefRect;
+  box->m_CurRect = m_CurRect;
+  box->m_cFreeX = m_cFreeX;
+  box->m_cFreeY = m_cFreeY;
+  box->m_cAlign[0] = m_cAlign[0];
+  box->m_cAlign[1] = m_cAlign[1];
+  if (m_Margin) box->m_Margin = m_Margin;
+  // A copy keeps the minimum size that the line composer reads and the
+  // flag that makes the pattern skip the item.
+  box->m_MinSize = m_MinSize;
+  box->m_nFlags = m_nFlags;
 }
 
 namespace {

@@ -36,6 +36,9 @@ class CdbBox : public CdbDefBase {
 
   // --- slots of the box ------------------------------------------------------
   virtual int GetFreeXY();                                            // 68
+  // A fixed offset that a blank reset leaves: out holds two doubles, X
+  // answers in out[0], Y (bX 0) in out[1]; 1 given, 0 none, negative an
+  // error.
   virtual int GetRefOffset(double* /*out*/, int /*bX*/) { return 0; } // 69
   virtual int GetSize(CDblPoint* out);                                // 70
   virtual int GetMaxLimit(CDblPoint* /*out*/) { return -1; }          // 71
@@ -102,6 +105,9 @@ class CdbBox : public CdbDefBase {
   int GetOverlapLen(CdbBox* other, double* out, int side);
   // The room a free axis may fill under base's limit (axes 1 = X, 2 = Y).
   int CalcFreeSize(CdbBox* base, CDblPoint* out, int axes);
+  // The box part of CopyTo: everything but the name, the parent and the
+  // kind.
+  void CopyBoxTo(CdbBox* box) const;
 
  protected:
   // The current rectangle aligned to its lower-left corner.

@@ -148,8 +148,13 @@ int CdbRelation::CalcPos(double* out, int, CdbDefBase* parent, CdbBox* owner, in
       else
         size.x = nameLen;
     }
-    double fixed = 0.0;
-    if (!noFixed && target && target->GetRefOffset(&fixed, bX ? 1 : 0)) offset = fixed;
+    // The target answers into out[0] for X and out[1] for Y.
+    double fixed[2] = {0.0, 0.0};
+    if (!noFixed && target) {
+      const int r = target->GetRefOffset(fixed, bX ? 1 : 0);
+      if (r < 0) return r;
+      if (r > 0) offset = fixed[bX ? 0 : 1];
+    }
   }
   double v;
   if (bX)

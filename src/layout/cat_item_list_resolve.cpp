@@ -8,6 +8,7 @@
 #include "control/prg_mode.h"
 #include "layout/cat_item_list.h"
 #include "layout/pattern_item_ops.h"
+#include "layout/rel_area.h"
 #include "neworder/chg_info.h"
 
 namespace {
@@ -17,17 +18,6 @@ const TrgComItem* FindTrigger(const std::string& name) {
     if (t->m_strName == name) return t;
   return nullptr;
 }
-
-// An item as the change information sees an area.
-struct ChgArea {
-  CdbDefBase* item;
-  CPatternItemOps* ops;
-  int GetAreaType() { return item->GetAreaType(); }
-  void GetChgValue(int kind, void** out) { ops->GetChgValue(kind, out); }
-  int ApplyChgValue(int kind, const double* number, const char* text) {
-    return ops->ApplyChgValue(kind, number, text);
-  }
-};
 
 }  // namespace
 
@@ -65,17 +55,17 @@ int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink*
     if (g_PrgMode.m_nLFCharSet) ops->SetLFChar(g_PrgMode.m_strLFChar);
   }
   if (const char* refName = item->GetRefName()) {
-    // Area definitions are shared by all that refer to them.
-    CdbDefBase* area = registry ? registry->SearchDefPtr(0, refName) : nullptr;
-    if (!area || !ops || !ops->TakeAreaDef(area)) {
+    // Area definitions are shared by all that refer to them. The item may
+    // replace its own REFNAME while it takes the definition over.
+    const std::string sought = refName;
+    CdbDefBase* found = registry ? registry->SearchDefPtr(0, sought.c_str()) : nullptr;
+    auto* area = dynamic_cast<CdbRelArea*>(found);
+    if (!area || !item->SetAreaRef(area)) {
       return PointerSetError(m_pszDbName.c_str(), AnsiText("エリア参照中のエリア名").c_str(),
-                             refName);
+                             sought.c_str());
     }
   }
-  if (ops) {
-    ChgArea area{item, ops};
-    ApplyChgInfo(m_pszDbName.c_str(), &area);
-  }
+  if (auto* area = dynamic_cast<CdbRelArea*>(item)) ApplyChgInfo(m_pszDbName.c_str(), area);
   return 0;
 }
 

@@ -27,12 +27,6 @@ uint8_t Count(const std::string& text) {
   return static_cast<uint8_t>(n < 0 ? 0 : (n > 255 ? 255 : n));
 }
 
-// The folder part of a page name, up to and including its last '\' or '/'.
-std::string FolderOf(const std::string& name) {
-  const std::size_t sep = name.find_last_of("\\/");
-  return sep == std::string::npos ? std::string() : name.substr(0, sep + 1);
-}
-
 std::string Fixed2(double v) {
   std::string s;
   pagenum::AppendFixed2(s, v);
@@ -183,30 +177,29 @@ int CdbBlkAry::Impose(const std::string& outName, CDblPoint* sheetSize, const CD
   // imposed.
   if (!out.IsOpen()) return 1;
   const int flushed = out.Flush();
-  out.Close();
-  if (flushed != 0) return flushed;
-
-  // The page moves aside to a unique name in its folder; the sheet takes
-  // the page's name.
-  const std::optional<std::string> temp = platform::CreateTempFile(FolderOf(outName), "utf");
-  if (!temp) return OpenError(100, AnsiText("面付けファイル:").c_str(), outName.c_str());
-  if (!platform::RenameFile(outName, *temp)) {
-    platform::DeleteFile(*temp);
-    return OpenError(100, AnsiText("面付けファイル:").c_str(), outName.c_str());
+  if (flushed != 0) {
+    out.Close();
+    return flushed;
   }
+
+  // The page, still in the hidden file it was written into, is taken aside;
+  // the sheet is written into a hidden file of its own and takes the page's
+  // name when the page loop gives the page its name.
+  const std::string page = out.TakePendingPage();
+  if (page.empty()) return 1;
+  const std::string pageName = platform::NativePathToAnsi(page);
   const char tlMode = static_cast<char>(out.TextAttr().m_cTlMode);
   out.ResetAttr();
   out.SetTlMode(tlMode);
-  if (!out.OpenWrite(outName.c_str())) {
-    // The page goes back under its own name.
-    platform::RenameFile(*temp, outName);
+  if (!out.OpenPage(outName)) {
+    platform::DeleteNativeFile(page);
     return OpenError(100, AnsiText("出力").c_str(), outName.c_str());
   }
   const Sheet s = Layout(pageSize);
   const CDblPoint size = SheetSize(s);
-  const int r = WriteSheet(*temp, s, size);
+  const int r = WriteSheet(pageName, s, size);
   // Whatever happened, the page exists only as the sheet's copies now.
-  platform::DeleteFile(*temp);
+  platform::DeleteNativeFile(page);
   if (r != 0) return r;
   if (sheetSize) *sheetSize = size;
   return 0;

@@ -32,11 +32,12 @@ class CdbBlkAry : public CdbDefBase {
   // ignored; NAME through the base.
   int SetAttr(CDefParser* parser) override;
 
-  // Imposes the open page file (g_OutFile, named outName) of a page whose
-  // defined size is pageSize: 0 with the sheet's size in sheetSize, 1 when
-  // no page file is being written (nothing imposed), or the error of the
-  // step that failed; on failure the page is left under its own name or,
-  // once the sheet was begun, removed.
+  // Imposes the open page file (g_OutFile, to be named outName) of a page
+  // whose defined size is pageSize: the sheet takes the page's place in the
+  // writer, to be named outName when the page loop places the page. 0 with
+  // the sheet's size in sheetSize, 1 when no page file is being written
+  // (nothing imposed), or the error of the step that failed; on failure the
+  // page is left to the page loop, or, once it was taken aside, removed.
   int Impose(const std::string& outName, CDblPoint* sheetSize, const CDblPoint& pageSize);
 
   // The copies' layout for a page of that size; the free pattern computes

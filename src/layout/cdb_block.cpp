@@ -12,6 +12,7 @@
 #include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_block_ref.h"
+#include "layout/cdb_keisen.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_num.h"
 
@@ -101,10 +102,12 @@ int CdbBlock::CreateNested(CDefParser* parser) {
     parser->PushObj(target);
     return 0;
   }
-  const char* className = code == CMD_LAYOUT ? "CatLayoutFile" : "CdbKeisen";
-  if (code == CMD_KEISEN || code == CMD_KAKOMIKEI || code == CMD_LAYOUT) {
-    auto child = std::make_unique<CdbStandIn>(code == CMD_LAYOUT ? kKindLayoutFile : kKindKeisen,
-                                              className, false);
+  if (code == CMD_KEISEN || code == CMD_KAKOMIKEI) {
+    parser->PushObj(m_Keisen.Open(code, this));
+    return 0;
+  }
+  if (code == CMD_LAYOUT) {
+    auto child = std::make_unique<CdbStandIn>(kKindLayoutFile, "CatLayoutFile", false);
     child->SetParent(this);
     parser->PushObj(child.get());
     m_StandIns.push_back(std::move(child));
@@ -298,6 +301,8 @@ int CdbBlock::Layout(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** l
   bool laidOut = false;
   const int status = LayoutPatterns(link, units, pageNo, lastPattern, &laidOut);
   if (!laidOut || (status != 0 && status != 20)) return status;
+  // The block's ruled lines lie over its pattern.
+  m_Keisen.Output();
   // A record that ends its page still completes its block.
   if (m_pBlockRef) {
     const int r = m_pBlockRef->PlaceBlocks(pageNo, lastPattern);

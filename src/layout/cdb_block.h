@@ -16,6 +16,7 @@
 
 #include "geometry/db_box.h"
 #include "layout/block_pattern.h"
+#include "layout/keisen_chain.h"
 #include "layout/pattern_item_ops.h"
 
 class CdbBlockRef;
@@ -123,8 +124,9 @@ class CdbBlock : public CdbBox, public CPatternHost {
   uint16_t m_nBlockFlags = 0;
   std::unique_ptr<CdbPtrnList> m_pPatterns;
   std::unique_ptr<CdbBlockRef> m_pBlockRef;
-  // Ruled lines and layout files: their classes are not part of the engine
-  // yet; their lines are taken here so that they reach no other object.
+  CKeisenChain m_Keisen;  // KEISEN, KAKOMIKEI
+  // Layout files: their class is not part of the engine yet; their lines
+  // are taken here so that they reach no other object.
   std::vector<std::unique_ptr<CdbDefBase>> m_StandIns;
   std::unique_ptr<CDblPoint> m_pPendingShift;
   CdbDefBase* m_pCurPattern = nullptr;  // not owned

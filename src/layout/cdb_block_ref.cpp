@@ -11,6 +11,7 @@
 #include "control/error_log.h"
 #include "util/name_list.h"
 #include "util/number_util.h"
+#include "util/path_util.h"
 #include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_block.h"
@@ -46,7 +47,7 @@ int CatPosList::SetAttr(CDefParser* parser) {
       std::string name = Token(parser, 0);
       if (parser->Value()) name = parser->Value();
       if (!m_pDataFiles) m_pDataFiles = std::make_unique<CNameList>();
-      m_pDataFiles->AddName(name);
+      m_pDataFiles->AddName(AnsiPath(name));
       return 1;
     }
     case ATR_XPOS:

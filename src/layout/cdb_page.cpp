@@ -5,6 +5,7 @@
 #include "geometry/cmyk_color.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
+#include "definition/def_registry.h"
 #include "definition/def_stand_in.h"
 #include "geometry/dbl_point.h"
 #include "recdata/dblink.h"
@@ -14,6 +15,7 @@
 #include "util/path_util.h"
 #include "control/prg_mode.h"
 #include "layout/blk_ary_list.h"
+#include "layout/cdb_keisen.h"
 #include "layout/cdb_block_ref.h"
 #include "layout/cdb_hasira_ref.h"
 #include "layout/cdb_nonburu_ref.h"
@@ -117,8 +119,6 @@ int CdbPage::SetAttr(CDefParser* parser)
     if (parser->BlockKind() == BLOCK_ORDINARY) {
         struct Nested { int code; int kind; const char* name; } nested[] = {
             {CMD_BLOCKREF, kKindBlockRef, "CdbBlockRef"},
-            {CMD_KEISEN, kKindKeisen, "CdbKeisen"},
-            {CMD_KAKOMIKEI, kKindKeisen, "CdbKeisen"},
             {CMD_LAYOUT, kKindLayoutFile, "CatLayoutFile"},
         };
         if (code == CMD_BLOCKREF) {
@@ -136,6 +136,10 @@ int CdbPage::SetAttr(CDefParser* parser)
         }
         if (code == CMD_NONBURUREF || code == CMD_HASIRAREF) {
             parser->PushObj(NestedPageEntry(code));
+            return 0;
+        }
+        if (code == CMD_KEISEN || code == CMD_KAKOMIKEI) {
+            parser->PushObj(m_Keisen.Open(code, this));
             return 0;
         }
         for (const Nested& n : nested) {
@@ -180,7 +184,7 @@ int CdbPage::ApplyPageAttr(int code, const char* value, int nTok, const std::str
     case ATR_DBFILE:
     case ATR_FNAME:
         if (!m_pDataFiles) m_pDataFiles = std::make_unique<CNameList>();
-        m_pDataFiles->AddName(text);
+        m_pDataFiles->AddName(AnsiPath(text));
         return 1;
     case ATR_PAGENO:
         m_nFirstPage = m_nLastPage = std::atoi(token(0).c_str());
@@ -205,6 +209,17 @@ int CdbPage::ApplyPageAttr(int code, const char* value, int nTok, const std::str
 int CdbPage::SetDefPtr(CatDefTemp* registry)
 {
     CNameList::ResetCursor();
+    // Ruled lines the definition declared at top level join the page's.
+    if (registry) {
+        while (CdbDefBase* obj = registry->GetNextKeisen()) {
+            if (auto* rule = dynamic_cast<CdbKeisen*>(obj)) {
+                rule->SetParent(this);
+                m_Keisen.Append(rule);
+            } else {
+                delete obj;
+            }
+        }
+    }
     if (!m_pBlockRef) return ObjectError(1200, 0, "SetDefPtr");
     if (const int r = m_pBlockRef->SetDefPtr(registry, this)) return r;
     if (m_pNonburu && m_pNonburu->SetDefPtr(registry, this) != 0) return -1;
@@ -229,6 +244,8 @@ CdbDefBase* CdbPage::NestedPageEntry(int code)
 
 int CdbPage::NextOutName(std::string& name)
 {
+    // OUTPATH, OUTFILE and a record's name are UTF-8 text; the page's name
+    // is a path in the ANSI code page, as the host's fixed name is.
     name = m_pszOutPath;
     // A record-supplied name (OUTITEM) comes from the block reference; a
     // page without one numbers its files.
@@ -236,7 +253,7 @@ int CdbPage::NextOutName(std::string& name)
         std::string recordName;
         const int r = m_pBlockRef->GetOutFileName(recordName);
         if (r == 1) {
-            name += recordName;
+            name = AnsiPath(name + recordName);
             m_strCurName = GetFileName(name);
             return 0;
         }
@@ -247,11 +264,11 @@ int CdbPage::NextOutName(std::string& name)
     if (!g_PrgMode.m_pszFixOutName.empty()) {
         name = g_PrgMode.m_pszFixOutName;
     } else if (!m_pszOutFile.empty()) {
-        name += FormatPageName(m_pszOutFile, m_nCurPage);
+        name = AnsiPath(name + FormatPageName(m_pszOutFile, m_nCurPage));
     } else {
         // Without OUTFILE, a fixed or a record name the page number names
         // the file.
-        name += std::to_string(m_nCurPage) + ".UTF";
+        name = AnsiPath(name + std::to_string(m_nCurPage) + ".UTF");
     }
     m_strCurName = GetFileName(name);
     return 0;
@@ -289,7 +306,8 @@ int CdbPage::OutputPage(const std::string& name)
     // A record whose key names no block ends the page as a failure.
     if (status == -90) return g_PrgMode.m_cApSelect ? -200 : -100;
     if (status < 0) return status;
-    // Ruled lines and layout files come with their classes.
+    if (const int r = m_Keisen.Output()) return r;
+    // Layout files come with their class.
     if (m_pNonburu) {
         if (pageNo == 0) pageNo = m_nCurPage;
         if (const int r = m_pNonburu->Output(pageNo)) return r;

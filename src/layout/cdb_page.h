@@ -15,11 +15,11 @@
 
 #include "geometry/db_box.h"
 #include "geometry/dbl_point.h"
+#include "layout/keisen_chain.h"
 
 class CdbBlockRef;
 class CdbNonburuRef;
 class CdbHasiraRef;
-class CdbKeisen;
 class CBlkAryList;
 class CatLayoutFile;
 class CNameList;
@@ -106,7 +106,7 @@ protected:
     CdbBlockRef* m_pBlockRef = nullptr;
     CdbNonburuRef* m_pNonburu = nullptr;
     CdbHasiraRef* m_pHasira = nullptr;
-    CdbKeisen* m_pKeisen = nullptr;
+    CKeisenChain m_Keisen;  // KEISEN, KAKOMIKEI
     CBlkAryList* m_pBlkAryList = nullptr;
     std::string m_pszAryItem;
     CatLayoutFile* m_pLayout = nullptr;

@@ -11,6 +11,7 @@
 #include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
 #include "layout/pattern_item_ops.h"
+#include "neworder/new_order.h"
 #include "pagefile/out_file_vusk.h"
 
 // --- definition ------------------------------------------------------------------------------
@@ -51,6 +52,13 @@ int CdbItemPtrn::SetDefPtr(CatDefTemp* registry, CdbDefBase* block, CdbDbLink* l
   r = m_Groups.SetDefPtr(&m_Items);
   if (r != 0) return r;
   m_pPlaceHead = &m_Items;
+  if (g_PrgMode.m_cDqvMode || g_PrgMode.m_cDqvMainMode) {
+    // The interactive modes lay the items out in reference order.
+    CNewOrder order;
+    const int ordered = order.ReorderItems(&m_Items);
+    if (ordered == 0) return -1213;
+    if (ordered == 1) m_pPlaceHead = order.GetHead();
+  }
   SetParent(block);
   return 0;
 }

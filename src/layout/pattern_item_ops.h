@@ -55,15 +55,6 @@ class CPatternItemOps {
   virtual void SetOverlapDone() {}
 
   // --- areas ------------------------------------------------------------------------
-  // REFNAME: the item takes the area definition (AREADEF, TAREADEF) of
-  // that name; false when it refuses it.
-  virtual bool TakeAreaDef(CdbDefBase* /*area*/) { return false; }
-  // The host's change information: one override of kind (with its number
-  // and text), and the answer to one query (out left alone when none).
-  virtual int ApplyChgValue(int /*kind*/, const double* /*number*/, const char* /*text*/) {
-    return 0;
-  }
-  virtual void GetChgValue(int /*kind*/, void** /*out*/) {}
   // The resolved item of OVERLAPCHK, or null.
   virtual CdbBox* GetOverlapTarget() { return nullptr; }
 

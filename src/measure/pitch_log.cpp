@@ -1,5 +1,7 @@
 #include "measure/pitch_log.h"
 
+#include "control/append_log.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,55 +13,50 @@
 
 namespace {
 
-constexpr size_t kFlushAt = 256 * 1024;
-
 void AppendFormatted(std::string& out, const char* f, va_list ap);
 
+// The file is an append log of the engine (control/append_log.h): written in
+// blocks, out at the end of every run, bounded at two files.
 class PitchLog {
 public:
-    ~PitchLog() { Flush(); }
-
-    PitchLog() { buffer_.reserve(kFlushAt + 8192); }
-
     void Write(std::string_view text, bool stamped) {
+        std::string& out = file_.Text();
         if (stamped) AppendStamp();
-        buffer_.append(text);
-        if (stamped) buffer_ += "\r\n";
-        if (buffer_.size() >= kFlushAt) Flush();
+        out.append(text);
+        if (stamped) out += "\r\n";
+        file_.Written();
     }
 
     // Appends the printf-style text, stamped or plain.
     void WriteF(bool stamped, const char* format, va_list ap) {
+        std::string& out = file_.Text();
         if (stamped) AppendStamp();
-        AppendFormatted(buffer_, format, ap);
-        if (stamped) buffer_ += "\r\n";
-        if (buffer_.size() >= kFlushAt) Flush();
+        AppendFormatted(out, format, ap);
+        if (stamped) out += "\r\n";
+        file_.Written();
     }
 
     // The buffer a line is built in; End closes the line.
     std::string& Begin() {
         AppendStamp();
-        return buffer_;
+        return file_.Text();
     }
     void End() {
-        buffer_ += "\r\n";
-        if (buffer_.size() >= kFlushAt) Flush();
+        file_.Text() += "\r\n";
+        file_.Written();
     }
 
-    void Flush() {
-        if (buffer_.empty()) return;
-        if (std::FILE* f = std::fopen("pitch_u.log", "ab")) {
-            std::fwrite(buffer_.data(), 1, buffer_.size(), f);
-            std::fclose(f);
-        }
-        buffer_.clear();
-    }
+    void Flush() { file_.Flush(); }
 
 private:
-    // The stamp changes once a second; it is formatted only then.
+    // The stamp changes once a second; it is formatted only then. A new
+    // second also writes out what the last one collected, so that lines
+    // logged outside a run (the host's own calls of the font functions)
+    // reach the file soon.
     void AppendStamp() {
         std::time_t now = std::time(nullptr);
         if (now != stampTime_) {
+            file_.Flush();
             std::tm tm{};
             localtime_r(&now, &tm);
             char buf[64];
@@ -68,10 +65,10 @@ private:
             stamp_ = buf;
             stampTime_ = now;
         }
-        buffer_ += stamp_;
+        file_.Text() += stamp_;
     }
 
-    std::string buffer_;
+    CAppendLog file_{"pitch_u.log"};
     std::string stamp_;
     std::time_t stampTime_ = -1;
 };
@@ -79,36 +76,53 @@ private:
 // The conversions the font functions' log lines use (%s %d %x %c %f with
 // flags '0', a width and a precision), formatted as printf formats them but
 // without its cost: the log takes several lines for every measured text.
-// A double in fixed notation into buf (64 bytes); returns the end, or
-// nullptr when it needs more room. The
-// sizes, rates and spacings of a run repeat from line to line, so the last
-// few formatted values are kept.
-char* FormatFixed(char* buf, double v, int precision) {
+// A double in fixed notation, formatted in buf (64 bytes); empty when it
+// needs more room. The sizes, rates and spacings of a run repeat from line
+// to line, so the last few values the exact conversion formatted are kept.
+std::string_view FormatFixed(char* buf, double v, int precision) {
     // Values of ordinary size are formatted with integers; near a rounding
     // tie, where the decimal digits of the binary value decide, and for
     // everything else the exact conversion runs.
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    static constexpr std::uint64_t kPow10i[] = {1,      10,      100,      1000,      10000,
-                                                100000, 1000000, 10000000, 100000000, 1000000000};
     if (precision >= 0 && precision <= 9 && std::fabs(v) < 1e9) {
         double r = std::fabs(v) * kPow10[precision];
         double whole = std::floor(r);
         double frac = r - whole;
         if (r < 1e11 && std::fabs(frac - 0.5) > 1e-3) {
+            // Digits written from the last one backwards into the end of
+            // buf, two at a time, the point after `precision` of them; the
+            // text is then moved to the front of buf in one copy.
+            static constexpr char kPairs[] =
+                "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                "8081828384858687888990919293949596979899";
             std::uint64_t n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
-            char* p = buf;
-            if (std::signbit(v)) *p++ = '-';
-            p = std::to_chars(p, buf + 64, n / kPow10i[precision]).ptr;
-            if (precision > 0) {
-                *p++ = '.';
-                std::uint64_t f = n % kPow10i[precision];
-                for (int k = precision - 1; k >= 0; --k) {
-                    p[k] = static_cast<char>('0' + f % 10);
-                    f /= 10;
-                }
-                p += precision;
+            char* const end = buf + 64;
+            char* q = end;
+            int left = precision;
+            for (; left >= 2; left -= 2) {
+                q -= 2;
+                std::memcpy(q, kPairs + 2 * (n % 100), 2);
+                n /= 100;
             }
-            return p;
+            if (left == 1) {
+                *--q = static_cast<char>('0' + n % 10);
+                n /= 10;
+            }
+            if (precision > 0) *--q = '.';
+            while (n >= 100) {
+                q -= 2;
+                std::memcpy(q, kPairs + 2 * (n % 100), 2);
+                n /= 100;
+            }
+            if (n >= 10) {
+                q -= 2;
+                std::memcpy(q, kPairs + 2 * n, 2);
+            } else {
+                *--q = static_cast<char>('0' + n);
+            }
+            if (std::signbit(v)) *--q = '-';
+            return std::string_view(q, static_cast<size_t>(end - q));
         }
     }
     struct Memo {
@@ -121,12 +135,9 @@ char* FormatFixed(char* buf, double v, int precision) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     Memo& m = memo[(bits ^ (bits >> 29) ^ static_cast<unsigned>(precision) * 7919u) & 31];
-    if (m.precision == precision && m.bits == bits) {
-        std::memcpy(buf, m.text, m.len);
-        return buf + m.len;
-    }
+    if (m.precision == precision && m.bits == bits) return std::string_view(m.text, m.len);
     auto r = std::to_chars(buf, buf + 64, v, std::chars_format::fixed, precision);
-    if (r.ec != std::errc()) return nullptr;  // more than 64 characters
+    if (r.ec != std::errc()) return {};  // more than 64 characters
     size_t len = static_cast<size_t>(r.ptr - buf);
     if (len <= sizeof m.text) {
         m.bits = bits;
@@ -134,7 +145,7 @@ char* FormatFixed(char* buf, double v, int precision) {
         m.len = static_cast<std::uint8_t>(len);
         std::memcpy(m.text, buf, len);
     }
-    return r.ptr;
+    return std::string_view(buf, len);
 }
 
 void AppendFormatted(std::string& out, const char* f, va_list ap) {
@@ -202,6 +213,10 @@ PitchLog& Log() {
     return log;
 }
 
+// Made when the library is loaded, so that the first run already bounds a
+// log left by earlier processes.
+[[maybe_unused]] const bool kPitchLogKnown = (Log(), true);
+
 }  // namespace
 
 void WritePitchLog(std::string_view text, int stamped) { Log().Write(text, stamped != 0); }
@@ -222,8 +237,8 @@ void FlushPitchLog() { Log().Flush(); }
 
 void AppendFixed(std::string& out, double v, int precision) {
     char num[64];
-    if (char* end = FormatFixed(num, v, precision)) {
-        out.append(num, static_cast<size_t>(end - num));
+    if (std::string_view text = FormatFixed(num, v, precision); !text.empty()) {
+        out.append(text);
         return;
     }
     int n = std::snprintf(nullptr, 0, "%.*f", precision, v);

@@ -1,7 +1,9 @@
 // The debug log of the font functions, "pitch_u.log" in the current folder.
-// Writes are collected in memory and appended to the file in blocks, when
-// FlushPitchLog is called (end of a run) and at unload, so that logging
-// every measured character does not open the file each time.
+// Writes are collected in memory and appended to the file in blocks (at the
+// end of every run, when a block is full, once a second and at unload), so
+// that logging every measured character does not open the file each time;
+// the file is bounded at two files as every append log of the engine is
+// (control/append_log.h).
 #pragma once
 
 #include <string>

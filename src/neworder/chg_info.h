@@ -132,8 +132,8 @@ public:
 
     // Applies the rows of one item in list order and answers its queries.
     // Area is the relative area of the layout engine: GetAreaType(),
-    // GetChgValue(int kind, void** out) and
-    // ApplyChgValue(int kind, const double* number, const char* text).
+    // GetChkAttr(int kind, void** out) and
+    // SetChgAttr(int kind, const double* value, const char* text).
     template <class Area>
     int Apply(const char* itemName, Area* item);
 
@@ -158,13 +158,13 @@ int CChgInfo::Apply(const char* itemName, Area* item)
         if (!row.AppliesTo(itemName)) continue;
         if (row.query) {
             void* answer = nullptr;
-            item->GetChgValue(row.kind, &answer);
+            item->GetChkAttr(row.kind, &answer);
             if (answer) {
                 StoreChgValue(row, answer, ChgValueForm::kBinary);
                 row.answered = true;
             }
         } else {
-            item->ApplyChgValue(row.kind, &row.value.d, row.text.c_str());
+            item->SetChgAttr(row.kind, &row.value.d, row.text.c_str());
         }
     }
     return 0;

@@ -33,6 +33,10 @@ void CBufFileVusk::ResetBuf() {
     m_bEof = 0;
     m_nMaxLine = 0;
     m_bWriteError = 0;
+    m_strStaged.clear();
+    m_pTarget = m_bStrMode ? &m_strOut : nullptr;
+    // String mode: what was not flushed is dropped, as a buffer's bytes are.
+    if (m_strOut.size() > m_nStrFlushed) m_strOut.resize(m_nStrFlushed);
 }
 
 int CBufFileVusk::OpenWith(const char* name, unsigned flags) {
@@ -77,7 +81,12 @@ int CBufFileVusk::ReadLine(char* buf, int bufSize) {
     return result;
 }
 
-int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine) {
+int CBufFileVusk::ReadLineBounded(std::string& line, std::size_t maxStore, bool* cut) {
+    return ReadLineLimited(line, 0, maxStore, cut);
+}
+
+int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t maxStore, bool* cut) {
+    if (cut) *cut = false;
     if (m_bStrMode) return 2;
     line.clear();
     bool crSeen = false;
@@ -113,7 +122,10 @@ int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine) {
                 long long room = maxLine != 0 ? std::max(1LL, maxLine - 1 - count) : m_pEnd - m_pCur;
                 char* run = m_pCur + 1;
                 while (run < m_pEnd && run - m_pCur < room && !EndsOrBreaksLine(*run)) ++run;
-                line.append(m_pCur, run);
+                const std::size_t keep =
+                    std::min(static_cast<std::size_t>(run - m_pCur), maxStore - line.size());
+                line.append(m_pCur, keep);
+                if (keep < static_cast<std::size_t>(run - m_pCur) && cut) *cut = true;
                 count += run - m_pCur;
                 m_pCur = run;
             }
@@ -170,8 +182,53 @@ int CBufFileVusk::HandOn(const char* data, std::size_t count) {
     return 0;
 }
 
+int CBufFileVusk::WriteStaged() {
+    if (m_strStaged.empty()) return 0;
+    const int result = HandOn(m_strStaged.data(), m_strStaged.size());
+    if (result == 0) m_strStaged.clear();
+    return result;
+}
+
+std::size_t CBufFileVusk::HoldText() {
+    if (!m_pTarget) {
+        const std::size_t buffered = m_pCur ? static_cast<std::size_t>(m_pCur - BufStart()) : 0;
+        m_strStaged.assign(BufStart(), buffered);
+        if (m_pCur) m_pCur = BufStart();
+        m_pTarget = &m_strStaged;
+    }
+    ++m_nHolds;
+    return m_pTarget->size();
+}
+
+void CBufFileVusk::ReleaseText(int holds) {
+    m_nHolds = std::max(0, m_nHolds - holds);
+    // A write error stays with the file and is reported by the next Flush.
+    if (m_nHolds == 0 && m_pTarget == &m_strStaged &&
+        m_strStaged.size() >= static_cast<std::size_t>(m_nBufSize)) {
+        WriteStaged();
+    }
+}
+
+void CBufFileVusk::TruncateText(std::size_t pos) {
+    if (m_pTarget && m_pTarget->size() > pos) m_pTarget->resize(pos);
+    if (m_nStrFlushed > m_strOut.size()) m_nStrFlushed = m_strOut.size();
+}
+
 int CBufFileVusk::Flush() {
     if (m_bWriteError) return kWriteError;
+    if (m_pTarget == &m_strStaged) {
+        if (m_nHolds > 0) return 0;  // held text waits for its hold
+        return WriteStaged();
+    }
+    if (m_pTarget == &m_strOut) {
+        // Bytes buffered before string mode was set come first.
+        if (m_pCur && m_pCur != BufStart()) {
+            m_strOut.append(BufStart(), static_cast<std::size_t>(m_pCur - BufStart()));
+            m_pCur = BufStart();
+        }
+        if (m_nHolds == 0) m_nStrFlushed = m_strOut.size();
+        return 0;
+    }
     if (!m_pCur || m_pCur == BufStart()) return 0;
     int result = HandOn(BufStart(), static_cast<std::size_t>(m_pCur - BufStart()));
     if (result != 0) return result;  // the buffer is kept
@@ -181,6 +238,15 @@ int CBufFileVusk::Flush() {
 
 int CBufFileVusk::Store(std::string_view text, bool withLineEnd) {
     if (m_bWriteError) return kWriteError;
+    if (m_pTarget) {
+        m_pTarget->append(text);
+        if (withLineEnd) m_pTarget->append("\r\n", 2);
+        if (m_pTarget == &m_strStaged && m_nHolds == 0 &&
+            m_strStaged.size() >= static_cast<std::size_t>(m_nBufSize)) {
+            return WriteStaged();
+        }
+        return 0;
+    }
     const std::size_t n = text.size() + (withLineEnd ? 2 : 0);
     const std::size_t capacity = static_cast<std::size_t>(m_nBufSize);
     if (!m_pCur) {
@@ -193,11 +259,11 @@ int CBufFileVusk::Store(std::string_view text, bool withLineEnd) {
         if (result != 0) return result;
     }
     if (n >= capacity) {
-        // Too long for even an empty buffer: hand it on whole, in order,
-        // behind what was flushed just now.
-        std::string whole(text);
-        if (withLineEnd) whole += "\r\n";
-        return HandOn(whole.data(), whole.size());
+        // Too long for even an empty buffer: hand it on as it stands, in
+        // order, behind what was flushed just now.
+        int result = HandOn(text.data(), text.size());
+        if (result == 0 && withLineEnd) result = HandOn("\r\n", 2);
+        return result;
     }
     if (!text.empty()) std::memcpy(m_pCur, text.data(), text.size());
     if (withLineEnd) {
@@ -222,7 +288,17 @@ int CBufFileVusk::WriteRange(const char* s, int from, int to) {
     return Store(std::string_view(s ? s + from : "", static_cast<std::size_t>(to - from)), true);
 }
 
+void CBufFileVusk::TakeStr(std::string& out) {
+    m_strOut.resize(m_nStrFlushed);
+    out.swap(m_strOut);
+    m_strOut.clear();
+    m_nStrFlushed = 0;
+}
+
 void CBufFileVusk::SetStrMode(int on) {
     m_bStrMode = on;
     m_strOut.clear();
+    m_nStrFlushed = 0;
+    m_strStaged.clear();
+    m_pTarget = on ? &m_strOut : nullptr;
 }

@@ -22,6 +22,7 @@
 // itself between files (ResetBuf, ResetWrite).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,10 @@ public:
     // bytes and a NUL are stored; the rest of a longer line comes with the
     // next call, as with SetMaxLine.
     int ReadLine(char* buf, int bufSize);
+    // The same, but at most maxStore bytes of the line are stored: the rest
+    // of a longer line is read past without being kept, and *cut tells that
+    // it was. A line without an end thus never grows memory.
+    int ReadLineBounded(std::string& line, std::size_t maxStore, bool* cut);
 
     // File offset of the next unread byte (meaningful right after ReadLine).
     int GetPos() const;
@@ -95,8 +100,16 @@ public:
     // Hands the buffered bytes on; 0 or -1120.
     int Flush();
 
+    // String mode: text is appended to the string target at once (no
+    // buffer in between; the string grows by doubling and keeps its room)
+    // and counts as handed on when Flush is called, as a buffer's would:
+    // GetStr gives the text of all flushed writes, and an open drops what
+    // was written after the last Flush (a page that was not completed).
     void SetStrMode(int on);
-    void GetStr(std::string& out) const { out = m_strOut; }
+    void GetStr(std::string& out) const { out.assign(m_strOut, 0, m_nStrFlushed); }
+    // The same without copying the text; the string target is empty
+    // afterwards.
+    void TakeStr(std::string& out);
     void SetNoOutput() { m_bNoOutput = 1; }
     void ClearNoOutput() { m_bNoOutput = 0; }
 
@@ -117,12 +130,30 @@ protected:
     int m_bWriteError = 0;
     WriteErrors m_writeErrors = WriteErrors::kCode;
 
+    // Text held back (the page writer's holds). While a hold is open the
+    // text goes to a string, never to the file: in string mode the string
+    // target itself, else a staging string that takes the place of the
+    // buffer until the next open (what was buffered moves into it once) and
+    // is handed to the file in blocks while no hold is open. Opening a hold
+    // gives the position it starts at; dropping it truncates there.
+    std::size_t HoldText();
+    void ReleaseText(int holds);
+    void TruncateText(std::size_t pos);
+
 private:
     int OpenWith(const char* name, unsigned flags);
-    int ReadLineLimited(std::string& line, int maxLine);
+    int ReadLineLimited(std::string& line, int maxLine, std::size_t maxStore = SIZE_MAX,
+                        bool* cut = nullptr);
     // Stores n bytes made of text followed by CR LF when withLineEnd.
     int Store(std::string_view text, bool withLineEnd);
     // Hands bytes on to the target of the current mode; 0 or -1120.
     int HandOn(const char* data, std::size_t count);
+    // Hands the staged text to the file; 0 or -1120.
+    int WriteStaged();
     char* BufStart() { return m_pBuf.data(); }
+
+    std::string m_strStaged;
+    std::string* m_pTarget = nullptr;  // the string text goes to; null: the buffer
+    int m_nHolds = 0;
+    std::size_t m_nStrFlushed = 0;     // string mode: the text flushed so far
 };

@@ -6,7 +6,8 @@
 #include "pagefile/out_file_vusk.h"
 #include "platform/file_system.h"
 
-// Opening a page file, creating its folder where asked.
+// Opening a page file, creating its folder where asked, and giving the
+// finished page its name.
 
 namespace {
 
@@ -76,6 +77,28 @@ int COutFileVusk::OpenOut(std::string& path) {
       }
     }
   }
-  return OpenWrite(path.c_str()) != 0 ? 0 : 1;
+  return OpenPage(path) != 0 ? 0 : 1;
 }
 
+int COutFileVusk::OpenPage(const std::string& path) {
+  if (m_bNoOutput) return kNoOutputOpen;
+  ResetBuf();
+  if (m_bStrMode) return 1;
+  return m_Place.Create(*this, path) ? 1 : 0;
+}
+
+bool COutFileVusk::PlacePage(const std::string& path) {
+  Close();
+  return m_Place.Place(path);
+}
+
+void COutFileVusk::DiscardPage() {
+  Close();
+  m_Place.Discard();
+}
+
+
+std::string COutFileVusk::TakePendingPage() {
+  Close();
+  return m_Place.Take();
+}

@@ -15,6 +15,7 @@
 #include "pagefile/buf_file_vusk.h"
 #include "pagefile/line_attr_state.h"
 #include "pagefile/page_copy_state.h"
+#include "pagefile/page_file_place.h"
 #include "pagefile/text_attr_state.h"
 
 class COutFileVusk : public CBufFileVusk {
@@ -60,6 +61,14 @@ class COutFileVusk : public CBufFileVusk {
   int WriteText(double x, double y, const char* text, const char* prefix, int from, int to,
                 const double* tl = nullptr, int tlFlags = 0);
   int WriteNameText(double x, double y, const char* text);
+  // A composed line of a personal name, written as one run or placed
+  // character by character, spread or spaced to a length (mode 0x1 one by
+  // one, 0x2 fit to size + along, 0x4 fit to length; the high 16 bits the
+  // spacing mode). points receives (start, length) and then the centre of
+  // each character; subst replaces the placeholders "￥" in order.
+  int WriteTextLine(double x, double y, std::string_view text, double size, double length,
+                    int count, std::vector<CDblPoint>& points, int mode,
+                    const std::vector<std::string>* subst = nullptr);
   int WriteL(double x1, double y1, double x2, double y2, int flags);
   int WriteA(double cx, double cy, double r, double a1, double a2, int rev);
   int WriteC(double cx, double cy, double r);
@@ -94,6 +103,26 @@ class COutFileVusk : public CBufFileVusk {
   // 0 opened, 1 open failed, -1 a folder that cannot be created (path then
   // holds that folder).
   int OpenOut(std::string& path);
+  // Opens the page file path (ANSI text) as OpenWrite does, but the page is
+  // written into a hidden file of its own beside it and takes its name only
+  // through PlacePage: a page file under its name is always complete.
+  int OpenPage(const std::string& path);
+  // Whether a page opened by OpenPage waits for PlacePage or DiscardPage.
+  bool HasPendingPage() const { return m_Place.Pending(); }
+  // Closes the page and gives it the name path (replacing an earlier file
+  // of that name); the caller has flushed it. True when it was placed or
+  // there was no page file (no-output or string mode); false when the
+  // rename failed, and the page still waits.
+  bool PlacePage(const std::string& path);
+  // Closes the page and removes it: it never appears under its name.
+  void DiscardPage();
+  // Closes the page and hands its hidden file over to the caller, who reads
+  // it and removes it: its Linux name, or empty when no page is pending.
+  std::string TakePendingPage();
+  // The Linux name a page file named path (ANSI text) takes on disk.
+  std::string PagePath(const std::string& path) { return m_Place.FinalPath(path); }
+  // A new run looks its output folders up again.
+  void ForgetPageFolders() { m_Place.ForgetFolders(); }
 
   // --- this writer as a reader of another page file, copied into a target
   // (page_copy*.cpp) ------------------------------------------------------
@@ -143,6 +172,7 @@ class COutFileVusk : public CBufFileVusk {
   static void AppendSafeFileName(std::string& out, std::string_view name);
 
  private:
+  friend class NameLineWriter;  // the placement rules of WriteTextLine
   void AppendPoint(std::string& out, double x, double y) const;
   void PutLine(const std::string& line);
   void AppendTtTag(std::string& out);
@@ -171,6 +201,7 @@ class COutFileVusk : public CBufFileVusk {
   int16_t m_bPageOfst = 0;
   std::string m_line;  // scratch for composing one write
   PageCopyState m_Copy;
+  CPageFilePlace m_Place;
 
   // What a hold restores when it is dropped.
   struct HoldState {
@@ -184,11 +215,7 @@ class COutFileVusk : public CBufFileVusk {
     uint32_t lineStale = 0;
     int16_t colorMode = 0;
   };
-  void EndOuterHold(std::string& held);
   std::vector<HoldState> m_Holds;
-  std::string m_strHoldPending;  // buffered page bytes from before the hold
-  std::string m_strHoldOuter;    // string-mode text from before the hold
-  int m_bHoldStrMode = 0;
 };
 
 // The page file of the current page.

@@ -2,6 +2,7 @@
 
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
+#include "util/path_util.h"
 
 void CdbDefPtrn::AddKeyName(std::string name) {
     if (GetKeyCount() < kMaxKeys) m_keyNames.push_back(std::move(name));
@@ -18,7 +19,7 @@ int CdbDefPtrn::SetAttr(CDefParser* parser) {
             }
             break;
         case ATR_FNAME:
-            m_strTableFile = value ? value : "";
+            m_strTableFile = AnsiPath(value ? value : "");
             break;
         default:
             break;

@@ -131,7 +131,7 @@ int CdbDbLink::SetAttr(CDefParser* parser) {
             return 0;
         case ATR_FNAME:
             if (handshake == kExgCode) {
-                s.exgCode = std::make_unique<CExgCodeTable>(text);
+                s.exgCode = std::make_unique<CExgCodeTable>(AnsiPath(text));
             } else if (handshake == kPgEndItem) {
                 s.pageEndItem = text;
                 s.hasPageEndItem = true;

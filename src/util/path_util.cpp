@@ -9,14 +9,6 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
-// A UTF-8 path in the ANSI code page; when it does not convert, its bytes
-// as they stand.
-std::string AnsiPathOf(const char* utf8Path) {
-    std::string ansi;
-    if (!Utf8ToAnsi(utf8Path, ansi)) ansi = utf8Path;
-    return ansi;
-}
-
 bool IsAnsiTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
 // Length of the CP932 character at i: 2 for a lead byte followed by a
@@ -45,6 +37,12 @@ size_t FindLastSingle(std::string_view s, std::string_view chars, size_t* lastCh
 }
 
 }  // namespace
+
+std::string AnsiPath(std::string_view utf8Path) {
+    std::string ansi;
+    if (!Utf8ToAnsi(utf8Path, ansi)) ansi = utf8Path;
+    return ansi;
+}
 
 size_t FileNamePos(std::string_view path) {
     size_t sep = FindLastSingle(path, "\\/:");
@@ -87,13 +85,13 @@ void AddBackslashStr(std::string& path) {
 
 int ChkFileAccess(const char* utf8Path) {
     if (!utf8Path) return -1;
-    return platform::Access(AnsiPathOf(utf8Path), 0) == 0 ? 0 : -1;
+    return platform::Access(AnsiPath(utf8Path), 0) == 0 ? 0 : -1;
 }
 
 int ChkFileOpen(const char* utf8Path) {
     if (!utf8Path) return -1;
     platform::File file;
-    if (!file.Open(AnsiPathOf(utf8Path), platform::File::kModeRead | platform::File::kTypeBinary)) return -1;
+    if (!file.Open(AnsiPath(utf8Path), platform::File::kModeRead | platform::File::kTypeBinary)) return -1;
     file.Close();
     return 0;
 }

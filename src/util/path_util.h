@@ -7,6 +7,12 @@
 #include <string>
 #include <string_view>
 
+// A path written in definition or record text (UTF-8) in the form that
+// every path of the engine has (ANSI code page, as the host's paths), so
+// that a name in Japanese reaches the disk as written. Characters without
+// an ANSI form become a blank; text that is not UTF-8 passes as it stands.
+std::string AnsiPath(std::string_view utf8Path);
+
 // Index after the last separator ('\', '/' or ':') of path, 0 when it has
 // none.
 size_t FileNamePos(std::string_view path);

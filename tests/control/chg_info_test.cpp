@@ -38,7 +38,7 @@ struct FakeArea {
     std::vector<Call> calls;
 
     int GetAreaType() { return areaType; }
-    void GetChgValue(int kind, void** out)
+    void GetChkAttr(int kind, void** out)
     {
         static const char exist[] = "EXIST";
         answer[0] = width;
@@ -47,7 +47,7 @@ struct FakeArea {
         else if (kind == kChgYSize) *out = &answer[1];
         else if (kind == kChgIsExist) *out = const_cast<char*>(exist);
     }
-    int ApplyChgValue(int kind, const double* number, const char* text)
+    int SetChgAttr(int kind, const double* number, const char* text)
     {
         calls.push_back({kind, *number, ChgValueInt(number), text});
         if (kind == kChgXSize) width = *number;

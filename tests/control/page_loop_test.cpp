@@ -1,10 +1,15 @@
 // The page loop and its handling of page results, driven by a page whose
 // layout is scripted per page.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "control/error_log.h"
 #include "control/prg_mode.h"
@@ -56,6 +61,16 @@ protected:
         return page;
     }
     int Run() { return CleanupRun(MakeMid()); }
+    // Files of the folder under a hidden name: pages not yet complete.
+    std::vector<std::string> HiddenFiles(const fs::path& folder = ".") const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            const std::string n = e.path().filename().string();
+            if (n[0] == '.') names.push_back(n);
+        }
+        return names;
+    }
 };
 
 TEST_F(PageLoopTest, PagesAreNamedWrittenAndListed)
@@ -101,9 +116,12 @@ TEST_F(PageLoopTest, ErrModeTwoKeepsThePageWrittenSoFarAndStops)
         return ExecError(100, "ITEM", "x");
     };
     g_ErrLog.m_nErrMode = 2;
+    // The kept page takes the place of an earlier run's page of its name.
+    WriteFile("P002.utf", "an earlier run's page");
     EXPECT_EQ(Run(), -300);
     EXPECT_EQ(ReadFile("P002.utf"), std::string(kHeader) + "written before the error\r\n");
     EXPECT_FALSE(fs::exists("P003.utf"));
+    EXPECT_TRUE(HiddenFiles().empty());
 }
 
 TEST_F(PageLoopTest, ErrModeThousandOnlyLogs)
@@ -147,7 +165,102 @@ TEST_F(PageLoopTest, FailedPageNeverStaysHalfWritten)
             EXPECT_FALSE(fs::exists("P001.utf")) << mode;
         }
         EXPECT_FALSE(fs::exists("P002.utf"));
+        EXPECT_TRUE(HiddenFiles().empty()) << mode;
     }
+}
+
+// A run killed in the middle of a page leaves its finished pages and no file
+// under the unfinished page's name, though much of that page was written.
+TEST_F(PageLoopTest, KilledRunLeavesNoPageUnderTheUnfinishedName)
+{
+    // The dying run is a fork of this process: it writes into this folder.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    std::string big(20000, 'x');
+    EXPECT_EXIT(
+        {
+            ScriptedPage* page = Page(3);
+            page->scripts[2] = [&] {
+                g_OutFile.WriteLine(big);
+                std::raise(SIGKILL);
+                return 0;
+            };
+            Run();
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    EXPECT_EQ(ReadFile("P001.utf"), std::string(kHeader) + "body 1\r\n");
+    EXPECT_FALSE(fs::exists("P002.utf"));
+    EXPECT_FALSE(fs::exists("P003.utf"));
+}
+
+// Two runs write the same page names into one folder at the same time, one
+// with long pages, one with short ones. Whenever a page file is read, and
+// when both are done, it is one run's page whole, never a mix.
+TEST_F(PageLoopTest, TwoRunsIntoOneFolderNeverMixTheirPages)
+{
+    const std::string longBody(30000, 'L');
+    const std::string shortBody = "short";
+    auto runRounds = [&](const std::string& body) {
+        for (int round = 0; round < 40; ++round) {
+            ScriptedPage* page = Page(3);
+            for (int p = 1; p <= 3; ++p) {
+                page->scripts[p] = [&body] { return g_OutFile.WriteLine(body); };
+            }
+            if (Run() != 0) _exit(1);
+        }
+        _exit(0);
+    };
+    pid_t runs[2];
+    runs[0] = fork();
+    if (runs[0] == 0) runRounds(longBody);
+    runs[1] = fork();
+    if (runs[1] == 0) runRounds(shortBody);
+    const std::string longPage = std::string(kHeader) + longBody + "\r\n";
+    const std::string shortPage = std::string(kHeader) + shortBody + "\r\n";
+    int mixed = 0;
+    int reads = 0;
+    int running = 2;
+    int status[2] = {-1, -1};
+    while (running > 0) {
+        for (int p = 1; p <= 3; ++p) {
+            const std::string name = "P00" + std::to_string(p) + ".utf";
+            if (!fs::exists(name)) continue;
+            const std::string page = ReadFile(name);
+            ++reads;
+            if (page != longPage && page != shortPage) ++mixed;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (status[i] == -1 && waitpid(runs[i], &status[i], WNOHANG) == runs[i]) --running;
+        }
+    }
+    EXPECT_TRUE(WIFEXITED(status[0]) && WEXITSTATUS(status[0]) == 0);
+    EXPECT_TRUE(WIFEXITED(status[1]) && WEXITSTATUS(status[1]) == 0);
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+    for (int p = 1; p <= 3; ++p) {
+        const std::string page = ReadFile("P00" + std::to_string(p) + ".utf");
+        EXPECT_TRUE(page == longPage || page == shortPage) << p;
+    }
+    EXPECT_TRUE(HiddenFiles().empty());
+}
+
+// The output-name list is written in blocks, not a write per page, and is
+// whole on disk as soon as the page loop returns, whatever ended it.
+TEST_F(PageLoopTest, ListIsWrittenInBlocksAndWholeWhenTheLoopReturns)
+{
+    ScriptedPage* page = Page(3);
+    std::string seenDuringRun = "not read";
+    page->scripts[3] = [&] {
+        seenDuringRun = ReadFile("list.txt");
+        return ExecError(150, "ITEM", "x");
+    };
+    g_PrgMode.m_pszListFile = "list.txt";
+    EXPECT_EQ(MakeMid(), -150);
+    EXPECT_EQ(seenDuringRun, "");
+    EXPECT_EQ(ReadFile("list.txt"), "P001\r\nP002\r\n");
+    CleanupRun(0);
+    EXPECT_EQ(ReadFile("list.txt"), "P001\r\nP002\r\n");
 }
 
 TEST_F(PageLoopTest, OnlyOnePageWithNoItems)
@@ -260,8 +373,12 @@ TEST_F(ConverterTest, RenamedPageIsListedAndConvertedUnderItsNewName)
     g_PrgMode.m_strOutDir = "out\\";
     g_PrgMode.m_pszListFile = "list.txt";
     g_PrgMode.m_cToEps = 1;
+    // The page never has its first name: an earlier file of that name is
+    // not touched.
+    WriteFile("out/P001.utf", "an earlier run's page");
     EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(fs::exists("out/P001.utf"));
+    EXPECT_EQ(ReadFile("out/P001.utf"), "an earlier run's page");
+    EXPECT_TRUE(HiddenFiles("out").empty());
     EXPECT_EQ(ReadFile("out/key 1;rm -rf x.UTF"), kHeader);
     EXPECT_EQ(ReadFile("list.txt"), "key 1;rm -rf x\r\n");
     // The page name is one argument, however it reads.

@@ -230,6 +230,8 @@ TEST_F(PrgModeTest, DeletingTheListStartsItAnewWithoutLosingLines)
     EXPECT_FALSE(fs::exists("list.txt"));
     g_PrgMode.WriteListLine("x\\second.utf", 0);
     g_PrgMode.WriteListLine("x\\third.utf", 0);
+    // The list is written in blocks; the page loop flushes it on return.
+    g_PrgMode.FlushListFile();
     EXPECT_EQ(ReadFile("list.txt"), "second\r\nthird\r\n");
     // Reset closes the list and leaves it for the user.
     g_PrgMode.Reset();
@@ -306,6 +308,18 @@ TEST_F(RenameTest, NameDifferingOnlyInCaseKeepsThePage)
     EXPECT_EQ(g_PrgMode.RenameOutFile(name), 0);
     EXPECT_EQ(name, Page("p.utf"));
     EXPECT_EQ(ReadFile(name), "UPPER");
+}
+
+TEST_F(RenameTest, JapaneseHeadValueNamesThePageAsWritten)
+{
+    // The head value is record text (UTF-8); the page name is a path in the
+    // ANSI code page, where the second bytes of "ア" and "ソ" are those of
+    // 'A' and '\\': neither is lowered nor taken for a separator.
+    g_PrgMode.m_strRename = "アソA";
+    std::string name = Page("p.utf");
+    EXPECT_EQ(g_PrgMode.RenameOutFile(name), 0);
+    EXPECT_EQ(name, Page(runtest::Cp932("アソa") + ".UTF"));
+    EXPECT_EQ(ReadFile(m_dir / "out" / "アソa.UTF"), "PAGE");
 }
 
 TEST_F(RenameTest, MissingNameIsAnExecutionError)

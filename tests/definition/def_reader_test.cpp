@@ -77,11 +77,11 @@ TEST(DefLineCutter, PhysicalToLogicalLines) {
     CDefLineCutter cutter;
     std::size_t pos = 0;
     int lineNo = 0;
-    std::string line;
+    std::string_view line;
     V lines;
     std::vector<int> nos;
     while (cutter.ReadTextLine(c.text, pos, line, &lineNo) == 0) {
-      lines.push_back(line);
+      lines.emplace_back(line);
       nos.push_back(lineNo);
     }
     EXPECT_EQ(lines, c.lines);
@@ -276,4 +276,44 @@ TEST_F(DefReader, IncludeInsideAnObjectIsReportedAndClosesNothing) {
   EXPECT_EQ(Log(), DefErr("in.def", 3, 107, "<INCLUDE"));
   ASSERT_EQ(registry.Count(), 1);
   EXPECT_EQ(parser.StackDepth(), 0);
+}
+
+// A physical line holds at most 511 bytes. A longer one is not stored past
+// that bound: unless a comment began within it, the line is refused once,
+// with the stored part as its text, and reading goes on with the next line.
+TEST_F(DefReader, OverlongPhysicalLinesAreRefusedOnceWithoutBeingStored) {
+  const std::string stored(CDefLineCutter::kMaxPhysicalLine, 'x');
+  const std::string comment = "// " + std::string(2000, '=');
+  runtest::WriteFile("long.def", std::string(1 << 20, 'x') + "\r\n" +               // 1
+                                     "<BLOCKDEF NAME=A>\r\n" +                       // 2
+                                     "   " + comment + "\r\n" +                      // 3
+                                     "<BLOCKDEF NAME=B>   " + comment + "\r\n" +     // 4
+                                     "<BLOCKDEF NAME=" + std::string(600, 'n') + ">\r\n" +  // 5
+                                     "<BLOCKDEF NAME=C>\r\n");                       // 6
+  EXPECT_EQ(Read("long.def"), 0);
+  // The refused line of a command leaves no block open.
+  EXPECT_EQ(Log(), DefErr("long.def", 1, -1, stored) +
+                       DefErr("long.def", 5, -1, ("<BLOCKDEF NAME=" + std::string(600, 'n')).substr(0, 511)));
+  ASSERT_EQ(registry.Count(), 3);
+  EXPECT_STREQ(registry.Entry(0)->GetNamePtr(), "A");
+  EXPECT_STREQ(registry.Entry(1)->GetNamePtr(), "B");
+  EXPECT_STREQ(registry.Entry(2)->GetNamePtr(), "C");
+  EXPECT_EQ(parser.Depth(), 0);
+}
+
+TEST(DefLineCutter, LinesInMemoryKeepTheSameBound) {
+  CDefLineCutter cutter;
+  const std::string text = std::string(600, ' ') + "NAME=A\r\n" + std::string(511, 'y') + "\r\nNAME=B";
+  std::size_t pos = 0;
+  int lineNo = 0;
+  std::string_view line;
+  ASSERT_EQ(cutter.ReadTextLine(text, pos, line, &lineNo), 0);
+  EXPECT_TRUE(cutter.Overlong());
+  EXPECT_EQ(line, "");  // the stored part, blanks only
+  ASSERT_EQ(cutter.ReadTextLine(text, pos, line, &lineNo), 0);
+  EXPECT_FALSE(cutter.Overlong());
+  EXPECT_EQ(line, std::string(511, 'y'));
+  ASSERT_EQ(cutter.ReadTextLine(text, pos, line, &lineNo), 0);
+  EXPECT_EQ(line, "NAME=B");
+  EXPECT_EQ(lineNo, 3);
 }

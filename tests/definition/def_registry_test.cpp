@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "definition/shared_def_objects.h"
 #include "layout/cdb_blk_ary.h"
 #include "layout/item_ptrn.h"
+#include "layout/rel_area.h"
 #include "layout/text/cdb_txt_style.h"
+#include "layout/text/text_area.h"
 #include "control/run_test_env.h"
 #include "support/def_error_line.h"
 
@@ -60,7 +63,6 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
     bool copyable;
   };
   const Case cases[] = {
-      {"AREADEF", "CdbRelArea", 0, true},         {"TAREADEF", "CdbTextArea", 0, true},
       {"KEIITEM", "CKeiItem", 0x424, true},
   };
   CatDefTemp registry;
@@ -68,29 +70,39 @@ TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
   for (const auto& c : cases) text += std::string("<") + c.command + " NAME=" + c.command + ">\r\n";
   text += "<BLKARY NAME=I>\r\n<DBLINKDEF NAME=L>\r\n<PATTERNDEF NAME=P>\r\n";
   text += "<STYLEDEF NAME=S1>\r\n<STYLE NAME=S2>\r\n";
+  text += "<AREADEF NAME=A>\r\n<TAREADEF NAME=T>\r\n";
   ReadText(registry, text);
-  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 5);
+  ASSERT_EQ(registry.Count(), static_cast<int>(std::size(cases)) + 7);
   // STYLEDEF and STYLE make the text style, which later references copy.
-  for (int i : {registry.Count() - 2, registry.Count() - 1}) {
+  for (int i : {registry.Count() - 4, registry.Count() - 3}) {
     CdbDefBase* style = registry.Entry(i);
     ASSERT_NE(dynamic_cast<CdbTxtStyle*>(style), nullptr);
     EXPECT_EQ(style->GetKind(), 0x803);
     std::unique_ptr<CdbDefBase> copy(style->Clone());
     EXPECT_NE(copy.get(), style);
-    EXPECT_STREQ(copy->GetNamePtr(), i == registry.Count() - 2 ? "S1" : "S2");
+    EXPECT_STREQ(copy->GetNamePtr(), i == registry.Count() - 4 ? "S1" : "S2");
   }
   // The imposition is the engine's own class, shared by its references.
-  const CdbDefBase* imposition = registry.Entry(registry.Count() - 5);
+  const CdbDefBase* imposition = registry.Entry(registry.Count() - 7);
   EXPECT_NE(dynamic_cast<const CdbBlkAry*>(imposition), nullptr);
   EXPECT_EQ(imposition->GetKind(), 0x104);
   EXPECT_STREQ(imposition->GetNamePtr(), "I");
+  // Area definitions are the engine's relative and text areas, of kind 0.
+  const CdbDefBase* area = registry.Entry(registry.Count() - 2);
+  EXPECT_EQ(typeid(*area), typeid(CdbRelArea));
+  EXPECT_EQ(area->GetKind(), 0);
+  EXPECT_STREQ(area->GetNamePtr(), "A");
+  const CdbDefBase* textArea = registry.Entry(registry.Count() - 1);
+  EXPECT_EQ(typeid(*textArea), typeid(CdbTextArea));
+  EXPECT_EQ(textArea->GetKind(), 0);
+  EXPECT_STREQ(textArea->GetNamePtr(), "T");
   // So is the item pattern.
-  const CdbDefBase* pattern = registry.Entry(registry.Count() - 3);
+  const CdbDefBase* pattern = registry.Entry(registry.Count() - 5);
   EXPECT_NE(dynamic_cast<const CdbItemPtrn*>(pattern), nullptr);
   EXPECT_EQ(pattern->GetKind(), 0x202);
   EXPECT_STREQ(pattern->GetNamePtr(), "P");
   // The data link is the engine's own class.
-  const CdbDefBase* link = registry.Entry(registry.Count() - 4);
+  const CdbDefBase* link = registry.Entry(registry.Count() - 6);
   EXPECT_NE(dynamic_cast<const CdbDbLink*>(link), nullptr);
   EXPECT_EQ(link->GetKind(), 0x801);
   EXPECT_STREQ(link->GetNamePtr(), "L");

@@ -398,8 +398,8 @@ TEST_F(PatternTest, ReferenceLookupsForTheItemOrder) {
   CatItemList* eb = ea->Next();
   CatItemList* ec = eb->Next();
   CatItemList* ed = ec->Next();
-  a->relY.SetRefObj(c);
-  b->relX.SetRefObj(&outside);
+  a->RelY().SetRefObj(c);
+  b->RelX().SetRefObj(&outside);
   ItemOf(pattern, "d")->areaType = 0;
   ec->SetVisitState(2);
 
@@ -442,9 +442,8 @@ TEST_F(PatternTest, ChangeInformationOfTheHostReachesTheItems) {
   const std::string textpos = std::to_string(kChgTextPos) + ":TL";
   const std::string cp = std::to_string(kChgCp) + ":2";
   EXPECT_EQ(ItemOf(pattern, "a")->chgApplied, (std::vector<std::string>{textpos, cp}));
-  // (The SWAPITEM row reaches the item too, which leaves it alone.)
-  EXPECT_EQ(ItemOf(pattern, "b")->chgApplied,
-            (std::vector<std::string>{std::to_string(kChgSwapItem) + ":ALT", cp}));
+  // The SWAPITEM row changes nothing in the item.
+  EXPECT_EQ(ItemOf(pattern, "b")->chgApplied, (std::vector<std::string>{cp}));
   // Queries are answered by the item.
   double width = 0.0;
   EXPECT_TRUE(g_ChgInfo.GetAnswer("b", "XSIZE", &width));
@@ -459,7 +458,7 @@ TEST_F(PatternTest, ChangeInformationOfTheHostReachesTheItems) {
 }
 
 TEST_F(PatternTest, AreaReferencesAreResolvedFromTheRegistry) {
-  CdbDefBase area;
+  CdbRelArea area;
   registry.areas["AR"] = &area;
   Template("T", [](TestItem& i) { i.refName = "AR"; });
   Template("MISSING", [](TestItem& i) { i.refName = "NONE"; });

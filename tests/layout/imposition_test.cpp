@@ -103,6 +103,7 @@ class ImpositionRun : public runtest::InTempDir {
     for (const auto& e : fs::directory_iterator(m_dir)) {
       const std::string n = e.path().filename().string();
       EXPECT_NE(n.substr(0, 3), "utf") << n;
+      EXPECT_NE(n[0], '.') << n;
     }
   }
   std::string Log() {

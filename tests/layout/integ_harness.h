@@ -25,6 +25,7 @@
 #include "control/run_state.h"
 #include "layout/cdb_page.h"
 #include "layout/pattern_item_ops.h"
+#include "layout/rel_area.h"
 #include "pagefile/out_file_vusk.h"
 
 namespace integ {
@@ -51,10 +52,10 @@ using Journal = std::vector<std::string>;
 // Value conventions: "ERR<n>" makes the fit answer -n, "OUT<n>" makes the
 // output answer -n; a blank value writes nothing. Under the overflow mark
 // the item is set although it does not fit, as the line composer does.
-class IntegItem : public CdbBox, public CPatternItemOps {
+class IntegItem : public CdbRelArea {
  public:
   IntegItem(const char* name, int32_t kind, bool dummy, ItemSetup setup, Journal* journal)
-      : CdbBox(kind), m_setup(setup), m_bDummy(dummy), m_pJournal(journal) {
+      : CdbRelArea(kind), m_setup(setup), m_bDummy(dummy), m_pJournal(journal) {
     SetName(name);
     SetPosXY(CDblPoint(setup.x, setup.y));
     SetSizeVal(setup.w, 1);
@@ -116,18 +117,6 @@ class IntegItem : public CdbBox, public CPatternItemOps {
     return m_setup.overlapSides != 0;
   }
   void SetOverlapDone() override { m_overlapDone = true; }
-  // Change information: XSIZE sets the defined width and answers it.
-  int ApplyChgValue(int kind, const double* number, const char*) override {
-    if (kind == 1 && number) SetSizeVal(*number, 1);
-    return 0;
-  }
-  void GetChgValue(int kind, void** out) override {
-    if (kind != 1) return;
-    CDblPoint size;
-    GetBaseSize(&size);
-    m_chgAnswer = size.x;
-    *out = &m_chgAnswer;
-  }
   int OutputItem() override {
     Log("out", "");
     if (m_value.rfind("OUT", 0) == 0) return -std::atoi(m_value.c_str() + 3);
@@ -166,7 +155,6 @@ class IntegItem : public CdbBox, public CPatternItemOps {
   std::string m_color;
   int m_steps = 0;
   bool m_overlapDone = false;
-  double m_chgAnswer = 0.0;
 };
 
 // Reads text (lines ending in LF) as a definition into a new root page,

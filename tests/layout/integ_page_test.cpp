@@ -11,6 +11,7 @@
 #include "integ_harness.h"
 #include "neworder/chg_info.h"
 #include "orlath_setters.h"
+#include "support/file_size_limit.h"
 #include "support/log_lines.h"
 
 namespace fs = std::filesystem;
@@ -317,14 +318,22 @@ TEST_F(IntegRun, ItemErrorsTravelUpToTheRunResult) {
   }
 }
 
-// A page file that cannot be written (the device is full): the run ends
-// with the write error and writes no further page.
+// A page file that cannot be written (the disk is full): the run ends with
+// the write error and writes no further page; the page that failed is not
+// left behind, neither under its name nor under a hidden one.
 TEST_F(IntegRun, WriteErrorOfThePageFileIsTheRunResult) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fs::create_symlink("/dev/full", "P001.utf");
-  EXPECT_EQ(Run(Fixture("list.def"), Fixture("list.csv"), ListSetups()), -1120);
+  int r = 0;
+  {
+    // Room for the data file and a log line, not for the first page.
+    testing_support::FileSizeLimit full(200);
+    r = Run(Fixture("list.def"), Fixture("list.csv"), ListSetups());
+  }
+  EXPECT_EQ(r, -1120);
   EXPECT_EQ(Log(), "[Write Error] " + runtest::Cp932("出力") + " / FileName:P001.utf\r\n");
-  EXPECT_FALSE(fs::exists("P002.utf"));
+  for (auto& e : fs::directory_iterator(m_dir)) {
+    const std::string n = e.path().filename().string();
+    EXPECT_TRUE(n == "ERR_u.LOG" || n == "data.csv" || n == "pitch_u.log") << n;
+  }
 }
 
 // Under ERRMODE 1000 the item that keeps overflowing in the last pattern

@@ -12,14 +12,15 @@
 #include "geometry/db_relation.h"
 #include "control/prg_mode.h"
 #include "layout/pattern_item_ops.h"
+#include "layout/rel_area.h"
 
 namespace pattern_test {
 
-class TestItem : public CdbBox, public CPatternItemOps {
+class TestItem : public CdbRelArea {
  public:
   explicit TestItem(std::vector<std::string>* log, const char* tag = "",
                     int32_t kind = kKindStdItem)
-      : CdbBox(kind), m_pLog(log), m_Tag(tag) {
+      : CdbRelArea(kind), m_pLog(log), m_Tag(tag) {
     SetName(tag);
   }
 
@@ -41,8 +42,6 @@ class TestItem : public CdbBox, public CPatternItemOps {
   std::string refName;                 // REFNAME
   bool refusesArea = false;
   CdbDefBase* areaDef = nullptr;       // the area definition taken
-  CdbRelation relX{'X'};
-  CdbRelation relY{'Y'};
   std::map<std::string, std::string> funcCond;  // value -> replacement
   int chainResult = -1;        // when >= 0: CheckFit's answer (continuation tests)
   TestItem* nextArea = nullptr;  // not owned
@@ -62,8 +61,7 @@ class TestItem : public CdbBox, public CPatternItemOps {
   int prepareCalls = 0;
   int lastShow = -1;
   int trgFlags = -1;
-  std::vector<std::string> chgApplied;  // "kind:text" of each override
-  double chgAnswer = 0.0;
+  std::vector<std::string> chgApplied;  // "kind:text" of each override handed to the item
   std::string lfChars;
 
   // --- core slots -------------------------------------------------------------------
@@ -145,30 +143,33 @@ class TestItem : public CdbBox, public CPatternItemOps {
     return overlapSides != 0;
   }
   void SetOverlapDone() override { overlapDone = true; }
-  int ApplyChgValue(int kind, const double* number, const char* text) override {
+  void ApplyItemChg(int kind, const double* number, const char* text) override {
     std::string shown = text && *text ? text : std::to_string(static_cast<int>(number ? *number : -1));
     chgApplied.push_back(std::to_string(kind) + ":" + shown);
-    return 0;
-  }
-  void GetChgValue(int kind, void** out) override {
-    if (kind == 1) {
-      chgAnswer = m_DefRect.size.x;
-      *out = &chgAnswer;
-    }
   }
   void SetTrgFlags(int flags) override { trgFlags = flags; }
   void SetLFChar(const std::string& chars) override { lfChars = chars; }
-  CdbBox* GetOverlapTarget() override { return overlapTarget; }
+  CdbBox* GetOverlapTarget() override {
+    return overlapTarget ? overlapTarget : CdbRelArea::GetOverlapTarget();
+  }
   int GetAreaType() override { return areaType; }
   int IsLastItem() override { return lastItem ? 1 : 0; }
   CdbDefBase* GetLastItemRef() override { return lastItemRef; }
   const char* GetRefName() override { return refName.empty() ? nullptr : refName.c_str(); }
-  bool TakeAreaDef(CdbDefBase* area) override {
-    if (refusesArea) return false;
+  int SetAreaRef(CdbRelArea* area) override {
+    if (refusesArea) return 0;
     areaDef = area;
-    return true;
+    return 1;
   }
-  CdbRelation* GetRelation(int bY) override { return bY ? &relY : &relX; }
+  // The item's X and Y relations, made when missing.
+  CdbRelation& RelX() {
+    if (!m_pXRel) m_pXRel = std::make_unique<CdbRelation>('X');
+    return *m_pXRel;
+  }
+  CdbRelation& RelY() {
+    if (!m_pYRel) m_pYRel = std::make_unique<CdbRelation>('Y');
+    return *m_pYRel;
+  }
   const char* GetStyleName() override { return styleName.empty() ? nullptr : styleName.c_str(); }
   double GetLineLen() override { return lineLen; }
   void GetStyleInfo(double* size, double* r) override {

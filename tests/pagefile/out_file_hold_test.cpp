@@ -103,4 +103,67 @@ TEST_F(HoldFileTest, HeldTextLargerThanTheBufferStaysOutOfTheFile) {
             "kept line 2 padded past the buffer size\r\ntail\r\n");
 }
 
+// A flush while a hold is open (a page that ends, an item that flushes)
+// hands on nothing held; the text before the hold goes to the file with
+// what the hold kept, in order, and the bytes after it too.
+TEST_F(HoldFileTest, FlushInsideAHoldWritesNothingHeld) {
+  COutFileVusk f(64);
+  ASSERT_GT(f.OpenWrite("page.utf"), 0);
+  f.WriteLine("head");
+  int outer = f.BeginHold();
+  f.WriteLine("outer");
+  int inner = f.BeginHold();
+  f.WriteLine("inner, dropped after a flush");
+  ASSERT_EQ(f.Flush(), 0);
+  EXPECT_EQ(runtest::ReadFile("page.utf"), "");
+  f.DropHold(inner);
+  f.CommitHold(outer);
+  for (int i = 0; i < 4; ++i) f.WriteLine("after " + std::to_string(i) + ", long enough to pass the buffer");
+  ASSERT_EQ(f.Flush(), 0);
+  f.Close();
+  std::string expected = "head\r\nouter\r\n";
+  for (int i = 0; i < 4; ++i) expected += "after " + std::to_string(i) + ", long enough to pass the buffer\r\n";
+  EXPECT_EQ(runtest::ReadFile("page.utf"), expected);
+
+  // The next page starts with nothing staged by the last one.
+  ASSERT_GT(f.OpenWrite("next.utf"), 0);
+  f.CommitHold(f.BeginHold());
+  f.WriteLine("never flushed");
+  f.Close();  // a failed page: closed without a flush
+  ASSERT_GT(f.OpenWrite("next.utf"), 0);
+  f.WriteLine("page 2");
+  ASSERT_EQ(f.Flush(), 0);
+  f.Close();
+  EXPECT_EQ(runtest::ReadFile("next.utf"), "page 2\r\n");
+}
+
+// String mode: a page counts once it is flushed; one closed without a flush
+// (a page that failed) leaves nothing in the text, however long it was.
+TEST(StringModePages, OnlyFlushedPagesAreText) {
+  COutFileVusk f(64);
+  f.SetStrMode(1);
+  f.OpenWrite("p1");
+  f.WriteLine("page 1");
+  int mark = f.BeginHold();
+  f.WriteLine(std::string(200, 'd'));
+  f.DropHold(mark);
+  ASSERT_EQ(f.Flush(), 0);
+  f.Close();
+  f.OpenWrite("p2");
+  for (int i = 0; i < 20; ++i) f.WriteLine("failed page, longer than the buffer");
+  f.Close();
+  f.OpenWrite("p3");
+  f.WriteLine("page 3");
+  std::string text;
+  f.GetStr(text);
+  EXPECT_EQ(text, "page 1\r\n");  // page 3 is not flushed yet
+  ASSERT_EQ(f.Flush(), 0);
+  std::string taken = "the caller's old text";
+  f.TakeStr(taken);
+  EXPECT_EQ(taken, "page 1\r\npage 3\r\n");
+  f.GetStr(text);
+  EXPECT_EQ(text, "");
+  f.SetStrMode(0);
+}
+
 }  // namespace

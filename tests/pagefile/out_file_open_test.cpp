@@ -3,8 +3,10 @@
 // string and no-output modes. A whole page compared with its expected text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pagefile/writer_fixture.h"
 #include "platform/scratch_folder.h"
@@ -13,6 +15,7 @@ namespace pagefile_test {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::WriteBytes;
 
 class OpenOutTest : public WriterTest {
  protected:
@@ -25,7 +28,7 @@ TEST_F(OpenOutTest, PlainOpenWritesTheFile) {
   ASSERT_EQ(f.OpenOut(path), 0);
   f.WriteL(0, 0, 1, 1, 0);
   ASSERT_EQ(f.Flush(), 0);
-  f.Close();
+  EXPECT_TRUE(f.PlacePage(path));
   EXPECT_EQ(ReadFileBytes(dir / "a.utf"), "L 0,0 1,1\r\n");
   std::string missing = dir / "none/a.utf";  // folder mode 0 creates nothing
   EXPECT_EQ(f.OpenOut(missing), 1);
@@ -40,13 +43,14 @@ TEST_F(OpenOutTest, FolderModeTwoCreatesThePageFolderAndItsBmpTwin) {
   std::string path = dir / "out\\rec01\\p1.utf";
   ASSERT_EQ(f.OpenOut(path), 0);
   f.Flush();
-  f.Close();
+  EXPECT_TRUE(f.PlacePage(path));
   EXPECT_TRUE(fs::is_regular_file(dir / "out/rec01/p1.utf"));
   EXPECT_TRUE(fs::is_directory(dir / "bmp/rec01"));
   // An existing folder is fine.
   std::string again = dir / "out/rec01/p2.utf";
   EXPECT_EQ(f.OpenOut(again), 0);
-  f.Close();
+  EXPECT_TRUE(f.PlacePage(again));
+  EXPECT_TRUE(fs::is_regular_file(dir / "out/rec01/p2.utf"));
 }
 
 TEST_F(OpenOutTest, FolderModeTwoFailuresNameTheFolder) {
@@ -99,6 +103,78 @@ TEST_F(OpenOutTest, NoOutputAndStringModesOpenWithoutAFile) {
   EXPECT_FALSE(fs::exists(dir / "new2"));
 }
 
+// The names of the files in a folder, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A page takes its name only when it is placed: until then an earlier file
+// of that name stays whole, and the page lies in a hidden file beside it.
+TEST_F(OpenOutTest, PageTakesItsNameOnlyWhenPlaced) {
+  WriteBytes(dir / "p.utf", "earlier run's page\r\n");
+  COutFileVusk f(64);  // small buffer: most of the page is on disk early
+  std::string path = dir / "p.utf";
+  ASSERT_EQ(f.OpenOut(path), 0);
+  for (int i = 0; i < 20; ++i) f.WriteLine("line " + std::to_string(i));
+  ASSERT_EQ(f.Flush(), 0);
+  EXPECT_TRUE(f.HasPendingPage());
+  EXPECT_EQ(ReadFileBytes(dir / "p.utf"), "earlier run's page\r\n");
+  std::vector<std::string> during = Entries(dir.Path());
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_EQ(during[0].rfind(".p.utf.", 0), 0u) << during[0];
+  EXPECT_TRUE(f.PlacePage(path));
+  EXPECT_FALSE(f.HasPendingPage());
+  std::string expected;
+  for (int i = 0; i < 20; ++i) expected += "line " + std::to_string(i) + "\r\n";
+  EXPECT_EQ(ReadFileBytes(dir / "p.utf"), expected);
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"p.utf"});
+}
+
+// A page that is discarded, or whose writer goes away before placing it,
+// leaves no file behind and changes no file of its name.
+TEST_F(OpenOutTest, UnplacedPageLeavesNothingBehind) {
+  WriteBytes(dir / "kept.utf", "KEPT");
+  {
+    COutFileVusk f(64);
+    std::string path = dir / "kept.utf";
+    ASSERT_EQ(f.OpenOut(path), 0);
+    f.WriteLine(std::string(200, 'x'));
+    f.Flush();
+    f.DiscardPage();
+    EXPECT_FALSE(f.HasPendingPage());
+    std::string other = dir / "never.utf";
+    ASSERT_EQ(f.OpenOut(other), 0);
+    f.WriteLine(std::string(200, 'y'));
+    f.Flush();
+  }
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"kept.utf"});
+  EXPECT_EQ(ReadFileBytes(dir / "kept.utf"), "KEPT");
+}
+
+// The folder of a page is found in another letter case; the page keeps the
+// name as formed. A name held by a folder cannot be a page.
+TEST_F(OpenOutTest, PageFolderFoundWithoutCaseAndNameKeptAsFormed) {
+  fs::create_directories(dir / "Out");
+  COutFileVusk f(64);
+  for (const char* name : {"OUT\\Page1.utf", "OUT\\Page2.utf"}) {
+    std::string path = dir / name;
+    ASSERT_EQ(f.OpenOut(path), 0) << name;
+    f.WriteLine(name);
+    f.Flush();
+    EXPECT_TRUE(f.PlacePage(path));
+  }
+  EXPECT_EQ(Entries(dir / "Out"), (std::vector<std::string>{"Page1.utf", "Page2.utf"}));
+  EXPECT_EQ(ReadFileBytes(dir / "Out/Page2.utf"), "OUT\\Page2.utf\r\n");
+  fs::create_directories(dir / "Out/taken.utf");
+  std::string taken = dir / "Out/taken.utf";
+  EXPECT_EQ(f.OpenOut(taken), 1);
+  EXPECT_FALSE(f.HasPendingPage());
+  EXPECT_EQ(Entries(dir / "Out"), (std::vector<std::string>{"Page1.utf", "Page2.utf", "taken.utf"}));
+}
+
 // One page with text, rules, rectangles, arcs, a placed figure and a photo
 // frame, written to a file and compared whole with its expected text.
 TEST_F(OpenOutTest, WholePageMatchesItsExpectedText) {
@@ -145,7 +221,7 @@ TEST_F(OpenOutTest, WholePageMatchesItsExpectedText) {
   f.WritePh(120, 50, "P", "1", 30, 40, "photo01");
   f.WriteLine("END");
   ASSERT_EQ(f.Flush(), 0);
-  f.Close();
+  ASSERT_TRUE(f.PlacePage(path));
 
   const std::string bytes = ReadFileBytes(path);
   PageFile pf = ReadPageFile(bytes);

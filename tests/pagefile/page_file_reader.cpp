@@ -183,7 +183,8 @@ PageFile ReadPageFile(const std::string& bytes) {
               Matches(line, "PH " + kPoint + " [^ ]* [^ ]* " + kNum4 + "," + kNum4 + " .*") ||
               line == "END";
     std::string end;
-    if (Matches(line, "PL [CO](?: AC)?(?: LC)?")) end = "PLEND";
+    // Stroked paths of placed EPS art open their polygon as "PL LC".
+    if (Matches(line, "PL [CO](?: AC)?(?: LC)?") || line == "PL LC") end = "PLEND";
     if (Matches(line, "RT(?: AC)?(?: LC)?")) end = "RTEND";
     if (line == "MS") end = "MEND";
     if (line == "CS") end = "CEND";

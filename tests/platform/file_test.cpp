@@ -111,12 +111,42 @@ TEST(PlatformFile, NewFileGoesIntoTheFolderThatMatchesWithoutCase) {
     file.Write("p", 1);
     file.Close();
     EXPECT_EQ(ReadBytes(dir / "Out/Page1.mid"), "p");
-    // An existing file of another case is the same file, as on Windows.
+    // A file being created takes its name as written, without a look at the
+    // folder's entries: another case is another file.
     ASSERT_TRUE(file.Open(dir / "out/PAGE1.MID", File::kModeWrite | File::kModeCreate));
     file.Write("q", 1);
     file.Close();
-    EXPECT_EQ(ReadBytes(dir / "Out/Page1.mid"), "q");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "Out"), {}), 1);
+    EXPECT_EQ(ReadBytes(dir / "Out/Page1.mid"), "p");
+    EXPECT_EQ(ReadBytes(dir / "Out/PAGE1.MID"), "q");
+    // Opened without create, the file must exist and is found in any case.
+    ASSERT_TRUE(file.Open(dir / "OUT/Page1.mid", File::kModeRead));
+    EXPECT_EQ(file.NativePath(), dir / "Out/Page1.mid");
+}
+
+TEST(PlatformFile, UniqueFilesNeverShareAName) {
+    ScratchFolder dir;
+    File a, b;
+    ASSERT_TRUE(a.CreateUnique(dir.Path(), "P001.utf"));
+    ASSERT_TRUE(b.CreateUnique(dir.Path(), "P001.utf"));
+    EXPECT_NE(a.NativePath(), b.NativePath());
+    for (const File* f : {&a, &b}) {
+        const std::string name = std::filesystem::path(f->NativePath()).filename().string();
+        // Hidden, so that a look for the pages of a folder passes it by.
+        EXPECT_EQ(name.rfind(".P001.utf.", 0), 0u) << name;
+        EXPECT_EQ(std::filesystem::path(f->NativePath()).parent_path(), dir.Path());
+    }
+    a.Write("a", 1);
+    b.Write("b", 1);
+    EXPECT_EQ(ReadBytes(a.NativePath()), "a");
+    EXPECT_EQ(ReadBytes(b.NativePath()), "b");
+    // A long stem is cut at a character's start; a folder that does not
+    // exist takes no file.
+    File c;
+    ASSERT_TRUE(c.CreateUnique(dir.Path(), std::string(63, 'x') + "ページ"));
+    EXPECT_EQ(std::filesystem::path(c.NativePath()).filename().string().rfind("." + std::string(63, 'x') + ".", 0), 0u);
+    File d;
+    EXPECT_FALSE(d.CreateUnique(dir / "none", "P001.utf"));
+    EXPECT_EQ(d.LastError(), ENOENT);
 }
 
 TEST(PlatformFile, ExactSpellingWinsOverOtherCases) {

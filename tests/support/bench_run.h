@@ -2,6 +2,7 @@
 // the process, and one OrlathMain4 run inside a folder.
 #pragma once
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +20,13 @@ inline long CurrentRssKb() {
   long resident = 0;
   in >> pages >> resident;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The largest resident set size of this process so far, in KiB.
+inline long PeakRssKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
 }
 
 // OrlathMain4 on a definition and a data file of dir, run in dir; the run's

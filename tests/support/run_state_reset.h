@@ -4,8 +4,10 @@
 #pragma once
 
 #include "control/error_log.h"
+#include "layout/names/jidori_table.h"
 #include "util/name_list.h"
 #include "control/prg_mode.h"
+#include "layout/text/gaiji_table.h"
 
 inline void ResetLoadState()
 {
@@ -26,4 +28,6 @@ inline void ResetLoadState()
     g_PrgMode.m_strLogDir.clear();
     g_PrgMode.m_strOutDir.clear();
     CNameList::ResetCursor();
+    g_Jidori.Clear();
+    g_GaijiTbl.Reset();
 }

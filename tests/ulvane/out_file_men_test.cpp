@@ -1,6 +1,7 @@
 // The page-file rewriter: every line kind under the four turns, with offset
 // and scale; blocks; the insert header; opening with retries; the page size.
 #include "out_file_men.h"
+#include "pagefile/page_file_reader.h"
 #include "ulvane_test_env.h"
 
 namespace {
@@ -238,6 +239,35 @@ TEST_F(Rewriter, SharedPageFilesUnderEveryTurn) {
         const std::string name = "all_turn" + std::to_string(turn) + ".utf";
         if (std::getenv("ULVANE_WRITE_EXPECTED")) WriteFile(expected + name, got);
         EXPECT_EQ(ReadFile(expected + name), got) << name;
+    }
+    // Every rewritten page still reads as a page file, with all its drawing
+    // lines (the page-size line is the sheet's, so it is not copied).
+    const pagefile_test::PageFile original = pagefile_test::ReadPageFile(page);
+    ASSERT_TRUE(original.ok()) << original.ErrorText();
+    for (int turn = 0; turn < 4; ++turn) {
+        const std::string body =
+            "<HD PSIZE=210,297>\r\n" + Body(page, turn, {12.5, -7}, shift[turn].x, shift[turn].y);
+        // Image lines keep the blank that begins the rest of the line behind
+        // the blank after their point, and a turned one ends in its angle
+        // for the converter: neither is the engine writer's own form.
+        const std::string angle[4] = {"", " 270", " 180", " 90"};
+        std::string joined;
+        for (std::size_t at = 0, end; at < body.size(); at = end) {
+            end = body.find('\n', at);
+            end = end == std::string::npos ? body.size() : end + 1;
+            std::string line = body.substr(at, end - at);
+            if (line.size() > 2 && line[0] == 'I') {
+                const std::size_t gap = line.find("  ");
+                if (gap != std::string::npos) line.erase(gap, 1);
+                const std::size_t tail = line.rfind(angle[turn] + "\r\n");
+                if (turn != 0 && tail != std::string::npos) line.erase(tail, angle[turn].size());
+            }
+            joined += line;
+        }
+        const pagefile_test::PageFile rewritten = pagefile_test::ReadPageFile(joined);
+        EXPECT_TRUE(rewritten.ok()) << turn << "\n" << rewritten.ErrorText();
+        EXPECT_EQ(original.drawn.size(), rewritten.drawn.size()) << turn;
+        EXPECT_EQ(original.lines.size(), rewritten.lines.size()) << turn;
     }
 }
 

@@ -16,13 +16,21 @@ std::vector<Message>& Messages() {
 
 namespace {
 
+// A file the driver names with backslashes, as the engine and the converter
+// take them.
+std::string ReadDriverFile(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return ReadFile(path);
+}
+
 void CaptureMessage(const char* text, const char* caption, unsigned) { Messages().push_back({text, caption}); }
 
 int FakeMain4(char* defFile, char* dataFile, char*, int type, HDC hdc, const char* homeDir, const char* tblName) {
     Fakes& f = TheFakes();
     EngineRun run;
     run.defName = defFile;
-    run.controlText = ReadFile(dataFile);
+    run.controlText = ReadDriverFile(dataFile);
     run.type = type;
     run.hdc = hdc;
     run.home = homeDir;
@@ -84,7 +92,7 @@ short FakeMidToEps3(const char* page, const char* eps, const char*, int rotation
                     const char* table, int32_t version) {
     Fakes& f = TheFakes();
     Conversion c;
-    c.sheet = ReadFile(page);
+    c.sheet = ReadDriverFile(page);
     c.epsFile = eps;
     c.rotation = rotation;
     c.home = home;

@@ -10,6 +10,7 @@
 #include "definition/shared_def_objects.h"
 #include "layout/cat_item_list.h"
 #include "layout/pattern_item_ops.h"
+#include "layout/rel_area.h"
 #include "layout/text/db_condition.h"
 #include "recdata/vallist.h"
 
@@ -111,13 +112,15 @@ int CNextDef::ResolveOne(CatDefTemp* registry, CatItemList* items) {
     SetTarget(target);
   }
   if (m_pTarget) {
-    if (const char* areaName = m_pTarget->GetRefName()) {
+    if (const char* refName = m_pTarget->GetRefName()) {
       // The target takes the area definition it names, as the entries of a
-      // pattern give it to their items.
-      CdbDefBase* area = registry ? registry->SearchDefPtr(0, areaName) : nullptr;
-      CPatternItemOps* ops = PatternOps(m_pTarget);
-      if (!area || !ops || !ops->TakeAreaDef(area)) {
-        return PointerSetError(name.c_str(), AnsiText("エリア参照中のエリア名").c_str(), areaName);
+      // pattern give it to their items (and may replace its REFNAME meanwhile).
+      const std::string areaName = refName;
+      CdbDefBase* found = registry ? registry->SearchDefPtr(0, areaName.c_str()) : nullptr;
+      auto* area = dynamic_cast<CdbRelArea*>(found);
+      if (!area || !m_pTarget->SetAreaRef(area)) {
+        return PointerSetError(name.c_str(), AnsiText("エリア参照中のエリア名").c_str(),
+                               areaName.c_str());
       }
     }
     if (registry) registry->SwitchPath().push_back(name);

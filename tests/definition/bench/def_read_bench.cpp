@@ -12,6 +12,7 @@
 #include "definition/def_reader.h"
 #include "definition/def_registry.h"
 #include "definition/shared_def_objects.h"
+#include "support/bench_util.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ std::string MakeDefinition(int* logicalLines) {
 }
 
 void BM_ReadDefinition(benchmark::State& state) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "orlath_def_read_bench.def").string();
+  benchutil::TempDir dir("def_read_bench");
+  const std::string path = dir.File("bench.def");
   int logical = 0;
   {
     std::ofstream out(path, std::ios::binary);
@@ -62,8 +63,7 @@ void BM_ReadDefinition(benchmark::State& state) {
       benchmark::Counter(20000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["logical/s"] = benchmark::Counter(
       static_cast<double>(logical) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  std::remove(path.c_str());
 }
-BENCHMARK(BM_ReadDefinition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDefinition)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -37,6 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(file.ReadLine(line) == 2);
 
+    // Whole lines, and the same lines stored only up to a bound: each is
+    // the start of its whole line, marked when it lost bytes.
+    file.Rewind();
+    std::vector<std::string> whole;
+    while (file.ReadLine(line) == 0) whole.push_back(line);
+    file.Rewind();
+    const std::size_t bound = static_cast<std::size_t>(maxLine);
+    std::size_t n = 0;
+    bool cut = false;
+    while (file.ReadLineBounded(line, bound, &cut) == 0) {
+        FUZZ_CHECK(n < whole.size());
+        FUZZ_CHECK(line == whole[n].substr(0, bound));
+        FUZZ_CHECK(cut == (whole[n].size() > bound));
+        ++n;
+    }
+    FUZZ_CHECK(n == whole.size());
+
     // The same file into a small caller's buffer.
     file.Rewind();
     char small[8];

@@ -14,16 +14,14 @@
 #include <string>
 
 #include "support/bench_run.h"
+#include "support/bench_util.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A folder with the definition and a data file of n records.
-fs::path Prepare(int n) {
-  fs::path dir = fs::temp_directory_path() / ("orlath_block_bench_" + std::to_string(n));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+// Writes the definition and a data file of n records into dir.
+void Prepare(const fs::path& dir, int n) {
   std::ofstream def(dir / "bench.def", std::ios::binary);
   def << "<DBLINKDEF\r\nNAME=LINK\r\nFILETYPE=CSV1(,\"3)\r\n<DEFITEM\r\nREFNAME=KIND\r\n>\r\n"
          "ITEM=KIND,NAME,V\r\n>\r\n"
@@ -41,12 +39,13 @@ fs::path Prepare(int n) {
     std::snprintf(line, sizeof line, "%s,name%07d,%d\r\n", i % 3 ? "NARROW" : "WIDE", i, i % 97);
     data << line;
   }
-  return dir;
 }
 
 void BM_PlaceRecordsIntoBlocks(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const fs::path dir = Prepare(n);
+  benchutil::TempDir temp("block_bench");
+  const fs::path& dir = temp.Path();
+  Prepare(dir, n);
   long rss = 0;
   for (auto _ : state) {
     if (benchrun::RunMain4In(dir, "bench.def", "bench.csv") != 0) state.SkipWithError("run failed");
@@ -56,8 +55,7 @@ void BM_PlaceRecordsIntoBlocks(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["rss_kb_after_run"] = static_cast<double>(rss);
   state.counters["pages"] = n / 100;
-  fs::remove_all(dir);
 }
-BENCHMARK(BM_PlaceRecordsIntoBlocks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceRecordsIntoBlocks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

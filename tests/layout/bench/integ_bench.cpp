@@ -12,6 +12,7 @@
 #include <string>
 
 #include "layout/integ_harness.h"
+#include "support/bench_util.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +30,8 @@ const char kDef[] =
 
 void BM_PlaceRecordsWithItems(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const fs::path dir = fs::temp_directory_path() / "orlath_integ_bench";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  benchutil::TempDir temp("integ_bench");
+  const fs::path& dir = temp.Path();
   {
     std::ofstream data(dir / "data.csv", std::ios::binary);
     char line[96];
@@ -57,8 +57,7 @@ void BM_PlaceRecordsWithItems(benchmark::State& state) {
   fs::current_path(old);
   state.counters["records_per_s"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
-  fs::remove_all(dir);
 }
-BENCHMARK(BM_PlaceRecordsWithItems)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceRecordsWithItems)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -16,18 +16,12 @@
 #include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "util/name_list.h"
+#include "support/bench_run.h"
+#include "support/bench_util.h"
 
 namespace {
 
 constexpr int kRecords = 1000000;
-
-long CurrentRssKb() {
-    std::ifstream in("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    in >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 long PeakRssKb() {
     rusage u{};
@@ -35,9 +29,15 @@ long PeakRssKb() {
     return u.ru_maxrss;
 }
 
+// The data files, made once and removed when the program ends.
+benchutil::TempDir& BenchDir() {
+    static benchutil::TempDir dir("dblink_bench");
+    return dir;
+}
+
 const std::string& DataFile() {
     static const std::string path = [] {
-        std::string p = (std::filesystem::temp_directory_path() / "orlath_bench_1m_100b.csv").string();
+        std::string p = BenchDir().File("1m_100b.csv");
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         char id[16];
         for (int i = 0; i < kRecords; ++i) {
@@ -53,7 +53,7 @@ const std::string& DataFile() {
 
 const std::string& FixedFile() {
     static const std::string path = [] {
-        std::string p = (std::filesystem::temp_directory_path() / "orlath_bench_1m_fixed100.dat").string();
+        std::string p = BenchDir().File("1m_fixed100.dat");
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         char id[16];
         for (int i = 0; i < kRecords; ++i) {
@@ -105,7 +105,7 @@ void ReadThrough(benchmark::State& state, const std::string& file, std::initiali
                 ++items;
             }
             link.NextRecord();
-            if (++records == kRecords / 10) rssAtTenth = CurrentRssKb();
+            if (++records == kRecords / 10) rssAtTenth = benchrun::CurrentRssKb();
         }
         if (records != kRecords) state.SkipWithError("wrong record count");
     }
@@ -113,7 +113,7 @@ void ReadThrough(benchmark::State& state, const std::string& file, std::initiali
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.counters["items"] = static_cast<double>(items);
     state.counters["rss_kb_at_10pct"] = static_cast<double>(rssAtTenth);
-    state.counters["rss_kb_at_end"] = static_cast<double>(CurrentRssKb());
+    state.counters["rss_kb_at_end"] = static_cast<double>(benchrun::CurrentRssKb());
     state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
 }
 void BM_ReadCsvItemByItem(benchmark::State& state) {

@@ -1,0 +1,203 @@
+#include "pagefile/dxf_entity.h"
+
+#include <cmath>
+
+#include "control/error_log.h"
+#include "control/prg_mode.h"
+#include "geometry/cmyk_color.h"
+#include "pagefile/out_file_vusk.h"
+#include "platform/codepage.h"
+#include "util/number_util.h"
+
+namespace {
+
+// Names are compared without the blanks some writers pad them with.
+std::string_view Name(std::string_view value) {
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  return value;
+}
+
+int EntityKind(std::string_view name) {
+  static const struct {
+    std::string_view name;
+    int kind;
+  } kEntities[] = {
+      {"LINE", CDxfEntity::kLine},     {"ARC", CDxfEntity::kArc},       {"CIRCLE", CDxfEntity::kCircle},
+      {"TRACE", CDxfEntity::kTrace},   {"TEXT", CDxfEntity::kText},     {"SECTION", CDxfEntity::kSection},
+      {"ENDSEC", CDxfEntity::kEndSec}, {"EOF", CDxfEntity::kEof},
+  };
+  for (const auto& e : kEntities)
+    if (e.name == name) return e.kind;
+  return CDxfEntity::kNone;
+}
+
+}  // namespace
+
+void CDxfEntity::SetBoxSize(const CDblPoint* size) {
+  if (size) m_BoxSize = *size;
+}
+
+void CDxfEntity::SetOrigin(const CDblPoint* origin) {
+  if (origin) m_Origin = *origin;
+}
+
+double CDxfEntity::Coord(std::string_view value, double extMin, double origin) const {
+  const double v = StrToDbl(value);
+  return m_bInEntities ? (v - extMin) * m_dScale + origin : v;
+}
+
+int CDxfEntity::SetGroup(int code, std::string_view value) {
+  if (code == 0 || code == 2 || code == 9) {
+    // Whatever this pair starts, it ends the entry before it.
+    m_nPrevKind = m_nKind;
+    const std::string_view name = Name(value);
+    int kind = kNone;
+    if (code == 0) {
+      kind = EntityKind(name);
+    } else if (code == 2) {
+      if (name == "HEADER") {
+        kind = kHeader;
+      } else if (name == "ENTITIES") {
+        kind = kEntities;
+        m_bInEntities = true;
+      }
+    } else if (name == "$EXTMIN") {
+      kind = kExtMin;
+    } else if (name == "$EXTMAX") {
+      kind = kExtMax;
+    }
+    m_nKind = kind;
+    return kind == kNone ? -1 : 0;
+  }
+  // The groups of an entry the reader does not handle change nothing.
+  if (m_nKind == kNone) return -1;
+  switch (code) {
+    case 1:
+      m_strText.assign(value);
+      return 0;
+    case 6:
+      m_strLineType.assign(value);
+      return 0;
+    case 8:
+      m_strLayer.assign(value);
+      return 0;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      m_dX[code - 10] = Coord(value, m_ExtMin.x, m_Origin.x);
+      return 0;
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+      m_dY[code - 20] = Coord(value, m_ExtMin.y, m_Origin.y);
+      if (m_nKind == kText) m_dY[code - 20] -= g_PrgMode.m_dTextYAdj;
+      return 0;
+    case 40:
+      m_dRadius = StrToDbl(value) * m_dScale;
+      return 0;
+    case 50:
+      m_dAngle1 = StrToDbl(value);
+      return 0;
+    case 51:
+      m_dAngle2 = StrToDbl(value);
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+// The scale that fits the extents into the box. An axis without extent
+// has no say; without any extent the drawing keeps its size.
+void CDxfEntity::TakeExtents() {
+  const double w = m_dX[0] - m_ExtMin.x;
+  const double h = m_dY[0] - m_ExtMin.y;
+  const double sx = w > 0.0 ? m_BoxSize.x / w : 0.0;
+  const double sy = h > 0.0 ? m_BoxSize.y / h : 0.0;
+  // An axis without extent (or with one too small to divide by) has no say.
+  const bool useX = w > 0.0 && std::isfinite(sx);
+  const bool useY = h > 0.0 && std::isfinite(sy);
+  double scale = 1.0;
+  if (useX && useY)
+    scale = sx < sy ? sx : sy;
+  else if (useX)
+    scale = sx;
+  else if (useY)
+    scale = sy;
+  m_dScale = scale == 0.0 ? 1.0 : scale;
+  if (g_PrgMode.m_cDataChk & 1) {
+    static const std::string range = AnsiText("範囲=");
+    static const std::string scaleWord = AnsiText("尺度=");
+    std::string line = range + DblToStr4(m_ExtMin.x) + ',' + DblToStr4(m_ExtMin.y) + ' ' +
+                       DblToStr4(m_dX[0]) + ',' + DblToStr4(m_dY[0]) + "::" + scaleWord +
+                       DblToStr4(sx) + ',' + DblToStr4(sy) + ',' + DblToStr4(m_dScale);
+    DataCheckLog(line.c_str());
+  }
+}
+
+int CDxfEntity::Emit(COutFileVusk* out) {
+  int r = 0;
+  const int kind = m_nPrevKind;
+  if (kind == kLine || kind == kArc || kind == kCircle) {
+    if (m_strLineType.empty()) {
+      r = out->WriteLaTags(0.1, 0, nullptr, nullptr, nullptr);
+    } else {
+      r = out->WriteLaT(m_strLineType.c_str());
+      m_strLineType.clear();
+    }
+  }
+  switch (kind) {
+    case kLine:
+      r = out->WriteL(m_dX[0], m_dY[0], m_dX[1], m_dY[1], 0);
+      break;
+    case kArc:
+      r = out->WriteA(m_dX[0], m_dY[0], m_dRadius, m_dAngle1, m_dAngle2, 0);
+      break;
+    case kCircle:
+      r = out->WriteC(m_dX[0], m_dY[0], m_dRadius);
+      break;
+    case kTrace:
+      r = out->WriteTrace(m_dX, m_dY);
+      break;
+    case kText: {
+      CCmykColor black;
+      black.SetCmyk(0, 0, 0, 100);
+      static const char kBase[2] = {'B', 'L'};
+      out->SetTaAttr("1", 'Y', m_dRadius, kBase, &black);
+      out->WriteTaTags();
+      const std::string text = platform::AnsiToUtf8Lenient(m_strText);
+      r = out->WriteText(m_dX[0], m_dY[0], text.c_str(), nullptr, 0, static_cast<int>(text.size()));
+      break;
+    }
+    case kExtMin:
+      m_ExtMin.SetXY(m_dX[0], m_dY[0]);
+      break;
+    case kExtMax:
+      TakeExtents();
+      break;
+    default:
+      break;
+  }
+  return m_nKind == kEof ? 2 : r;
+}
+
+int ConvDxfPairs(CBufFileVusk& file, CDxfEntity& dxf, COutFileVusk* out) {
+  std::string codeLine;
+  std::string value;
+  try {
+    for (;;) {
+      int r = file.ReadLine(codeLine);
+      if (r == 0) r = file.ReadLine(value);
+      if (r != 0) return r;
+      const int code = StrToInt(codeLine);
+      dxf.SetGroup(code, value);
+      if (code == 0 || code == 2 || code == 9) {
+        r = dxf.Emit(out);
+        if (r != 0) return r;
+      }
+    }
+  } catch (const platform::FileException&) {
+    return -1;
+  }
+}

@@ -1,0 +1,63 @@
+#include "pagefile/page_file_place.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_system.h"
+
+std::string CPageFilePlace::FinalPath(std::string_view ansiName)
+{
+    const std::string native = platform::ToNativePath(ansiName);
+    const std::string folder = platform::NativeFolderOf(native);
+    if (!m_bFolderKnown || folder != m_strFolderGiven) {
+        m_strFolderGiven = folder;
+        m_strFolderOnDisk = folder;
+        struct stat st;
+        if (!folder.empty() && ::stat(folder.c_str(), &st) != 0) {
+            m_strFolderOnDisk = platform::MatchExistingPath(folder);
+        }
+        m_bFolderKnown = true;
+    }
+    const std::string name = platform::NativeNameOf(native);
+    return m_strFolderOnDisk.empty() ? name : m_strFolderOnDisk + '/' + name;
+}
+
+bool CPageFilePlace::Create(platform::File& file, std::string_view ansiName)
+{
+    Discard();
+    const std::string final = FinalPath(ansiName);
+    // Only a name held now refuses the page: a file that another run
+    // removes meanwhile is no reason.
+    struct stat st;
+    if (::stat(final.c_str(), &st) == 0 &&
+        (S_ISDIR(st.st_mode) || (::access(final.c_str(), W_OK) != 0 && errno != ENOENT))) {
+        return false;
+    }
+    if (!file.CreateUnique(platform::NativeFolderOf(final), platform::NativeNameOf(final))) return false;
+    m_strTemp = file.NativePath();
+    return true;
+}
+
+bool CPageFilePlace::Place(std::string_view ansiName)
+{
+    if (!Pending()) return true;
+    if (!platform::RenameNativeFile(m_strTemp, FinalPath(ansiName))) return false;
+    m_strTemp.clear();
+    return true;
+}
+
+void CPageFilePlace::Discard()
+{
+    if (!Pending()) return;
+    platform::DeleteNativeFile(m_strTemp);
+    m_strTemp.clear();
+}
+
+std::string CPageFilePlace::Take()
+{
+    std::string taken = std::move(m_strTemp);
+    m_strTemp.clear();
+    return taken;
+}

@@ -1,0 +1,57 @@
+// How a page file takes its name. A page is written into a hidden file of
+// its own in the page's folder and renamed to its name when it is complete,
+// so that a page file under its name is always a whole page: a reader, a
+// second run writing into the same folder, or a run that is killed never
+// leaves a page that is part old, part new, or empty.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/file.h"
+
+class CPageFilePlace {
+public:
+    CPageFilePlace() = default;
+    CPageFilePlace(const CPageFilePlace&) = delete;
+    CPageFilePlace& operator=(const CPageFilePlace&) = delete;
+    // A page that was never placed does not stay behind.
+    ~CPageFilePlace() { Discard(); }
+
+    // The Linux name of the page file named ansiName (ANSI text): its own
+    // name as written, in its folder as found on disk. A folder missing as
+    // written is looked up without regard to case once, not per page.
+    std::string FinalPath(std::string_view ansiName);
+
+    // Opens file as a new hidden file in the folder of the page ansiName.
+    // False when the folder takes no new file, or when the name is held by
+    // a folder or by a file that may not be written, as opening the page
+    // itself would have failed.
+    bool Create(platform::File& file, std::string_view ansiName);
+
+    // Whether a page has been created and not yet placed or discarded.
+    bool Pending() const { return !m_strTemp.empty(); }
+
+    // Gives the written page (its file already closed) the name ansiName;
+    // an earlier file of that name is replaced in one step. True also when
+    // no page is pending. False when the rename failed: the page is still
+    // pending, to be placed under another name or discarded.
+    bool Place(std::string_view ansiName);
+
+    // Removes a page that is not to be kept (its file already closed).
+    void Discard();
+
+    // Hands the pending page's hidden file over: the Linux name of the
+    // file, which the caller now owns (reads and removes); empty when no
+    // page is pending.
+    std::string Take();
+
+    // Forgets the folders found so far (a new run looks again).
+    void ForgetFolders() { m_bFolderKnown = false; }
+
+private:
+    std::string m_strTemp;
+    bool m_bFolderKnown = false;
+    std::string m_strFolderGiven;
+    std::string m_strFolderOnDisk;
+};

@@ -1,0 +1,104 @@
+// Logs the engine appends to run after run: collected in blocks, on disk
+// when a run entry returns, bounded at two files.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "control/append_log.h"
+#include "measure/pitch_log.h"
+#include "orlath.h"
+#include "run_test_env.h"
+
+namespace fs = std::filesystem;
+using runtest::ReadFile;
+using runtest::WriteFile;
+
+namespace {
+
+class RunLogsTest : public runtest::InTempDir {
+protected:
+    void SetUp() override
+    {
+        CAppendLog::FlushAll();   // nothing of earlier tests comes here
+        runtest::InTempDir::SetUp();
+    }
+    void TearDown() override
+    {
+        CAppendLog::FlushAll();
+        runtest::InTempDir::TearDown();
+    }
+    // A file of the given size that takes no room on disk.
+    static void Sparse(const char* name, std::uintmax_t size)
+    {
+        WriteFile(name, "");
+        fs::resize_file(name, size);
+    }
+    static int MissingDefinitionRun()
+    {
+        char def[] = "nowhere.def";
+        return OrlathMain(def, const_cast<char*>(""), const_cast<char*>(""));
+    }
+};
+
+TEST_F(RunLogsTest, AppendLogIsWrittenInBlocksAndOnFlush)
+{
+    CAppendLog log("test_u.log");
+    WriteFile("test_u.log", "earlier\r\n");
+    log.Append("line 1\r\n");
+    EXPECT_EQ(ReadFile("test_u.log"), "earlier\r\n");   // still collected
+    // A full block goes to the file at once, behind what was there.
+    const std::string big(CAppendLog::kBlock, 'x');
+    log.Append(big);
+    EXPECT_EQ(ReadFile("test_u.log"), "earlier\r\nline 1\r\n" + big);
+    log.Append("tail");
+    CAppendLog::FlushAll();
+    EXPECT_EQ(ReadFile("test_u.log"), "earlier\r\nline 1\r\n" + big + "tail");
+}
+
+TEST_F(RunLogsTest, AStartingRunRenamesAPitchLogOver256MegabytesAndKeepsTwoFiles)
+{
+    Sparse("pitch_u.log", 300ull << 20);
+    WriteFile("pitch_u.log.1", "older\r\n");
+    EXPECT_EQ(MissingDefinitionRun(), -1110);
+    // The older file is replaced; the run wrote no pitch line, so there is
+    // no new log yet.
+    EXPECT_EQ(fs::file_size("pitch_u.log.1"), 300ull << 20);
+    EXPECT_FALSE(fs::exists("pitch_u.log"));
+
+    // A log of exactly the bound stays.
+    Sparse("pitch_u.log", CAppendLog::kRotateSize);
+    EXPECT_EQ(MissingDefinitionRun(), -1110);
+    EXPECT_EQ(fs::file_size("pitch_u.log"), CAppendLog::kRotateSize);
+    EXPECT_EQ(fs::file_size("pitch_u.log.1"), 300ull << 20);
+}
+
+TEST_F(RunLogsTest, LinesStayWithTheFileTheyWereWrittenFor)
+{
+    // Lines collected before the run belong to the file that is renamed,
+    // and count for its size.
+    Sparse("pitch_u.log", CAppendLog::kRotateSize - 4);
+    WritePitchLog("before the run", 0);
+    EXPECT_EQ(MissingDefinitionRun(), -1110);
+    EXPECT_EQ(fs::file_size("pitch_u.log.1"), CAppendLog::kRotateSize - 4 + 14);
+    EXPECT_FALSE(fs::exists("pitch_u.log"));
+}
+
+// A run entry that returns an error has its pitch lines on disk: here the
+// item mode's page step, which fails to open its page file after the pitch
+// tables were loaded (and logged), and returns without the run's clean-up.
+TEST_F(RunLogsTest, LinesOfARunThatReturnsAnErrorAreOnDisk)
+{
+    WriteFile("page.def",
+              "<PAGEDEF\r\nSIZE=210,297\r\nOUTFILE=no_such_folder/P%03d.utf\r\nNOITEMS=1\r\n>\r\n");
+    std::string def = "page.def";
+    ASSERT_EQ(VuskInit(nullptr, def.data(), 2), 0);
+    const int r = VuskMain(nullptr, 0, 2);
+    EXPECT_LT(r, 0);
+    // Read as the file stands, without asking the log to write out.
+    EXPECT_NE(ReadFile("pitch_u.log").find("ReadTable()     FontTable FTF["), std::string::npos)
+        << r;
+    VuskEnd();
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Ruled lines in whole runs: blocks framed and divided around every record,
+// over two pages, and the page's own rules on every page. Only the items
+// are the test's (integ_harness.h).
+#include <filesystem>
+
+#include "control/error_log.h"
+#include "control/prg_mode.h"
+#include "control/run_test_env.h"
+#include "definition/item_factory.h"
+#include "integ_harness.h"
+#include "neworder/chg_info.h"
+#include "pagefile/page_file_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A record's name written as a text line at its box's lower-left corner
+// plus (2, 2); the ITEMDEF types make it through the factory hook.
+class NameItem : public CdbBox, public CPatternItemOps {
+ public:
+  NameItem() : CdbBox(0x401) {
+    SetSizeVal(20, 1);
+    SetSizeVal(5, 0);
+  }
+  CdbDefBase* Clone() override { return CopyTo(new NameItem); }
+  int IsTextItem() override { return 1; }
+  int GetAreaType() override { return 1; }
+  int SetValue(const char* v) override {
+    m_value = v ? v : "";
+    return 0;
+  }
+  int HasValue() override { return m_value.empty() ? 1 : 0; }
+  int CalcRelPos(int, CdbDefBase* parent, int) override {
+    CDblPoint base;
+    if (auto* box = dynamic_cast<CdbBox*>(parent)) box->GetAbsPos(&base);
+    SetCurPos(CDblPoint(base.x + 2, base.y + 2));
+    return 0;
+  }
+  int OutputItem() override {
+    CDblPoint pos;
+    GetCurPos(&pos);
+    return g_OutFile.WriteLine("T " + g_OutFile.FormatPoint(pos.x, pos.y) + " " + m_value);
+  }
+
+ private:
+  std::string m_value;
+};
+
+CdbDefBase* MakeNameItem(CDefParser*, const ItemTypeEntry&, const char*) { return new NameItem; }
+
+class FramedRun : public runtest::InTempDir {
+ protected:
+  void TearDown() override {
+    g_ErrLog.m_nErrMode = 0;
+    g_ChgInfo.Reset();
+    runtest::InTempDir::TearDown();
+  }
+  int Run(const std::string& def, const std::string& data) {
+    runtest::WriteFile("data.csv", data);
+    g_PrgMode.m_pszDataFile = "data.csv";
+    SetItemFactoryHook(MakeNameItem);
+    const int r = integ::Prepare(def, {}, nullptr, false);
+    SetItemFactoryHook(nullptr);
+    if (r != 0) return CleanupRun(r);
+    return integ::RunPages();
+  }
+  // A page file with LF line ends, after the strict reader checked it.
+  static std::string Page(const char* name) {
+    const std::string bytes = runtest::ReadFile(name);
+    pagefile_test::PageFile pf = pagefile_test::ReadPageFile(bytes);
+    EXPECT_TRUE(pf.ok()) << name << ":\n" << pf.ErrorText();
+    return pagefile_test::ToLf(bytes);
+  }
+  std::string Log() {
+    g_ErrLog.Close();
+    return fs::exists("ERR_u.LOG") ? runtest::ReadFile("ERR_u.LOG") : std::string();
+  }
+};
+
+// Two blocks a page, hanging from (10, 287) and (10, 267): 90 x 10 each.
+// The block's divider comes before its frame (a frame ends the chain); the
+// page's head and foot rules follow the blocks.
+const char kFramedList[] =
+    "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"1)\nITEM=NAME\n>\n"
+    "<ITEMDEF\nNAME=T_NAME\nTYPE=STANDARD\n>\n"
+    "<BLOCKDEF\nNAME=BODY\nSIZE=90,10\nPATTERNREF=P\n"
+    "<KEISEN\nSPOS=30,L,0,B\nEPOS=30,L,0,T\nBCOLOR=0,0,0,100\nLNTYPE=1,1,0.5\n"
+    "NEXT\nSPOS=60,L,0,B\nEPOS=60,L,0,T\nBCOLOR=0,0,0,100\n>\n"
+    "<KAKOMIKEI\nRULER=1,0,0.3,0,0,0,100\nRULER=3,0,0.3,0,0,0,100\n"
+    "RULER=4,0,0.3,0,0,0,100\nRULER=6,0,0.3,0,0,0,100\n>\n>\n"
+    "<PATTERNDEF\nNAME=P\nITEMSET=NAME,T_NAME\n>\n"
+    "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n"
+    "<BLOCKREF\nDBLINKREF=LINK\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,2,D,20,N\n"
+    "BLOCK=BODY,1\n>\n"
+    "<KEISEN\nWIDTH=0.5\nSPOS=10,L,-5,T\nEPOS=-10,R,-5,T\nBCOLOR=0,0,0,100\n>\n"
+    "<KAKOMIKEI\nSPOS=10,L,5,B\nEPOS=-10,R,8,B\nACOLOR=0,0,0,20\n>\n>\n";
+
+std::string Block(const std::string& name, int bottom) {
+  const std::string b = std::to_string(bottom), t = std::to_string(bottom + 10);
+  return "T 12," + std::to_string(bottom + 2) + " " + name + "\n" +
+         "<LA W=0.1>\n<LA T=1,1,0.5>\nL LC 40," + b + " 40," + t + "\n" +
+         "L LC 70," + b + " 70," + t + "\n" +
+         "<LA W=0.3>\n<LA T=0>\nRT\nR=0.00,0.00,0.00,0.00\n" +
+         "10," + b + "\n100," + b + "\n100," + t + "\n10," + t + "\n10," + b + "\nRTEND\n";
+}
+
+const char kPageRules[] =
+    "<LA W=0.5>\nL LC 10,292 200,292\n"
+    "<AA CL=0,0,0,20>\n<LA W=0.1>\nPL C AC\n10,5\n200,5\n200,8\n10,8\n10,5\nPLEND\n";
+
+TEST_F(FramedRun, EveryBlockFramedAndDividedAndEveryPageRuled) {
+  ASSERT_EQ(Run(kFramedList, "apple\nkiwi\nplum\n"), 0);
+  const std::string head = "<HD PSIZE=210,297>\n<HD RGB=0>\n";
+  EXPECT_EQ(Page("P001.utf"), head + Block("apple", 277) + Block("kiwi", 257) + kPageRules);
+  EXPECT_EQ(Page("P002.utf"), head + Block("plum", 277) + kPageRules);
+  EXPECT_FALSE(fs::exists("P003.utf"));
+  EXPECT_EQ(Log(), "");
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// DXF reader: pairs through the pair loop into whole page files. Small
+// drawings written here show each rule; real drawings that nobody here
+// wrote come from the librecad-data package and from ezdxf at test time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "control/prg_mode.h"
+#include "pagefile/dxf_entity.h"
+#include "pagefile/figure_fixture.h"
+
+namespace pagefile_test {
+namespace {
+
+using DxfTest = FigureTest;
+
+// A DXF text from "code value" pairs, one pair a line of pairs.
+std::string Dxf(const std::string& pairs) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < pairs.size()) {
+    std::size_t end = pairs.find('\n', start);
+    if (end == std::string::npos) end = pairs.size();
+    const std::string pair = pairs.substr(start, end - start);
+    const std::size_t blank = pair.find(' ');
+    out += "  " + pair.substr(0, blank) + "\r\n" +
+           (blank == std::string::npos ? "" : pair.substr(blank + 1)) + "\r\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+// Reads path with the box and origin given, as the placed-figure item does.
+int ReadDxf(const std::string& path, COutFileVusk* out, CDblPoint box, CDblPoint origin,
+            double* scale = nullptr) {
+  CBufFileVusk file(1024);
+  EXPECT_TRUE(file.OpenRead(path.c_str())) << path;
+  CDxfEntity dxf;
+  dxf.SetBoxSize(&box);
+  dxf.SetOrigin(&origin);
+  const int r = ConvDxfPairs(file, dxf, out);
+  file.Close();
+  if (scale) *scale = dxf.GetScale();
+  return r;
+}
+
+const char* const kHeader200x100 =
+    "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 0\n20 0\n30 0\n9 $EXTMAX\n10 200\n20 100\n30 0\n"
+    "9 $LIMMIN\n10 -50\n20 -50\n0 ENDSEC\n";
+
+struct DxfCase {
+  const char* what;
+  std::string pairs;
+  CDblPoint box;
+  double scale;
+  const char* expected;
+};
+
+TEST_F(DxfTest, EntitiesAndDecisions) {
+  const std::string entities = "0 SECTION\n2 ENTITIES\n";
+  const std::string end = "0 ENDSEC\n0 EOF\n";
+  const DxfCase cases[] = {
+      {"extents 0,0 to 200,100 in 100 x 100 mm give the scale 0.5; $LIMMIN after $EXTMAX "
+       "does not change it",
+       kHeader200x100 + entities + "0 LINE\n8 WALL\n10 0\n20 0\n11 200\n21 100\n" + end,
+       {100, 100}, 0.5, "<LA W=0.1>\nL 10,20 110,70\n"},
+      {"arc, circle and trace: radii scale, angles stay",
+       kHeader200x100 + entities +
+           "0 ARC\n10 100\n20 50\n40 20\n50 30\n51 120\n0 CIRCLE\n10 0\n20 100\n40 10\n"
+           "0 TRACE\n10 0\n20 0\n11 10\n21 0\n12 0\n22 10\n13 10\n23 10\n" + end,
+       {100, 100}, 0.5,
+       "<LA W=0.1>\nA 60,45 10 30 120\nC 10,70 5\n<AA CL=100,100,100,100>\nPL C AC\n10,20\n"
+       "15,20\n15,25\n10,25\n10,20\nPLEND\n"},
+      {"an unhandled entity ends the one before, which is drawn once; its own groups do "
+       "nothing",
+       entities + "0 LINE\n10 1\n20 2\n11 3\n21 4\n0 LWPOLYLINE\n10 50\n20 60\n10 70\n20 80\n"
+                  "6 DASHED\n0 POLYLINE\n10 9\n0 SEQEND\n" + end,
+       {100, 100}, 1, "<LA W=0.1>\nL 11,22 13,24\n"},
+      {"an unhandled header variable ends $EXTMAX; zero extent on x: y alone decides",
+       "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 5\n20 0\n9 $EXTMAX\n10 5\n20 50\n9 $LIMMIN\n"
+       "10 0\n20 0\n9 $CELTYPE\n6 DASHED\n0 ENDSEC\n" + entities +
+           "0 LINE\n10 5\n20 0\n11 5\n21 50\n" + end,
+       {100, 100}, 2, "<LA W=0.1>\nL 10,20 10,120\n"},
+      {"zero extents on both axes give the scale 1",
+       "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 0\n20 0\n9 $EXTMAX\n10 0\n20 0\n0 ENDSEC\n" +
+           entities + "0 LINE\n10 1\n20 1\n11 2\n21 2\n" + end,
+       {100, 100}, 1, "<LA W=0.1>\nL 11,21 12,22\n"},
+      {"extents turned inside out (an empty drawing) give the scale 1",
+       "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 1e20\n20 1e20\n9 $EXTMAX\n10 -1e20\n20 -1e20\n"
+       "0 ENDSEC\n0 SECTION\n2 ENTITIES\n" + end,
+       {100, 100}, 1, ""},
+      {"a TEXT: height scaled, angle without effect, TEXTYPADJ undone by the writer's own",
+       kHeader200x100 + entities + "0 TEXT\n10 20\n20 40\n40 8\n50 45\n1 \x95\x94\x89\xae A\n" +
+           end,
+       {100, 100}, 0.5, "<TA F=1>\n<TA K=Y>\n<TA BP=BL>\n<TA SZ=4>\nT 20,40 部屋 A\n"},
+      {"the drawing's EOF ends the reading", entities + "0 LINE\n10 0\n20 0\n11 1\n21 1\n0 EOF\n"
+                                                         "0 LINE\n10 5\n20 5\n11 6\n21 6\n",
+       {100, 100}, 1, "<LA W=0.1>\nL 10,20 11,21\n"},
+      {"a file that ends without EOF", entities + "0 LINE\n10 0\n20 0\n11 1\n21 1\n0 ENDSEC\n",
+       {100, 100}, 1, "<LA W=0.1>\nL 10,20 11,21\n"},
+  };
+  g_PrgMode.m_dTextYAdj = 1.5;
+  for (const DxfCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CasePage page;
+    double scale = 0;
+    EXPECT_EQ(ReadDxf(Write("c.dxf", Dxf(c.pairs)), &page.out, c.box, {10, 20}, &scale), 2);
+    EXPECT_DOUBLE_EQ(scale, c.scale);
+    EXPECT_EQ(page.Text(), c.expected);
+  }
+}
+
+TEST_F(DxfTest, LineTypeNamesGoToTheDashTagOnce) {
+  w.SetDashFile(Write("dash.tbl", "DASHED:2,2,1,0.5,1\r\n").c_str());
+  const std::string pairs =
+      "0 SECTION\n2 ENTITIES\n0 LINE\n6 DASHED\n10 0\n20 0\n11 1\n21 0\n"
+      "0 LINE\n10 0\n20 1\n11 1\n21 1\n0 CIRCLE\n6 DASHED\n10 0\n20 0\n40 1\n0 ENDSEC\n0 EOF\n";
+  EXPECT_EQ(ReadDxf(Write("lt.dxf", Dxf(pairs)), &w, {100, 100}, {0, 0}), 2);
+  EXPECT_EQ(Text(),
+            "<LA T=2,2,1,0.5,1>\nL 0,0 1,0\n<LA W=0.1>\n<LA T=0>\nL 0,1 1,1\n"
+            "<LA T=2,2,1,0.5,1>\nC 0,0 1\n");
+}
+
+TEST_F(DxfTest, DataCheckLineOfTheScale) {
+  g_PrgMode.m_cDataChk = 1;
+  ReadDxf(Write("h.dxf", Dxf(std::string(kHeader200x100) + "0 EOF\n")), &w, {100, 20}, {0, 0});
+  CloseDataCheckLog();
+  EXPECT_EQ(runtest::ReadFile(m_dir / "DATACHK_u.LOG"),
+            runtest::Cp932("範囲=0,0 200,100::尺度=0.5,0.2,0.2\r\n"));
+}
+
+TEST_F(DxfTest, ReadErrorsAndOddPairs) {
+  // A code line that is no number counts as code 0; a missing value line
+  // ends the file; nothing of it crashes or loops.
+  EXPECT_EQ(ReadDxf(Write("odd.dxf", "x\nLINE\n10\n"), &w, {1, 1}, {0, 0}), 2);
+  EXPECT_EQ(ReadDxf(Write("empty.dxf", ""), &w, {1, 1}, {0, 0}), 2);
+  EXPECT_EQ(Text(), "");
+}
+
+// --- drawings nobody here wrote --------------------------------------------
+
+const char* const kLibrecad = "/usr/share/librecad/library/";
+
+struct RealCase {
+  const char* file;
+  CDblPoint box;
+  double scale;
+  const char* expected;
+};
+
+TEST_F(DxfTest, LibrecadDrawings) {
+  if (!std::filesystem::exists(kLibrecad)) GTEST_SKIP() << "librecad-data is not installed";
+  const RealCase cases[] = {
+      // LINE and ARC, no extents: drawn at scale 1 from the origin.
+      {"misc/screw.dxf", {50, 50}, 1, "screw.txt"},
+      // Extents 0,0 to 0,0 followed by $LIMMIN: scale 1.
+      {"plan/air_water/aw10.dxf", {50, 50}, 1, "aw10.txt"},
+      // LWPOLYLINE is not drawn and adds no line.
+      {"plan/air_water/aw11.dxf", {50, 50}, 1, "aw11.txt"},
+  };
+  for (const RealCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    CasePage page;
+    double scale = 0;
+    EXPECT_EQ(ReadDxf(std::string(kLibrecad) + c.file, &page.out, c.box, {100, 100}, &scale), 2);
+    EXPECT_DOUBLE_EQ(scale, c.scale);
+    EXPECT_EQ(page.Text(), ReadFileBytes(DataPath(std::string("dxf/expected/") + c.expected)));
+  }
+}
+
+TEST_F(DxfTest, EzdxfFloorPlan) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string path = (m_dir / "plan.dxf").string();
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + DataPath("dxf/make_plan.py") + " " + path).c_str()),
+            0);
+  w.SetDashFile(Write("dash.tbl", "DASHED:1,2,1\r\n").c_str());
+  g_PrgMode.m_dTextYAdj = 1.5;
+  double scale = 0;
+  // Extents 200 x 100 in a box of 100 x 100 mm: scale 0.5.
+  EXPECT_EQ(ReadDxf(path, &w, {100, 100}, {10, 20}, &scale), 2);
+  EXPECT_DOUBLE_EQ(scale, 0.5);
+  EXPECT_EQ(Text(), ReadFileBytes(DataPath("dxf/expected/plan.txt")));
+}
+
+}  // namespace
+}  // namespace pagefile_test
