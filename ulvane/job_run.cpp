@@ -35,12 +35,18 @@ std::string ControlFilePath(const std::string& home) {
     return home + "UTF\\EPS.TXT";
 }
 
+// The control file holds the record text of the page and nothing else. It
+// is rewritten in place and then cut to the text: a file emptied on opening
+// and written again makes some file systems write it out at its close,
+// which for a hundred pages costs far more than the job itself.
 bool WriteControlFile(const std::string& path, const std::string& recordText) {
     platform::File file;
-    if (!file.Open(path, platform::File::kModeWrite | platform::File::kModeCreate | platform::File::kTypeBinary))
+    if (!file.Open(path, platform::File::kModeWrite | platform::File::kModeCreate | platform::File::kModeNoTruncate |
+                             platform::File::kTypeBinary))
         return false;
     try {
         file.Write(recordText.data(), recordText.size());
+        file.SetLength(static_cast<std::int64_t>(recordText.size()));
     } catch (const platform::FileException&) {
         return false;
     }

@@ -5,7 +5,8 @@
 // fixture all.utf) into the sheet. The engine and the converter are
 // stand-ins that answer at once (the page files are written beforehand),
 // so the figure is the driver's part alone. BM_RewriterCopy: one page file
-// of 20 MB copied through InsFile with an offset, in bytes per second.
+// of 20 MB copied through InsFile with an offset, in bytes per second, with
+// the buffers of the composer (64 KB) and with 4 KB / 8 KB.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -91,6 +92,7 @@ void BM_DriverEpsJob100(benchmark::State& state) {
 BENCHMARK(BM_DriverEpsJob100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RewriterCopy(benchmark::State& state) {
+  const int readBuf = static_cast<int>(state.range(0)), writeBuf = static_cast<int>(state.range(1));
   benchutil::TempDir dir("ulvane_bench");
   const std::string page = ReadFixture("all.utf");
   std::string big;
@@ -101,9 +103,9 @@ void BM_RewriterCopy(benchmark::State& state) {
   benchutil::InDir cwd(dir.Path());
   g_UlvState = UlvaneState();
   for (auto _ : state) {
-    COutFileMen sheet(8192);
+    COutFileMen sheet(writeBuf);
     sheet.OpenWrite(out.c_str());
-    COutFileMen inserter(4096);
+    COutFileMen inserter(readBuf);
     inserter.SetScaleOff();
     if (inserter.InsFile(sheet, {10.5, 20.25}, in) != 0) state.SkipWithError("copy failed");
     sheet.Flush();
@@ -111,6 +113,6 @@ void BM_RewriterCopy(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(big.size()));
 }
-BENCHMARK(BM_RewriterCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RewriterCopy)->Args({65536, 65536})->Args({4096, 8192})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
