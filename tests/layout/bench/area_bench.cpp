@@ -58,6 +58,13 @@ void BM_PlaceRecordsByRelations(benchmark::State& state) {
   area_test::ItemHook hook;
   long rss = 0;
   for (auto _ : state) {
+    // Each run writes into a folder without page files: replacing the files
+    // of the run before would time the file system's flushing of them.
+    state.PauseTiming();
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().extension() == ".utf") fs::remove(e.path());
+    }
+    state.ResumeTiming();
     if (benchrun::RunMain4In(dir, "bench.def", "bench.csv") != 0) state.SkipWithError("run failed");
     rss = benchrun::CurrentRssKb();
   }
