@@ -161,4 +161,9 @@ std::int64_t File::GetLength() const {
     return st.st_size;
 }
 
+void File::SetLength(std::int64_t length) {
+    if (m_fd < 0) throw FileException(EBADF, m_nativePath, "size");
+    if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) throw FileException(errno, m_nativePath, "size");
+}
+
 }  // namespace platform

@@ -90,6 +90,8 @@ public:
 
     // Size of the open file in bytes. Throws FileException.
     std::int64_t GetLength() const;
+    // Cuts or extends the open file to length bytes. Throws FileException.
+    void SetLength(std::int64_t length);
 
 private:
     // Opens m_nativePath with the system's open flags.

@@ -1,5 +1,6 @@
 // The run entries of the library. Each maps onto the common run ProcessMain
 // after setting what its arguments ask for.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "layout/cdb_page.h"
 #include "measure/pitch_table.h"
 #include "orlath.h"
+#include "orlath_dc.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/file_system.h"
+#include "platform/printer.h"
 
 namespace {
 
@@ -118,11 +121,20 @@ int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC hdc,
     return RunWithArgs({defFile, dataFile, option}, homeDir);
 }
 
-int32_t OrlathMain40(char* /*defFile*/, char* /*dataFile*/, char* /*option*/, int /*type*/,
-                     char* /*homeDir*/, char* /*tblName*/)
+int32_t OrlathMain40(char* defFile, char* dataFile, char* option, int type, char* homeDir,
+                     char* tblName)
 {
-    // There is no printing on this system, hence no default printer.
-    return -9;
+    // The print dialog's defaults, without showing it: the default
+    // destination of the printing system, at its resolution.
+    platform::PrintDialog dialog(platform::CupsDestinations());
+    const std::optional<platform::PrintSetup> defaults = dialog.GetDefaults();
+    const std::optional<platform::PrintSetup> printer =
+        defaults ? dialog.Resolve(*defaults) : std::nullopt;
+    if (!printer) return -9;
+    HDC hdc = OrlathCreateDC(printer->dpiX, printer->dpiY);
+    int r = OrlathMain4(defFile, dataFile, option, type, hdc, homeDir, tblName);
+    OrlathDeleteDC(hdc);
+    return r;
 }
 
 int32_t OrlathMain5(char* defFile, char* dataFile, char* outName, char* option, int type,

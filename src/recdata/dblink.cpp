@@ -468,22 +468,7 @@ int CdbDbLink::GetDefItemName(std::string& key) {
     return 0;
 }
 
-bool CdbDbLink::IsSafeOutName(const std::string& name) {
-    if (name.empty()) return false;
-    if (name[0] == '/' || name[0] == '\\') return false;
-    // A drive letter ("C:...") names a place outside the folder as well.
-    if (name.size() >= 2 && name[1] == ':' &&
-        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return name.find('\0') == std::string::npos;
-}
+bool CdbDbLink::IsSafeOutName(const std::string& name) { return IsNameInsideFolder(name); }
 
 int CdbDbLink::GetOutFileName(std::string& name) {
     CDbLinkState& s = *m_pState;

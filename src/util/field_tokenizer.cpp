@@ -8,10 +8,8 @@ bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
-}  // namespace
-
-int SplitFields(std::string_view line, std::vector<std::string>& fields, char delim, int maxCount) {
-    const size_t limit = (maxCount <= 0 || maxCount > kMaxFields) ? kMaxFields : static_cast<size_t>(maxCount);
+int SplitFieldsUpTo(std::string_view line, std::vector<std::string>& fields, char delim, size_t limit,
+                    bool wholeMbChars) {
     size_t count = 0;
     auto next = [&]() -> std::string& {
         if (fields.size() <= count) fields.emplace_back();
@@ -30,7 +28,7 @@ int SplitFields(std::string_view line, std::vector<std::string>& fields, char de
             ++i;
             continue;
         }
-        size_t n = MbCharLen(line, i);
+        size_t n = wholeMbChars ? MbCharLen(line, i) : 1;
         if (n > 1) {
             field->append(line.substr(i, n));
             i += n;
@@ -61,6 +59,17 @@ int SplitFields(std::string_view line, std::vector<std::string>& fields, char de
         }
     }
     return static_cast<int>(count);
+}
+
+}  // namespace
+
+int SplitFields(std::string_view line, std::vector<std::string>& fields, char delim, int maxCount) {
+    const size_t limit = (maxCount <= 0 || maxCount > kMaxFields) ? kMaxFields : static_cast<size_t>(maxCount);
+    return SplitFieldsUpTo(line, fields, delim, limit, true);
+}
+
+int SplitFieldsBytewise(std::string_view line, std::vector<std::string>& fields, char delim) {
+    return SplitFieldsUpTo(line, fields, delim, kMaxDriverFields, false);
 }
 
 int GetNameValue(std::string_view str, std::string& name, std::string& value, char delim) {

@@ -21,6 +21,13 @@ inline constexpr int kMaxFields = 100;
 // fields receives the fields; returns their count.
 int SplitFields(std::string_view line, std::vector<std::string>& fields, char delim, int maxCount = 0);
 
+// The form in which the job driver splits its pattern file and job data:
+// up to 200 fields, and the line stepped byte by byte (its delimiters '|'
+// and ',' never occur inside a UTF-8 sequence, and a damaged sequence must
+// not swallow the delimiter behind it). Otherwise as SplitFields above.
+inline constexpr int kMaxDriverFields = 200;
+int SplitFieldsBytewise(std::string_view line, std::vector<std::string>& fields, char delim);
+
 // "name = value": leading blanks and tabs skipped; the name runs to delim
 // or to a blank or tab after which only blanks and tabs come before delim;
 // after delim blanks and tabs are skipped and the value is the rest without

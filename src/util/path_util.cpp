@@ -95,3 +95,20 @@ int ChkFileOpen(const char* utf8Path) {
     file.Close();
     return 0;
 }
+
+bool IsNameInsideFolder(std::string_view name) {
+    if (name.empty()) return false;
+    if (name[0] == '/' || name[0] == '\\') return false;
+    // A drive letter ("C:...") names a place outside the folder as well.
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return name.find('\0') == std::string_view::npos;
+}

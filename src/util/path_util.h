@@ -39,6 +39,12 @@ inline void ChgExtStr(std::string& path, std::string_view ext) { ChgExt(path, ex
 // separator.
 void AddBackslashStr(std::string& path);
 
+// Whether a name taken from record or job data may name a file below an
+// output folder: not empty, relative (no leading separator, no drive
+// letter), without a ".." component and without a NUL byte -- so it never
+// leads outside the folder.
+bool IsNameInsideFolder(std::string_view name);
+
 // 0 when the file (or folder) named by the UTF-8 path exists, else -1. The
 // path goes to the ANSI code page first (its bytes as they stand when it
 // does not convert); a name that does not exist as written is looked up

@@ -1,0 +1,92 @@
+/* The entries of libulvane.so, the imposition job driver: a job data file
+   and the imposition pattern file become one imposed sheet file
+   (PageUp.utf), through one run of liborlath per page, and for EPS output
+   an EPS file through libvostrel.
+
+   Text arguments are NUL-terminated strings in the ANSI code page (CP932)
+   unless an entry says otherwise; job data and pattern files are UTF-8.
+   Results are 0 or a negative code:
+     -1 the job data file cannot be opened; a printer set-up failure
+     -2 the data file has no first line; a printer set-up failure
+     -3 no pattern answers the first line (or it names no BLKARY); the print
+        dialog was cancelled
+     -6 the pattern file cannot be read; no BLKARY answers the first line
+     -7 a run of the layout engine failed
+     -8 a work file, the sheet or an EPS file cannot be opened or written
+   and a negative result of the EPS conversion as it stands.
+   Calls must not overlap or nest: all state of the library is global. */
+#ifndef ULVANE_H
+#define ULVANE_H
+
+#include <stdint.h>
+
+#if defined(__GNUC__)
+#define ULVANE_API __attribute__((visibility("default")))
+#else
+#define ULVANE_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifndef ORLATH_HDC_DEFINED
+#define ORLATH_HDC_DEFINED
+typedef struct OrlathDeviceContext* HDC;
+#endif
+
+/* One job (one- or two-sided). tp: 0 the sheet is converted to epsFile;
+   1 and 2 print jobs (the sheet gets the side's offset and stretch and is
+   left for the host to print; only 1 turns portrait pages with
+   SetTatekaiten). hdc: device context for text measurement (tp 1: the
+   printer's). title: the EPS title (empty: the EPS file's name). */
+ULVANE_API int UlvaneVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName,
+                          const char* epsFile, const char* title);
+/* As UlvaneVusk, the pattern and sheet found through the ARYLST records
+   named by the second name of the first line (for this call only). */
+ULVANE_API int EpsVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName,
+                       const char* epsFile, const char* title);
+/* As UlvaneVusk with the pattern file zovptrn.dat (first pass only). */
+ULVANE_API int ZovVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName,
+                       const char* epsFile, const char* title);
+/* As UlvaneVusk after a printer set-up (see ulvane_print.h): nPri 0 none
+   (hdc is used), 1 the print dialog (its choice saved in printInfo.dat of
+   homeDir), any other value the saved choice. */
+ULVANE_API int UlvaneVusk2(const char* dataFile, long tp, HDC hdc, const char* homeDir, const char* tblName,
+                           const char* epsFile, const char* title, long nPri);
+
+/* Folders for the rest of the load: a1 pattern files, a2 crop-mark files,
+   a3 EPS.TXT, a4 definitions, a5 output (page files and the sheet), a6
+   font tables, a7 logs, a8 jidori settings. Also sets the engine's and the
+   converter's folders. 0. */
+ULVANE_API int UlvaneSetFilePath(const char* a1, const char* a2, const char* a3, const char* a4, const char* a5,
+                                 const char* a6, const char* a7, const char* a8);
+/* The font-table version of the engine, and of the converter for the EPS
+   conversion. Returns version. */
+ULVANE_API int SetTableVersionUlvane(int version);
+/* Back-side rule: 0 none; non-zero turns the back pages of a two-sided
+   print job by a half turn (2: the EPS is turned as well); 9 every page of
+   every job. Returns rule. */
+ULVANE_API int SetUramenKaiten(int rule);
+/* Sheet offsets in millimetres of the front and the back (print jobs; for
+   EPS jobs the converter's offsets of a two-sided job). 0. */
+ULVANE_API int SetRyomenOffset(double frontX, double frontY, double backX, double backY);
+/* Stretch of the front and back sheets in percent (print jobs). */
+ULVANE_API void SetPaperStretch(double frontX, double frontY, double backX, double backY);
+/* 1: portrait pages of tp 1 jobs lie on their side. Returns mode. */
+ULVANE_API int SetTatekaiten(int mode);
+/* A change row (item name, key, value; UTF-8) handed to the engine before
+   every page of the next job. 0. */
+ULVANE_API int SetChgInfoVal(const char* itemName, const char* key, const char* value);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+class CInfoLists;
+/* One pass over one job data file with the given pattern lists (emptied
+   and filled from the pattern file). */
+ULVANE_API int MainProcess(CInfoLists& lists, const char* dataFile, int tp, HDC hdc, const char* homeDir,
+                           const char* tblName, const char* epsFile, const char* title);
+#endif
+
+#endif /* ULVANE_H */

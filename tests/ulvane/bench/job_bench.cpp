@@ -1,0 +1,118 @@
+// Speed of the job driver's own part. BM_DriverEpsJob100: a one-sided EPS
+// job of 100 pages on a 10 x 10 BLKARY with crop marks through UlvaneVusk:
+// the pattern file, the job data, 100 writes of EPS.TXT, the page-size
+// reads, and composing and rewriting the 100 page files (the shared page
+// fixture all.utf) into the sheet. The engine and the converter are
+// stand-ins that answer at once (the page files are written beforehand),
+// so the figure is the driver's part alone. BM_RewriterCopy: one page file
+// of 20 MB copied through InsFile with an offset, in bytes per second, with
+// the buffers of the composer (64 KB) and with 4 KB / 8 KB.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "neighbour_links.h"
+#include "out_file_men.h"
+#include "support/bench_util.h"
+#include "ulvane.h"
+#include "ulvane_state.h"
+
+namespace {
+
+constexpr int kPages = 100;
+
+std::string ReadFixture(const char* name) {
+  std::ifstream in(std::string(ORLATH_TEST_DATA) + "/pagefiles/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+int NoEngine(char*, char*, char*, int, HDC, const char*, const char*) { return 0; }
+int NoChange(const char*, const char*, const char*) { return 0; }
+int NoReset() { return 0; }
+short NoTitle(const char*) { return 0; }
+int NoOffset(double, double) { return 0; }
+void NoVersion(int) {}
+short NoConversion(const char*, const char*, const char*, int, const char*, const char*, const char*, int32_t) {
+  return 0;
+}
+
+void BM_DriverEpsJob100(benchmark::State& state) {
+  benchutil::TempDir dir("ulvane_bench");
+  const std::filesystem::path& d = dir.Path();
+  std::filesystem::create_directories(d / "pattern");
+  std::filesystem::create_directories(d / "UTF");
+  std::string order;
+  for (int i = 1; i <= kPages; ++i) order += (i > 1 ? "," : "") + std::to_string(i);
+  Write((d / "pattern" / "menptrn.dat").string(),
+        "<ARYPTRN\r\nNAME=P100\r\nDATANUM=100\r\nREPEATCNT=1\r\nDATAORDER=" + order +
+            "\r\n>\r\n<BLKARY\r\nNAME=S100\r\nTMB=tombo.utf\r\nPTRN=100,10,140,10\r\nOFFSET=10,10\r\n"
+            "LOFFSET=0,0\r\nPAPERSZ=1020,1420\r\n>\r\n");
+  std::string marks = "<HD PSIZE=1020,1420>\r\n";
+  for (int i = 0; i <= 10; ++i) {
+    marks += "L " + std::to_string(10 + 100 * i) + ",0 " + std::to_string(10 + 100 * i) + ",5\r\n";
+    marks += "L 0," + std::to_string(10 + 140 * i) + " 5," + std::to_string(10 + 140 * i) + "\r\n";
+  }
+  Write((d / "pattern" / "tombo.utf").string(), marks);
+  const std::string page = ReadFixture("all.utf");
+  std::string data = "P100|S100\r\n";
+  for (int i = 0; i < kPages; ++i) {
+    const std::string name = "A" + std::to_string(1000 + i);
+    data += "LIST.def|" + name + "|field one,field two,1234\r\n";
+    Write((d / "UTF" / (name + ".UTF")).string(), page);
+  }
+  Write((d / "job.txt").string(), data);
+
+  UlvaneLinks links;
+  links.orlathMain4 = NoEngine;
+  links.setChgInfoStr = NoChange;
+  links.resetChgInfo = NoReset;
+  links.setEngineTableVersion = NoVersion;
+  links.setEpsTitle = NoTitle;
+  links.setEpsOffset = NoOffset;
+  links.midToEps3 = NoConversion;
+  const UlvaneLinks old = InstallLinks(links);
+  benchutil::InDir in(d);  // the job log
+  const std::string home = d.string() + "/";
+  const std::string job = (d / "job.txt").string();
+  const std::string eps = (d / "out.eps").string();
+  for (auto _ : state) {
+    std::filesystem::remove(d / "ulvane_u.log");
+    if (UlvaneVusk(job.c_str(), 0, nullptr, home.c_str(), "", eps.c_str(), "") != 0) state.SkipWithError("job failed");
+  }
+  InstallLinks(old);
+  state.counters["sheet_MB"] = static_cast<double>(std::filesystem::file_size(d / "UTF" / "PageUp.utf")) / 1e6;
+}
+BENCHMARK(BM_DriverEpsJob100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RewriterCopy(benchmark::State& state) {
+  const int readBuf = static_cast<int>(state.range(0)), writeBuf = static_cast<int>(state.range(1));
+  benchutil::TempDir dir("ulvane_bench");
+  const std::string page = ReadFixture("all.utf");
+  std::string big;
+  while (big.size() < 20u * 1000 * 1000) big += page;
+  const std::string in = dir.File("big.utf");
+  const std::string out = dir.File("sheet.utf");
+  Write(in, big);
+  benchutil::InDir cwd(dir.Path());
+  g_UlvState = UlvaneState();
+  for (auto _ : state) {
+    COutFileMen sheet(writeBuf);
+    sheet.OpenWrite(out.c_str());
+    COutFileMen inserter(readBuf);
+    inserter.SetScaleOff();
+    if (inserter.InsFile(sheet, {10.5, 20.25}, in) != 0) state.SkipWithError("copy failed");
+    sheet.Flush();
+    sheet.Close();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(big.size()));
+}
+BENCHMARK(BM_RewriterCopy)->Args({65536, 65536})->Args({4096, 8192})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

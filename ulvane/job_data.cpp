@@ -1,0 +1,60 @@
+#include <string_view>
+
+#include "pattern_file.h"
+#include "pagefile/buf_file_vusk.h"
+#include "util/path_util.h"
+
+void SplitJobLine(std::string_view line, JobLine& out) {
+    // Job data is UTF-8: '|' never occurs inside a character, so the line
+    // is split at the bytes themselves.
+    const size_t bar = line.find('|');
+    if (bar == std::string_view::npos) {
+        out.defName.assign(line);
+        out.pageName.clear();
+        out.recordText.assign(line);
+        return;
+    }
+    out.defName.assign(line.substr(0, bar));
+    const std::string_view record = line.substr(bar + 1);
+    out.recordText.assign(record);
+    out.pageName.assign(record.substr(0, record.find('|')));
+}
+
+namespace {
+
+// The page file of a page name; empty for a name that would lead outside
+// the output folder (the page run logs and skips it).
+std::string PagePath(const std::string& pageName, const std::string& home) {
+    if (!IsNameInsideFolder(pageName)) return {};
+    const std::string& folder = g_UlvState.explicitFolders ? g_UlvState.outDir : home;
+    return folder + (g_UlvState.explicitFolders ? "" : "UTF\\") + pageName + ".UTF";
+}
+
+}  // namespace
+
+int ReadJobDataList(CBufFileVusk& data, CDataAray& pattern, const std::string& home) {
+    // The entries grow with the lines read: a DATANUM far beyond the data
+    // asks for nothing.
+    if (!pattern.m_bEntriesAllocated) {
+        pattern.m_entries.clear();
+        pattern.m_bEntriesAllocated = true;
+    }
+    g_UlvState.recordLineCount = 0;
+    std::string line;
+    JobLine split;
+    for (int k = 0; k < pattern.m_nDataNum; ++k) {
+        try {
+            if (data.ReadLine(line) != 0) break;
+        } catch (const platform::FileException&) {
+            break;
+        }
+        SplitJobLine(line, split);
+        if (!split.recordText.empty()) ++g_UlvState.recordLineCount;
+        if (pattern.m_entries.size() <= static_cast<size_t>(k)) pattern.m_entries.resize(static_cast<size_t>(k) + 1);
+        UlvanePageEntry& e = pattern.m_entries[static_cast<size_t>(k)];
+        e.defName = std::move(split.defName);
+        e.recordText = std::move(split.recordText);
+        e.pagePath = PagePath(split.pageName, home);
+    }
+    return 0;
+}

@@ -1,0 +1,287 @@
+#include "job_run.h"
+
+#include <cstring>
+
+#include "job_log.h"
+#include "pagefile/buf_file_vusk.h"
+#include "pattern_file.h"
+#include "platform/file.h"
+#include "platform/file_system.h"
+#include "sheet_composer.h"
+#include "ulvane_state.h"
+#include "util/codepage_util.h"
+#include "util/field_tokenizer.h"
+#include "util/path_util.h"
+
+namespace {
+
+constexpr int kDataBufSize = 8192;
+constexpr std::size_t kEpsChunk = 10240;
+constexpr const char* kBackEpsName = "page2.eps";
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string ControlFilePath(const std::string& home) {
+    if (g_UlvState.explicitFolders) return g_UlvState.controlDir + "EPS.TXT";
+    return home + "UTF\\EPS.TXT";
+}
+
+// The control file holds the record text of the page and nothing else. It
+// is rewritten in place and then cut to the text: a file emptied on opening
+// and written again makes some file systems write it out at its close,
+// which for a hundred pages costs far more than the job itself.
+bool WriteControlFile(const std::string& path, const std::string& recordText) {
+    platform::File file;
+    if (!file.Open(path, platform::File::kModeWrite | platform::File::kModeCreate | platform::File::kModeNoTruncate |
+                             platform::File::kTypeBinary))
+        return false;
+    try {
+        file.Write(recordText.data(), recordText.size());
+        file.SetLength(static_cast<std::int64_t>(recordText.size()));
+    } catch (const platform::FileException&) {
+        return false;
+    }
+    return true;
+}
+
+void LogPageFileSize(const std::string& pagePath) {
+    platform::File page;
+    if (!platform::RegularFileExists(pagePath) ||
+        !page.Open(pagePath, platform::File::kModeRead | platform::File::kTypeBinary)) {
+        WriteJobLog(DriverText("UTFファイルが作成出来ませんでした"));
+        return;
+    }
+    std::int64_t size = 0;
+    try {
+        size = page.GetLength();
+    } catch (const platform::FileException&) {
+    }
+    WriteJobLogF("%s%lld", DriverText("ファイルサイズ=").c_str(), static_cast<long long>(size));
+}
+
+void ResetEngineChanges() {
+    if (Links().resetChgInfo) Links().resetChgInfo();
+}
+
+// Appends the back EPS file to the front one. 0 or -8.
+int AppendEpsFile(const std::string& frontPath, const std::string& backPath) {
+    platform::File front;
+    if (!front.Open(frontPath, platform::File::kModeWrite | platform::File::kModeNoTruncate |
+                                   platform::File::kTypeBinary))
+        return kJobFileError;
+    platform::File back;
+    if (!back.Open(backPath, platform::File::kModeRead | platform::File::kTypeBinary)) return kJobFileError;
+    try {
+        front.SeekToEnd();
+        std::string chunk(kEpsChunk, '\0');
+        for (;;) {
+            const std::size_t n = back.Read(chunk.data(), chunk.size());
+            if (n < 1) break;
+            front.Write(chunk.data(), n);
+        }
+    } catch (const platform::FileException&) {
+        return kJobFileError;
+    }
+    return 0;
+}
+
+// The EPS output of a pass (tp 0). 0, -8, or the converter's negative result.
+int ConvertSheet(const JobArgs& args, const std::string& sheetPath, int rotation) {
+    const UlvaneLinks& links = Links();
+    if (!links.midToEps3) return kJobFileError;
+    // Every pass states its own title and offset: nothing carries over from
+    // an earlier job.
+    if (links.setEpsTitle) links.setEpsTitle(args.title ? args.title : "");
+    if (links.setEpsOffset) {
+        if (g_UlvState.side == kSideFront) links.setEpsOffset(g_UlvState.frontOffset.x, g_UlvState.frontOffset.y);
+        else if (g_UlvState.side == kSideBackEps) links.setEpsOffset(g_UlvState.backOffset.x, g_UlvState.backOffset.y);
+        else links.setEpsOffset(0.0, 0.0);
+    }
+    if (links.setEngineTableVersion) links.setEngineTableVersion(g_UlvState.tableVersion);
+    const bool back = g_UlvState.side == kSideBackEps;
+    const char* epsFile = args.epsFile ? args.epsFile : "";
+    // A back EPS file of an earlier job must never be appended again.
+    if (back) platform::DeleteFile(epsFile);
+    const int converted = links.midToEps3(sheetPath.c_str(), epsFile, "", rotation, "", args.homeDir ? args.homeDir : "",
+                                          args.tblName ? args.tblName : "", g_UlvState.tableVersion);
+    if (converted < 0) {
+        if (back) platform::DeleteFile(epsFile);
+        return converted;
+    }
+    if (!back) return 0;
+    const int appended = AppendEpsFile(g_UlvState.frontEpsPath, epsFile);
+    platform::DeleteFile(epsFile);
+    return appended;
+}
+
+// Opens a job data file and reads its first line. 0; -1 when it cannot be
+// opened; -2 when it has no first line.
+int OpenDataFile(CBufFileVusk& data, const char* path, std::string& first) {
+    if (!data.OpenRead(path ? path : "")) return kJobOpenError;
+    try {
+        if (data.ReadLine(first) != 0) return kJobNoFirstLine;
+    } catch (const platform::FileException&) {
+        return kJobNoFirstLine;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunPass(CInfoLists& lists, const JobArgs& args) {
+    lists.RemoveAll();
+    g_UlvState.zovRequest = g_UlvState.zovRequest == 2 ? 1 : 0;
+    const std::string home = JobHome(args.homeDir);
+    if (ReadPatternFile(lists, home) != 0) return kJobPatternFile;
+
+    CBufFileVusk data(kDataBufSize);
+    std::string first;
+    if (int r = OpenDataFile(data, args.dataFile, first); r != 0) return r;
+    std::vector<std::string> names;
+    SplitFieldsBytewise(first, names, '|');
+    // Without a second name the job names no sheet.
+    if (names.size() < 2) return kJobNoPattern;
+    CDataAray* pattern = FindDataAray(lists, names[0], names[1]);
+    if (!pattern) return kJobNoPattern;
+    const CBlkAray* blk = FindBlkAray(lists, names[1]);
+    if (!blk) return kJobPatternFile;
+    ReadJobDataList(data, *pattern, home);
+    data.Close();
+
+    if (int r = MakeMidFile(*pattern, *blk, args, home); r != 0) return r;
+
+    UlvanePoint offset, stretch{1.0, 1.0};
+    if (args.tp == 1 || args.tp == 2) {
+        const bool backSide = g_UlvState.side == kSideBackPrint || g_UlvState.side == kSideBackEps;
+        offset = backSide ? g_UlvState.backOffset : g_UlvState.frontOffset;
+        stretch = backSide ? g_UlvState.backStretch : g_UlvState.frontStretch;
+    }
+    int rotation = 0;
+    std::string sheetPath;
+    if (int r = ComposeSheet(*pattern, *blk, home, rotation, offset, stretch, sheetPath, args.tp); r != 0) return r;
+    if (args.tp == 0) return ConvertSheet(args, sheetPath, rotation);
+    return 0;
+}
+
+namespace {
+
+// Splits a two-sided job data file at its PAGEGAE line. 0 or -8.
+int SplitSides(CBufFileVusk& data, const std::string& front, const std::string& back) {
+    CBufFileVusk out1(kDataBufSize), out2(kDataBufSize);
+    if (!out1.OpenWrite(front.c_str()) || !out2.OpenWrite(back.c_str())) return kJobFileError;
+    std::string line;
+    bool backSide = false;
+    int written = 0;
+    try {
+        while (data.ReadLine(line) == 0) {
+            if (EqualsNoCase(line, "PAGEGAE")) {
+                backSide = true;
+                continue;
+            }
+            if ((backSide ? out2 : out1).WriteLine(line) != 0) written = kJobFileError;
+        }
+    } catch (const platform::FileException&) {
+    }
+    if (out1.Flush() != 0 || out2.Flush() != 0) written = kJobFileError;
+    return written;
+}
+
+int RunJobSides(CInfoLists& lists, const JobArgs& args) {
+    const std::string home = JobHome(args.homeDir);
+    CBufFileVusk data(kDataBufSize);
+    std::string first;
+    if (int r = OpenDataFile(data, args.dataFile, first); r != 0) return r;
+    if (!EqualsNoCase(first, "RYOMEN")) {
+        data.Close();
+        return RunPass(lists, args);
+    }
+    const std::string file1 = home + "file1.txt";
+    const std::string file2 = home + "file2.txt";
+    if (int r = SplitSides(data, file1, file2); r != 0) return r;
+    data.Close();
+
+    JobArgs front = args;
+    front.dataFile = file1.c_str();
+    g_UlvState.side = kSideFront;
+    if (int r = RunPass(lists, front); r != 0) return r;
+
+    JobArgs back = args;
+    back.dataFile = file2.c_str();
+    back.epsFile = kBackEpsName;
+    if (args.tp != 0) {
+        g_UlvState.side = kSideBackPrint;
+    } else {
+        g_UlvState.frontEpsPath = args.epsFile ? args.epsFile : "";
+        g_UlvState.side = kSideBackEps;
+    }
+    return RunPass(lists, back);
+}
+
+}  // namespace
+
+int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& args, const std::string& home) {
+    const std::string control = ControlFilePath(home);
+    WriteJobLog("MakeMidFile");
+    const int n = blk.GetPageCount();
+    const UlvaneLinks& links = Links();
+    UlvaneEntryView entry;
+    for (int k = 0; pattern.GetEntry(k, n, entry); ++k) {
+        const std::string& record = *entry.recordText;
+        const std::string pageName = record.substr(0, record.find('|'));
+        // A page name from the job data names a file below the output
+        // folder only.
+        if (!IsNameInsideFolder(pageName)) {
+            WriteJobLog(DriverText("テキストが不正です"));
+            continue;
+        }
+        const std::string pagePath =
+            (g_UlvState.explicitFolders ? g_UlvState.outDir : home + "UTF\\") + pageName + ".utf";
+        if (record.find('|') == std::string::npos) WriteJobLog(DriverText("テキストが不正です"));
+        else WriteJobLog(pagePath);
+
+        if (!WriteControlFile(control, record)) {
+            WriteJobLogF("EPS.TXT Write Faild %s", control.c_str());
+            return kJobFileError;
+        }
+        if (entry.defName->empty()) {
+            WriteJobLog(DriverText("定義名なし"));
+            continue;
+        }
+        std::string defName;
+        if (!Utf8ToAnsi(*entry.defName, defName)) defName = *entry.defName;
+        WriteJobLog(defName);
+
+        for (const UlvaneChgRow& row : g_UlvState.chgRows)
+            if (links.setChgInfoStr) links.setChgInfoStr(row.item.c_str(), row.key.c_str(), row.value.c_str());
+        std::string controlArg = control;
+        std::string option;
+        const int type = args.tp == 2 ? 0 : args.tp;
+        const int r = links.orlathMain4 ? links.orlathMain4(defName.data(), controlArg.data(), option.data(), type,
+                                                            args.hdc, home.c_str(), args.tblName ? args.tblName : "")
+                                        : kJobEngineFailed;
+        // The engine keeps change information until it is reset: no row of
+        // this page may reach the next run, whatever this run gave.
+        ResetEngineChanges();
+        if (r != 0) return kJobEngineFailed;
+        LogPageFileSize(pagePath);
+    }
+    return 0;
+}
+
+int RunJob(const JobArgs& args) {
+    CInfoLists lists;
+    g_UlvState.side = kSideOne;
+    ReadJobSettings();
+    const int r = RunJobSides(lists, args);
+    g_UlvState.chgRows.clear();
+    return r;
+}

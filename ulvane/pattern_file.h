@@ -1,0 +1,40 @@
+// The imposition pattern file (menptrn.dat, zovptrn.dat): ARYLST, ARYPTRN
+// and BLKARY records read into the pattern lists, and the job data file
+// read into the entries of one pattern.
+#pragma once
+
+#include <string>
+
+#include "info_lists.h"
+
+class CBufFileVusk;
+
+// The pattern file of this pass: in explicit-folder mode the pattern folder
+// + "menptrn.dat"; otherwise home + "pattern\zovptrn.dat" while a Zov
+// request is active, else home + "pattern\menptrn.dat".
+std::string PatternFilePath(const std::string& home);
+
+// Fills the lists from the pattern file. 0; -6 when the file cannot be
+// opened or a TMB name has no ANSI form (each with its message box).
+int ReadPatternFile(CInfoLists& lists, const std::string& home);
+
+// Reads one KEY=value line into the open records.
+struct PatternRecords {
+    CArayLst* aryLst = nullptr;
+    CDataAray* dataAray = nullptr;
+    CBlkAray* blkAray = nullptr;
+};
+// 0, or -6 for a TMB value that cannot be converted.
+int ReadPatternKey(PatternRecords& open, const std::string& key, const std::string& value);
+
+// A job data line: definition name '|' page name '|' record fields.
+struct JobLine {
+    std::string defName;
+    std::string pageName;
+    std::string recordText;  // from the page name on
+};
+void SplitJobLine(std::string_view line, JobLine& out);
+
+// The page entries of a job, from the open data file after its first line:
+// at most data-count lines. Always 0.
+int ReadJobDataList(CBufFileVusk& data, CDataAray& pattern, const std::string& home);

@@ -1,0 +1,19 @@
+// The sheet composer: writes the imposed sheet file PageUp.utf from the
+// page files of a pass -- the paper size, the crop-mark file and every page
+// at its BLKARY position, shifted by the side's sheet offset, spread by its
+// stretch and turned where the rotation rules ask for it -- and decides the
+// rotation code the EPS conversion of the sheet receives.
+#pragma once
+
+#include <string>
+
+#include "info_lists.h"
+
+// The sheet file of a pass: in explicit-folder mode the output folder +
+// "PageUp.utf", else home + "UTF\PageUp.utf".
+std::string SheetPath(const std::string& home);
+
+// rotation receives 0 or 3, sheetPath the sheet's path. 0; -8 when the
+// sheet cannot be opened or written.
+int ComposeSheet(CDataAray& pattern, const CBlkAray& blk, const std::string& home, int& rotation,
+                 UlvanePoint sheetOffset, UlvanePoint stretch, std::string& sheetPath, int tp);

@@ -1,0 +1,48 @@
+#include "ulvane_state.h"
+
+#include <cstdlib>
+
+#include "platform/process.h"
+#include "platform/profile.h"
+
+UlvaneState g_UlvState;
+
+namespace {
+
+bool EndsInSeparator(const std::string& dir) {
+    if (dir.empty()) return false;
+    char last = dir.back();
+    return last == '\\' || last == '/' || last == ':';
+}
+
+// A positive whole number, or the default.
+int PositiveOr(const std::string& text, int fallback) {
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || v <= 0 || v > 1000000) return fallback;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+std::string WithTrailingSeparator(const char* dir) {
+    std::string s = dir ? dir : "";
+    if (!s.empty() && !EndsInSeparator(s)) s += '\\';
+    return s;
+}
+
+std::string JobHome(const char* homeDir) {
+    std::string s = homeDir ? homeDir : "";
+    if (!s.empty() && s.back() != '\\' && s.back() != '/') s += '\\';
+    return s;
+}
+
+void ReadJobSettings() { ReadJobSettingsFrom(platform::ExecutableFolder()); }
+
+void ReadJobSettingsFrom(const std::string& folder) {
+    const std::string ini = folder + "VuskSetting.ini";
+    g_UlvState.insRetryCount =
+        PositiveOr(platform::GetProfileString("ULVANE", "INS_READ_MAX_COUNT", "3", ini), 3);
+    g_UlvState.insRetryWaitMs =
+        PositiveOr(platform::GetProfileString("ULVANE", "INS_READ_WAIT_TIME", "300", ini), 300);
+}
