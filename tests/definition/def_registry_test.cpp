@@ -51,6 +51,15 @@ class DefRegistry : public runtest::InTempDir {
 
 const CdbStandIn* StandIn(const CdbDefBase* obj) { return dynamic_cast<const CdbStandIn*>(obj); }
 
+// The class an object was made as: a stand-in's class, else the real one.
+std::string ClassOf(const CdbDefBase* obj) {
+  if (const CdbStandIn* s = StandIn(obj)) return s->ClassName();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(*obj).name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? name.get() : typeid(*obj).name();
+}
+
 }  // namespace
 
 TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
@@ -226,7 +235,8 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
     int contFlag;
   };
   // Every type makes its class; until a class exists its stand-in carries
-  // that class's name and kind code.
+  // that class's name and kind code. The continuation flag is a stand-in's
+  // (the real text items carry it in their continuation attributes).
   const Case cases[] = {
       {"STANDARD", "CStdItem", 0x401, 0},        {"STANDARD,TOP", "CStdItem", 0x401, 2},
       {"POSTFIXED", "CPostFixedItem", 0x405, 0}, {"PREFIXED", "CPostFixedItem", 0x406, 0},
@@ -257,12 +267,13 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
     parser.SetLine(std::string("TYPE=") + c.type);
     ASSERT_EQ(parser.Classify(), ATR_TYPE);
     std::unique_ptr<CdbDefBase> item(CreateItemByType(&parser, "N"));
-    const CdbStandIn* s = StandIn(item.get());
-    ASSERT_NE(s, nullptr);
-    EXPECT_STREQ(s->ClassName(), c.className);
-    EXPECT_EQ(s->GetKind(), c.kind);
-    EXPECT_EQ(s->ContFlag(), c.contFlag);
-    EXPECT_STREQ(s->GetNamePtr(), "N");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(ClassOf(item.get()), c.className);
+    EXPECT_EQ(item->GetKind(), c.kind);
+    if (const CdbStandIn* s = StandIn(item.get())) {
+      EXPECT_EQ(s->ContFlag(), c.contFlag);
+    }
+    EXPECT_STREQ(item->GetNamePtr(), "N");
     // Items are copied by later references, never shared.
     std::unique_ptr<CdbDefBase> copy(item->Clone());
     EXPECT_NE(copy.get(), item.get());
