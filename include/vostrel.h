@@ -35,6 +35,25 @@ extern "C" {
 typedef struct OrlathDeviceContext* HDC;
 #endif
 
+/* Converts the page file pageFile into the EPS file epsFile (replaced when
+   it exists), after reading settingsFile when one is named. With a null
+   or empty epsFile, pageFile names a settings file whose list of page files
+   (MIDALL) is converted, each <MID><name>.utf into <BMP><name>.eps.
+   paperMode "IA3" or another text beginning with 'I' selects the A3 or B4
+   paper set of the header (null counts as empty); rotation 0 none, 4 a
+   half turn, other values a quarter turn (a page file's ROTATE replaces it
+   for the rest of the call).
+   0; 1 when the body of a page ended on a failure (its EPS file is still
+   complete); -1 settings or list file; -2001 page file, -2002 temporary
+   body file, -2003 EPS file cannot be opened or written, -2004 no
+   temporary name in the home folder; -2101 .. -2104 a macro file missing,
+   -2110 the body lost (every EPS file is completed all the same). */
+VOSTREL_API short MidToEps(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
+                           const char* settingsFile);
+/* SetEnvPath(home, table), then MidToEps. */
+VOSTREL_API short MidToEps2(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
+                            const char* settingsFile, const char* home, const char* table);
+
 /* Offsets added to every position of the page files, for the front or the
    back of a sheet. 0. */
 VOSTREL_API int SetEpsOffset(double x, double y);
@@ -56,6 +75,10 @@ VOSTREL_API int32_t DllRegisterServer(void);
 
 #ifdef __cplusplus
 } /* extern "C" */
+
+/* SetTableVersion(version), SetEnvPath(home, table), then MidToEps. */
+VOSTREL_API short MidToEps3(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
+                            const char* settingsFile, const char* home, const char* table, int32_t version);
 
 /* ---- folders and settings --------------------------------------------------- */
 

@@ -149,9 +149,14 @@ std::string AnsiToUtf8Lenient(std::string_view ansi) {
     return out;
 }
 
-bool Utf8ToAnsi(std::string_view utf8, std::string& out, bool* lossy) {
+namespace {
+
+// UTF-8 -> CP932 where each unmappable character becomes `unmappable`;
+// with `invalid` set each byte of invalid UTF-8 becomes it too, else
+// invalid input fails. n counts the replacements.
+bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view unmappable,
+                       const std::string_view* invalid, std::size_t& n) {
     out.clear();
-    if (lossy) *lossy = false;
     if (IsAscii(utf8)) {
         out.assign(utf8);
         return true;
@@ -168,12 +173,33 @@ bool Utf8ToAnsi(std::string_view utf8, std::string& out, bool* lossy) {
         rest.remove_prefix(consumed);
         char32_t cp = 0;
         size_t len = ValidUtf8Length(rest, &cp);
-        if (len == 0) return false;
-        out += ' ';
-        if (lossy) *lossy = true;
+        if (len == 0) {
+            if (!invalid) return false;
+            out += *invalid;
+            len = 1;
+        } else {
+            out += unmappable;
+        }
+        ++n;
         rest.remove_prefix(len);
     }
     return true;
+}
+
+}  // namespace
+
+bool Utf8ToAnsi(std::string_view utf8, std::string& out, bool* lossy) {
+    std::size_t n = 0;
+    bool ok = ConvertUtf8ToAnsi(utf8, out, " ", nullptr, n);
+    if (lossy) *lossy = n != 0;
+    return ok;
+}
+
+bool Utf8ToAnsi(std::string_view utf8, std::string& out, const AnsiReplacement& replacement) {
+    std::size_t n = 0;
+    bool ok = ConvertUtf8ToAnsi(utf8, out, replacement.bytes, &replacement.bytes, n);
+    if (replacement.replaced) *replacement.replaced += n;
+    return ok;
 }
 
 bool Utf8ToWide(std::string_view utf8, std::u16string& out) {

@@ -3,6 +3,7 @@
 // depend on the process locale.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,16 @@ std::string AnsiToUtf8Lenient(std::string_view ansi);
 // Windows conversion with its default character does; *lossy (when given)
 // tells whether that happened. Returns false on invalid UTF-8.
 bool Utf8ToAnsi(std::string_view utf8, std::string& out, bool* lossy = nullptr);
+
+// The replacement option of Utf8ToAnsi: every character CP932 cannot hold
+// and every byte of invalid UTF-8 becomes `bytes` (CP932 text, such as the
+// geta mark "\x81\xAC"), so that nothing is dropped and the conversion
+// never fails; *replaced (when given) is raised by one per replacement.
+struct AnsiReplacement {
+    std::string_view bytes;
+    std::size_t* replaced = nullptr;
+};
+bool Utf8ToAnsi(std::string_view utf8, std::string& out, const AnsiReplacement& replacement);
 
 // UTF-8 <-> UTF-16. Return false on invalid input.
 bool Utf8ToWide(std::string_view utf8, std::u16string& out);

@@ -185,6 +185,7 @@ public:
     // without comparison.
     int Parse(std::string_view text);
     int Differs(const CTintTbl& other) const;
+    void CopyFrom(const CTintTbl& other) { m_nValues = other.m_nValues; }
     // The tint value as "%d".
     std::string FormatValue() const;
 

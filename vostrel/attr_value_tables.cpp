@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "ansi_text.h"
 #include "attr_tables.h"
 #include "eps_number.h"
 #include "platform/file.h"
@@ -36,7 +37,9 @@ void CStyleTbl::LoadText(std::string_view bytes) {
     bool copying = true;
     auto take = [&] {
         CTables* e = AddEntry();
-        e->SetName(name);
+        // The table is UTF-8; its Japanese names are compared with the
+        // CP932 font names of the page files.
+        e->SetName(AnsiKey(name));
         static_cast<CStyleTbl*>(e)->SetText(text);
         name.clear();
         text.clear();

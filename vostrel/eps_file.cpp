@@ -53,33 +53,46 @@ void CEpsFile::WriteDirect(std::string_view bytes) {
     if (!bytes.empty()) platform::File::Write(bytes.data(), bytes.size());
 }
 
+namespace {
+
+// "x y" in points with six decimals, then the operator.
+std::string_view PointLine(std::string& line, double x, double y, std::string_view op) {
+    AppendMmToPt(line, x, 6);
+    line += ' ';
+    AppendMmToPt(line, y, 6);
+    line += op;
+    return line;
+}
+
+}  // namespace
+
 int CEpsFile::MoveTo(double x, double y) {
-    WriteLine(MmToPt6(x) + " " + MmToPt6(y) + " m");
+    WritePathLine(PointLine(LineBuffer(), x, y, " m"));
     m_dCurX = x;
     m_dCurY = y;
     return 0;
 }
 
 int CEpsFile::LineTo(double x, double y) {
-    WriteLine(MmToPt6(x) + " " + MmToPt6(y) + " L");
+    WritePathLine(PointLine(LineBuffer(), x, y, " L"));
     m_dCurX = x;
     m_dCurY = y;
     return 0;
 }
 
 int CEpsFile::LineStroke(double x, double y, int special) {
-    WriteLine(MmToPt6(x) + " " + MmToPt6(y) + (special ? " L\r\n(S) *" : " L\r\nS"));
+    WritePathLine(PointLine(LineBuffer(), x, y, special ? " L\r\n(S) *" : " L\r\nS"));
     m_dCurX = x;
     m_dCurY = y;
     return 0;
 }
 
 int CEpsFile::EndPath(int fillMode, int closed, int clip, int special) {
-    if (clip) WriteLine("h\r\nW\r\nn");
-    else if (fillMode == 'b') WriteLine("b");
-    else if (fillMode != 0) WriteLine("f");
-    else if (special) WriteLine(closed ? "(s) *" : "(S) *");
-    else WriteLine(closed ? "s" : "S");
+    if (clip) WritePathLine("h\r\nW\r\nn");
+    else if (fillMode == 'b') WritePathLine("b");
+    else if (fillMode != 0) WritePathLine("f");
+    else if (special) WritePathLine(closed ? "(s) *" : "(S) *");
+    else WritePathLine(closed ? "s" : "S");
     return 0;
 }
 
@@ -103,12 +116,13 @@ int CEpsFile::WriteString(std::string_view text) {
 }
 
 void CEpsFile::NoteColorLines(std::string_view text) {
-    while (!text.empty()) {
-        std::size_t end = text.find_first_of("\r\n");
-        m_nProcessColors |= ProcessColorsOfLine(text.substr(0, end));
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        m_nProcessColors |= ProcessColorsOfLine(text.substr(start, i - start));
+        start = i + 1;
     }
+    m_nProcessColors |= ProcessColorsOfLine(text.substr(start));
 }
 
 unsigned ProcessColorsOfLine(std::string_view line) {

@@ -79,6 +79,14 @@ public:
     void AddFontsToUsed() const;
     const std::vector<std::string>& GetFontNames() const { return m_FontNames; }
 
+    // Lines of path operators, which name no colour: the line buffer (empty)
+    // to build one in, and its writing without the colour notes.
+    std::string& LineBuffer() {
+        m_strLine.clear();
+        return m_strLine;
+    }
+    int WritePathLine(std::string_view text) { return CBufFile::WriteLine(text); }
+
     // Body writes: as the buffered file's, noting process colours.
     int WriteLine(std::string_view text);
     int WriteLine(const char* text) { return WriteLine(std::string_view(text ? text : "")); }
@@ -103,6 +111,7 @@ private:
     void WriteDirect(std::string_view bytes);
     void NoteColorLines(std::string_view text);
 
+    std::string m_strLine;
     double m_dCurX = 0.0;
     double m_dCurY = 0.0;
     std::vector<std::string> m_FontNames;

@@ -1,6 +1,8 @@
 #include "eps_number.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 #include "util/number_util.h"
 #include "util/string_util.h"
@@ -34,9 +36,102 @@ int HorizontalBase(char c) {
 
 }  // namespace
 
+namespace {
+
+// "00" to "99": two digits at a time halve the chain of divisions.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The last `width` digits of v, zeros in front, ending at end.
+void PutDigits(char* end, std::uint32_t v, int width) {
+    while (width >= 2) {
+        end -= 2;
+        const std::uint32_t r = v % 100;
+        v /= 100;
+        end[0] = kDigitPairs[2 * r];
+        end[1] = kDigitPairs[2 * r + 1];
+        width -= 2;
+    }
+    if (width == 1) end[-1] = static_cast<char>('0' + v % 10);
+}
+
+// v as the integer part and the decimals of a number with Power in its unit.
+template <std::uint64_t Power>
+void SplitDecimals(std::uint64_t v, std::uint32_t& integer, std::uint32_t& decimals) {
+    integer = static_cast<std::uint32_t>(v / Power);
+    decimals = static_cast<std::uint32_t>(v - integer * Power);
+}
+
+int DigitCount(std::uint32_t v) {
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
+// x with n decimals (0 to 6) into p, where x * 10^n can be rounded without
+// the product's rounding error deciding the digit: the end of the text, or
+// null for the general conversion (near a tie, large numbers, others).
+char* FormatFixedFast(char* p, double x, int n) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (n < 0 || n > 6 || !(std::fabs(x) < 1e9)) return nullptr;
+    const double scaled = std::fabs(x) * kPowers[n];
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    if (std::fabs(frac - 0.5) <= 1e-3) return nullptr;
+    const auto v = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    if (v == 0) {
+        *p++ = '0';
+        return p;
+    }
+    // The integer part (below 10^9 and so 32 bits) and the decimals apart,
+    // divided by constants rather than by a power looked up.
+    std::uint32_t integer = 0, decimals = 0;
+    switch (n) {
+        case 0: SplitDecimals<1>(v, integer, decimals); break;
+        case 1: SplitDecimals<10>(v, integer, decimals); break;
+        case 2: SplitDecimals<100>(v, integer, decimals); break;
+        case 3: SplitDecimals<1000>(v, integer, decimals); break;
+        case 4: SplitDecimals<10000>(v, integer, decimals); break;
+        case 5: SplitDecimals<100000>(v, integer, decimals); break;
+        default: SplitDecimals<1000000>(v, integer, decimals); break;
+    }
+    if (x < 0) *p++ = '-';
+    const int intDigits = DigitCount(integer);
+    PutDigits(p + intDigits, integer, intDigits);
+    p += intDigits;
+    if (decimals == 0) return p;
+    // Trailing zeros of the decimals are dropped.
+    int places = n;
+    while (decimals % 10 == 0) {
+        decimals /= 10;
+        --places;
+    }
+    *p++ = '.';
+    PutDigits(p + places, decimals, places);
+    return p + places;
+}
+
+}  // namespace
+
 // The engine's number text follows the same digit conversion: one rule for
-// the page file and the EPS output.
-std::string FormatFixed(double x, int n) { return DblToStr(x, n); }
+// the page file and the EPS output. The body writes millions of numbers, so
+// the common case is formed here directly.
+void AppendFixedTo(std::string& out, double x, int n) {
+    char buf[32];
+    if (char* end = FormatFixedFast(buf, x, n)) out.append(buf, end);
+    else out += DblToStr(x, n);
+}
+
+std::string FormatFixed(double x, int n) {
+    std::string out;
+    AppendFixedTo(out, x, n);
+    return out;
+}
 
 std::string MmToPt(double x, int n) { return FormatFixed(x * 72 / 25.4, n); }
 

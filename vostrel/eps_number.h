@@ -15,10 +15,14 @@
 // point removed. A value that rounds to zero is "0" (never "-0"). The
 // integer part is written whole, however long.
 std::string FormatFixed(double x, int n);
+// The same appended to out.
+void AppendFixedTo(std::string& out, double x, int n);
 inline std::string FormatFixed4(double x) { return FormatFixed(x, 4); }
 
 // Millimetres as points (x * 72 / 25.4) with n decimals.
 std::string MmToPt(double x, int n);
+// Appends MmToPt(x, n) to out.
+inline void AppendMmToPt(std::string& out, double x, int n) { AppendFixedTo(out, x * 72 / 25.4, n); }
 inline std::string MmToPt6(double x) { return MmToPt(x, 6); }
 inline std::string MmToPt4(double x) { return MmToPt(x, 4); }
 

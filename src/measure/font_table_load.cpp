@@ -83,7 +83,7 @@ void LoadKeyValueTable(std::string_view text, int flags, int byThirdField) {
         } else {
             e->m_strName = e->m_strAltName = e->m_strFace = f[0];
         }
-        g_FontMap.Store(key, std::move(e));
+        g_FontMap.Store(FontTableKey(key), std::move(e));
     }
 }
 

@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+// The key under which the key:value table stores a font: the engine keeps
+// the table's text (UTF-8); the converter's copy of the font code stores
+// it in CP932, the code page of the page texts it looks fonts up with.
+std::string FontTableKey(const std::string& key);
+
 // The key:value font table. flags: bit 0x1 selects the pitch-name form,
 // bit 0x100 makes a VERSION_1 line set table kind 2 instead of 1;
 // byThirdField selects the third-field form.

@@ -68,7 +68,12 @@ bool Matches(const std::string& line, const std::string& pattern) {
 
 const std::string kTextLine =
     "T (?:TC )?(?:TY )?(?:TL=(?:" + kFix2 + ",){1,4}" + kFix2 + " )?" + kPoint + " [^\r\n]*";
-const std::string kArcLine = "A (?:R )?" + kPoint + " " + kNum4 + " " + kNum4 + " " + kNum4;
+const std::string kArcLine = "A(?: R|R)? " + kPoint + " " + kNum4 + " " + kNum4 + " " + kNum4;
+// Lines the engine reads but does not write: ellipses, elliptic arcs,
+// points, and the heads of area, Bezier, text and spline blocks.
+const std::string kReaderLine = "E " + kPoint + "(?: " + kNum4 + "){3}|EA " + kPoint + "(?: " + kNum4 +
+                                "){5}|P " + kPoint;
+const std::string kOptions = "(?: (?:AC|LC|TC|C|O))*";
 const std::string kImageLine =
     "I[FNP] " + kPoint + " \"[^\"\r\n]*\" [^ \r\n]* " + kNum4 + "," + kNum4 + " [^ \r\n]{0,2} " +
     kNum4 + " " + kNum4;
@@ -162,6 +167,9 @@ PageFile ReadPageFile(const std::string& bytes) {
         continue;
       }
       block->body.push_back(line);
+      if ((blockEnd == "BZEND" || blockEnd == "SPEND") &&
+          !Matches(line, kPoint + " " + kPoint + " " + kPoint + " " + kPoint))
+        pf.errors.push_back(where + "bad line inside block");
       if (blockEnd == "PLEND" || blockEnd == "RTEND") {
         if (Matches(line, kPoint)) {
           ++vertexCount;
@@ -181,13 +189,17 @@ PageFile ReadPageFile(const std::string& bytes) {
               Matches(line, kArcLine) || Matches(line, "C " + kPoint + " " + kNum4) ||
               Matches(line, kImageLine) ||
               Matches(line, "PH " + kPoint + " [^ ]* [^ ]* " + kNum4 + "," + kNum4 + " .*") ||
-              line == "END";
+              Matches(line, kReaderLine) || line == "END";
     std::string end;
     // Stroked paths of placed EPS art open their polygon as "PL LC".
     if (Matches(line, "PL [CO](?: AC)?(?: LC)?") || line == "PL LC") end = "PLEND";
     if (Matches(line, "RT(?: AC)?(?: LC)?")) end = "RTEND";
     if (line == "MS") end = "MEND";
     if (line == "CS") end = "CEND";
+    if (Matches(line, "AT" + kOptions + " " + kPoint + " " + kPoint + " [BMT][LCR]")) end = "ATEND";
+    if (Matches(line, "BZ" + kOptions)) end = "BZEND";
+    if (Matches(line, "SP" + kOptions)) end = "SPEND";
+    if (Matches(line, "MT" + kOptions + " " + kPoint)) end = "MTEND";
     if (!ok && end.empty()) {
       pf.errors.push_back(where + "unknown drawing line");
       continue;

@@ -120,6 +120,34 @@ TEST(CodePage, UnmappableCharactersBecomeBlanks) {
     EXPECT_TRUE(lossy);
 }
 
+// With a replacement nothing is dropped: each unmappable character and
+// each byte of invalid UTF-8 becomes the replacement, and they are counted.
+TEST(CodePage, ReplacementStandsForEveryCharacterWithoutACp932Form) {
+    const platform::AnsiReplacement geta{"\x81\xAC"};
+    const struct {
+        const char* name;
+        std::string utf8;
+        std::string ansi;
+        std::size_t replaced;
+    } cases[] = {
+        {"ascii", "plain", "plain", 0},
+        {"mappable", "\xE8\xA1\xA8\xE3\x81\x82", "\x95\x5C\x82\xA0", 0},
+        {"unmappable", "a\xC3\xA9" "b\xF0\x9F\x98\x80" "c", "a\x81\xAC" "b\x81\xAC" "c", 2},
+        {"lone_continuation", "a\x80", "a\x81\xAC", 1},
+        {"truncated_sequence_bytes_each", "\xE3\x81", "\x81\xAC\x81\xAC", 2},
+        {"invalid_between_kana", "\xE3\x81\x82\xFF\xE3\x81\x84", "\x82\xA0\x81\xAC\x82\xA2", 1},
+        {"surrogate", "\xED\xA0\x80x", "\x81\xAC\x81\xAC\x81\xAC" "x", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string ansi;
+        std::size_t replaced = 10;
+        ASSERT_TRUE(platform::Utf8ToAnsi(c.utf8, ansi, platform::AnsiReplacement{geta.bytes, &replaced}));
+        EXPECT_EQ(ansi, c.ansi);
+        EXPECT_EQ(replaced, 10 + c.replaced);
+    }
+}
+
 TEST(CodePage, Utf16HandlesSurrogatePairsAndRejectsLoneHalves) {
     std::u16string wide;
     ASSERT_TRUE(platform::Utf8ToWide("A\xF0\x9F\x98\x80あ", wide));

@@ -143,6 +143,38 @@ void Groups(COutFileVusk& w) {
   w.WriteLine("MEND");
 }
 
+// A line record's text: "TY" before the TL group. The engine's writer has
+// no line-record mode of its own; the lines stand as the format has them.
+void TypedText(COutFileVusk& w) {
+  w.WriteLine("T TY TL=0.50,1.25 10,10 typed");
+  w.WriteLine("T TC TY TL=0.50,1.25,2.00 10,5 typed in colour");
+}
+
+// Figures of the format that the engine reads but does not write.
+void ReaderFigures(COutFileVusk& w) {
+  w.WriteLine("AR 10,10 5 0 90");
+  w.WriteLine("E 50,50 10 5 30");
+  w.WriteLine("EA 50,50 10 5 30 120 15");
+  w.WriteLine("P 1,2");
+}
+
+// Blocks of the format that the engine reads but does not write.
+void ReaderBlocks(COutFileVusk& w) {
+  w.WriteLine("AT AC 0,0 50,20 BL");
+  w.WriteLine("T 1,1 in an area");
+  w.WriteLine("ATEND");
+  w.WriteLine("BZ LC");
+  w.WriteLine("0,0 10,10 20,10 30,0");
+  w.WriteLine("BZEND");
+  w.WriteLine("MT 5,5");
+  w.WriteLine("first line");
+  w.WriteLine("second line");
+  w.WriteLine("MTEND");
+  w.WriteLine("SP");
+  w.WriteLine("0,0 5,5 10,5 15,0");
+  w.WriteLine("SPEND");
+}
+
 constexpr Fixture kFixtures[] = {
     {"header.utf", "header tags: TPOS, ROTATE, BLKINFO, BLKKEY, PGCHG", HeaderTags},
     {"text_tags.utf",
@@ -155,6 +187,9 @@ constexpr Fixture kFixtures[] = {
     {"figures.utf", "L, L LC, A, A R, C, PL O/C with AC LC, rounded PL, RT, trace", Figures},
     {"placed.utf", "placed figures IP, IF, IN with KOYU, photo frame PH", Placed},
     {"groups.utf", "mask group MS..MEND holding a clip group CS..CEND", Groups},
+    {"typed_text.utf", "text lines with TY before the TL group (not written by the engine)", TypedText},
+    {"reader_figures.utf", "figures read but not written by the engine: AR, E, EA, P", ReaderFigures},
+    {"reader_blocks.utf", "blocks read but not written by the engine: AT, BZ, MT, SP", ReaderBlocks},
 };
 
 // The writer's view of the settings, as at load.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "attr_tables.h"
+#include "platform/codepage.h"
 #include "vostrel_test_env.h"
 
 namespace {
@@ -97,6 +98,18 @@ TEST(FontTableFile, NameColonAndPostScriptText) {
                      {"9 ", " \"ＭＳ ゴシック\""},
                      {"last", "_NoLineEnd"}}),
               Entries(table));
+}
+
+// The table is UTF-8; its names are held in CP932, as the font names of
+// the page files are read, with the geta mark for what CP932 lacks.
+TEST(FontTableFile, JapaneseNamesAreHeldInCp932) {
+    CStyleTbl table;
+    table.LoadText("ＭＳ 明朝:_Ryumin-Light-83pv-RKSJ-H,MINCHO\nFont\xF0\x9F\x98\x80:_Helvetica\n");
+    std::string mincho, geta;
+    ASSERT_TRUE(platform::Utf8ToAnsi("ＭＳ 明朝", mincho));
+    ASSERT_TRUE(platform::Utf8ToAnsi("Font〓", geta));
+    EXPECT_EQ((Pairs{{mincho, "_Ryumin-Light-83pv-RKSJ-H"}, {geta, "_Helvetica"}}), Entries(table));
+    EXPECT_NE(nullptr, table.Find(mincho));
 }
 
 TEST(FontTableFile, LongNamesAndTextsAreReadWhole) {

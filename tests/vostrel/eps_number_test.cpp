@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "eps_number.h"
+#include "util/number_util.h"
 
 namespace {
 
@@ -26,6 +29,29 @@ TEST(EpsNumberFormat, FormatFixedCutsTrailingZerosAndThePoint) {
     for (const FixedCase& c : cases) EXPECT_EQ(c.text, FormatFixed(c.x, c.n)) << c.x << " with " << c.n;
     EXPECT_EQ("0.5", FormatFixed4(0.5));
     EXPECT_EQ("100", FormatFixed4(100));
+}
+
+// The body's numbers are formed without the general conversion where its
+// result is certain; everywhere they agree with it, ties and neighbours of
+// ties included.
+TEST(EpsNumberFormat, AgreesWithTheGeneralConversion) {
+    std::uint64_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int n = static_cast<int>(next() % 7);
+        const double scale = std::pow(10.0, static_cast<double>(next() % 13) - 3);
+        double x = (static_cast<double>(next()) / (1ULL << 53) - 0.5) * scale;
+        if (i % 4 == 1) x = std::round(x * std::pow(10.0, n + 1)) / std::pow(10.0, n + 1);  // decimal ties
+        if (i % 4 == 2) x = std::nextafter(x, 0.0);
+        if (i % 4 == 3) x = static_cast<double>(static_cast<std::int64_t>(next() % 2000000) - 1000000) / 8;
+        ASSERT_EQ(DblToStr(x, n), FormatFixed(x, n)) << std::hexfloat << x << " with " << n;
+        std::string appended = "x";
+        AppendFixedTo(appended, x, n);
+        ASSERT_EQ("x" + DblToStr(x, n), appended);
+    }
 }
 
 TEST(EpsNumberFormat, ManyResultsInOneLineStayApart) {

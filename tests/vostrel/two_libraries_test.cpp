@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/codepage.h"
 #include "vostrel_test_env.h"
 
 namespace {
@@ -173,6 +174,58 @@ TEST_F(TwoLibraries, ConverterSettersAndRegistrationAnswerZero) {
     void* object = &object;
     EXPECT_NE(0, getClassObject(nullptr, nullptr, &object));
     EXPECT_EQ(nullptr, object);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vostreltest;
+
+// The conversion entries as the job driver finds them in the library.
+TEST_F(TwoLibraries, ConversionEntries) {
+    void* lib = m_vostrel.lib;
+    short (*midToEps)(const char*, const char*, const char*, int, const char*) = nullptr;
+    short (*midToEps2)(const char*, const char*, const char*, int, const char*, const char*, const char*) = nullptr;
+    short (*midToEps3)(const char*, const char*, const char*, int, const char*, const char*, const char*,
+                       int32_t) = nullptr;
+    int32_t (*epsSetFilePath)(const char*, const char*) = nullptr;
+    Bind(lib, midToEps, "MidToEps");
+    Bind(lib, midToEps2, "MidToEps2");
+    Bind(lib, midToEps3, "_Z9MidToEps3PKcS0_S0_iS0_S0_S0_i");
+    Bind(lib, epsSetFilePath, "_Z14EpsSetFilePathPKcS0_");
+
+    // MidToEps3 stores its version as SetTableVersion does, even when the
+    // page file is missing.
+    WriteFile(Path("fonts.ftf"),
+              "YKT_FONT_TABLE\r\nFONTJLIST\r\n1,m,Mincho,Mincho\r\nFONTELIST\r\n1,a,Arial,Arial\r\n");
+    for (int version : {2, 0}) {
+        EXPECT_EQ(-2001, midToEps3(Path("missing.utf").c_str(), Path("x.eps").c_str(), "", 0, "",
+                                   FolderText(m_dir).c_str(), "EPSFONT.TBL", version));
+        m_vostrel.readTTFTable(nullptr, Path("fonts.ftf").c_str(), Path("TTFPITCH.ptb").c_str(), 0, 0);
+        EXPECT_EQ(version == 2 ? 0 : -1, m_vostrel.Pitch("1_E", 1)) << version;
+    }
+
+    // A conversion with the installed macro files; the font table's
+    // Japanese keys are held in CP932, the engine's as the table gives them.
+    ASSERT_EQ(0, epsSetFilePath(FolderText(BuildFolder()).c_str(), FolderText(m_dir).c_str()));
+    WriteFile(Path("EPSFONT.TBL"), "1明朝:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\n");
+    WriteFile(Path("page.utf"), "<HD PSIZE=100,100>\r\nC 50,50 20\r\n");
+    EXPECT_EQ(0, midToEps2(Path("page.utf").c_str(), Path("page.eps").c_str(), nullptr, 0, nullptr,
+                           FolderText(m_dir).c_str(), Path("EPSFONT.TBL").c_str()));
+    const std::string eps = ReadFile(Path("page.eps"));
+    EXPECT_NE(std::string::npos, eps.find("%%BoundingBox: 0 0 283 283\r\n"));
+    EXPECT_NE(std::string::npos, eps.find("\r\n0 0 0 1 K\r\n198.4252 141.7323 m\r\n"));
+    std::string ansiKey;
+    ASSERT_TRUE(platform::Utf8ToAnsi("1明朝", ansiKey));
+    EXPECT_EQ(0, m_vostrel.Pitch(ansiKey.c_str(), 1));
+    EXPECT_EQ(-1, m_vostrel.Pitch("1明朝", 1));
+    EXPECT_EQ(0, m_orlath.readTable(Path("EPSFONT.TBL").c_str(), Path("none.ptb").c_str(), 4));
+    EXPECT_EQ(0, m_orlath.Pitch("1明朝", 1));
+    EXPECT_EQ(-1, m_orlath.Pitch(ansiKey.c_str(), 1));
+    EXPECT_EQ(0, midToEps(Path("page.utf").c_str(), Path("again.eps").c_str(), "", 0, ""));
+    const std::string again = ReadFile(Path("again.eps"));
+    EXPECT_EQ(eps.substr(eps.find("%%EndComments")), again.substr(again.find("%%EndComments")));
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// Throughput of the converter: a page file of rules, polylines with corner
+// arcs, circles and ellipses under changing line, area and dash attributes
+// (100 MB by default) converted into an EPS file, header, body and trailer,
+// through the conversion entry. Bytes per second count the page file. The
+// growth of the peak resident size over the conversion is reported, to
+// show that memory stays flat however large the page file is.
+//
+//   build/tests/orlath_bench --benchmark_filter=Convert --benchmark_repetitions=5
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "conversion.h"
+#include "eps_environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Files on a memory file system where there is one: the conversion, not
+// the disk, is measured.
+fs::path ScratchFolder() {
+    const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string tmpl = (base / "vostrel-bench-XXXXXX").string();
+    return mkdtemp(tmpl.data());
+}
+
+std::string Fixed2(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+// One screen of drawing: its numbers move with i, its attributes change.
+std::string Drawing(int i) {
+    const double x = 10 + (i % 170), y = 10 + (i * 7 % 270), r = 1 + (i % 9) * 0.75;
+    const std::string p = Fixed2(x), q = Fixed2(y);
+    std::string s;
+    s += "<LA W=" + Fixed2(0.1 + (i % 5) * 0.05) + ">\r\n";
+    s += "<LA CL=0,0," + std::to_string(i % 100) + ",100>\r\n";
+    s += "L " + p + "," + q + " " + Fixed2(x + 25.5) + "," + q + "\r\n";
+    s += "L LC " + p + "," + Fixed2(y + 2) + " " + p + "," + Fixed2(y + 20.25) + "\r\n";
+    s += "<AA CL=" + std::to_string(i % 50) + ",20,0,0>\r\n";
+    s += "PL C AC LC\r\n" + Fixed2(x + r) + "," + q + "\r\n" + Fixed2(x + 30) + "," + q + "\r\n";
+    s += "A " + Fixed2(x + 30) + "," + Fixed2(y + r) + " " + Fixed2(r) + " 270 360\r\n";
+    s += Fixed2(x + 30 + r) + "," + Fixed2(y + r) + "\r\n" + Fixed2(x + 30 + r) + "," + Fixed2(y + 15) + "\r\n";
+    s += p + "," + Fixed2(y + 15) + "\r\n" + p + "," + q + "\r\nPLEND\r\n";
+    s += "C AC " + Fixed2(x + 40) + "," + Fixed2(y + 5) + " " + Fixed2(r * 2) + "\r\n";
+    s += "<LA T=2," + Fixed2(1 + (i % 3) * 0.5) + ",0.5>\r\n";
+    s += "C " + Fixed2(x + 60) + "," + Fixed2(y + 5) + " " + Fixed2(r) + "\r\n";
+    s += "E " + Fixed2(x + 80) + "," + q + " " + Fixed2(r * 3) + " " + Fixed2(r) + " " + std::to_string(i % 90) + "\r\n";
+    s += "<LA T=0>\r\n";
+    s += "A R " + p + "," + q + " " + Fixed2(r * 4) + " " + std::to_string(i % 360) + " 10\r\n";
+    return s;
+}
+
+// Writes a page file of at least mb megabytes, a screen at a time.
+void WritePage(const fs::path& path, std::int64_t mb) {
+    std::ofstream out(path, std::ios::binary);
+    out << "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n";
+    std::int64_t written = 0;
+    for (int i = 0; written < (mb << 20); ++i) {
+        const std::string s = Drawing(i);
+        out << s;
+        written += static_cast<std::int64_t>(s.size());
+    }
+    out << "END\r\n";
+}
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void BM_ConvertLargePageFile(benchmark::State& state) {
+    const fs::path dir = ScratchFolder();
+    const fs::path page = dir / "page.utf";
+    WritePage(page, state.range(0));
+    const auto bytes = static_cast<std::int64_t>(fs::file_size(page));
+    // Macro files of one line each: the body is measured, not the prolog.
+    for (const char* name : {"EPSMACRO.DAT", "EPSMCR2.DAT", "EPSMCR3.DAT", "EPSMCR4.DAT"})
+        std::ofstream(dir / name, std::ios::binary) << "%%" << name << "\r\n";
+    const std::string folder = dir.string() + "/";
+    g_EpsEnv = EpsEnvironment();
+    g_EpsEnv.SetFilePaths(folder.c_str(), folder.c_str());
+    g_EpsEnv.SetHomePath(folder.c_str());
+    const std::string eps = (dir / "page.eps").string();
+    const double rssBefore = PeakRssMb();
+    for (auto _ : state) {
+        if (ConvertPageFiles(page.c_str(), eps.c_str(), "", 0, "") != 0) state.SkipWithError("conversion failed");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["page_MB"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["eps_MB"] = static_cast<double>(fs::file_size(eps)) / (1 << 20);
+    state.counters["peak_rss_growth_MB"] = PeakRssMb() - rssBefore;
+    g_EpsEnv = EpsEnvironment();
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_ConvertLargePageFile)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The shared page-file fixtures (written by the engine's writer) converted
+// whole, each EPS file compared with its expected text in
+// tests/data/vostrel/expected/ (written anew with ORLATH_WRITE_GOLDEN=1).
+// The macro files are one line each, so that the files show the header,
+// body and trailer the converter writes itself.
+#include <gtest/gtest.h>
+
+#include "body_run.h"
+#include "conversion.h"
+#include "support/page_fixtures.h"
+
+namespace {
+
+using namespace vostreltest;
+
+class FixtureConversion : public InScratchFolder {
+protected:
+    void SetUp() override {
+        InScratchFolder::SetUp();
+        WriteFile(Path("macro/EPSMACRO.DAT"), "%%macro1\r\n");
+        WriteFile(Path("macro/EPSMCR2.DAT"), "%%macro2\r\n");
+        WriteFile(Path("macro/EPSMCR3.DAT"), "%%macro3\r\n");
+        WriteFile(Path("macro/EPSMCR4.DAT"), "%%macro4\r\n");
+        WriteFile(Path("pitch/EPSFONT.TBL"), "Mincho:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\n");
+        g_EpsEnv.SetFilePaths(FolderText(Path("macro")).c_str(), FolderText(Path("pitch")).c_str());
+        g_EpsEnv.SetHomePath(FolderText(m_dir).c_str());
+    }
+    void ExpectEps(const std::string& file, const std::string& expected) {
+        const fs::path path = fs::path(ORLATH_TEST_DATA) / "vostrel" / "expected" / expected;
+        const std::string bytes = ReadFile(Path(file));
+        if (std::getenv("ORLATH_WRITE_GOLDEN")) WriteFile(path, bytes);
+        EXPECT_EQ(ReadFile(path), bytes) << expected;
+    }
+};
+
+TEST_F(FixtureConversion, EveryFixtureConvertsToItsExpectedEps) {
+    for (const auto& [name, bytes] : pagefixtures::MakeSet()) {
+        if (!name.ends_with(".utf")) continue;
+        SCOPED_TRACE(name);
+        const std::string stem = name.substr(0, name.size() - 4);
+        const fs::path page = fs::path(ORLATH_TEST_DATA) / "pagefiles" / name;
+        ASSERT_EQ(0, ConvertPageFiles(page.c_str(), Path(stem + ".eps").c_str(), "", 0, ""));
+        ExpectEps(stem + ".eps", stem + ".eps");
+    }
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(fs::exists(Path("vostrel_u.log")));
+}
+
+// A page file that ends inside a mask group (its placed figure never came)
+// closes the group at its end; the next file of the list is drawn as
+// usual, not turned into clip paths.
+TEST_F(FixtureConversion, FileEndingInsideAMaskGroupThenASecondFile) {
+    const std::string groups = ReadFile(fs::path(ORLATH_TEST_DATA) / "pagefiles" / "groups.utf");
+    const std::size_t cut = groups.find("CEND\r\n");
+    ASSERT_NE(std::string::npos, cut);
+    WriteFile(Path("pages/open.utf"), groups.substr(0, cut + 6));
+    fs::copy_file(fs::path(ORLATH_TEST_DATA) / "pagefiles" / "figures.utf", Path("pages/figures.utf"));
+    WriteFile(Path("conv.ini"), "MIDALL=" + Path("list.txt").string() + "\r\nMID=" + Path("pages").string() +
+                                    "\r\nBMP=" + Path("out").string() + "\r\n");
+    WriteFile(Path("list.txt"), "open\r\nfigures\r\n");
+    fs::create_directories(Path("out"));
+    ASSERT_EQ(0, ConvertPageFiles(Path("conv.ini").c_str(), "", "", 0, ""));
+    ExpectEps("out/open.eps", "open_mask_group.eps");
+    ExpectEps("out/figures.eps", "figures.eps");
+    const std::string open = ReadFile(Path("out/open.eps"));
+    EXPECT_NE(std::string::npos, open.find("h\r\nW\r\nn\r\nQ\r\n%AI5_EndLayer--"));
+}
+
+}  // namespace

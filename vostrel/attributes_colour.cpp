@@ -1,0 +1,106 @@
+// Colour choice of the reader for the body writer, and the line state's
+// operators.
+#include <utility>
+
+#include "attributes.h"
+#include "eps_number.h"
+
+namespace {
+
+// The choice of one option letter over a state's colour and tint: the
+// colour is noted in its cache, the tint handed out only when it differs
+// from the last one handed out (a copy of its values is kept).
+int Choose(char option, const CColorTbl* stateColour, const CTintTbl* stateTint, CColorTbl& colourCache,
+           CDrawRecord& record, const CColorTbl*& colour, const CTintTbl*& tint) {
+    if (option == 'C') {
+        if (!stateColour) return 3;
+        if (colourCache.Differs(*stateColour)) colourCache.CopyFrom(*stateColour);
+        colour = stateColour;
+        return 1;
+    }
+    if (option == 'A') {
+        if (!stateTint || (record.m_bHasTintCache && !record.m_TintCache.Differs(*stateTint))) return 4;
+        record.m_TintCache.CopyFrom(*stateTint);
+        record.m_bHasTintCache = true;
+        tint = stateTint;
+        return 2;
+    }
+    return 0;
+}
+
+// Without an option: a cache that is not black becomes black and is handed
+// out once.
+int BlackOnce(CColorTbl& cache, const CColorTbl*& colour) {
+    if (cache.IsBlack()) return 0;
+    cache.CopyFrom(CColorTbl(0, 0, 0, 100));
+    colour = &cache;
+    return 1;
+}
+
+}  // namespace
+
+int CAttriButes::SelectAreaColor(const CColorTbl*& colour, const CTintTbl*& tint) {
+    const char option = std::exchange(m_Record.m_cAreaColor, '\0');
+    return Choose(option, m_Area.m_pColor.get(), m_Area.m_pTint.get(), m_Record.m_TextColorCache, m_Record, colour,
+                  tint);
+}
+
+int CAttriButes::SelectLineColor(const CColorTbl*& colour, const CTintTbl*& tint, bool fallback) {
+    const char option = std::exchange(m_Record.m_cLineColor, '\0');
+    if (option != 'C' && option != 'A') return fallback ? BlackOnce(m_Record.m_LineColorCache, colour) : 0;
+    return Choose(option, m_Line.m_pColor.get(), m_Line.m_pTint.get(), m_Record.m_LineColorCache, m_Record, colour,
+                  tint);
+}
+
+int CAttriButes::SelectTextColor(const CColorTbl*& colour, const CTintTbl*& tint) {
+    const char option = std::exchange(m_Record.m_cTextColor, '\0');
+    if (option != 'C' && option != 'A') return BlackOnce(m_Record.m_TextColorCache, colour);
+    const int r = Choose(option, m_Text.m_pColor.get(), m_Text.m_pTint.get(), m_Record.m_TextColorCache, m_Record,
+                         colour, tint);
+    return r == 1 || r == 2 ? r : 0;
+}
+
+int CAttriButes::GetTextFillOp(std::string& out) {
+    const CColorTbl* colour = nullptr;
+    const CTintTbl* tint = nullptr;
+    switch (SelectTextColor(colour, tint)) {
+        case 1:
+            out = colour->FormatFractions() + " k";
+            return colour->IsBlack() ? 3 : 2;
+        case 2:
+            out = tint->FormatValue() + " k";
+            return 2;
+        default: return 0;
+    }
+}
+
+int CAttriButes::TextColorKind() const {
+    if (m_Record.m_cTextColor != 'C' || !m_Text.m_pColor) return 1;
+    const std::string cl = m_Text.m_pColor->FormatCL();
+    if (cl == "CL=0,0,0,0") return 2;
+    if (cl == "CL=0,0,0,100" || cl == "CL=100,100,100,100") return 1;
+    return 0;
+}
+
+std::string CAttriButes::GetImageColorOps() const {
+    if (m_Area.m_pColor) return m_Area.m_pColor->FormatFractions() + " K";
+    std::string text = m_Text.m_pColor ? m_Text.m_pColor->FormatFractions() : std::string("0 0 0 1");
+    return text + " k\r\n0 0 0 1 K";
+}
+
+int CAttriButes::GetWidthOp(std::string& out) {
+    if (m_Line.m_dWidth == 0.0) m_Line.m_dWidth = 0.1;
+    out = MmToPt4(m_Line.m_dWidth);
+    if (!(m_Line.m_nChanged & CLineAttr::kWidth)) return 0;
+    m_Line.m_nChanged &= ~CLineAttr::kWidth;
+    return 1;
+}
+
+int CAttriButes::GetDashOp(std::string& out) {
+    if (!(m_Line.m_nChanged & CLineAttr::kDash)) return 0;
+    m_Line.m_nChanged &= ~CLineAttr::kDash;
+    out = m_Line.m_pDash ? m_Line.m_pDash->FormatDash() : std::string("[]0 d");
+    return 1;
+}
+
+bool CAttriButes::IsDash99() const { return m_Line.m_pDash && m_Line.m_pDash->GetCount() == CLtypeTbl::kSpecial; }

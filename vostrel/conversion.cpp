@@ -1,0 +1,210 @@
+#include "conversion.h"
+
+#include <optional>
+#include <string>
+
+#include "attr_tables.h"
+#include "attributes.h"
+#include "body_writer.h"
+#include "eps_environment.h"
+#include "eps_file.h"
+#include "list_file.h"
+#include "orlath_font.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr const char* kOpenError = "ファイルオープンエラー";
+
+// A message with an ANSI text (a file name).
+void ShowOpenError(const std::string& ansiText) {
+    std::string utf8;
+    if (!platform::AnsiToUtf8(ansiText, utf8)) utf8 = ansiText;
+    platform::MessageBoxUtf8(utf8, kOpenError, platform::kMbOk);
+}
+
+// The folder part of a path, its separator kept; empty without one.
+std::string FolderOf(const std::string& path) {
+    std::size_t sep = path.find_last_of("\\/");
+    return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+}
+
+// The temporary body file of one page file, deleted however the
+// conversion of the file ends.
+class TempBodyFile {
+public:
+    explicit TempBodyFile(std::optional<std::string> name) : m_name(std::move(name)) {}
+    TempBodyFile(const TempBodyFile&) = delete;
+    TempBodyFile& operator=(const TempBodyFile&) = delete;
+    ~TempBodyFile() {
+        if (m_name) platform::DeleteFile(*m_name);
+    }
+    explicit operator bool() const { return m_name.has_value(); }
+    const std::string& Name() const { return *m_name; }
+
+private:
+    std::optional<std::string> m_name;
+};
+
+// The objects of one conversion call.
+class ConversionCall {
+public:
+    ConversionCall(const char* paperMode, int rotation) : m_paperMode(paperMode ? paperMode : ""), m_rotation(rotation) {
+        m_reader.CreateRecord();
+    }
+
+    // The font table as the attribute tables and as the pitch table.
+    void LoadTables() {
+        g_EpsEnv.FindPitchPath();
+        const std::string table = g_EpsEnv.GetFontTablePath();
+        m_tables.m_Style.Load(table);
+        m_reader.SetTables(&m_tables);
+        ReadTable(table.c_str(), (g_EpsEnv.GetPitchPath() + "psa.ptb").c_str(), 257);
+    }
+
+    // One page file into one EPS file: 0, 1 when its body ended on a
+    // failure, or the negative code that ends the call. A frame code goes
+    // to frameCode.
+    int ConvertFile(const std::string& pageFile, const std::string& epsFile, int& frameCode);
+
+private:
+    int WriteBody();
+    int WriteEps(const std::string& epsFile, const std::string& tempName, int& frameCode);
+
+    std::string m_paperMode;
+    int m_rotation;
+    CAttrTables m_tables;
+    CAttriButes m_reader{4096};
+    CEpsFile m_eps{4096};
+    CEpsBodyWriter m_writer;
+};
+
+int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& epsFile, int& frameCode) {
+    m_writer.StartPage();
+    if (!m_reader.Open(pageFile.c_str())) {
+        ShowOpenError(pageFile);
+        return kConvertNoPageFile;
+    }
+    // Without a home folder the body waits beside the EPS file.
+    const std::string& home = g_EpsEnv.GetHomePath();
+    TempBodyFile temp(platform::CreateTempFile(home.empty() ? FolderOf(epsFile) : home, "eps"));
+    if (!temp) {
+        m_reader.Close();
+        m_reader.Reset();
+        return kConvertNoTempName;
+    }
+    if (!m_eps.Open(temp.Name().c_str())) {
+        m_reader.Close();
+        m_reader.Reset();
+        platform::MessageBoxUtf8("temp.tmp", kOpenError, platform::kMbOk);
+        return kConvertNoBodyFile;
+    }
+    const int status = WriteBody();
+    if (m_reader.GetSubstitutions() != 0) LogSubstitutions(pageFile, m_reader.GetSubstitutions());
+    m_reader.Close();
+    const int written = WriteEps(epsFile, temp.Name(), frameCode);
+    m_reader.Reset();
+    return written != 0 ? written : status;
+}
+
+// The record loop into the temporary file: 0, or 1 when the writer failed,
+// a write failed or the page file could not be read to its end.
+int ConversionCall::WriteBody() {
+    int status = 0;
+    try {
+        std::string line;
+        while (m_reader.ReadRecord(line)) {
+            if (m_writer.WriteRecord(m_reader, m_eps) < 0) {
+                status = kConvertWriterFailed;
+                break;
+            }
+        }
+    } catch (const platform::FileException&) {
+        status = kConvertWriterFailed;
+    }
+    try {
+        m_writer.EndPage(m_eps);
+        m_eps.Flush();
+    } catch (const platform::FileException&) {
+        status = kConvertWriterFailed;
+    }
+    if (m_reader.HadReadError()) status = kConvertWriterFailed;
+    m_eps.Close();
+    m_eps.ResetWrite();
+    return status;
+}
+
+// Header, body and trailer into the EPS file. A missing macro file or body
+// still gives a complete file; its code goes to frameCode. A file that
+// cannot be written is not left behind half written.
+int ConversionCall::WriteEps(const std::string& epsFile, const std::string& tempName, int& frameCode) {
+    double width = 0.0, height = 0.0;
+    m_reader.GetPageSizePt(width, height);
+    // A page file's rotation stays for the later files of the call.
+    m_reader.GetRotate(m_rotation);
+    if (!m_eps.Open(epsFile.c_str())) {
+        ShowOpenError(epsFile);
+        return kConvertNoEpsFile;
+    }
+    try {
+        const int header = m_eps.WriteHeader(m_tables, width, height, m_paperMode.c_str(), m_rotation,
+                                             epsFile.c_str());
+        const int body = m_eps.AppendFile(tempName.c_str());
+        m_eps.Flush();
+        m_eps.WriteTrailer(m_paperMode.c_str());
+        frameCode = header != 0 ? header : body;
+    } catch (const platform::FileException&) {
+        m_eps.Close();
+        m_eps.ResetWrite();
+        platform::DeleteFile(epsFile);
+        ShowOpenError(epsFile);
+        return kConvertNoEpsFile;
+    }
+    m_eps.Close();
+    m_eps.ResetWrite();
+    return 0;
+}
+
+}  // namespace
+
+int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
+                     const char* settingsFile) {
+    ConversionCall call(paperMode, rotation);
+    const bool listMode = !epsFile || !*epsFile;
+    CListFile list;
+    if (listMode) {
+        if (g_EpsEnv.ReadIniFile(pageFile) != 0) return kConvertNoSettings;
+        if (!list.Open(g_EpsEnv.GetListFile())) {
+            platform::MessageBoxUtf8(kOpenError, "ERROR!!!!", platform::kMbOk);
+            return kConvertNoSettings;
+        }
+    } else if (settingsFile && *settingsFile) {
+        g_EpsEnv.ReadIniFile(settingsFile);
+    }
+    call.LoadTables();
+
+    int result = kConvertDone;
+    int frameError = 0;
+    for (;;) {
+        std::string page, eps;
+        if (listMode) {
+            std::string entry;
+            if (!list.Next(entry)) break;
+            page = g_EpsEnv.GetMidPath() + entry + ".utf";
+            eps = g_EpsEnv.GetEpsPath() + entry + ".eps";
+        } else {
+            page = pageFile ? pageFile : "";
+            eps = epsFile;
+        }
+        int frame = 0;
+        const int r = call.ConvertFile(page, eps, frame);
+        if (r < 0) return r;
+        // One failed file is not hidden by the files after it.
+        if (r == kConvertWriterFailed) result = kConvertWriterFailed;
+        if (frame != 0 && frameError == 0) frameError = frame;
+        if (!listMode) break;
+    }
+    return frameError != 0 ? frameError : result;
+}

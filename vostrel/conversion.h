@@ -1,0 +1,31 @@
+// The conversion of the converter's entries: one page file into one EPS
+// file, or every page file of a list. For each page file the body is first
+// written into a temporary file; when the page file has been read to its
+// end, the EPS file is written as header, body and trailer, because the
+// header needs what only the whole page yields (page size, rotation,
+// fonts used).
+#pragma once
+
+// Results besides the frame's codes (-2101 .. -2104, -2110).
+enum ConversionResult {
+    kConvertDone = 0,
+    kConvertWriterFailed = 1,   // a page's body ended early; its EPS is complete
+    kConvertNoSettings = -1,    // settings file or list file
+    kConvertNoPageFile = -2001,
+    kConvertNoBodyFile = -2002,
+    kConvertNoEpsFile = -2003,  // the EPS file cannot be opened or written
+    kConvertNoTempName = -2004,
+};
+
+// MidToEps: with an EPS file, pageFile is converted into it (after the
+// settings file, when one is named, has been read); without one (null or
+// empty), pageFile names a settings file whose list of page files is
+// converted, each into the EPS folder under its own name. Texts are ANSI.
+//
+// 0 when every file was converted; 1 when the body of any file ended on a
+// failure (its EPS file is complete all the same); a frame code when a
+// macro file or the body was missing (every file is completed, as far as
+// the frame goes); or the negative code of the file that stopped the call.
+// The temporary body file never survives the call.
+int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
+                     const char* settingsFile);

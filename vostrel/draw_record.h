@@ -1,0 +1,126 @@
+// The drawing record of the converter's page-file reader: what the drawing
+// line just read describes. Every line of a page file goes to ParseLine
+// first; a drawing line fills the record's option letters and fields and
+// sets or clears its kind bits, and the body writer then draws the record
+// when its kind is one it knows. One record serves the whole conversion
+// call; the fields keep their text from line to line until a line sets
+// them again.
+//
+// Fields hold the number texts exactly as the line gave them (an absent
+// number is empty and reads as 0); coordinates, radii and lengths are
+// millimetres with y growing upward, angles degrees.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "attr_tables.h"
+
+class CAnsiText;
+
+// Kind bits of the record.
+enum RecordKind : std::uint32_t {
+    kKindLine = 0x1,         // "L"
+    kKindVertex = 0x2,       // a point line inside "PL"
+    kKindArc = 0x4,          // "A", "AR"
+    kKindCircle = 0x8,       // "C"
+    kKindEllipseArc = 0x10,  // "EA"
+    kKindEllipse = 0x20,     // "E"
+    kKindRoundRect = 0x40,   // "RTEND": a rounded rectangle read whole
+    kKindText = 0x100,       // "T"
+    kKindTextBlock = 0x200,  // "MT" up to "MTEND"
+    kKindAreaBlock = 0x400,  // "AT" up to "ATEND"
+    kKindPolyline = 0x1000,  // "PL" up to "PLEND"
+    kKindBezier = 0x2000,    // "BZ" up to "BZEND"
+    kKindSpline = 0x4000,    // "SP" up to "SPEND"
+    kKindRectBlock = 0x8000,  // "RT" up to "RTEND"
+    kKindOpenTag = 0x10000,  // a line starting with "<", while it is read
+    kKindPolyEnd = 0x100000,  // "PLEND"
+    kKindImage = 0x1000000,  // "IN", "IF", "IP", "PF"
+    kKindClip = 0x2000000,   // "MS"
+};
+
+// Bits of the open blocks: a figure read inside one is not drawn.
+inline constexpr std::uint32_t kKindBlockBits =
+    kKindTextBlock | kKindAreaBlock | kKindPolyline | kKindBezier | kKindSpline | kKindRectBlock | kKindOpenTag;
+// The bits ClearFigure clears.
+inline constexpr std::uint32_t kKindFigureBits = 0x1FF | 0x0F000000;
+
+class CDrawRecord {
+public:
+    enum Field {
+        kX0, kY0, kX1, kY1, kX2, kY2, kX3, kY3,
+        kStartAngle, kEndAngle, kRadius, kYRadius, kRotation,
+        kImageValue1, kImageValue2, kText, kFileName, kImageName,
+        kFieldCount
+    };
+    // The radii of a rounded rectangle: at its first, second, third and
+    // fourth corner point.
+    using Radii = std::array<double, 4>;
+
+    // Reads one line (without its line end). 1 when it is to be read as a
+    // tag, else 0. Texts, file names and image names are converted to
+    // CP932 through ansi.
+    int ParseLine(std::string_view line, CAnsiText& ansi);
+    // Clears the five option letters and reads option letters from text;
+    // returns the index of the first digit, '-' or the end. In a text line
+    // the options "TY" and "TL=values" are passed over.
+    std::size_t ParseOptions(std::string_view text, bool textLine = false);
+    // One point into slot 0-3: a number and, after a comma, a second one;
+    // returns the index after it.
+    std::size_t ParsePoint(std::string_view text, int slot);
+
+    // Kind, options, base position, image kind and caches back to their
+    // start; the fields keep their text.
+    void Clear();
+    // Every field empty.
+    void ClearFields() {
+        for (std::string& f : m_Fields) f.clear();
+    }
+
+    std::uint32_t GetKind() const { return m_nKind; }
+    void SetKind(std::uint32_t bits) { m_nKind |= bits; }
+    void ClearKind(std::uint32_t bits) { m_nKind &= ~bits; }
+    bool HasKind(std::uint32_t bits) const { return (m_nKind & bits) != 0; }
+    void ClearFigure() { ClearKind(kKindFigureBits); }
+    void ClearPolyEnd() { ClearKind(kKindPolyEnd); }
+    void ClearClip() { ClearKind(kKindClip); }
+
+    const std::string& Text(Field f) const { return m_Fields[f]; }
+    double Number(Field f) const;
+    void SetField(Field f, std::string_view text) { m_Fields[f].assign(text); }
+
+    // Option letters: 0 when absent.
+    char m_cDirection = 0;   // 'R' (R) or 'L' (L alone)
+    char m_cClosure = 0;     // 'C' or 'O'
+    char m_cLineColor = 0;   // 'C' (LC) or 'A' (LA)
+    char m_cAreaColor = 0;   // 'C' (AC) or 'A' (AA)
+    char m_cTextColor = 0;   // 'C' (TC) or 'A' (TA)
+    unsigned char m_nBasePos = 0;   // 0-8: B 0, M 3, T 6 plus L 0, C 1, R 2
+    unsigned char m_nImageKind = 0; // 0 "IN", 1 "IF"/"PF", 2 "IP"
+
+    // What was last handed to the writer: fill colour (areas and texts),
+    // line colour, and a copy of the tint (so that a tint changed in place
+    // counts as a new one).
+    CColorTbl m_TextColorCache;
+    CColorTbl m_LineColorCache;
+    bool m_bHasTintCache = false;
+    CTintTbl m_TintCache;
+
+    // The rounded rectangle being read: its options are the record's, its
+    // corner points slots 0-3.
+    Radii m_dRectRadii{};
+    int m_nRectPoints = 0;
+
+private:
+    void ParseImageLine(std::string_view line, CAnsiText& ansi);
+    // A line of no drawing letter: a vertex, curve points, block text or a
+    // tag, by the blocks that are open.
+    int ParseBlockLine(std::string_view line, CAnsiText& ansi);
+    std::size_t ParseNumber(std::string_view text, Field f);
+
+    std::uint32_t m_nKind = 0;
+    std::array<std::string, kFieldCount> m_Fields;
+};
