@@ -162,6 +162,32 @@ TEST_F(ConnectTest, TopItemWithTwoConnectItemsAndSeparator) {
   }
 }
 
+// An item that shows another item's value borrows it once per record,
+// before its first fit, whether or not it separates (OTHER as OTHERTOP);
+// retries after a reduction do not borrow again.
+TEST_F(ConnectTest, ShowOtherItemsBorrowOncePerRecord) {
+  struct ShowOther : TestItem {
+    using TestItem::TestItem;
+    bool separates = false;
+    int borrowed = 0;
+    int IsDspOtherItem() override { return 1; }
+    int IsSepItem() override { return separates ? 1 : 0; }
+    void TakeOtherValue() override { ++borrowed; }
+  };
+  for (bool separates : {false, true}) {
+    CatItemList entry;
+    auto* item = new ShowOther(&events, "other");
+    item->separates = separates;
+    item->needSteps = 1;
+    item->maxSteps = 1;
+    entry.SetItem(item);
+    EXPECT_EQ(entry.PlaceEntry(&block, &block, 1), 20);
+    item->ReduceSize();
+    EXPECT_EQ(entry.PlaceEntry(&block, &block, 0), 0);
+    EXPECT_EQ(item->borrowed, 1) << separates;
+  }
+}
+
 TEST_F(ConnectTest, MissingTopItemFailsTheResolve) {
   struct Case {
     std::vector<std::string> lines;
