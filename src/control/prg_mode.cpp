@@ -154,7 +154,6 @@ void CdbPrgMode::Reset()
     m_nPitchMode = 0;
     m_nChkLastChar = 0;
     m_nPreviewMode = 0;
-    m_nForceLayout = 0;
     m_nTrelvaToggle = 0;
 }
 

@@ -162,9 +162,8 @@ public:
     int16_t m_nPitchMode = 0;
     int16_t m_nChkLastChar = 0;
     int m_nPreviewMode = 0;
-    // Marks of the layout engine, cleared with the run's settings: the item
-    // pattern's forced second layout pass, the TRELVAKEI TGL alternation.
-    int16_t m_nForceLayout = 0;
+    // The TRELVAKEI TGL alternation of the layout engine, cleared with the
+    // run's settings. (The forced second layout pass is m_nOverflowMark.)
     unsigned char m_nTrelvaToggle = 0;
 };
 

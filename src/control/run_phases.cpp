@@ -16,6 +16,7 @@
 #include "layout/cdb_page.h"
 #include "layout/names/jidori_table.h"
 #include "layout/text/gaiji_table.h"
+#include "layout/text/kinsoku.h"
 #include "neworder/chg_info.h"
 #include "measure/limit_calc_mode.h"
 #include "measure/pdflib_width.h"
@@ -150,6 +151,10 @@ void SetMiscData()
     }
     g_OutFile.SetOffset(g_PrgMode.m_dOfs[0], g_PrgMode.m_dOfs[1]);
     if (const double* ofst = g_pRootPage->GetPageOffset()) g_OutFile.SetPageOfst(ofst);
+    // Read by the first adjustment of the run, once however many page
+    // loops the run has.
+    if (!g_pKinsoku) g_pKinsoku = new CKinsoku;
+    g_pKinsoku->SetFile(g_PrgMode.m_pszKinsokuFile);
     g_pRootPage->SetDataFileList();
     g_PrgMode.DeleteListFile();
     g_OutFile.ForgetPageFolders();
@@ -273,6 +278,8 @@ int CleanupRun(int c)
 {
     delete g_pRootPage;
     g_pRootPage = nullptr;
+    delete g_pKinsoku;
+    g_pKinsoku = nullptr;
     g_SharedDefObjs.Clear();
     CNameList::ResetCursor();
     g_OutFile.ResetAttr();

@@ -14,10 +14,19 @@
 #include "control/error_log.h"
 #include "layout/items/connect_item.h"
 #include "layout/items/dummy_item.h"
+#include "layout/text/std_item.h"
 
 namespace {
 
 constexpr int kAdj = CdbStandIn::kAdjusted;
+
+// The standard text item; the type's continuation flag becomes its
+// continuation attributes.
+CdbDefBase* MakeStdItem(const ItemTypeEntry& row, const char* second) {
+  auto* item = new CStdItem(row.kind);
+  item->GetItemRecords()->SetContKind(ItemContFlag(row.topFamily, second));
+  return item;
+}
 constexpr int kDummy = CdbStandIn::kDummy;
 
 template <typename Item>
@@ -29,14 +38,14 @@ CdbDefBase* Make(const ItemTypeEntry& /*row*/, const char* /*second*/) {
 // (suffix 0, prefix 1, suffix at the top 4, prefix at the top 5), 0x407
 // prefix-and-suffix items; adjusted items and placeholder items keep 0.
 constexpr ItemTypeEntry kItemTypes[] = {
-    {"STANDARD", "CStdItem", 0x401, false, 0},
+    {"STANDARD", "CStdItem", 0x401, false, 0, MakeStdItem},
     {"POSTFIXED", "CPostFixedItem", 0x405, false, 0},
     {"PREFIXED", "CPostFixedItem", 0x406, false, 0},
     {"D_STANDARD", "CPrePostFixedItem", 0x407, false, 0},
     {"PREPOSTFIXED", "CPrePostFixedItem", 0x407, false, 0},
     {"FIXED", "CFixedItem", 0x401, false, 0},
     {"RECNO", "CFixedItem", 0x401, false, 0},
-    {"TOP", "CStdItem", 0x401, true, 0},
+    {"TOP", "CStdItem", 0x401, true, 0, MakeStdItem},
     {"POSTTOP", "CPostFixedItem", 0x409, true, 0},
     {"PRETOP", "CPostFixedItem", 0x40A, true, 0},
     {"PPTOP", "CPrePostFixedItem", 0x407, true, 0},

@@ -53,6 +53,7 @@ int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink*
   if (ops && item->IsTextItem()) {
     if (const TrgComItem* trigger = FindTrigger(m_pszDbName)) ops->SetTrgFlags(trigger->m_nFlags);
     if (g_PrgMode.m_nLFCharSet) ops->SetLFChar(g_PrgMode.m_strLFChar);
+    if (!g_PrgMode.m_strCtrlChar.empty()) ops->SetCtrlChar(g_PrgMode.m_strCtrlChar);
   }
   if (const char* refName = item->GetRefName()) {
     // Area definitions are shared by all that refer to them. The item may

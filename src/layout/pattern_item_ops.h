@@ -42,6 +42,9 @@ class CPatternItemOps {
   // --- settings handed over while resolving -----------------------------------
   virtual void SetTrgFlags(int /*flags*/) {}
   virtual void SetLFChar(const std::string& /*chars*/) {}
+  // The HEADER CTRLCHAR (two control characters), for a text item that has
+  // none of its own.
+  virtual void SetCtrlChar(const std::string& /*chars*/) {}
 
   // --- headings -----------------------------------------------------------------
   virtual void SetFirstPos(int /*flags*/) {}

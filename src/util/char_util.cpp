@@ -213,6 +213,8 @@ size_t MbCharLen(std::string_view text, size_t pos) {
     return std::min(n, text.size() - pos);
 }
 
+bool DecodeUtf8Char(std::string_view s, char32_t& cp, size_t& len) { return DecodeUtf8(s, cp, len); }
+
 int CountMbChars(std::string_view s) {
     int count = 0;
     for (size_t i = 0; i < s.size(); i += MbCharLen(s, i)) ++count;

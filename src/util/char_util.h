@@ -27,6 +27,11 @@ int GetMbLen(char lead);
 // byte), cut at the end of text; 0 when pos is at or past the end.
 size_t MbCharLen(std::string_view text, size_t pos);
 
+// The code point and length of the well-formed UTF-8 character (one to four
+// bytes) at the start of s; false for anything else (empty text, a stray or
+// cut sequence).
+bool DecodeUtf8Char(std::string_view s, char32_t& cp, size_t& len);
+
 // Number of characters: a byte with GetMbLen n >= 2 starts one character of
 // n bytes (or of the bytes left), every other byte is one character.
 int CountMbChars(std::string_view s);

@@ -16,6 +16,7 @@
 #include "definition/def_parser.h"
 #include "definition/def_reader.h"
 #include "definition/def_registry.h"
+#include "layout/text/std_item.h"
 #include "definition/def_stand_in.h"
 #include "definition/def_temp_item.h"
 #include "definition/item_factory.h"
@@ -195,17 +196,19 @@ TEST_F(DefRegistry, ItemLinePatternOutlivesTheRegistry) {
 TEST_F(DefRegistry, ItemDefinitionsBecomeTheirTypesClass) {
   CatDefTemp registry;
   ReadText(registry,
-           "<ITEMDEF\r\nNAME=I1\r\nTYPE=STANDARD,CONT\r\nMAXREC=1\r\n>\r\n"
+           "<ITEMDEF\r\nNAME=I1\r\nTYPE=STANDARD,CONT\r\nTEXTPOS=TR\r\n>\r\n"
            "<ITEMDEF\r\nTYPE=PRETOP\r\n>\r\n"
            "<ITEMDEF\r\nNAME=I3\r\nTYPE=USER\r\nNAME=I3b\r\n>\r\n"
            "<ITEMDEF\r\nNAME=I4\r\nTYPE=USER,1\r\n>\r\n");
   ASSERT_EQ(registry.Count(), 4);
-  const CdbStandIn* i1 = StandIn(registry.Entry(0));
+  // STANDARD makes the text item itself; its CONT token becomes its
+  // continuation attributes.
+  auto* i1 = dynamic_cast<CStdItem*>(registry.Entry(0));
   ASSERT_NE(i1, nullptr);
-  EXPECT_STREQ(i1->ClassName(), "CStdItem");
   EXPECT_STREQ(i1->GetNamePtr(), "I1");
-  EXPECT_EQ(i1->ContFlag(), 4);
-  EXPECT_EQ(i1->LinesTaken(), 1);  // MAXREC went to the item
+  ASSERT_NE(i1->GetItemRecords()->GetContAtr(), nullptr);
+  EXPECT_EQ(i1->GetItemRecords()->GetContAtr()->GetKind(), 4);
+  EXPECT_EQ(std::string(i1->GetTextPos(), 2), "TR");  // TEXTPOS went to the item
   // An ITEMDEF without NAME gives an item without a name, not the earlier one.
   const CdbStandIn* i2 = StandIn(registry.Entry(1));
   ASSERT_NE(i2, nullptr);
@@ -270,10 +273,16 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(ClassOf(item.get()), c.className);
     EXPECT_EQ(item->GetKind(), c.kind);
-    if (const CdbStandIn* s = StandIn(item.get())) {
+    EXPECT_STREQ(item->GetNamePtr(), "N");
+    if (std::string(c.className) == "CStdItem") {
+      // The type's flag becomes the text item's continuation attributes.
+      auto* t = dynamic_cast<CStdItem*>(item.get());
+      ASSERT_NE(t, nullptr);
+      const CContAtr* cont = t->GetItemRecords()->GetContAtr();
+      EXPECT_EQ(cont ? cont->GetKind() : 0, c.contFlag);
+    } else if (const CdbStandIn* s = StandIn(item.get())) {
       EXPECT_EQ(s->ContFlag(), c.contFlag);
     }
-    EXPECT_STREQ(item->GetNamePtr(), "N");
     // Items are copied by later references, never shared.
     std::unique_ptr<CdbDefBase> copy(item->Clone());
     EXPECT_NE(copy.get(), item.get());

@@ -162,6 +162,13 @@ class IntegItem : public CdbRelArea {
   bool m_overlapDone = false;
 };
 
+// A stand-in for every item type, also those that have classes.
+inline CdbDefBase* StandInItem(CDefParser*, const ItemTypeEntry& row, const char* second) {
+  auto* item = new CdbStandIn(row.kind, row.className, true, row.flags);
+  item->SetContFlag(ItemContFlag(row.topFamily, second));
+  return item;
+}
+
 // Reads text (lines ending in LF) as a definition into a new root page,
 // puts IntegItems in place of the item stand-ins (setups by ITEMDEF name;
 // names without a setup get the default one) and resolves the page. The
@@ -180,7 +187,11 @@ inline int Prepare(const std::string& text, const std::map<std::string, ItemSetu
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
+  // The harness puts its own items in place of stand-ins: the item types
+  // that have classes of their own make stand-ins here as well.
+  if (swapItems) SetItemFactoryHook(&StandInItem);
   ReadDefText(&registry, &parser, crlf);
+  if (swapItems) SetItemFactoryHook(nullptr);
   for (int i = 0; i < registry.Count(); ++i) {
     auto* standIn = dynamic_cast<CdbStandIn*>(registry.Entry(i));
     if (!swapItems || !standIn || !(standIn->IsItemKind() || standIn->IsDummyItem())) continue;

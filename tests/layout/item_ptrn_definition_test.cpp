@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "definition/def_reader.h"
+#include "definition/def_stand_in.h"
+#include "definition/item_factory.h"
 #include "definition/shared_def_objects.h"
 #include "layout/pattern_fixture.h"
 
@@ -25,7 +27,15 @@ class PatternDefinitionTest : public PatternTest {
     parser.SetFileName(file);
     const std::string text = runtest::ReadFile(std::string(ORLATH_TEST_DATA) + "/pattern/" + file);
     ASSERT_FALSE(text.empty());
-    ASSERT_EQ(ReadDefText(&defs, &parser, text), 0);
+    // The patterns are what is tested: every item type makes a stand-in.
+    SetItemFactoryHook([](CDefParser*, const ItemTypeEntry& row, const char* second) -> CdbDefBase* {
+      auto* item = new CdbStandIn(row.kind, row.className, true, row.flags);
+      item->SetContFlag(ItemContFlag(row.topFamily, second));
+      return item;
+    });
+    const int r = ReadDefText(&defs, &parser, text);
+    SetItemFactoryHook(nullptr);
+    ASSERT_EQ(r, 0);
   }
   static std::string Describe(CdbItemPtrn* p) {
     std::string out;

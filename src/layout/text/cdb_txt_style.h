@@ -173,9 +173,12 @@ class CdbTxtStyle : public CdbDefBase, private CTxtStyleFields {
   // Line-end rule (hang, push-out, last-character check, kinsoku) for a
   // full line: endPos and width (the line's width up to endPos) move with
   // the break. kinsoku is the run's line-break prohibition, null when none
-  // is loaded. 0, or -1 when no break position can be given.
+  // is loaded; lineStart is where the line begins (the kinsoku settings
+  // never move a break back to it). 0, or -1 when no break position can be
+  // given (the break would fall at the line start: an empty line).
   int AdjustLineEnd(std::string_view text, size_t breakPos, size_t pushPos, size_t* endPos,
-                    double* width, double size, char lf1, char lf2, CKinsokuRule* kinsoku) const;
+                    double* width, double size, char lf1, char lf2, CKinsokuRule* kinsoku,
+                    size_t lineStart) const;
   // Reduces until a text of ems at the current size fits avail: 0, or -1
   // when the steps ran out first.
   int ReduceToFit(double ems, double avail);

@@ -12,6 +12,11 @@ class CKinsokuRule {
   virtual ~CKinsokuRule() = default;
   // The break at byte pos of text adjusted by the rules that mode selects
   // (bit 0 line head, bit 1 line end, bit 3 a second line-head character);
-  // 0 when no adjustment applies. The result lies on a character boundary.
-  virtual int AdjustBreak(int mode, std::string_view text, size_t pos) = 0;
+  // 0 when no adjustment applies. lineStart is where the line that the
+  // break ends begins (0 for the first line): a break is never moved back
+  // to it or before it, so no line is left empty; where the line-end rule
+  // would do that the unadjusted break stands (0). pos and lineStart lie on
+  // character boundaries (steps of MbCharLen from the start of text), and
+  // so does the result.
+  virtual int AdjustBreak(int mode, std::string_view text, size_t pos, size_t lineStart) = 0;
 };

@@ -165,7 +165,7 @@ void CdbTxtStyle::SetFixedLen(const CDblPoint& extent, char kind) {
 
 int CdbTxtStyle::AdjustLineEnd(std::string_view text, size_t breakPos, size_t pushPos,
                                size_t* endPos, double* width, double size, char lf1, char lf2,
-                               CKinsokuRule* kinsoku) const {
+                               CKinsokuRule* kinsoku, size_t lineStart) const {
   const char* font = m_strFontJ.c_str();
   auto pitches = [&](size_t from, size_t to) {
     return from < to ? GetStrPitch(text, from, to, font, m_cDir) * size : 0.0;
@@ -201,7 +201,8 @@ int CdbTxtStyle::AdjustLineEnd(std::string_view text, size_t breakPos, size_t pu
       return 0;
     }
     const int adjusted =
-        m_cKinsoku != 0 && kinsoku ? kinsoku->AdjustBreak(m_cKinsoku, text, breakPos) : 0;
+        m_cKinsoku != 0 && kinsoku ? kinsoku->AdjustBreak(m_cKinsoku, text, breakPos, lineStart)
+                                   : 0;
     if (adjusted > 0) {
       const size_t k = static_cast<size_t>(adjusted);
       if (*endPos < k) {
@@ -218,7 +219,7 @@ int CdbTxtStyle::AdjustLineEnd(std::string_view text, size_t breakPos, size_t pu
   }
   *width -= pitches(a, *endPos);
   *endPos = a;
-  return a == 0 ? -1 : 0;
+  return a <= lineStart ? -1 : 0;
 }
 
 // --- page-file tags --------------------------------------------------------------------------

@@ -31,14 +31,16 @@ class StyleMeasure : public styletest::StyleTest {
 class TableKinsoku : public CKinsokuRule {
  public:
   explicit TableKinsoku(std::map<size_t, int> answers) : m_answers(std::move(answers)) {}
-  int AdjustBreak(int mode, std::string_view, size_t pos) override {
+  int AdjustBreak(int mode, std::string_view, size_t pos, size_t lineStart) override {
     ++calls;
     lastMode = mode;
+    lastLineStart = lineStart;
     auto it = m_answers.find(pos);
     return it == m_answers.end() ? 0 : it->second;
   }
   int calls = 0;
   int lastMode = 0;
+  size_t lastLineStart = 0;
 
  private:
   std::map<size_t, int> m_answers;
@@ -186,6 +188,7 @@ TEST_F(StyleMeasure, AdjustLineEnd) {
     size_t breakPos, pushPos, endPos;
     int chkLastChar;
     const char* expect;  // result, endPos, width, kinsoku calls, check after
+    size_t lineStart = 0;
   };
   const Case cases[] = {
       {"no kinsoku: back to the break", "KINSOKU=0\n", {{12, 18}}, true, text, 12, 0, 15, 0,
@@ -214,6 +217,10 @@ TEST_F(StyleMeasure, AdjustLineEnd) {
        "0 15 16 1 1"},
       {"a break at the start gives no line", "KINSOKU=0\n", {}, true, text, 0, 0, 3, 0,
        "-1 0 16 0 0"},
+      {"nor at a later line's start", "KINSOKU=0\n", {}, true, text, 6, 0, 9, 0, "-1 6 16 0 0",
+       6},
+      {"the line start reaches the kinsoku settings", "KINSOKU=2\n", {{12, 9}}, true, text, 12,
+       0, 15, 0, "0 9 12 1 0", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -226,12 +233,13 @@ TEST_F(StyleMeasure, AdjustLineEnd) {
     const bool pair = c.text.find('\r') != std::string::npos;
     const int r = s->AdjustLineEnd(c.text, c.breakPos, c.pushPos, &endPos, &width, 4,
                                    pair ? '\r' : '\n', pair ? '\n' : 0,
-                                   c.withTable ? &table : nullptr);
+                                   c.withTable ? &table : nullptr, c.lineStart);
     EXPECT_EQ(std::to_string(r) + " " + std::to_string(endPos) + " " + N(width) + " " +
                   std::to_string(table.calls) + " " + std::to_string(g_PrgMode.m_nChkLastChar),
               c.expect);
     if (table.calls) {
       EXPECT_EQ(table.lastMode, s->GetKinsoku());
+      EXPECT_EQ(table.lastLineStart, c.lineStart);
     }
   }
 }

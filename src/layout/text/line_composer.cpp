@@ -1,0 +1,728 @@
+#include "layout/text/line_composer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "control/prg_mode.h"
+#include "geometry/db_box.h"
+#include "layout/multi_column.h"
+#include "layout/text/cdb_txt_style.h"
+#include "layout/text/kinsoku.h"
+#include "layout/text/std_item.h"
+#include "measure/limit_calc_mode.h"
+#include "measure/pitch_char.h"
+#include "pagefile/out_file_vusk.h"
+#include "platform/codepage.h"
+#include "util/char_util.h"
+#include "util/number_util.h"
+#include "util/string_util.h"
+
+namespace {
+
+// Lengths closer than this are equal (rounding of summed pitches).
+constexpr double kEps = 1e-9;
+
+// Marker bytes of the spacing codes whose value is absolute (millimetres).
+bool IsAbsoluteCode(unsigned char marker) {
+  return marker == 0xFE || marker == 0xFD || marker == 0x85;
+}
+
+const std::string kYen = "￥";
+
+}  // namespace
+
+CLineComposer::CLineComposer(CStdItem* item) : m_pItem(item) {}
+
+void CLineComposer::Setup(const CDblPoint& size, int mode) {
+  m_nMode = mode;
+  m_pStyle = m_pItem->GetStyle();
+  CdbTxtStyle& style = *m_pStyle;
+  CDblPoint usable = size;
+  double ml = 0, mr = 0, mt = 0, mb = 0;
+  if (m_pItem->GetMargins(&ml, &mr, &mt, &mb)) {
+    usable.x -= ml + mr;
+    usable.y -= mt + mb;
+  }
+  // What is measured follows the style's current reductions.
+  SetPitchMode(style.GetPitchSwitch('S'), style.GetPitchSwitch('Y'), style.GetPitchSwitch('K'));
+  SetPitchFont(style.GetFontJ().c_str(), style.GetFontE().c_str(), style.GetFontN().c_str());
+  SetPitchRate(style.GetCurSize(), style.GetScriptSize(1), style.GetScriptSize(2));
+  m_strFont = style.GetFontJ();
+  m_cCondense = style.GetHenkeiKind();
+  m_dCondRate = style.GetCurRate();
+  m_dSize = style.GetCurSize();
+  m_dCharAdv = m_dCharAcross = m_dSize;
+  m_cDir = style.GetDir() == 'T' ? 'T' : 'Y';
+  const bool tate = m_cDir == 'T';
+
+  m_pMcol = m_pItem->GetMcol();
+  if (m_pMcol) m_pMcol->AdjustSize(m_pItem, &usable);
+  double fixedLen = 0.0;
+  if (m_pMcol && m_pMcol->GetCount() > 1) {
+    fixedLen = m_pMcol->GetColumnWidth();
+  } else if (style.HasFixedLen()) {
+    fixedLen = style.GetFixedLen();
+  }
+  AdjustCondense();
+  style.PrepareLineSpread(m_pItem, usable, m_dCharAcross, 0);
+
+  const double along = tate ? usable.y : usable.x;
+  const double across = tate ? usable.x : usable.y;
+  m_Llimit = fixedLen != 0.0 ? fixedLen : along;
+  m_dAcrossLimit = across;
+
+  m_dTolerance = (m_pItem->GetFlags() & CStdItem::kTumeOff) ? 0.01 : m_dCharAdv / 2;
+  if (const int kind = m_pItem->GetTumeKind(m_cDir)) style.SetTumeKind(static_cast<char>(kind));
+  CDblPoint start;
+  int lines = 0;
+  if (m_pItem->GetStartOffset(&start, m_dCharAdv, &lines) == 1) m_dTolerance = 0.000001;
+  m_dStartLen = m_CurLlen = start.x + m_pItem->GetAffixWidth();
+  m_nStartLines = lines;
+  m_dStartOfs = start.x;
+  m_dAcrossUsed = start.y;
+  m_dContLimit = (m_pItem->IsContItem() || m_pItem->IsLastItem()) ? m_pItem->GetContLimitValue()
+                                                                 : 0.0;
+  m_strLF = m_pItem->GetLFChar();
+  m_strNotBreak = m_pItem->GetNotBreak(&m_bNotBreak2);
+  m_strRightAlign = m_pItem->GetRightAlign();
+  m_strCtrl1 = m_pItem->GetCtrlChar1();
+  m_strCtrl2 = m_pItem->GetCtrlChar2();
+  m_CurLno = 1;
+  m_dAcrossTotal = m_dLenTotal = m_dMaxLen = 0.0;
+  m_LineLens.clear();
+  m_nColSteps = 0;
+}
+
+void CLineComposer::SetArea(const CDblPoint& size) {
+  const bool tate = m_cDir == 'T';
+  m_Llimit = tate ? size.y : size.x;
+  m_dAcrossLimit = tate ? size.x : size.y;
+  m_CurLlen = m_dStartLen = 0.0;
+  m_dAcrossUsed = 0.0;
+  m_dColOfs = 0.0;
+}
+
+void CLineComposer::AdjustCondense() {
+  m_dCharAdv = m_dCharAcross = m_dSize;
+  if (m_cCondense == 0 || m_dCondRate == 1.0) return;
+  const bool tate = m_cDir == 'T';
+  const bool alongIsH = tate;  // vertical: 'H' narrows along; horizontal: 'C'
+  if ((m_cCondense == 'H') == alongIsH)
+    m_dCharAdv = m_dSize * m_dCondRate;
+  else
+    m_dCharAcross = m_dSize * m_dCondRate;
+}
+
+int CLineComposer::Escape(std::string_view text, size_t i, size_t* len, bool inStyle) const {
+  if (MatchAt(text, i, m_strLF)) {
+    *len = m_strLF.size();
+    return kEscLF;
+  }
+  if (MatchAt(text, i, m_strNotBreak)) {
+    *len = m_strNotBreak.size();
+    return m_bNotBreak2 ? kEscNoBreak2 : kEscNoBreak;
+  }
+  if (MatchAt(text, i, m_strRightAlign)) {
+    *len = m_strRightAlign.size();
+    return kEscRightAlign;
+  }
+  if (!m_strCtrl1.empty() && MatchAt(text, i, m_strCtrl1)) {
+    if (inStyle) {
+      *len = m_strCtrl1.size();
+      return kEscStyleEnd;
+    }
+    // The commands run up to CTRLCHAR2, searched by whole characters.
+    for (size_t j = i + m_strCtrl1.size(); j < text.size(); j += MbCharLen(text, j)) {
+      if (MatchAt(text, j, m_strCtrl2)) {
+        *len = j + m_strCtrl2.size() - i;
+        return kEscStyle;
+      }
+    }
+    return kEscNone;  // unterminated: plain text
+  }
+  if (g_PrgMode.m_cDqvMainMode && MatchAt(text, i, kYen)) {
+    std::string arg;
+    size_t labelLen = 0;
+    const int n = SearchStyleLabel(text.substr(i + kYen.size()), arg, labelLen);
+    if (n > 0) {
+      *len = kYen.size() + labelLen;
+      return 100 + n;
+    }
+  }
+  return kEscNone;
+}
+
+void CLineComposer::AppendTag(char letter, bool after) {
+  std::string& out = after ? m_strTagOn : m_strTagOff;
+  char buf[64];
+  switch (letter) {
+    case 'C':
+    case 'H':
+      if (m_cCondense != 0 && m_dCondRate != 1.0) {
+        out += "<TA CH=";
+        out += m_cCondense;
+        out += ",R=" + DblToStr(m_dCondRate, 2) + ">\r\n";
+      } else {
+        out += "<TA CH=0>\r\n";
+      }
+      break;
+    case 'F': out += "<TA F=" + m_strFont + ">\r\n"; break;
+    case 'M':
+    case 'P':
+    case 'Q':
+      std::snprintf(buf, sizeof buf, "<TA SZ=%.2f>\r\n", m_dSize);
+      out += buf;
+      break;
+    case 'T':
+    case 'Y':
+      out += "<TA K=";
+      out += m_cDir;
+      out += ">\r\n";
+      break;
+    default: break;
+  }
+}
+
+void CLineComposer::ApplyStyleCommands(std::string_view cmds) {
+  m_strTagOn.clear();
+  m_strTagOff.clear();
+  size_t i = 0;
+  while (i < cmds.size()) {
+    const char letter = cmds[i++];
+    std::string arg;
+    auto number = [&]() {
+      i += GetNumStr(arg, cmds.substr(i));
+      return StrToDbl(arg.c_str());
+    };
+    switch (letter) {
+      case 'F':
+        AppendTag('F', false);
+        i += GetNumStr(arg, cmds.substr(i));
+        m_strFont = arg;
+        m_nStyleState |= 0x1;
+        AppendTag('F', true);
+        break;
+      case 'M':
+      case 'Q':
+      case 'P': {
+        AppendTag(letter, false);
+        const double v = number();
+        m_dSize = letter == 'M' ? v : letter == 'Q' ? v * 0.25 : v * 25.4 / 72;
+        m_nStyleState |= 0x2;
+        AppendTag(letter, true);
+        break;
+      }
+      case 'C':
+      case 'H':
+        AppendTag(letter, false);
+        m_cCondense = letter;
+        m_dCondRate = number();
+        m_nStyleState |= 0x4;
+        AppendTag(letter, true);
+        break;
+      case 'T':
+      case 'Y':
+        AppendTag(letter, false);
+        m_cDir = letter;
+        m_nStyleState |= 0x8;
+        AppendTag(letter, true);
+        break;
+      default: break;
+    }
+  }
+  AdjustCondense();
+}
+
+void CLineComposer::RestoreStyle() {
+  const CdbTxtStyle& style = *m_pStyle;
+  if (m_nStyleState & 0x1) m_strFont = style.GetFontJ();
+  if (m_nStyleState & 0x2) m_dSize = style.GetCurSize();
+  if (m_nStyleState & 0x4) {
+    m_cCondense = style.GetHenkeiKind();
+    m_dCondRate = style.GetCurRate();
+  }
+  if (m_nStyleState & 0x8) m_cDir = style.GetDir() == 'T' ? 'T' : 'Y';
+  AdjustCondense();
+  m_nStyleState = m_nMode == 1 ? 0x2000 : 0;
+}
+
+int CLineComposer::NextLine(std::string_view text, const std::string& prefix, int* pos, int* end,
+                            int mode) {
+  const double entryLen = m_CurLlen;
+  m_nLFUsed = 0;
+  m_nLastLine = 0;
+  m_bRightAlignMark = false;
+  m_Skips.clear();
+  const size_t start = static_cast<size_t>(std::max(*pos, 0));
+  if (start >= text.size() && m_nRubyState == 0) {
+    *pos = *end = static_cast<int>(text.size());
+    return kDone;
+  }
+  m_nCharCnt = 0;
+  if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
+
+  double spacing = 0.0;
+  const bool hasSpacing = m_pStyle->GetCharSpacing(&spacing, 0) != 0;
+  const bool forced = g_PrgMode.m_nOverflowMark != 0;
+  const bool inStyleAtEntry = (m_nStyleState & 0xFF) != 0;
+
+  if (start == 0 && !prefix.empty()) {
+    m_CurLlen += GetStrPitch(prefix, 0, prefix.size(), m_strFont.c_str(), m_cDir) * m_dCharAdv;
+    ++m_nCharCnt;
+  }
+
+  size_t i = start;
+  size_t breakPos = 0;
+  size_t consumedLF = 0;
+  size_t prevChar = start;
+  bool lineHasChar = false;
+  // The open no-break run: where it began, the length and count there. A
+  // run open at the line start is one that was given up.
+  const bool inRunAtEntry = m_bInRun;
+  const bool giveUpAtEntry = m_bNoBreakGiveUp;
+  bool& runOpen = m_bInRun;
+  bool runKept = false;
+  // A line that is not kept starts again in the state of its start.
+  auto restart = [&]() {
+    m_bInRun = inRunAtEntry;
+    m_bNoBreakGiveUp = giveUpAtEntry;
+  };
+  size_t runStart = 0;
+  double runLen = 0.0;
+  int runCount = 0;
+  bool atRunStartOfLine = false;
+  bool inStyle = inStyleAtEntry;
+
+  for (;;) {
+    if (i >= text.size()) {
+      breakPos = text.size();
+      break;
+    }
+    size_t len = 0;
+    const int esc = Escape(text, i, &len, inStyle);
+    if (esc == kEscLF) {
+      breakPos = i;
+      consumedLF = len;
+      m_nLFUsed = 1;
+      break;
+    }
+    if (esc == kEscNoBreak || esc == kEscNoBreak2) {
+      if (!runOpen) {
+        runOpen = true;
+        // A NOTBREAK2 run after one that was given up is broken like text;
+        // its closing mark clears the give-up.
+        runKept = !m_bNoBreakGiveUp;
+        runStart = i;
+        runLen = m_CurLlen;
+        runCount = m_nCharCnt;
+        atRunStartOfLine = !lineHasChar;
+      } else {
+        runOpen = false;
+        runKept = false;
+        m_bNoBreakGiveUp = false;
+      }
+      m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
+      i += len;
+      continue;
+    }
+    if (esc == kEscRightAlign) {
+      m_bRightAlignMark = true;
+      m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
+      i += len;
+      continue;
+    }
+    if (esc == kEscStyle || esc == kEscStyleEnd) {
+      if (m_nMode == 1 && i != start) {
+        // The rest of the line follows as a new piece with its own tags.
+        *pos = *end = static_cast<int>(i);
+        return kPiece;
+      }
+      if (esc == kEscStyle) {
+        const size_t c1 = m_strCtrl1.size();
+        ApplyStyleCommands(text.substr(i + c1, len - c1 - m_strCtrl2.size()));
+        inStyle = true;
+        m_nPendingTags = m_nMode == 1 ? 1 : 0;
+      } else {
+        RestoreStyle();
+        inStyle = false;
+        m_nPendingTags = m_nMode == 1 ? 2 : 0;
+      }
+      m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
+      i += len;
+      continue;
+    }
+    if (esc > 100 && esc < 200) {
+      // Inline label of the Dqv main mode.
+      std::string arg;
+      size_t labelLen = 0;
+      const int n = SearchStyleLabel(text.substr(i + kYen.size()), arg, labelLen);
+      arg = ChgZenHan(arg, 256);
+      if (n == 1) {
+        m_CurLlen += m_dCharAdv;
+        ++m_nCharCnt;
+        lineHasChar = true;
+      } else if (n == 2) {
+        double v = StrToDbl(arg.c_str());
+        if (!arg.empty() && (arg.back() == 'P' || arg.back() == 'p')) v *= 25.4 / 72;
+        if (!arg.empty() && (arg.back() == 'Q' || arg.back() == 'q')) v *= 0.25;
+        if (v > 0) m_dSize = v;
+        AdjustCondense();
+      } else if (n == 3) {
+        m_strFont = arg;
+        SetPitchFont(arg.c_str(), m_pStyle->GetFontE().c_str(), m_pStyle->GetFontN().c_str());
+      } else if (n == 4) {
+        SetPitchFont(m_strFont.c_str(), arg.c_str(), m_pStyle->GetFontN().c_str());
+      } else if (n == 5 || n == 6) {
+        const int p = StrToInt(arg.c_str());
+        // A rate of zero or less would give characters of no width.
+        if (p == 0) {
+          m_cCondense = 0;
+          m_dCondRate = 1.0;
+        } else if (p > 0 && p < 100) {
+          m_cCondense = n == 5 ? 'C' : 'H';
+          m_dCondRate = 1.0 - p / 100.0;
+        }
+        AdjustCondense();
+      }
+      m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
+      i += len;
+      continue;
+    }
+
+    // A character.
+    double pitch = 0.0;
+    size_t clen = 1;
+    GetCharPitch(text, i, m_strFont.c_str(), m_cDir, &pitch, &clen);
+    if (clen == 0) clen = 1;
+    const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
+    const double adv = absolute ? pitch : pitch * m_dCharAdv;
+    const size_t charStart = i;
+    if (m_nMode == 1 && clen >= 2 && !absolute)
+      m_pItem->MarkGaiji(charStart, clen, m_CurLlen - m_dStartLen, m_nCharCnt);
+    i += clen;
+    m_CurLlen += adv;
+    ++m_nCharCnt;
+    lineHasChar = true;
+
+    if (runOpen && runKept && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
+      if (!m_bNotBreak2) {
+        restart();
+        *pos = *end = static_cast<int>(start);
+        m_CurLlen = entryLen;
+        return kNoFit;
+      }
+      if (atRunStartOfLine) {
+        // Longer than a line: this run is broken like text.
+        m_bNoBreakGiveUp = true;
+        runKept = false;
+      } else {
+        // The run goes to the next line whole.
+        m_pItem->UnmarkGaijiFrom(runStart);
+        runOpen = false;
+        breakPos = runStart;
+        m_CurLlen = runLen;
+        m_nCharCnt = runCount;
+        break;
+      }
+    }
+    if (!(runOpen && runKept) && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
+      m_CurLlen -= adv;
+      --m_nCharCnt;
+      if (charStart <= start || m_nCharCnt == 0) {
+        // Not even one character fits: an empty line, which the caller
+        // reports as no progress.
+        m_pItem->UnmarkGaijiFrom(charStart);
+        restart();
+        *pos = *end = static_cast<int>(start);
+        return kLine;
+      }
+      size_t endPos = charStart;
+      double width = m_CurLlen;
+      if (hasSpacing) width -= spacing;
+      const int r = m_pStyle->AdjustLineEnd(text, charStart, prevChar, &endPos, &width, m_dCharAdv,
+                                            m_strLF.empty() ? 0 : m_strLF[0],
+                                            m_strLF.size() > 1 ? m_strLF[1] : 0, g_pKinsoku, start);
+      if (r < 0) {
+        restart();
+        return kNoKinsoku;
+      }
+      if (hasSpacing) width += spacing;
+      m_CurLlen = width;
+      breakPos = endPos;
+      m_pItem->UnmarkGaijiFrom(breakPos);
+      // A line feed right at the break is consumed with the line.
+      size_t lfLen = 0;
+      if (breakPos < text.size() && Escape(text, breakPos, &lfLen, false) == kEscLF) {
+        consumedLF = lfLen;
+        m_nLFUsed = 1;
+      }
+      break;
+    }
+    prevChar = charStart;
+    if (hasSpacing) m_CurLlen += spacing;
+  }
+  if (hasSpacing && m_nCharCnt > 0) m_CurLlen -= spacing;
+
+  // --- line end ---
+  const size_t next = breakPos + consumedLF;
+  const bool ended = next >= text.size();
+  double pitch = 0.0;
+  if (ended && consumedLF == 0)
+    pitch = m_dCharAcross;
+  else if (m_pItem->GetFlags() & (CStdItem::kAlignX | CStdItem::kAlignY))
+    pitch = 0.0;
+  else
+    pitch = m_pStyle->GetLinePitch(m_dCharAcross);
+  // A style without a line pitch sets its lines one character apart.
+  if (pitch <= 0.0 && !(m_pItem->GetFlags() & (CStdItem::kAlignX | CStdItem::kAlignY)))
+    pitch = m_dCharAcross;
+  m_dLastPitch = pitch;
+  const double usedBefore = m_dAcrossUsed;
+  m_dAcrossUsed += pitch;
+
+  if (!forced) {
+    const bool remains = !ended;
+    if (!m_pItem->IsContItem()) {
+      if (remains && m_pStyle->IsMaxLine(m_CurLno - 1)) {
+        restart();
+        m_dAcrossUsed = usedBefore;
+        m_CurLlen = entryLen;
+        *pos = *end = static_cast<int>(start);
+        return kNoFit;
+      }
+    } else {
+      if ((m_dContLimit != 0.0 && m_dStartOfs + m_CurLlen > m_dContLimit + kEps) ||
+          (remains && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines))) {
+        restart();
+        m_dAcrossUsed = usedBefore;
+        m_CurLlen = entryLen;
+        *pos = *end = static_cast<int>(start);
+        return kNoFit;
+      }
+    }
+  }
+
+  bool newColumn = false;
+  if (!forced && m_dAcrossUsed - m_dAcrossLimit > kEps + 1e-6) {
+    const bool last = !m_pMcol || m_pMcol->GetCount() <= 1 ||
+                      m_nColSteps + 1 >= m_pMcol->GetCount() || m_pMcol->NextColumn() != 0;
+    if (last) {
+      restart();
+      m_dAcrossUsed = usedBefore;
+      m_CurLlen = entryLen;
+      *pos = *end = static_cast<int>(start);
+      return kNoFit;
+    }
+    newColumn = true;
+  }
+  if (newColumn) {
+    // The line is composed again at the top of the next column; it is
+    // counted there.
+    ++m_nColSteps;
+    m_dColOfs += m_pMcol->GetPitch();
+    m_dAcrossTotal = std::max(m_dAcrossTotal, usedBefore);
+    m_dAcrossUsed = 0.0;
+    m_CurLlen = m_dStartLen;
+    m_bColumnPending = true;
+    restart();
+    m_pItem->UnmarkGaijiFrom(start);
+    *pos = *end = static_cast<int>(start);
+    return kNextColumn;
+  }
+
+  ++m_CurLno;
+  if (m_nRubyState != 0) m_nRubyState = 2;
+  if (consumedLF && ended) m_nRubyState = 1;
+  m_nLastLine = ended ? 1 : 0;
+  if (!m_nColSteps) m_dAcrossTotal = m_dAcrossUsed;
+  else m_dAcrossTotal = std::max(m_dAcrossTotal, m_dAcrossUsed);
+  m_dMaxLen = std::max(m_dMaxLen, m_CurLlen);
+  *pos = static_cast<int>(breakPos);
+  *end = static_cast<int>(next);
+  if (ended) {
+    m_nRubyState = 0;
+    return kDone;
+  }
+  if (!forced && m_pStyle->GetMaxLines() > 0 && m_CurLno > m_pStyle->GetMaxLines()) {
+    return kMaxLines;
+  }
+  (void)mode;
+  return kLine;
+}
+
+void CLineComposer::NextLineStep() {
+  if (m_bColumnPending) {
+    m_bColumnPending = false;
+    return;
+  }
+  m_LineLens.push_back(m_CurLlen);
+  m_dLenTotal += m_CurLlen;
+  m_CurLlen = m_dStartLen = m_pItem->IndentFor(m_CurLno, m_dCharAdv);
+}
+
+void CLineComposer::Finish(int result) {
+  const bool tate = m_cDir == 'T';
+  double along = std::max(m_dMaxLen, m_CurLlen);
+  for (double l : m_LineLens) along = std::max(along, l);
+  double across = m_dAcrossTotal;
+  if (result == kNothing) {
+    along = 0.0;
+    across = 0.0;
+  }
+  double ml = 0, mr = 0, mt = 0, mb = 0;
+  if (m_pItem->GetMargins(&ml, &mr, &mt, &mb)) {
+    along += tate ? mt + mb : ml + mr;
+    across += tate ? ml + mr : mt + mb;
+  }
+  if (m_pMcol && m_nColSteps > 0) along += m_dColOfs;
+  if (m_pItem->HasFixedLen()) along = std::max(along, m_pItem->GetFixedLen());
+  m_pItem->SetComposedSize(CDblPoint(along, across));
+  if (CContAtr* cont = m_pItem->GetItemRecords()->GetContAtr();
+      cont && m_pItem->IsContPos()) {
+    cont->SetEnd(m_dStartOfs + m_CurLlen, m_CurLno + m_nStartLines - 1);
+  }
+  // A box whose size is free takes the text's.
+  if (m_pItem->GetFreeX() != CdbBox::kSizeFixed) m_pItem->SetSizeVal(tate ? across : along, 1);
+  if (m_pItem->GetFreeY() != CdbBox::kSizeFixed) m_pItem->SetSizeVal(tate ? along : across, 0);
+}
+
+void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
+  CDblPoint pos, size;
+  area->GetCurPos(&pos);
+  area->GetBaseSize(&size);
+  char align[2];
+  area->GetAlign(align);
+  pos.AlignPos(size, align);  // lower-left corner
+  // The block of lines across, from the fit.
+  CDblPoint composed;
+  m_pItem->GetComposedSize(&composed);
+  const bool tate = m_cDir == 'T';
+  if (!tate) {
+    const double block = composed.y > 0 ? std::min(composed.y, size.y) : m_dCharAcross;
+    double firstBottom;  // the bottom of the first line
+    switch (textPos[0]) {
+      case 'T': firstBottom = pos.y + size.y - m_dCharAcross; break;
+      case 'M': firstBottom = pos.y + (size.y + block) / 2 - m_dCharAcross; break;
+      default: firstBottom = pos.y + block - m_dCharAcross; break;
+    }
+    double x;
+    switch (textPos[1]) {
+      case 'C': x = pos.x + size.x / 2; break;
+      case 'R': x = pos.x + size.x; break;
+      default: x = pos.x; break;
+    }
+    m_ptStart.SetXY(x, firstBottom);
+  } else {
+    const double block = composed.x > 0 ? std::min(composed.x, size.x) : m_dCharAcross;
+    double firstLeft;  // the left edge of the first (rightmost) line
+    switch (textPos[1]) {
+      case 'R': firstLeft = pos.x + size.x - m_dCharAcross; break;
+      case 'C': firstLeft = pos.x + (size.x + block) / 2 - m_dCharAcross; break;
+      default: firstLeft = pos.x + block - m_dCharAcross; break;
+    }
+    double y;
+    switch (textPos[0]) {
+      case 'M': y = pos.y + size.y / 2; break;
+      case 'B': y = pos.y; break;
+      default: y = pos.y + size.y; break;
+    }
+    m_ptStart.SetXY(firstLeft, y);
+  }
+  m_ptLine = m_ptStart;
+  m_dColOfs = 0.0;
+}
+
+CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
+  CDblPoint p = m_ptLine;
+  const bool tate = m_cDir == 'T';
+  if (!tate) {
+    if (textPos[1] != 'C' && textPos[1] != 'R') p.x += m_dStartLen;
+    p.x += m_dColOfs;
+    switch (textPos[0]) {
+      case 'T': p.y += m_dCharAcross; break;
+      case 'M': p.y += m_dCharAcross / 2; break;
+      default: break;
+    }
+  } else {
+    if (textPos[0] != 'M' && textPos[0] != 'B') p.y -= m_dStartLen;
+    p.y -= m_dColOfs;
+    switch (textPos[1]) {
+      case 'R': p.x += m_dCharAcross; break;
+      case 'C': p.x += m_dCharAcross / 2; break;
+      default: break;
+    }
+  }
+  return p;
+}
+
+void CLineComposer::NextLinePos() {
+  if (m_cDir == 'T')
+    m_ptLine.x -= m_dLastPitch;
+  else
+    m_ptLine.y -= m_dLastPitch;
+  if (m_dAcrossUsed == 0.0) m_ptLine = m_ptStart;  // a new column starts at the top
+}
+
+int CLineComposer::WritePendingTags(COutFileVusk& writer) {
+  int r = 0;
+  if (m_nPendingTags == 1 && !m_strTagOn.empty()) r = writer.WriteString(m_strTagOn);
+  if (m_nPendingTags == 2 && !m_strTagOff.empty()) r = writer.WriteString(m_strTagOff);
+  m_nPendingTags = 0;
+  return r;
+}
+
+std::string CLineComposer::OutputText(std::string_view text, int from, int to) const {
+  std::string out;
+  int at = from;
+  for (const auto& [s, e] : m_Skips) {
+    if (e <= from || s >= to) continue;
+    if (s > at) out.append(text.substr(at, s - at));
+    at = std::max(at, e);
+  }
+  if (to > at) out.append(text.substr(at, to - at));
+  return out;
+}
+
+int CLineComposer::SetTume(COutFileVusk& writer) {
+  const char ttype = m_pStyle->GetTumeKind();
+  const bool tumeKind = m_pItem->GetTumeKind(m_cDir) != 0;
+  int c = 0;
+  if (ttype == 'T' || ttype == 'K') {
+    if ((m_nLFUsed && g_PrgMode.m_nChkLastChar != 2) ||
+        (m_CurLno > 2 && m_nLastLine && m_CurLlen <= m_Llimit)) {
+      writer.SetTaTt(0, 0, 0);
+      return 0;
+    }
+    writer.SetTaTt(ttype, m_pStyle->GetFixedLen() - m_dStartLen, m_CurLlen);
+    c = 4;
+  } else if (m_CurLlen == m_Llimit && !tumeKind) {
+    writer.SetTaTt(0, 0, 0);
+    return 0;
+  } else if (m_CurLlen > m_Llimit + 0.01) {
+    writer.SetTaTt('T', m_Llimit - m_dStartLen, m_CurLlen - m_dStartLen);
+    c = 6;
+  } else {
+    writer.SetTaTt(0, 0, 0);
+    return 0;
+  }
+  // The dump of every squeezed line.
+  if (std::FILE* f = std::fopen("tumeinfo.log", "ab")) {
+    std::string value = m_pItem->GetValueText();
+    std::string ansi;
+    if (platform::Utf8ToAnsi(value, ansi)) value = ansi;
+    std::time_t now = std::time(nullptr);
+    char when[64];
+    std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S  ", std::localtime(&now));
+    std::fprintf(f,
+                 "str=[%s] m_CurLlen=[%.2f] m_Llimit=[%.2f] Ttype=[%c] m_nLFUsed=[%c] "
+                 "m_flgLastChar=[%d] m_CurLno=[%d] m_nLastLine=[%d] m_flgDiffFont=[%d] "
+                 "m_dTiplen=[%.2f] m_dTumeGap=[%.2f] m_nTipCnt=[%d] m_dTiplenTotal=[%.2f]%s:\n",
+                 value.c_str(), m_CurLlen, m_Llimit, ttype ? ttype : ' ',
+                 static_cast<char>(m_nLFUsed), g_PrgMode.m_nChkLastChar, m_CurLno, m_nLastLine, 0,
+                 0.0, 0.0, 0, 0.0, when);
+    std::fclose(f);
+  }
+  return c != 0 ? 1 : 0;
+}

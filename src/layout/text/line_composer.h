@@ -1,0 +1,171 @@
+// The line composer: breaks the value text of one text item into lines that
+// fit the item's box, measures every character from the pitch tables, keeps
+// no-break runs together, applies the style's line-end rules (kinsoku) and
+// reports after each line how the composition stands. CheckFit and
+// OutputItem of the text item build one on their stack per call.
+//
+// Results of NextLine: 0 a line was composed and text remains, 1 the
+// style's line count is reached with text remaining, 2 does not fit, 3 no
+// kinsoku break, 10 all composed, 12 the line goes into the next column,
+// 30 the line continues with a new piece (an inline style change), negative
+// an error.
+//
+// Lengths are millimetres; along is the writing direction (y for vertical
+// writing, direction 'T'), across the other axis. Text is UTF-8 and is
+// stepped by whole characters; breaks land on character boundaries.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/dbl_point.h"
+
+class CdbBox;
+class CStdItem;
+class CdbTxtStyle;
+class CMultiColumn;
+class COutFileVusk;
+
+class CLineComposer {
+ public:
+  enum : int {
+    kLine = 0,
+    kMaxLines = 1,
+    kNoFit = 2,
+    kNoKinsoku = 3,
+    kDone = 10,
+    kNextColumn = 12,
+    kNothing = 20,
+    kPiece = 30,
+  };
+
+  explicit CLineComposer(CStdItem* item);
+
+  // Prepares for the item: size is the box size, mode 0 measuring, 1 output.
+  void Setup(const CDblPoint& size, int mode);
+  // The next area of a NEXT chain.
+  void SetArea(const CDblPoint& size);
+  // Composes one line from byte *pos of text; see the results above.
+  int NextLine(std::string_view text, const std::string& prefix, int* pos, int* end, int mode);
+  // After a line: stores its length and starts the next one.
+  void NextLineStep();
+  // Records the text extent in the item.
+  void Finish(int result);
+  // The start point of the block of lines in area (a box) for textPos.
+  void StartPos(CdbBox* area, const char textPos[2]);
+  // The current line's position.
+  CDblPoint LinePos(const char textPos[2]) const;
+  // Moves the line start to the next line.
+  void NextLinePos();
+  // Output mode: writes the pending inline-style tags.
+  int WritePendingTags(COutFileVusk& writer);
+  // Decides the tume attribute of the line on the writer.
+  int SetTume(COutFileVusk& writer);
+
+  // --- what the item and the tests read ------------------------------------------
+  double GetCurLen() const { return m_CurLlen; }
+  double GetLimit() const { return m_Llimit; }
+  double GetLinePitchUsed() const { return m_dLastPitch; }
+  double GetCharAdv() const { return m_dCharAdv; }
+  double GetCharAcross() const { return m_dCharAcross; }
+  double GetSize() const { return m_dSize; }
+  int GetLineNo() const { return m_CurLno; }
+  int GetCharCount() const { return m_nCharCnt; }
+  bool GetRightAlignMark() const { return m_bRightAlignMark; }
+  bool GetLFUsed() const { return m_nLFUsed != 0; }
+  char GetDir() const { return m_cDir; }
+  const std::vector<double>& GetLineLengths() const { return m_LineLens; }
+  double GetAcrossTotal() const { return m_dAcrossTotal; }
+  double GetAcrossUsed() const { return m_dAcrossUsed; }
+  double GetTolerance() const { return m_dTolerance; }
+  double GetStartLen() const { return m_dStartLen; }
+  // Byte ranges [from, to) of the value removed from output (no-break marks,
+  // right-align marks, inline-style delimiters) on the current line.
+  const std::vector<std::pair<int, int>>& GetSkips() const { return m_Skips; }
+  // Output mode: the value with the escapes removed between from and to.
+  std::string OutputText(std::string_view text, int from, int to) const;
+  const std::string& GetFont() const { return m_strFont; }
+
+ private:
+  // Classification of the text at i (escapes).
+  enum Esc : int {
+    kEscNone = 0,
+    kEscLF = 1,
+    kEscNoBreak = 2,
+    kEscNoBreak2 = 3,
+    kEscRightAlign = 4,
+    kEscStyle = 200,
+    kEscStyleEnd = 201,
+  };
+  int Escape(std::string_view text, size_t i, size_t* len, bool inStyle) const;
+  // Applies the inline-style commands between i and j.
+  void ApplyStyleCommands(std::string_view cmds);
+  void RestoreStyle();
+  void AdjustCondense();
+  void AppendTag(char letter, bool after);
+  bool MatchAt(std::string_view text, size_t i, const std::string& what) const {
+    return !what.empty() && text.compare(i, what.size(), what) == 0;
+  }
+
+  CStdItem* m_pItem;
+  CdbTxtStyle* m_pStyle = nullptr;
+  CMultiColumn* m_pMcol = nullptr;
+  int m_nMode = 0;
+
+  std::string m_strFont;
+  double m_dSize = 0.0;
+  double m_dCharAdv = 0.0;
+  double m_dCharAcross = 0.0;
+  char m_cCondense = 0;
+  double m_dCondRate = 1.0;
+  char m_cDir = 'Y';
+
+  double m_Llimit = 0.0;
+  double m_dAcrossLimit = 0.0;
+  double m_dColOfs = 0.0;
+  double m_dTolerance = 0.0;
+  double m_CurLlen = 0.0;
+  double m_dAcrossUsed = 0.0;
+  double m_dAcrossTotal = 0.0;
+  double m_dLenTotal = 0.0;
+  double m_dStartLen = 0.0;
+  double m_dStartOfs = 0.0;
+  double m_dContLimit = 0.0;
+  double m_dLastPitch = 0.0;
+  double m_dMaxLen = 0.0;
+  int m_nStartLines = 0;
+  int m_CurLno = 1;
+  int m_nCharCnt = 0;
+  int m_nColSteps = 0;
+  bool m_bColumnPending = false;
+
+  CDblPoint m_ptLine;
+  CDblPoint m_ptStart;
+
+  std::string m_strLF;
+  std::string m_strNotBreak;
+  bool m_bNotBreak2 = false;
+  std::string m_strRightAlign;
+  std::string m_strCtrl1;
+  std::string m_strCtrl2;
+
+  int m_nRubyState = 0;
+  bool m_bNoBreakGiveUp = false;
+  // A no-break run is open at the current position (a given-up run goes on
+  // over the line end).
+  bool m_bInRun = false;
+  int m_nLFUsed = 0;
+  int m_nLastLine = 0;
+  bool m_bRightAlignMark = false;
+  bool m_bLineCounted = false;
+
+  // Inline style state.
+  int m_nStyleState = 0;  // bits: 1 font, 2 size, 4 condense, 8 direction; 0x2000 closing
+  std::string m_strTagOn;
+  std::string m_strTagOff;
+  int m_nPendingTags = 0;  // 1 on, 2 off
+
+  std::vector<double> m_LineLens;
+  std::vector<std::pair<int, int>> m_Skips;
+};

@@ -1,0 +1,256 @@
+// The standard text item: one named entry of an item pattern that receives
+// one record value, turns it into text (character-width conversion, null
+// text, substitution, dictionary replacement) and lays it out as lines in
+// its box through the line composer. Every later text item class builds on
+// it.
+//
+// The item owns its text style (an inline STYLE block, or a copy of the
+// style STYLEREF names), its ruled lines (KEISEN, KAKOMIKEI), its colour and
+// the records shared with the other text items (continuation attributes,
+// indent, value-dependent styles, switches: CTextItemRecords).
+//
+// The line composer reads the item only through the small operations of
+// the "composer's view" section below; CheckFit and OutputItem drive it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/cmyk_color.h"
+#include "layout/text/text_area.h"
+#include "layout/text/text_item_records.h"
+
+class CCondList;
+class CdbKeisen;
+class CdbTxtStyle;
+class CLineComposer;
+class CMultiColumn;
+struct CAttrItemEntry;
+
+class CStdItem : public CdbTextArea, public CItemRecordsOwner {
+ public:
+  // Flag word bits.
+  enum : uint32_t {
+    kNullStr = 0x1,
+    kNullKei = 0x4,
+    kTrelvaToggle = 0x8,
+    kTrelvaOn = 0x10,
+    kSwitchOnBlank = 0x100,
+    kSwitchByValue = 0x200,
+    kNullResetPos = 0x1000,
+    kTumeOff = 0x2000,
+    kTumeT = 0x4000,
+    kTumeK = 0xC000,
+    kAlignX = 0x10000,
+    kAlignY = 0x20000,
+    kTopPosP = 0x40000,
+    kNextDefOn = 0x100000,
+    kRecNoInPg = 0x200000,
+    kDict = 0x800000,
+    kHenkei = 0x1000000,
+    kNameSet = 0x2000000,
+  };
+  // Second flag word bits.
+  enum : uint32_t { kPreCom = 0x1, kPostCom = 0x2, kNotBreak2 = 0x100 };
+  // BACKWORDOVERLAP direction bits and the retry mark.
+  enum : uint16_t { kOverlapD = 0x1, kOverlapU = 0x2, kOverlapL = 0x4, kOverlapR = 0x8,
+                    kOverlapDone = 0x10 };
+
+  CStdItem();
+  explicit CStdItem(int32_t kind);
+  ~CStdItem() override;
+
+  // --- kind questions ----------------------------------------------------------
+  int IsTextItem() override { return 1; }
+  int IsSepItem() override { return ContKind(CContAtr::kSep); }
+  int IsTotalItem() override { return ContKind(CContAtr::kTotal); }
+  int IsLastItem() override { return ContKind(CContAtr::kLast); }
+  int IsContItem() override { return ContKind(CContAtr::kCont); }
+  int IsContPos() override { return ContKind(CContAtr::kCont | CContAtr::kLast); }
+  void SetTotalValue() override;
+  int IsRecNoInPg() override { return (m_nFlags & kRecNoInPg) ? 1 : 0; }
+  int IsInGroupBlock() override;
+  int IsNameSet() override { return (m_nFlags & kNameSet) ? 1 : 0; }
+  void GetValue(std::string& out) override { out = m_strValue; }
+
+  // --- definition-object slots ---------------------------------------------------
+  CdbDefBase* Clone() override;
+  CdbDefBase* CopyTo(CdbDefBase* dst) override;
+  int SetAttr(CDefParser* parser) override;
+  int SetDefPtr(CatDefTemp* registry, CatItemList* items) override;
+  int SetValue(const char* value) override;
+  int PutValue(const char* value) override;
+  int IsTate() override;
+  // 1 for a blank value (empty or a single blank), 0 otherwise.
+  int HasValue() override;
+  int ChkResetPos(int bY) override;
+  int CheckFit(double* size, int* pos) override;
+  int OutputItem() override;
+  int ReduceSize() override;
+  void ResetState(int keep) override;
+  int GetValueInt() override;
+  const char* GetValueStr() override { return m_strValue.c_str(); }
+  void SetFont(const char* font) override;
+  void SetFontJ(const char* font) override;
+  void SetColor(const char* text) override;
+  int ChkNextDef() override;
+  int IsNextDefOn() override { return (m_nFlags & kNextDefOn) ? 1 : 0; }
+  int SetItemInfo(const iteminfo* info) override;
+  void SetSpecStyle() override;
+  CdbDefBase* GetNextDefTarget() override;
+  bool GetComposedSize(CDblPoint* out) override;
+
+  // --- abilities the pattern entry uses --------------------------------------------
+  bool ChkFuncCond(const char* value, std::string& replacement) override;
+  void ApplyAttrItems() override;
+  CdbDefBase* GetLastItemRef() override;
+  void SetTrgFlags(int flags) override;
+  void SetLFChar(const std::string& chars) override;
+  bool GetBackOverlap(int* sides, double* gap) override;
+  void SetOverlapDone() override { m_nOverlapDir |= kOverlapDone; }
+  const char* GetStyleName() override;
+  double GetLineLen() override;
+  void GetStyleInfo(double* charSize, double* rate) override;
+  void SetSingleLine() override;
+  // The HEADER CTRLCHAR, taken when the item has none of its own.
+  void SetCtrlChar(const std::string& text) override;
+  // What connect items add goes to the value text as it stands.
+  void AppendText(std::string_view text) override { m_strValue += text; }
+  std::string GetSepText() override {
+    const CContAtr* cont = m_records.GetContAtr();
+    return cont ? cont->GetSep() : std::string();
+  }
+
+  CTextItemRecords* GetItemRecords() override { return &m_records; }
+
+  // --- the subclasses' hooks (affix items, names, postal codes) --------------------
+  virtual double GetAffixWidth() { return 0.0; }
+  virtual int HasOwnPos() { return 0; }
+  virtual int HasFixedLen();
+  virtual double GetFixedLen();
+  virtual int IsYubin() { return 0; }
+
+  // --- the composer's view of the item ----------------------------------------------
+  CdbTxtStyle* GetStyle() const { return m_pStyle.get(); }
+  uint32_t GetFlags() const { return m_nFlags; }
+  uint32_t GetFlags2() const { return m_nFlags2; }
+  const std::string& GetValueText() const { return m_strValue; }
+  // The line-feed, no-break and right-align pairs: whole characters (two
+  // single-byte characters or one multi-byte character), "" when not given.
+  const std::string& GetLFChar() const { return m_strLFChar; }
+  const std::string& GetNotBreak(bool* isNotBreak2) const {
+    *isNotBreak2 = (m_nFlags2 & kNotBreak2) != 0;
+    return m_strNotBreak;
+  }
+  const std::string& GetRightAlign() const { return m_strRightAlign; }
+  int GetRightAlignMode() const { return m_nRightAlignMode; }
+  const std::string& GetCtrlChar1() const { return m_strCtrl1; }
+  const std::string& GetCtrlChar2() const { return m_strCtrl2; }
+  // The indent of line (1 = first) at charSize.
+  double IndentFor(int line, double charSize) const;
+  // Start offset of the first line: along into offset->x, across into
+  // offset->y; lines already used into *lines. 1 when the start comes from
+  // a block item, else 0.
+  int GetStartOffset(CDblPoint* offset, double charSize, int* lines);
+  // 0, 'T' or 'K' (TUME ON/T/K on a box of defined size along dir).
+  int GetTumeKind(char dir) const;
+  // The multi-column setting the composer steps through, or null.
+  CMultiColumn* GetMcol() const;
+  // Area margins as (left, right, top, bottom); false without.
+  bool GetMargins(double* left, double* right, double* top, double* bottom) const;
+  // The separator text of the continuation attributes, "" without.
+  std::string GetPrefixText() const;
+  // Records an external character at byte offset (len bytes) of the value
+  // on the line being composed: 0 when the figure table does not know it.
+  int MarkGaiji(size_t offset, size_t len, double lineOffset, int index);
+  // Drops the records made at or after byte offset.
+  void UnmarkGaijiFrom(size_t offset);
+  // The recorded characters of the value (byte offsets and lengths).
+  struct GaijiMark {
+    size_t offset;
+    size_t len;
+    int occurrence;
+  };
+  const std::vector<GaijiMark>& GetGaijiMarks() const { return m_Gaiji; }
+  void ClearGaijiMarks() { m_Gaiji.clear(); }
+  // Stores the composed text extent.
+  void SetComposedSize(const CDblPoint& size) {
+    m_ComposedSize = size;
+    SetTextSize(size);
+  }
+  double GetContLimitValue() const { return GetContLimit(); }
+  const std::string& GetStyleRef() const { return m_strStyleRef; }
+  const char* GetTextPos() const { return m_cTextPos; }
+  int GetCodeChg() const { return m_nCodeChg; }
+  int GetOverlapDir() const { return m_nOverlapDir; }
+  double GetOverlapLen() const { return m_dOverlapLen; }
+  const char* GetNullResetPos() const { return m_cNullResetPos; }
+  const std::string* GetNullStr() const { return m_pNullStr ? &*m_pNullStr : nullptr; }
+  CdbDefBase* GetDisableItem() const { return m_pDisableItem; }
+  const CCmykColor* GetItemColor() const { return m_pColor ? &*m_pColor : nullptr; }
+  // Ruled lines for this record (TRELVAKEI).
+  int ChkTrelvaKei();
+  // Moves a line start by the area margins according to TEXTPOS.
+  void AdjustByMargins(double* x, double* y, char dir) const;
+  // The fit result 20 becomes 10 (the position reset with NULLRESETPOS).
+  int ChkNullReset(int result);
+
+ protected:
+  // Writes one composed line [from, to) of the value at (x, y).
+  virtual int OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
+                         int from, int to);
+  int ContKind(int bits) const;
+
+ private:
+  friend class CStdItemTest;
+  void Init();
+  // The text of the value with the recorded external characters shown as
+  // ideographic spaces (the figures are placed over them).
+  std::string LineText(int from, int to, int* outTo) const;
+  int Overflow();
+
+  uint32_t m_nFlags = 0;
+  uint32_t m_nFlags2 = 0;
+  uint16_t m_nOverlapDir = 0;
+  double m_dOverlapLen = 0.0;
+  std::unique_ptr<CdbTxtStyle> m_pStyle;
+  bool m_bOwnStyle = false;  // m_pStyle is the item's inline style
+  std::string m_strStyleRef;
+  char m_cTextPos[2] = {'B', 'L'};
+  std::optional<CCmykColor> m_pColor;
+  std::string m_strValue;
+  std::unique_ptr<CdbKeisen> m_pKeisen;
+  CTextItemRecords m_records;
+  std::optional<std::string> m_pNullStr;
+  std::string m_strLFChar;
+  std::string m_strNotBreak;
+  std::string m_strRightAlign;
+  std::unique_ptr<CCondList> m_pSubstList;
+  std::string m_strDisableItem;
+  int m_nRightAlignMode = 0;
+  struct AttrItem {
+    int key = 0;
+    std::string itemName;
+    CdbDefBase* item = nullptr;  // not owned
+  };
+  std::vector<AttrItem> m_AttrItems;
+  CdbDefBase* m_pDisableItem = nullptr;  // not owned
+  char m_cNullResetPos[2] = {0, 0};
+  int m_nCodeChg = 0;
+  struct Illegal1 {
+    double value = 0.0;
+    int applied = 0;
+  };
+  std::optional<Illegal1> m_pIllegal1;
+  std::string m_strCtrl1;
+  std::string m_strCtrl2;
+  int m_nMetricsDone = 0;
+  std::vector<GaijiMark> m_Gaiji;
+  CDblPoint m_ComposedSize;
+  double m_dLastLineLen = 0.0;
+  friend class CLineComposer;
+};

@@ -1,0 +1,229 @@
+// Fit and output of a text item: CheckFit measures whether the value fits
+// the box and how it ends; OutputItem composes it again line by line and
+// writes it into the page file.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "control/error_log.h"
+#include "control/prg_mode.h"
+#include "control/run_state.h"
+#include "layout/cdb_keisen.h"
+#include "layout/multi_column.h"
+#include "layout/text/cdb_txt_style.h"
+#include "layout/text/gaiji_table.h"
+#include "layout/text/line_composer.h"
+#include "layout/text/std_item.h"
+#include "pagefile/out_file_vusk.h"
+#include "platform/codepage.h"
+#include "util/string_util.h"
+
+namespace {
+
+const std::string kCaret = "＾";
+const std::string kIdeographicSpace = "　";
+
+}  // namespace
+
+int CStdItem::Overflow() {
+  static const std::string format = AnsiText("DBITEM:%s, STYLE:%s, 項目値:%s");
+  std::string value;
+  if (!platform::Utf8ToAnsi(m_strValue, value)) value = m_strValue;
+  std::string text;
+  text.resize(format.size() + value.size() + m_strStyleRef.size() + 64 +
+              (GetNamePtr() ? std::strlen(GetNamePtr()) : 0));
+  const int n = std::snprintf(text.data(), text.size(), format.c_str(),
+                              GetNamePtr() ? GetNamePtr() : "", m_strStyleRef.c_str(),
+                              value.c_str());
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  ExecError(999, text.c_str(), "");
+  return -999;
+}
+
+int CStdItem::CheckFit(double* size, int* pos) {
+  if (!m_pStyle) return -1;
+  CLineComposer composer(this);
+  const CDblPoint box(size[0], size[1]);
+  composer.Setup(box, 0);
+  const std::string prefix = GetPrefixText();
+  int at = pos ? *pos : 0;
+  const int columns = GetMcol() ? GetMcol()->GetCount() : 1;
+  int columnSteps = 0;
+  for (;;) {
+    const int start = at;
+    int end = at;
+    int r;
+    if ((at == 0 && IsBlankStr(m_strValue)) || GetBoxFlag()) {
+      r = CLineComposer::kNothing;
+    } else {
+      r = composer.NextLine(m_strValue, prefix, &at, &end, 0);
+    }
+    if (r != CLineComposer::kLine && r != CLineComposer::kNextColumn) {
+      if (r < 0) return r;
+      if (!IsNameSet()) composer.Finish(r);
+      if (m_pDisableItem) m_pDisableItem->SetBoxFlag(1);
+      if (pos) *pos = (r == CLineComposer::kNoFit) ? start : end;
+      if (m_nOverlapDir == 0 || (m_nOverlapDir & kOverlapDone)) return ChkNullReset(r);
+      return 2000;
+    }
+    composer.NextLineStep();
+    if (r == CLineComposer::kNextColumn) {
+      // A new column is progress, as long as there are columns left.
+      if (++columnSteps > columns) break;
+      continue;
+    }
+    columnSteps = 0;
+    if (end == start) break;
+    at = end;
+    if (pos) *pos = at;
+  }
+  return Overflow();
+}
+
+int CStdItem::OutputItem() {
+  if (!m_pStyle) return -1;
+  const bool blank = IsBlankStr(m_strValue) != 0;
+  if (blank && (!m_pKeisen || !(m_nFlags & kNullKei))) return 0;
+  CLineComposer composer(this);
+  const char dir = m_pStyle->GetDir() == 'T' ? 'T' : 'Y';
+  int pos = 0;
+  int end = 0;
+  CDblPoint size;
+  GetSize(&size);
+  composer.Setup(size, 1);
+  composer.StartPos(this, m_cTextPos);
+  const bool rules = ChkTrelvaKei() != 0;
+  const std::string prefix = GetPrefixText();
+  m_Gaiji.clear();
+  int result = 0;
+  bool tagsWritten = false;
+  for (CdbDefBase* area = this; area; area = area->GetNextArea()) {
+    auto* box = dynamic_cast<CdbBox*>(area);
+    if (!box) break;
+    if (m_pKeisen && rules) {
+      m_pKeisen->SetParent(area);
+      m_pKeisen->OutputItem();
+    }
+    if (area != this) {
+      CDblPoint areaSize;
+      box->GetSize(&areaSize);
+      composer.SetArea(areaSize);
+      composer.StartPos(box, m_cTextPos);
+    }
+    if (g_PrgMode.m_cTextBox & 1) {
+      CDblPoint p1, s;
+      box->GetCurPos(&p1);
+      box->GetSize(&s);
+      char align[2];
+      box->GetAlign(align);
+      p1.AlignPos(s, align);
+      g_OutFile.WriteTaBx(p1, CDblPoint(p1.x + s.x, p1.y + s.y), "BL");
+    }
+    CDblPoint blockCorner;
+    bool haveCorner = false;
+    double longest = 0.0;
+    int lines = 0;
+    for (;;) {
+      const int lineStart = pos;
+      if (blank) {
+        result = CLineComposer::kDone;
+        break;
+      }
+      result = composer.NextLine(m_strValue, prefix, &pos, &end, 1);
+      if (result < 0) return result;
+      if (result == CLineComposer::kNoFit || result == CLineComposer::kNoKinsoku) {
+        // Only a forced layout gets here; what is left is not written.
+        break;
+      }
+      if (result == CLineComposer::kNextColumn) {
+        composer.NextLineStep();
+        composer.NextLinePos();
+        continue;
+      }
+      if (!tagsWritten) {
+        m_pStyle->WriteStyleTags(g_OutFile, m_cTextPos, m_pColor ? &*m_pColor : m_pStyle->GetColor(),
+                                 0);
+        g_OutFile.WriteTaTags();
+        g_OutFile.WriteTaNc(m_pStyle->GetUserAttr());
+        tagsWritten = true;
+      }
+      composer.WritePendingTags(g_OutFile);
+      CDblPoint at = composer.LinePos(m_cTextPos);
+      if (lineStart < pos)
+        composer.SetTume(g_OutFile);
+      else
+        g_OutFile.SetTaTt(0, 0, 0);
+      AdjustByMargins(&at.x, &at.y, dir);
+      if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;
+      OutputLine(at.x, at.y, composer, prefix, lineStart, pos);
+      if (!m_Gaiji.empty()) {
+        const double cell = composer.GetCharAdv();
+        g_GaijiTbl.PlaceAll(at.x, at.y, m_cTextPos, cell, composer.GetCharAcross(), dir, 0.0);
+        m_Gaiji.clear();
+      }
+      // The block of lines, for the per-line rules.
+      const double len = composer.GetCurLen();
+      if (len > longest) longest = len;
+      if (!haveCorner) {
+        blockCorner = at;
+        haveCorner = true;
+      }
+      ++lines;
+      if (result == CLineComposer::kPiece) {
+        pos = end;
+        continue;
+      }
+      if (result == CLineComposer::kLine) {
+        if (end == lineStart) return -999;  // no progress: never spin
+        pos = end;
+        composer.NextLineStep();
+        composer.NextLinePos();
+        continue;
+      }
+      pos = end;
+      break;
+    }
+    if (m_pKeisen && haveCorner) {
+      m_pKeisen->DrawLineRule(blockCorner, "BL", longest, composer.GetCharAcross(), dir);
+    }
+    if (result == CLineComposer::kDone || result == CLineComposer::kMaxLines) break;
+    if (result == CLineComposer::kNoFit && !area->GetNextArea()) break;
+  }
+  if (m_pIllegal1) m_pIllegal1->applied = 0;
+  return 0;
+}
+
+int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
+                         int from, int to) {
+  std::string text = composer.OutputText(m_strValue, from, to);
+  // Recorded external characters are written as ideographic spaces; the
+  // figures are placed over them.
+  if (!m_Gaiji.empty()) {
+    std::string shown;
+    size_t at = static_cast<size_t>(from);
+    for (const GaijiMark& g : m_Gaiji) {
+      if (g.offset < at || g.offset >= static_cast<size_t>(to)) continue;
+      shown += composer.OutputText(m_strValue, static_cast<int>(at), static_cast<int>(g.offset));
+      shown += kIdeographicSpace;
+      at = g.offset + g.len;
+    }
+    shown += composer.OutputText(m_strValue, static_cast<int>(at), to);
+    text = std::move(shown);
+  }
+  const char* name = GetNamePtr();
+  if (name && (std::strcmp(name, "d_sei") == 0 || std::strcmp(name, "d_mei") == 0)) {
+    for (size_t p = text.find(kCaret); p != std::string::npos; p = text.find(kCaret, p))
+      text.replace(p, kCaret.size(), kIdeographicSpace);
+  }
+  if (m_nFlags2 & kPreCom) g_OutFile.WriteString(g_PrgMode.m_strPreCom + "\r\n");
+  g_OutFile.SetTaLineLen(composer.GetCurLen());
+  const std::string pre = from == 0 ? prefix : std::string();
+  const int r = g_OutFile.WriteText(x, y, text.c_str(), pre.c_str(), 0, static_cast<int>(text.size()));
+  if (m_nFlags2 & kPostCom) g_OutFile.WriteString(g_PrgMode.m_strPostCom + "\r\n");
+  const double len = composer.GetCurLen();
+  if (composer.GetDir() == 'T')
+    WidenDrawBox(x, y - len, x + composer.GetCharAcross(), y);
+  else
+    WidenDrawBox(x, y, x + len, y + composer.GetCharAcross());
+  return r;
+}

@@ -1,0 +1,157 @@
+// The line composer in measuring mode, with table pitches: 5 mm characters
+// (1 em for Japanese, 0.75 em for most ASCII, 0.25 em for "." in MINCHO)
+// in a 30 mm box. Each case lists the results of the lines as
+// "result@pos" (and "/end" where a line feed was consumed). A no-break
+// mark is one character that opens and closes its run.
+#include <memory>
+
+#include "control/prg_mode.h"
+#include "layout/text/kinsoku.h"
+#include "layout/text/line_composer.h"
+#include "layout/text/std_item.h"
+#include "layout/text/style_fixture.h"
+#include "measure/pitch_test_env.h"
+#include "orlath_font.h"
+
+namespace {
+
+class LineComposer : public styletest::StyleTest {
+ protected:
+  void SetUp() override {
+    styletest::StyleTest::SetUp();
+    runtest::WriteFile("fonts.tbl", "1:MINCHO_N,MINCHO,IPAMincho\r\n");
+    runtest::WriteFile("ascii.pit", pitchtest::StandardPitFile());
+    runtest::WriteFile("kinsoku.txt", "H:、。」\nT:「\n");
+    ReadTable("fonts.tbl", "ascii.pit", 4);
+    g_pKinsoku = new CKinsoku;
+    g_pKinsoku->SetFile("kinsoku.txt");
+  }
+  void TearDown() override {
+    delete g_pKinsoku;
+    g_pKinsoku = nullptr;
+    g_PrgMode.m_nOverflowMark = 0;
+    styletest::StyleTest::TearDown();
+  }
+  // The item I with style lines and item lines, resolved.
+  CStdItem* Item(const std::string& style, const std::string& lines) {
+    m_registry = std::make_unique<CatDefTemp>();
+    styletest::ReadDef(*m_registry, "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=5\n" + style +
+                                        ">\n<ITEMDEF\nNAME=I\nTYPE=STANDARD\nSTYLEREF=S\n" +
+                                        lines + ">\n");
+    for (int i = 0; i < m_registry->Count(); ++i) {
+      if (auto* item = dynamic_cast<CStdItem*>(m_registry->Entry(i))) {
+        EXPECT_EQ(item->SetDefPtr(m_registry.get(), nullptr), 0);
+        return item;
+      }
+    }
+    return nullptr;
+  }
+  // The lines of value as the fit composes them.
+  static std::string Compose(CStdItem* item, const char* value) {
+    item->SetValue(value);
+    CDblPoint box;
+    item->GetBaseSize(&box);
+    CLineComposer c(item);
+    c.Setup(box, 0);
+    std::string out;
+    int pos = 0;
+    for (int guard = 0; guard < 20; ++guard) {
+      int end = pos;
+      const int start = pos;
+      const int r = c.NextLine(item->GetValueText(), "", &pos, &end, 0);
+      if (!out.empty()) out += ' ';
+      out += std::to_string(r) + "@" + std::to_string(pos);
+      if (end != pos) out += "/" + std::to_string(end);
+      if (r != 0 && r != 12) break;
+      c.NextLineStep();
+      if (r == 0 && end == start) break;
+      pos = end;
+    }
+    return out;
+  }
+  std::unique_ptr<CatDefTemp> m_registry;
+};
+
+TEST_F(LineComposer, BreaksLimitsAndMarks) {
+  struct Case {
+    const char* label;
+    const char* style;
+    const char* lines;
+    const char* value;
+    const char* expect;
+  };
+  const char* box = "SIZE=30,100\n";
+  const Case cases[] = {
+      {"six characters a line", "", box, "あいうえおかきくけこ", "0@18 10@30"},
+      {"a half-width 7th character fits by the tolerance", "", box, "あいうえおか.", "10@19"},
+      {"not under TUME OFF", "", "SIZE=30,100\nTUME=OFF\n", "あいうえおか.", "0@18 10@19"},
+      {"an empty value", "", box, "", "10@0"},
+      {"an LF pair at the very end is consumed", "", "SIZE=30,100\nLFCHAR=＃\n", "あいう＃",
+       "10@9/12"},
+      {"a line ending at a line feed", "", "SIZE=30,100\nLFCHAR=＃\n", "あいうえおか＃きく",
+       "0@18/21 10@27"},
+      {"NOTBREAK longer than a line", "", "SIZE=30,100\nNOTBREAK=＃\n", "あ＃いうえおかきく＃",
+       "2@0"},
+      {"a NOTBREAK run across the line end does not fit", "", "SIZE=30,100\nNOTBREAK=＃\n",
+       "あいうえ＃おかき＃", "2@0"},
+      {"a NOTBREAK run within the line", "", "SIZE=30,100\nNOTBREAK=＃\n", "あ＃いう＃えおかき",
+       "0@24 10@27"},
+      {"NOTBREAK2 longer than a line broken, the next run kept whole", "",
+       "SIZE=30,100\nNOTBREAK2=＃\n", "＃あいうえおかき＃くけ＃こさしす＃", "0@21 0@33 10@51"},
+      {"MAXLNO 2, two lines", "MAXLNO=2\n", box, "あいうえおかきくけこさし", "0@18 10@36"},
+      {"MAXLNO 2, three lines", "MAXLNO=2\n", box, "あいうえおかきくけこさしす", "0@18 2@18"},
+      {"MAXLNO 1, one line", "MAXLNO=1\n", box, "あいう", "10@9"},
+      {"MAXLNO 1, two lines", "MAXLNO=1\n", box, "あいうえおかき", "2@0"},
+      {"MAXLNO 3, four lines", "MAXLNO=3\n", box,
+       "あいうえおかきくけこさしすせそたちつてと", "0@18 0@36 2@36"},
+      {"lines across the box", "", "SIZE=30,12\n", "あいうえおかきくけこさしすせそ",
+       "0@18 0@36 2@36"},
+      {"kinsoku: 、 pulled into the line", "KINSOKU=1\n", box, "あいうえおか、き", "0@21 10@24"},
+      {"kinsoku: 「 pushed to the next line", "KINSOKU=2\n", box, "あいうえお「かき」",
+       "0@15 10@27"},
+      {"kinsoku: 「「 on a line of two keeps its break", "KINSOKU=2\n", "SIZE=10,100\n",
+       "「「あ", "0@6 10@9"},
+      {"a first character wider than the box: no progress", "", "SIZE=3,100\nTUME=OFF\n", "あい",
+       "0@0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CStdItem* item = Item(c.style, c.lines);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(Compose(item, c.value), c.expect);
+  }
+}
+
+TEST_F(LineComposer, OverflowMarkLaysEverythingOut) {
+  CStdItem* item = Item("MAXLNO=2\n", "SIZE=30,6\n");
+  g_PrgMode.m_nOverflowMark = 1;
+  EXPECT_EQ(Compose(item, "あいうえおかきくけこさしす"), "0@18 0@36 10@39");
+}
+
+TEST_F(LineComposer, SecondColumnTakesTheLineAgain) {
+  CStdItem* item = Item("", "SIZE=65,6\nMCOL=2,30,5,R\n");
+  // The second line does not fit across: 12, then it is composed again in
+  // the second column.
+  EXPECT_EQ(Compose(item, "あいうえおかきくけこ"), "0@18 12@18 10@30");
+}
+
+TEST_F(LineComposer, CheckFitReportsNoProgress) {
+  CStdItem* item = Item("", "SIZE=3,10\nTUME=OFF\n");
+  item->SetValue("あい");
+  double size[2] = {3, 10};
+  int pos = 0;
+  EXPECT_EQ(item->CheckFit(size, &pos), -999);
+  EXPECT_EQ(Log(), LogLine("［項目オーバーフロー］レコード番号:0, DBITEM:I, STYLE:S, 項目値:あい:"));
+}
+
+TEST_F(LineComposer, BlankValueFitsAsNothingToLayOut) {
+  CStdItem* item = Item("", "SIZE=30,10\n");
+  for (const char* v : {"", " "}) {
+    item->SetValue(v);
+    double size[2] = {30, 10};
+    int pos = 0;
+    EXPECT_EQ(item->CheckFit(size, &pos), 10) << v;
+  }
+}
+
+}  // namespace
