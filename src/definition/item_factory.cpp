@@ -13,6 +13,8 @@
 #include "definition/def_stand_in.h"
 #include "control/error_log.h"
 #include "layout/items/cad_item.h"
+#include "layout/items/connect_item.h"
+#include "layout/items/dummy_item.h"
 #include "layout/items/item_makers.h"
 #include "layout/items/parts_item.h"
 #include "layout/items/photo_item.h"
@@ -31,6 +33,11 @@ CdbDefBase* MakeStdItem(const ItemTypeEntry& row, const char* second) {
 }
 constexpr int kDummy = CdbStandIn::kDummy;
 
+template <typename Item>
+CdbDefBase* Make(const ItemTypeEntry& /*row*/, const char* /*second*/) {
+  return new Item;
+}
+
 // Kind codes: 0x401 text items, 0x405 + affix type for single-affix items
 // (suffix 0, prefix 1, suffix at the top 4, prefix at the top 5), 0x407
 // prefix-and-suffix items; adjusted items and placeholder items keep 0.
@@ -46,7 +53,7 @@ constexpr ItemTypeEntry kItemTypes[] = {
     {"POSTTOP", "CPostFixedItem", 0x409, true, 0},
     {"PRETOP", "CPostFixedItem", 0x40A, true, 0},
     {"PPTOP", "CPrePostFixedItem", 0x407, true, 0},
-    {"CONNECT", "CConnectItem", 0x42F, false, 0},
+    {"CONNECT", "CConnectItem", 0x42F, false, 0, Make<CConnectItem>},
     {"PARTS", "CPartsItem", 0x422, false, 0, &CPartsItem::Make},
     {"FIXPARTS", "CFixedPartsItem", 0x422, false, 0, &CFixedPartsItem::Make},
     {"ALTITEM", "CAltItem", 0x407, false, 0},
@@ -54,7 +61,7 @@ constexpr ItemTypeEntry kItemTypes[] = {
     {"MONEY", "CMoneyItem", 0x401, false, 0},
     {"SUBST", "CSubstItem", 0x401, false, 0},
     {"SUBST2", "CSubstItem2", 0x401, false, 0},
-    {"DUMMY", "CDummyItem", 0, false, kDummy},
+    {"DUMMY", "CDummyItem", 0, false, kDummy, Make<CDummyItem>},
     {"MIDASI", "CMidasiItem", 0x401, false, 0},
     {"EVENODD", "CEvenOddItem", 0x401, false, 0},
     {"OTHER", "CDspOtherItem", 0x407, false, 0},

@@ -8,6 +8,7 @@
 #include "definition/def_base.h"
 #include "definition/def_parser.h"
 #include "definition/shared_def_objects.h"
+#include "layout/items/dummy_item.h"
 #include "layout/pattern_item_ops.h"
 
 namespace {
@@ -40,6 +41,18 @@ void CatItemList::AddEntry(CDefParser* parser, int type) {
   auto* entry = new CatItemList;
   entry->FillFrom(parser, type);
   AddNode(entry);
+}
+
+CatItemList* CatItemList::AddDummy(const char* name) {
+  CatItemList* entry = this;
+  if (!IsEmptyEntry()) {
+    entry = new CatItemList;
+    AddNode(entry);
+  }
+  entry->m_bFilled = true;
+  entry->m_pszDbName = name ? name : "";
+  entry->SetItem(new CDummyItem);
+  return entry;
 }
 
 void CatItemList::FillFrom(CDefParser* parser, int type) {

@@ -43,6 +43,11 @@ class CatItemList : public CatListVusk {
   // One entry line of the pattern; fills this entry when it is still empty,
   // else a new entry appended at the end of the list.
   void AddEntry(CDefParser* parser, int type);
+  // A placeholder entry for a record field that the pattern does not hold
+  // (a text item's ATTRITEM reads it): this entry when it is still empty,
+  // else a new entry at the end of the list, takes name as its database
+  // name and a new CDummyItem as its item. Returns that entry.
+  CatItemList* AddDummy(const char* name);
   // Copies names, group numbers and flags of this entry and of every entry
   // after it into target and new entries appended to target's list. Items
   // are not copied: the copy resolves its own.

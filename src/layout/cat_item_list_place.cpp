@@ -37,12 +37,14 @@ std::string LeadingBytes(const char* text, std::size_t maxBytes) {
 
 void CatItemList::PrepareValue(CdbDefBase* item) {
   CPatternItemOps* ops = PatternOps(item);
-  if (item->IsSepItem() && item->IsDspOtherItem()) {
-    if (ops) ops->TakeOtherValue();
-    for (CatItemList* e = Next(); e && e->m_pItem && IsConnectItem(e->m_pItem); e = e->Next()) {
-      if (CPatternItemOps* connect = PatternOps(e->m_pItem)) connect->Connect(item);
-    }
-  } else if (item->IsTotalItem()) {
+  // An item that displays another takes its value once per record, before
+  // its first fit; the fit itself does not borrow again.
+  if (item->IsDspOtherItem() && ops) ops->TakeOtherValue();
+  // Connect items after any entry add their texts to their own top items.
+  for (CatItemList* e = Next(); e && e->m_pItem && IsConnectItem(e->m_pItem); e = e->Next()) {
+    if (CPatternItemOps* connect = PatternOps(e->m_pItem)) connect->Connect();
+  }
+  if (item->IsTotalItem()) {
     item->SetTotalValue();
   } else if (item->GetNameFlag() != 0) {
     if (ops) ops->ComposeName();

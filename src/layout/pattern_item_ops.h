@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "definition/def_base.h"
 
@@ -26,10 +27,10 @@ class CPatternItemOps {
   // FUNCCOND of a text item: true, with the replacement, when one of its
   // conditions replaces value.
   virtual bool ChkFuncCond(const char* /*value*/, std::string& /*replacement*/) { return false; }
-  // A separator that displays another item takes that item's value.
+  // An item that displays another item takes that item's value.
   virtual void TakeOtherValue() {}
-  // A connect item appends its text to the value of into.
-  virtual void Connect(CdbDefBase* /*into*/) {}
+  // A connect item appends its text to its top item's text.
+  virtual void Connect() {}
   // A name item composes the personal name from its value.
   virtual void ComposeName() {}
   // A text item applies its ATTRITEM lines with the current values.
@@ -74,6 +75,11 @@ class CPatternItemOps {
   }
   // The maximum line count of the text style becomes 1.
   virtual void SetSingleLine() {}
+  // What connect items add: text appended to the item's value text as it
+  // stands (no value rules applied again), and the separator (SEP) of its
+  // continuation attributes, empty when it has none.
+  virtual void AppendText(std::string_view /*text*/) {}
+  virtual std::string GetSepText() { return std::string(); }
 
   // --- block items ---------------------------------------------------------------------
   // The entries of the block item's current pattern, or null.

@@ -8,10 +8,6 @@
 #include "util/string_util.h"
 #include "pagefile/buf_file_vusk.h"
 
-namespace {
-
-// Key and text match byte by byte, '?' on either side standing for any one
-// byte; both must end together.
 bool WildMatch(std::string_view key, std::string_view text) {
   if (key.size() != text.size()) return false;
   for (size_t i = 0; i < key.size(); ++i) {
@@ -19,8 +15,6 @@ bool WildMatch(std::string_view key, std::string_view text) {
   }
   return true;
 }
-
-}  // namespace
 
 void CValList::CopyPayload(CatOneWayList* dst) const {
   auto* d = static_cast<CValList*>(dst);

@@ -9,6 +9,10 @@
 
 #include "util/cat_one_way_list.h"
 
+// Key and text match byte by byte, '?' on either side standing for any one
+// byte; both must end together.
+bool WildMatch(std::string_view key, std::string_view text);
+
 class CValList : public CatOneWayList {
  public:
   CValList() = default;

@@ -59,6 +59,15 @@ class DefRegistry : public runtest::InTempDir {
 
 const CdbStandIn* StandIn(const CdbDefBase* obj) { return dynamic_cast<const CdbStandIn*>(obj); }
 
+// The class an object was made as: a stand-in's class, else the real one.
+std::string ClassOf(const CdbDefBase* obj) {
+  if (const CdbStandIn* s = StandIn(obj)) return s->ClassName();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(*obj).name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? name.get() : typeid(*obj).name();
+}
+
 }  // namespace
 
 TEST_F(DefRegistry, FactoryMakesEachTopLevelCommandsObject) {
@@ -216,20 +225,6 @@ TEST_F(DefRegistry, ItemDefinitionsBecomeTheirTypesClass) {
   EXPECT_EQ(registry.SearchDefPtr(0, "I4"), nullptr);
 }
 
-// The name of an item class the engine has (most derived first).
-static const char* RealItemClass(CdbDefBase* item) {
-  if (dynamic_cast<CFixedPartsItem*>(item)) return "CFixedPartsItem";
-  if (dynamic_cast<CPartsItem*>(item)) return "CPartsItem";
-  if (dynamic_cast<CPhotoItem*>(item)) return "CPhotoItem";
-  if (dynamic_cast<CCadItem*>(item)) return "CCadItem";
-  if (dynamic_cast<CSheetItem*>(item)) return "CSheetItem";
-  if (dynamic_cast<CBlockItem*>(item)) return "CBlockItem";
-  if (dynamic_cast<CdbAdjItemL*>(item)) return "CdbAdjItemL";
-  if (dynamic_cast<CdbAdjItemC*>(item)) return "CdbAdjItemC";
-  if (dynamic_cast<CdbAdjItemDqv*>(item)) return "CdbAdjItemDqv";
-  return nullptr;
-}
-
 TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
   struct Case {
     const char* type;
@@ -238,7 +233,8 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
     int contFlag;
   };
   // Every type makes its class; until a class exists its stand-in carries
-  // that class's name and kind code.
+  // that class's name and kind code. The continuation flag is a stand-in's
+  // (the real text items carry it in their continuation attributes).
   const Case cases[] = {
       {"STANDARD", "CStdItem", 0x401, 0},        {"STANDARD,TOP", "CStdItem", 0x401, 2},
       {"POSTFIXED", "CPostFixedItem", 0x405, 0}, {"PREFIXED", "CPostFixedItem", 0x406, 0},
@@ -270,31 +266,23 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
     ASSERT_EQ(parser.Classify(), ATR_TYPE);
     std::unique_ptr<CdbDefBase> item(CreateItemByType(&parser, "N"));
     ASSERT_NE(item, nullptr);
-    if (std::string(c.className) == "CStdItem") {
-      // The text item is a class of its own; the type's flag becomes its
-      // continuation attributes.
-      auto* t = dynamic_cast<CStdItem*>(item.get());
-      ASSERT_NE(t, nullptr);
-      EXPECT_EQ(t->GetKind(), c.kind);
-      const CContAtr* cont = t->GetItemRecords()->GetContAtr();
-      EXPECT_EQ(cont ? cont->GetKind() : 0, c.contFlag);
-    } else if (const char* real = RealItemClass(item.get())) {
-      EXPECT_EQ(StandIn(item.get()), nullptr);
-      EXPECT_STREQ(real, c.className);
-    } else {
-      // The stand-ins of the classes the engine has not yet.
-      const CdbStandIn* s = StandIn(item.get());
-      ASSERT_NE(s, nullptr);
-      EXPECT_STREQ(s->ClassName(), c.className);
-      EXPECT_EQ(s->ContFlag(), c.contFlag);
-    }
+    EXPECT_EQ(ClassOf(item.get()), c.className);
     EXPECT_EQ(item->GetKind(), c.kind);
     EXPECT_STREQ(item->GetNamePtr(), "N");
+    if (std::string(c.className) == "CStdItem") {
+      // The type's flag becomes the text item's continuation attributes.
+      auto* t = dynamic_cast<CStdItem*>(item.get());
+      ASSERT_NE(t, nullptr);
+      const CContAtr* cont = t->GetItemRecords()->GetContAtr();
+      EXPECT_EQ(cont ? cont->GetKind() : 0, c.contFlag);
+    } else if (const CdbStandIn* s = StandIn(item.get())) {
+      EXPECT_EQ(s->ContFlag(), c.contFlag);
+    }
     // Items are copied by later references, never shared.
     std::unique_ptr<CdbDefBase> copy(item->Clone());
     EXPECT_NE(copy.get(), item.get());
     EXPECT_STREQ(copy->GetNamePtr(), "N");
-    EXPECT_STREQ(RealItemClass(copy.get()), RealItemClass(item.get()));
+    EXPECT_EQ(ClassOf(copy.get()), ClassOf(item.get()));
   }
   for (const char* bad : {"USER", "USER,2", "standard", "NONE"}) {
     CDefParser parser;

@@ -23,7 +23,7 @@ class StandInRun : public runtest::InTempDir {
 
 std::string PageWith(const std::string& patternLines) {
   return "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\nITEM=NAME,V\n>\n"
-         "<ITEMDEF\nNAME=T_DUMMY\nTYPE=DUMMY\n>\n<ITEMDEF\nNAME=T_CONN\nTYPE=CONNECT\n>\n"
+         "<ITEMDEF\nNAME=T_DUMMY\nTYPE=DUMMY\n>\n<ITEMDEF\nNAME=T_CONN\nTYPE=CONNECT\nTOPITEM=NAME\n>\n"
          "<BLOCKDEF\nNAME=BODY\nSIZE=100,10\nPATTERNREF=P\n>\n"
          "<PATTERNDEF\nNAME=P\n" + patternLines + ">\n"
          "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"

@@ -9,6 +9,8 @@
 // the whole page shows where every item went and with which size.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -22,12 +24,14 @@
 #include "definition/item_factory.h"
 #include "util/number_util.h"
 #include "control/prg_mode.h"
+#include "control/run_test_env.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
 #include "layout/cdb_page.h"
 #include "layout/pattern_item_ops.h"
 #include "layout/rel_area.h"
 #include "pagefile/out_file_vusk.h"
+#include "pagefile/page_file_reader.h"
 
 namespace integ {
 
@@ -203,5 +207,26 @@ inline int Prepare(const std::string& text, const std::map<std::string, ItemSetu
 
 // The page loop and the clean-up of a run: the run's result.
 inline int RunPages() { return CleanupRun(MakeMid()); }
+
+// A whole run of def over data (written as data.csv in the current folder)
+// with the items that hook makes for the item types; the factory makes the
+// rest.
+inline int RunWithItems(const std::string& def, const std::string& data, ItemFactoryHook hook) {
+  runtest::WriteFile("data.csv", data);
+  g_PrgMode.m_pszDataFile = "data.csv";
+  SetItemFactoryHook(hook);
+  const int r = Prepare(def, {}, nullptr, false);
+  SetItemFactoryHook(nullptr);
+  if (r != 0) return CleanupRun(r);
+  return RunPages();
+}
+
+// A page file with LF line ends, after the strict reader checked it.
+inline std::string CheckedPage(const char* name) {
+  const std::string bytes = runtest::ReadFile(name);
+  pagefile_test::PageFile pf = pagefile_test::ReadPageFile(bytes);
+  EXPECT_TRUE(pf.ok()) << name << ":\n" << pf.ErrorText();
+  return pagefile_test::ToLf(bytes);
+}
 
 }  // namespace integ

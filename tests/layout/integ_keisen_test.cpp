@@ -57,21 +57,9 @@ class FramedRun : public runtest::InTempDir {
     runtest::InTempDir::TearDown();
   }
   int Run(const std::string& def, const std::string& data) {
-    runtest::WriteFile("data.csv", data);
-    g_PrgMode.m_pszDataFile = "data.csv";
-    SetItemFactoryHook(MakeNameItem);
-    const int r = integ::Prepare(def, {}, nullptr, false);
-    SetItemFactoryHook(nullptr);
-    if (r != 0) return CleanupRun(r);
-    return integ::RunPages();
+    return integ::RunWithItems(def, data, MakeNameItem);
   }
-  // A page file with LF line ends, after the strict reader checked it.
-  static std::string Page(const char* name) {
-    const std::string bytes = runtest::ReadFile(name);
-    pagefile_test::PageFile pf = pagefile_test::ReadPageFile(bytes);
-    EXPECT_TRUE(pf.ok()) << name << ":\n" << pf.ErrorText();
-    return pagefile_test::ToLf(bytes);
-  }
+  static std::string Page(const char* name) { return integ::CheckedPage(name); }
   std::string Log() {
     g_ErrLog.Close();
     return fs::exists("ERR_u.LOG") ? runtest::ReadFile("ERR_u.LOG") : std::string();

@@ -240,6 +240,9 @@ int CStdItem::SetDefPtr(CatDefTemp* registry, CatItemList* items) {
   for (AttrItem& a : m_AttrItems) {
     CatItemList* e = items ? items->FindDbName(a.itemName.c_str(), CatItemList::kSearchBoth)
                            : nullptr;
+    // A record field the pattern does not place is read through a
+    // placeholder entry of its own.
+    if (!e && items) e = items->AddDummy(a.itemName.c_str());
     a.item = e ? e->GetItem() : nullptr;
   }
   if (m_strDisableItem.empty()) return 0;

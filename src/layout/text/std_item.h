@@ -118,6 +118,12 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   void SetSingleLine() override;
   // The HEADER CTRLCHAR, taken when the item has none of its own.
   void SetCtrlChar(const std::string& text) override;
+  // What connect items add goes to the value text as it stands.
+  void AppendText(std::string_view text) override { m_strValue += text; }
+  std::string GetSepText() override {
+    const CContAtr* cont = m_records.GetContAtr();
+    return cont ? cont->GetSep() : std::string();
+  }
 
   CTextItemRecords* GetItemRecords() override { return &m_records; }
 

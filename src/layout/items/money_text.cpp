@@ -1,0 +1,75 @@
+#include "layout/items/money_text.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kWideZero = "０";  // EF BC 90 .. EF BC 99 are ０ .. ９
+
+// Length of the digit at pos (1 ASCII, 3 full-width), 0 when no digit.
+size_t DigitLen(std::string_view s, size_t pos) {
+  const unsigned char c = static_cast<unsigned char>(s[pos]);
+  if (c >= '0' && c <= '9') return 1;
+  if (c == 0xEF && pos + 2 < s.size() && static_cast<unsigned char>(s[pos + 1]) == 0xBC) {
+    const unsigned char t = static_cast<unsigned char>(s[pos + 2]);
+    if (t >= 0x90 && t <= 0x99) return 3;
+  }
+  return 0;
+}
+
+bool IsZero(std::string_view digit) { return digit == "0" || digit == kWideZero; }
+
+}  // namespace
+
+std::string MoneyText(std::string_view value, int unitType, int keta, std::string_view prefix,
+                      std::string_view suffix) {
+  std::vector<std::string_view> digits;
+  bool allDigits = !value.empty();
+  for (size_t pos = 0; pos < value.size() && allDigits;) {
+    const size_t len = DigitLen(value, pos);
+    if (len == 0) allDigits = false;
+    else digits.push_back(value.substr(pos, len));
+    pos += len;
+  }
+  std::string text(prefix);
+  if (unitType != 1 || !allDigits) {
+    text += value;
+    text += suffix;
+    return text;
+  }
+  // Implied zeros take the width of the value's digits.
+  const std::string_view zero = digits.back().size() == 1 ? std::string_view("0") : kWideZero;
+  for (int i = 0; i < keta; ++i) digits.push_back(zero);
+
+  const size_t total = digits.size();
+  // Group boundaries from the end: everything before the last four digits
+  // (万), then one digit each for 千 and 百, then the last two.
+  struct Group {
+    size_t from, to;
+    std::string_view unit;
+  };
+  std::vector<Group> groups;
+  if (total >= 5) groups.push_back({0, total - 4, "万"});
+  if (total >= 4) groups.push_back({total - 4, total - 3, "千"});
+  if (total >= 3) groups.push_back({total - 3, total - 2, "百"});
+  groups.push_back({total >= 2 ? total - 2 : 0, total, ""});
+
+  bool wrote = false;
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const bool last = g + 1 == groups.size();
+    size_t from = groups[g].from;
+    const size_t to = groups[g].to;
+    bool zeros = true;
+    for (size_t i = from; i < to; ++i) zeros = zeros && IsZero(digits[i]);
+    if (zeros) continue;
+    if (last) {
+      while (IsZero(digits[from])) ++from;
+    }
+    for (size_t i = from; i < to; ++i) text += digits[i];
+    text += groups[g].unit;
+    wrote = true;
+  }
+  if (!wrote) text += digits.back();
+  text += suffix;
+  return text;
+}

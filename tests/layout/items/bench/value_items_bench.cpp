@@ -1,0 +1,70 @@
+// Speed of the value transforms of listings: a record value through a
+// 10,000-row substitution table (exact keys and, before them, wildcard
+// rows, so that the first-match order is kept), and money amounts, times,
+// value formats and long-name splits. Reports values per second.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "layout/items/money_text.h"
+#include "layout/items/name_split.h"
+#include "layout/items/subst_table.h"
+#include "layout/items/time_text.h"
+#include "layout/items/value_format.h"
+#include "support/bench_util.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kValues = 100000;
+
+void BM_SubstTable10000Rows(benchmark::State& state) {
+  benchutil::TempDir dir("subst_bench");
+  const std::string file = dir.File("codes.tbl");
+  {
+    std::ofstream f(file, std::ios::binary);
+    // A few wildcard rows first: every lookup of their length must look at
+    // them before its exact row.
+    for (int i = 0; i < 20; ++i) f << "X" << i << "??:group" << i << "\r\n";
+    for (int i = 0; i < kRows - 20; ++i) f << "C" << (100000 + i) << ":品目" << i << "\r\n";
+  }
+  std::vector<std::string> values;
+  values.reserve(kValues);
+  for (int i = 0; i < kValues; ++i) values.push_back("C" + std::to_string(100000 + (i * 7919) % (kRows + 500)));
+  for (auto _ : state) {
+    CSubstTable table;
+    table.Load(file.c_str());
+    size_t found = 0;
+    for (const std::string& v : values) found += table.Find(v) != nullptr;
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kValues);
+}
+BENCHMARK(BM_SubstTable10000Rows)->Unit(benchmark::kMillisecond);
+
+void BM_ValueTransforms(benchmark::State& state) {
+  const char* amounts[] = {"1234567", "5", "1000000", "1020304", "１２３４", "98000", "1,234"};
+  const char* times[] = {"1230", "0905", "１２３０", "2359"};
+  const char* names[] = {"山田太郎", "株式会社山田商事東京本社営業部", "あいうえおかきくけこさしすせそたちつ"};
+  const ValueFormat format = *ParseValueFormat("No.%-4s");
+  std::string out;
+  size_t i = 0;
+  for (auto _ : state) {
+    out = MoneyText(amounts[i % 7], 1, i % 3, "￥", "円");
+    benchmark::DoNotOptimize(out.data());
+    out = InsertAtWidth(times[i % 4], ":", 2);
+    benchmark::DoNotOptimize(out.data());
+    out = ApplyValueFormat(format, amounts[i % 7]);
+    benchmark::DoNotOptimize(IsOddValue(out));
+    out = SplitLongName(names[i % 3], "|", "＃");
+    benchmark::DoNotOptimize(out.data());
+    ++i;
+  }
+  // Four values each iteration.
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4);
+}
+BENCHMARK(BM_ValueTransforms);
+
+}  // namespace
