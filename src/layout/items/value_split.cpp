@@ -27,11 +27,11 @@ bool DivideValue(std::string_view value, std::string_view sep, bool reverse, std
   return true;
 }
 
-CSubstTable::CSubstTable(std::string fileName) : m_strFileName(std::move(fileName)) {}
+CSubst2Table::CSubst2Table(std::string fileName) : m_strFileName(std::move(fileName)) {}
 
-CSubstTable::~CSubstTable() { delete m_pTable; }
+CSubst2Table::~CSubst2Table() { delete m_pTable; }
 
-const std::string* CSubstTable::Find(std::string_view text) {
+const std::string* CSubst2Table::Find(std::string_view text) {
   if (!m_pTable) {
     m_pTable = new CValList;
     // The table's name is text of the definition; files are opened by
@@ -42,7 +42,7 @@ const std::string* CSubstTable::Find(std::string_view text) {
   return m_pTable->SearchInStr(text);
 }
 
-bool Subst2Value(CSubstTable& table, std::string_view checkText, const std::string* defaultText,
+bool Subst2Value(CSubst2Table& table, std::string_view checkText, const std::string* defaultText,
                  std::string* out) {
   if (const std::string* found = table.Find(checkText)) {
     *out = *found;

@@ -18,12 +18,12 @@ bool DivideValue(std::string_view value, std::string_view sep, bool reverse, std
 
 // The table of a SUBST2 item, read from its file with ":" between key and
 // value on first use; a file that cannot be read leaves it empty for good.
-class CSubstTable {
+class CSubst2Table {
  public:
-  explicit CSubstTable(std::string fileName);
-  ~CSubstTable();
-  CSubstTable(const CSubstTable&) = delete;
-  CSubstTable& operator=(const CSubstTable&) = delete;
+  explicit CSubst2Table(std::string fileName);
+  ~CSubst2Table();
+  CSubst2Table(const CSubst2Table&) = delete;
+  CSubst2Table& operator=(const CSubst2Table&) = delete;
 
   // The value of the first key that occurs in text, or null.
   const std::string* Find(std::string_view text);
@@ -36,5 +36,5 @@ class CSubstTable {
 
 // What a SUBST2 item shows for the check item's text: the table's value,
 // else the default text when there is one; false: the value stays.
-bool Subst2Value(CSubstTable& table, std::string_view checkText, const std::string* defaultText,
+bool Subst2Value(CSubst2Table& table, std::string_view checkText, const std::string* defaultText,
                  std::string* out);

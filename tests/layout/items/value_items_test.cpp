@@ -51,7 +51,7 @@ class Subst2Test : public runtest::InTempDir {};
 
 TEST_F(Subst2Test, TableKeyInsideTheValueElseTheDefault) {
   WriteFile("subst.tbl", "A:x\r\nB:y\r\n");
-  CSubstTable table("subst.tbl");
+  CSubst2Table table("subst.tbl");
   const std::string dflt = "none";
   struct Case {
     const char* check;
@@ -72,7 +72,7 @@ TEST_F(Subst2Test, TableKeyInsideTheValueElseTheDefault) {
   }
   // A table that cannot be read is empty for good: the default, or the
   // value as it stands.
-  CSubstTable missing("no-such.tbl");
+  CSubst2Table missing("no-such.tbl");
   std::string out;
   EXPECT_TRUE(Subst2Value(missing, "zBz", &dflt, &out));
   EXPECT_EQ(out, "none");
