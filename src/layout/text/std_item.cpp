@@ -16,6 +16,7 @@
 #include "layout/text/line_composer.h"
 #include "layout/text/next_def.h"
 #include "layout/text/specific_style.h"
+#include "neworder/chg_info.h"
 #include "recdata/vallist.h"
 #include "util/cat_ptr_list.h"
 #include "util/char_util.h"
@@ -231,6 +232,7 @@ int CStdItem::SetDefPtr(CatDefTemp* registry, CatItemList* items) {
     // reductions change.
     m_pStyle.reset(style);
     m_bOwnStyle = false;
+    for (const StyleChg& c : m_StyleChgs) ApplyStyleChg(c.kind, &c.value, c.text.c_str());
   } else if (m_bOwnStyle && m_pStyle->GetColor() && !m_pColor) {
     m_pColor = *m_pStyle->GetColor();
   }
@@ -613,5 +615,60 @@ void CStdItem::AdjustByMargins(double* x, double* y, char dir) const {
       case 'L': *x += l; break;
       default: break;
     }
+  }
+}
+
+void CStdItem::ApplyItemChg(int kind, const double* value, const char* text) {
+  const char* t = text ? text : "";
+  const double number = value ? *value : 0.0;
+  switch (kind) {
+    case kChgTume:
+      // Any tume asked for is kind T (a K from the definition stays K).
+      if (ChgValueInt(value) != 0)
+        m_nFlags |= kTumeT;
+      else
+        m_nFlags &= ~static_cast<uint32_t>(kTumeK);
+      return;
+    case kChgTextPos:
+      // Two single-byte characters; anything else is no text position.
+      if (t[0] && t[1] && !(static_cast<unsigned char>(t[0]) & 0x80) &&
+          !(static_cast<unsigned char>(t[1]) & 0x80)) {
+        m_cTextPos[0] = t[0];
+        m_cTextPos[1] = t[1];
+      }
+      return;
+    case kChgLfChar: m_strLFChar = MarkPair(t); return;
+    case kChgPrePostCom: m_nFlags2 |= kPreCom | kPostCom; return;
+    case kChgTumeStyle:
+      if (ChgValueInt(value) == 0) m_nFlags &= ~static_cast<uint32_t>(kTumeK);
+      break;
+    default: break;
+  }
+  // The style named by STYLEREF is taken after the host's changes arrive.
+  if (!m_strStyleRef.empty() || !m_pStyle) {
+    m_StyleChgs.push_back({kind, value ? *value : 0.0, t});
+    return;
+  }
+  ApplyStyleChg(kind, value, t);
+}
+
+void CStdItem::ApplyStyleChg(int kind, const double* value, const char* text) {
+  const char* t = text ? text : "";
+  const double number = value ? *value : 0.0;
+  if (!m_pStyle) return;
+  CdbTxtStyle& style = *m_pStyle;
+  switch (kind) {
+    case kChgHenkei: style.SetHenkei(number); break;
+    case kChgCp: style.SetCharSpacing(number); break;
+    case kChgFontE: style.SetFontEPair(t); break;
+    case kChgCSize: style.SetSizeJ(number); break;
+    case kChgMaxLno: style.SetMaxLines(ChgValueInt(value)); break;
+    case kChgLnPitch: style.SetLinePitchText(t); break;
+    case kChgYInt: style.SetYInt(ChgValueInt(value)); break;
+    case kChgTumeStyle: style.SetTumeKind(static_cast<char>(ChgValueInt(value))); break;
+    case kChgKanaTume: style.SetKana(ChgValueInt(value)); break;
+    case kChgUserAttr: style.SetUserAttr(t); break;
+    case kChgFontName: style.SetAllFonts(t); break;
+    default: break;
   }
 }

@@ -127,6 +127,10 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
 
   CTextItemRecords* GetItemRecords() override { return &m_records; }
 
+  // A host change of the item's text or its style (the text kinds of the
+  // change information).
+  void ApplyItemChg(int kind, const double* value, const char* text) override;
+
   // --- the subclasses' hooks (affix items, names, postal codes) --------------------
   virtual double GetAffixWidth() { return 0.0; }
   virtual int HasOwnPos() { return 0; }
@@ -251,6 +255,15 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   int m_nMetricsDone = 0;
   std::vector<GaijiMark> m_Gaiji;
   CDblPoint m_ComposedSize;
+  // Host changes of the style that arrived before the style named by
+  // STYLEREF was taken: applied to it whenever it is taken.
+  struct StyleChg {
+    int kind;
+    double value;
+    std::string text;
+  };
+  std::vector<StyleChg> m_StyleChgs;
+  void ApplyStyleChg(int kind, const double* value, const char* text);
   double m_dLastLineLen = 0.0;
   friend class CLineComposer;
 };
