@@ -11,6 +11,7 @@
 #include "control/run_test_env.h"
 #include "layout/cdb_page.h"
 #include "layout/text/gaiji_table.h"
+#include "layout/text/kinsoku.h"
 #include "pagefile/out_file_vusk.h"
 
 namespace {
@@ -252,6 +253,9 @@ TEST_F(GaijiTest, TheRunSetupHandsOverTheFigFileNames) {
   g_pRootPage = &page;
   SetMiscData();
   g_pRootPage = nullptr;
+  // Only the figure table is looked at: the run's kinsoku settings go.
+  delete g_pKinsoku;
+  g_pKinsoku = nullptr;
   // The settings are cleared at the end of a run; the table keeps the names.
   g_PrgMode.m_pszFigFile[0].clear();
   g_PrgMode.m_pszFigFile[1].clear();

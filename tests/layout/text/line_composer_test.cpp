@@ -23,6 +23,7 @@ class LineComposer : public styletest::StyleTest {
     runtest::WriteFile("ascii.pit", pitchtest::StandardPitFile());
     runtest::WriteFile("kinsoku.txt", "H:、。」\nT:「\n");
     ReadTable("fonts.tbl", "ascii.pit", 4);
+    delete g_pKinsoku;  // a run set up by an earlier test may have made one
     g_pKinsoku = new CKinsoku;
     g_pKinsoku->SetFile("kinsoku.txt");
   }

@@ -126,6 +126,7 @@ TEST_F(Cups, OrlathMain40LaysOutTheSampleThroughTheDefaultDestination) {
     const fs::path sample = fs::path(ORLATH_SOURCE_DIR) / "examples" / "sample";
     fs::copy_file(sample / "sample.def", m_dir / "sample.def");
     fs::copy_file(sample / "names.csv", m_dir / "names.csv");
+    fs::copy_file(sample / "fonts.tbl", m_dir / "fonts.tbl");
     std::string def = "sample.def", data = "names.csv", home = Home();
     ASSERT_EQ(0, OrlathMain40(def.data(), data.data(), const_cast<char*>(""), 0, home.data(),
                               const_cast<char*>("")));
