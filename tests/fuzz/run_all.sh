@@ -39,6 +39,8 @@ fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Leaks of system libraries, not of the engine (see the file).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../lsan.supp}
 common=(-timeout=5 -rss_limit_mb=2048 -print_final_stats=1)
 
 failed=()
