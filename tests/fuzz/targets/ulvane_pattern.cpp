@@ -1,6 +1,7 @@
 // Imposition pattern file: arbitrary bytes read as menptrn.dat, in both
 // lookup modes, then the lookups and every page position of every sheet.
 // The first byte chooses the lookup mode; the rest is the file.
+#include <set>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -36,9 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int r = ReadPatternFile(lists, "");
   FUZZ_CHECK(r == 0 || r == -6);
 
+  // A lookup by name finds the first list entry of that name (a file may
+  // name two alike).
+  std::set<std::string> seen;
   for (const auto& a : lists.m_aryLst) {
     CDataAray* p = FindDataAray(lists, "", a->m_strName);
     CBlkAray* b = FindBlkAray(lists, a->m_strName);
+    if (!seen.insert(a->m_strName).second) continue;
     FUZZ_CHECK(!g_UlvState.aryLstMode || (p == a->m_pPtrn && b == a->m_pBlk));
   }
   for (const auto& b : lists.m_blkAray) {
