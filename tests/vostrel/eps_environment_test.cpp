@@ -182,8 +182,8 @@ TEST_F(EpsEnvironmentTest, SeparatorRulesOfTheSetters) {
     env.SetHomePath("C:");
     EXPECT_EQ("C:\\", env.GetHomePath());  // a colon does not count for home folders
     EXPECT_EQ("C:\\PITCH\\", env.GetPitchPath());
-    env.SetHomePath("/work/home/");
-    EXPECT_EQ("/work/home/", env.GetHomePath());
+    env.SetHomePath("/srv/orlath/");
+    EXPECT_EQ("/srv/orlath/", env.GetHomePath());
     // A CP932 character whose second byte is 0x5C is no separator.
     env.SetHomePath("C:\\\x95\x5c");
     EXPECT_EQ("C:\\\x95\x5c\\", env.GetHomePath());
