@@ -674,6 +674,16 @@ int CLineComposer::WritePendingTags(COutFileVusk& writer) {
   return r;
 }
 
+int CLineComposer::CloseInlineStyle(COutFileVusk& writer) {
+  // The inline tags are written as they are, past the writer's attribute
+  // state: left standing they would set every later item of the page in
+  // the inline values wherever the writer sees no change to state.
+  if (m_nMode != 1 || (m_nStyleState & 0xFF) == 0) return 0;
+  m_nStyleState = 0;
+  m_nPendingTags = 0;
+  return m_strTagOff.empty() ? 0 : writer.WriteString(m_strTagOff);
+}
+
 std::string CLineComposer::OutputText(std::string_view text, int from, int to) const {
   std::string out;
   int at = from;
