@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "control/prg_mode.h"
+#include "control/run_state.h"
 #include "layout/text/kinsoku.h"
 #include "layout/text/line_composer.h"
 #include "layout/text/std_item.h"
@@ -121,6 +122,42 @@ TEST_F(LineComposer, BreaksLimitsAndMarks) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(Compose(item, c.value), c.expect);
   }
+}
+
+// HENKEI: in an item with HENKEI the characters of the HENKEIFILE list
+// advance by the character's extent across where the deformation makes it
+// differ from the advance along: condensed to half width along the line
+// they take the full 5 mm, flattened across they take 2.5 mm. Other items,
+// other characters and undeformed styles measure as before.
+TEST_F(LineComposer, HenkeiCharactersKeepTheirWidth) {
+  g_CharList.AddVal("ー");
+  g_nCharListState = 1;
+  struct Case {
+    const char* label;
+    const char* style;
+    const char* lines;
+    const char* value;
+    const char* expect;
+  } cases[] = {
+      {"condensed: listed characters at full width", "CH=C,0.5\n", "SIZE=30,100\nHENKEI=1\n",
+       "ーーーーーーあ", "0@18 10@21"},
+      {"others condensed", "CH=C,0.5\n", "SIZE=30,100\nHENKEI=1\n",
+       "ああああああああああああ", "10@36"},
+      {"an item without HENKEI", "CH=C,0.5\n", "SIZE=30,100\n", "ーーーーーーあ", "10@21"},
+      {"a style without deformation", "", "SIZE=30,100\nHENKEI=1\n", "ーーーーーーあ",
+       "0@18 10@21"},
+      {"flattened: listed characters at the height across", "CH=H,0.5\n",
+       "SIZE=30,100\nHENKEI=1\n", "ーーーーーーーーーーーーあ", "0@36 10@39"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CStdItem* item = Item(c.style, c.lines);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(Compose(item, c.value), c.expect);
+  }
+  g_nCharListState = 0;
+  EXPECT_EQ(Compose(Item("CH=C,0.5\n", "SIZE=30,100\nHENKEI=1\n"), "ーーーーーーあ"), "10@21")
+      << "without a list read";
 }
 
 TEST_F(LineComposer, OverflowMarkLaysEverythingOut) {
