@@ -182,6 +182,33 @@ TEST_F(LineComposer, CheckFitReportsNoProgress) {
   EXPECT_EQ(Log(), LogLine("［項目オーバーフロー］レコード番号:0, DBITEM:I, STYLE:S, 項目値:あい:"));
 }
 
+// BACKWORDOVERLAP: a fit that ends gives 2000 until the pattern has shrunk
+// the item once (its mark), whatever the text's own result; the next
+// record starts without the mark.
+TEST_F(LineComposer, BackwordOverlapAsksForTheShrinkOnce) {
+  CStdItem* item = Item("", "SIZE=30,10\nBACKWORDOVERLAP=D,2\n");
+  int sides = 0;
+  double gap = 0;
+  ASSERT_TRUE(item->GetBackOverlap(&sides, &gap));
+  EXPECT_EQ(sides, CStdItem::kOverlapD);
+  EXPECT_EQ(gap, 2.0);
+  const auto fit = [&](const char* value) {
+    item->SetValue(value);
+    double size[2] = {30, 10};
+    int pos = 0;
+    return item->CheckFit(size, &pos);
+  };
+  EXPECT_EQ(fit("あいう"), 2000);
+  EXPECT_EQ(fit(""), 2000);
+  item->SetOverlapDone();
+  EXPECT_FALSE(item->GetBackOverlap(&sides, &gap));
+  EXPECT_EQ(fit("あいう"), 10);
+  EXPECT_EQ(fit("あいうえおかきくけこさしすせそたちつてと"), 2);
+  item->ResetState(0);
+  EXPECT_EQ(fit("あいう"), 2000);
+  EXPECT_EQ(Log(), "");
+}
+
 TEST_F(LineComposer, BlankValueFitsAsNothingToLayOut) {
   CStdItem* item = Item("", "SIZE=30,10\n");
   for (const char* v : {"", " "}) {
