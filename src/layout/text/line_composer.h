@@ -60,6 +60,10 @@ class CLineComposer {
   void NextLinePos();
   // Output mode: writes the pending inline-style tags.
   int WritePendingTags(COutFileVusk& writer);
+  // Output mode, after the item's last line: an inline style still open
+  // (the value ended inside it) states the style's values again, as the
+  // writer knows them.
+  int CloseInlineStyle(COutFileVusk& writer);
   // Decides the tume attribute of the line on the writer.
   int SetTume(COutFileVusk& writer);
 

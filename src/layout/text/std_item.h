@@ -222,6 +222,9 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   uint16_t m_nOverlapDir = 0;
   double m_dOverlapLen = 0.0;
   std::unique_ptr<CdbTxtStyle> m_pStyle;
+  // The style STYLEREF names as the definition handed it, never changed
+  // (later takers copy it); m_pStyle is the item's copy.
+  std::unique_ptr<CdbTxtStyle> m_pStyleTaken;
   bool m_bOwnStyle = false;  // m_pStyle is the item's inline style
   std::string m_strStyleRef;
   char m_cTextPos[2] = {'B', 'L'};

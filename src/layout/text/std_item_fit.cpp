@@ -189,6 +189,7 @@ int CStdItem::OutputItem() {
     if (result == CLineComposer::kDone || result == CLineComposer::kMaxLines) break;
     if (result == CLineComposer::kNoFit && !area->GetNextArea()) break;
   }
+  if (tagsWritten) composer.CloseInlineStyle(g_OutFile);
   if (m_pIllegal1) m_pIllegal1->applied = 0;
   return 0;
 }
