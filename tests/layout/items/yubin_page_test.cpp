@@ -6,6 +6,7 @@
 #include "control/run_test_env.h"
 #include "measure/pitch_test_env.h"
 #include "orlath.h"
+#include "support/page_run.h"
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;
@@ -102,4 +103,49 @@ TEST_F(YubinPage, ReferencesThatAreNotFound) {
     EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
     fs::remove("ERR_u.LOG");
   }
+}
+
+// A postal-code item referenced twice is copied with its form (prefix,
+// separator, rates, following item): the two references write "123" and
+// "456" with the same following code. A divide item whose receiving item is
+// itself (DS) or hands the part back (D1 and D2 name each other) takes
+// what comes back whole instead of dividing without end: DS keeps "s1",
+// D1 "r1", and D2, whose own field is empty, nothing.
+TEST_F(YubinPage, CopiesAndDivideItemsThatHandBack) {
+  const std::string def =
+      "<HEADER\nERRMODE=1000\n>\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n"
+      "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"6)\nITEM=A,B,N,S,R,Q\n>\n"
+      "<STYLEDEF\nNAME=SY\nFONT=1\nTY=T\nCSIZE=4\n>\n"
+      "<ITEMDEF\nNAME=Y\nTYPE=YUBIN\nSTYLEREF=SY\nSIZE=6,20\nXPOS=2,L,P,L\nYPOS=-2,T,P,T\n"
+      "TEXTPOS=TR\n"
+      "STR=〒\nSEP=-\nYUNEXT=N\nYURATE1=0.5\nYURATE2=0.6\n>\n"
+      "<ITEMDEF\nNAME=T\nTYPE=STANDARD\nSTYLEREF=SY\n>\n"
+      "<ITEMDEF\nNAME=DS\nTYPE=DIVIDE\nSTYLEREF=SY\nSIZE=6,20\nXPOS=40,L,P,L\n"
+      "YPOS=-2,T,P,T\nTEXTPOS=TL\nSEP=-\nNEXTDEF=S\n>\n"
+      "<ITEMDEF\nNAME=D1\nTYPE=DIVIDE\nSTYLEREF=SY\nSIZE=6,20\nXPOS=50,L,P,L\n"
+      "YPOS=-2,T,P,T\nTEXTPOS=TL\nSEP=-\nNEXTDEF=Q\n>\n"
+      "<ITEMDEF\nNAME=D2\nTYPE=DIVIDE\nSTYLEREF=SY\nSIZE=6,20\nXPOS=60,L,P,L\n"
+      "YPOS=-2,T,P,T\nTEXTPOS=TL\nSEP=-\nNEXTDEF=R\n>\n"
+      "<PATTERNDEF\nNAME=P\nITEMSET=A,Y\nITEMSET=B,Y\nHITEMSET=N,T\nITEMSET=S,DS\n"
+      "ITEMSET=R,D1\nITEMSET=Q,D2\n>\n"
+      "<BLOCKDEF\nNAME=B\nSIZE=100,30\nPATTERNREF=P\n>\n"
+      "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,1,D,40,N\nBLOCK=B,1\n>\n>\n";
+  ASSERT_EQ(pagerun::Run("copy.def", def, "copy.csv", "123,456,7890,s1-s2,r1-r2,\n"), 0) << Log();
+  using pagerun::L;
+  // The form at (18, 285) for base R: codes centred at 16, a step of 4 mm.
+  auto form = [](const std::string& code) {
+    return L("T 18,285 〒") + L("<TA K=Y>") + L("<TA BP=TC>") + L("<TA CH=C,R=0.50>") +
+           L("T 16,281 " + code) + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>") +
+           L("T 18,277 -") + L("<TA K=Y>") + L("<TA BP=TC>") + L("<TA CH=C,R=0.60>") +
+           L("T 16,273 7890") + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>");
+  };
+  auto tags = [](const char* base) {
+    return L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") + L(std::string("<TA BP=") + base + ">") +
+           L("<TA SZ=4>");
+  };
+  EXPECT_EQ(ReadFile("P001.utf"), pagerun::kHead + tags("TR") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                                      form("123") + tags("TR") + form("456") + tags("TL") +
+                                      L("T 50,285 s1") + L("T 60,285 r1"));
+  EXPECT_EQ(Log(), "");
 }
