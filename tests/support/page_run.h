@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "control/run_test_env.h"
 #include "orlath.h"
@@ -31,13 +32,19 @@ inline std::string Crlf(std::string_view text) {
   return crlf;
 }
 
+// Runs the definition file defName on the data file dataName, both in the
+// current folder: OrlathMain4's result.
+inline int RunFiles(std::string defName, std::string dataName) {
+  return OrlathMain4(defName.data(), dataName.data(), const_cast<char*>(""), 0, nullptr, "", "");
+}
+
 // Runs def on data, written as the files defName and dataName: OrlathMain4's
 // result.
 inline int Run(std::string defName, const std::string& def, std::string dataName,
                const std::string& data) {
   runtest::WriteFile(defName, Crlf(def));
   runtest::WriteFile(dataName, data);
-  return OrlathMain4(defName.data(), dataName.data(), const_cast<char*>(""), 0, nullptr, "", "");
+  return RunFiles(std::move(defName), std::move(dataName));
 }
 
 // A file of the run's folder, "" when the run did not write it.

@@ -5,7 +5,6 @@
 
 #include "control/run_test_env.h"
 #include "measure/pitch_test_env.h"
-#include "orlath.h"
 #include "support/page_run.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +24,10 @@ class YubinPage : public runtest::InTempDir {
     WriteFile("fonts.tbl", Fixture("fonts.tbl"));
     WriteFile("ascii.pit", pitchtest::StandardPitFile());
   }
-  static int Main4(const char* def, const char* data) {
-    std::string d = def, f = data;
-    return OrlathMain4(d.data(), f.data(), const_cast<char*>(""), 0, nullptr, "", "");
-  }
+  static int Main4(const char* def, const char* data) { return pagerun::RunFiles(def, data); }
   std::string Log() {
     g_ErrLog.Close();
-    return fs::exists("ERR_u.LOG") ? ReadFile("ERR_u.LOG") : std::string();
+    return pagerun::ErrLog();
   }
 };
 
