@@ -17,7 +17,6 @@
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;
-using runtest::WriteFile;
 
 // An item at (50, 20) of 10 x 4 (composed extent), by side, base point
 // and writing direction; offsets (1, 2).

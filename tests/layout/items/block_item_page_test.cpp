@@ -10,7 +10,6 @@
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;
-using runtest::WriteFile;
 
 namespace {
 

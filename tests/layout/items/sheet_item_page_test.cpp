@@ -11,7 +11,6 @@
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;
-using runtest::WriteFile;
 
 namespace {
 
