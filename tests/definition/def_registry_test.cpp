@@ -254,6 +254,7 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
       {"ADJ_C", "CdbAdjItemC", 0, 0},            {"BLOCK", "CBlockItem", 0x425, 0},
       {"GROUP", "CBlockItem", 0x425, 0},         {"YUBIN", "CYubinItem", 0x401, 0},
       {"DIVIDE", "CDivideItem", 0x401, 0},       {"APSPC", "CAPItem", 0x401, 0},
+      {"YUBIN,CONT", "CYubinItem", 0x401, 4},    {"SUBST2,TOP", "CSubstItem2", 0x401, 2},
       {"SHEET", "CSheetItem", 0x425, 0},         {"LEADER", "CdbAdjItemDqv", 0, 0},
       {"PHOTO,2", "CPhotoItem", 0x421, 0},       {"CAD,1", "CCadItem", 0x423, 0},
       {"USER,1", "CUserItem_1", 0x40F, 0},
@@ -269,10 +270,8 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
     EXPECT_EQ(ClassOf(item.get()), c.className);
     EXPECT_EQ(item->GetKind(), c.kind);
     EXPECT_STREQ(item->GetNamePtr(), "N");
-    if (std::string(c.className) == "CStdItem") {
+    if (auto* t = dynamic_cast<CStdItem*>(item.get())) {
       // The type's flag becomes the text item's continuation attributes.
-      auto* t = dynamic_cast<CStdItem*>(item.get());
-      ASSERT_NE(t, nullptr);
       const CContAtr* cont = t->GetItemRecords()->GetContAtr();
       EXPECT_EQ(cont ? cont->GetKind() : 0, c.contFlag);
     } else if (const CdbStandIn* s = StandIn(item.get())) {

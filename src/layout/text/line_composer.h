@@ -52,6 +52,12 @@ class CLineComposer {
   void NextLineStep();
   // Records the text extent in the item.
   void Finish(int result);
+  // An extent measured by the item itself (along, across) in place of the
+  // composed lines' (the postal-code form); Finish records it.
+  void SetTextExtent(const CDblPoint& extent) {
+    m_dMaxLen = extent.x;
+    m_dAcrossTotal = extent.y;
+  }
   // The start point of the block of lines in area (a box) for textPos.
   void StartPos(CdbBox* area, const char textPos[2]);
   // The current line's position.
