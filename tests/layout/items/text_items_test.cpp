@@ -1,0 +1,380 @@
+// The text item kinds built on the standard text item, as the factory makes
+// them from definition lines: what their values become (money amounts,
+// times, table codes, parity positions, long names, affixes), what the
+// show-other, alternate and fixed items take from the items they name, and
+// their copies.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "definition/def_codes.h"
+#include "definition/def_parser.h"
+#include "definition/def_registry.h"
+#include "definition/item_factory.h"
+#include "layout/cat_item_list.h"
+#include "layout/items/alt_item.h"
+#include "layout/items/dsp_other_item.h"
+#include "layout/items/dummy_item.h"
+#include "layout/items/even_odd_item.h"
+#include "layout/items/fixed_item.h"
+#include "layout/items/midasi_item.h"
+#include "layout/items/subst_item.h"
+#include "layout/items/subst_table.h"
+#include "layout/items/user_item.h"
+#include "layout/text/style_fixture.h"
+
+namespace {
+
+void Feed(CdbDefBase& target, const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) {
+    CDefParser parser;
+    parser.SetFileName("t.def");
+    parser.SetLineNo(7);
+    parser.SetLine(l);
+    parser.Classify();
+    target.SetAttr(&parser);
+  }
+}
+
+// The item an ITEMDEF of this TYPE and these lines makes.
+template <class Item = CStdItem>
+std::unique_ptr<Item> Make(const std::string& type, const std::vector<std::string>& lines = {}) {
+  CDefParser parser;
+  parser.SetLine("TYPE=" + type);
+  parser.Classify();
+  CdbDefBase* made = CreateItemByType(&parser, "I");
+  Feed(*made, lines);
+  auto* item = dynamic_cast<Item*>(made);
+  EXPECT_NE(item, nullptr) << type;
+  if (!item) delete made;
+  return std::unique_ptr<Item>(item);
+}
+
+std::string Text(CStdItem& item, const char* value) {
+  item.SetValue(value);
+  return item.GetValueStr();
+}
+
+class TextItems : public styletest::StyleTest {};
+
+TEST_F(TextItems, MoneyAmounts) {
+  struct Case {
+    const char* value;
+    int keta;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"1234567", 0, "￥123万4千5百67円"},
+      {"12345", 2, "￥123万4千5百円"},
+      {"1200", 3, "￥120万円"},
+      {"35", 4, "￥35万円"},
+      {"5", 0, "￥5円"},
+      {"125", 3, "￥12万5千円"},
+      {"1000000", 0, "￥100万円"},
+      {"12300", 2, "￥123万円"},
+      {"1020304", 0, "￥102万3百4円"},
+      {"1234", 1, "￥1万2千3百40円"},
+      {"3", 5, "￥30万円"},
+      {"１２３４", 0, "￥１千２百３４円"},
+      {"1,234", 0, "￥1,234円"},
+      {"-5", 0, "￥-5円"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " KETA " + std::to_string(c.keta));
+    auto item = Make("MONEY", {"UTYPE=1", "STR_B=￥", "STR_A=円", "KETA=" + std::to_string(c.keta)});
+    EXPECT_EQ(Text(*item, c.value), c.text);
+  }
+  // An empty value is a blank item, not the last record's amount; NULLSTR
+  // applies to it.
+  auto item = Make("MONEY", {"UTYPE=1", "S_STR=円"});
+  EXPECT_EQ(Text(*item, "1234"), "1千2百34円");
+  EXPECT_EQ(Text(*item, ""), "");
+  EXPECT_EQ(item->HasValue(), 1);
+  auto withNull = Make("MONEY", {"UTYPE=1", "NULLSTR=―"});
+  EXPECT_EQ(Text(*withNull, ""), "―");
+  // Unit type 0 (the default) prints the amount as it stands.
+  auto plain = Make("MONEY", {"STR_B=￥", "STR_A=円"});
+  EXPECT_EQ(Text(*plain, "1234567"), "￥1234567円");
+  std::unique_ptr<CdbDefBase> copy(withNull->Clone());
+  EXPECT_EQ(static_cast<CStdItem&>(*copy).SetValue("12000"), 0);
+  EXPECT_STREQ(copy->GetValueStr(), "1万2千");
+}
+
+TEST_F(TextItems, TimeInsertion) {
+  struct Case {
+    const char* value;
+    const char* insert;
+    int pos;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"1230", ":", 2, "12:30"},
+      {"1230", ":", 4, "1230"},  // four characters: no insertion
+      {"1230", ":", 0, ":1230"},
+      {"１２３０", ":", 4, "１２:３０"},
+      {"", ":", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " at " + std::to_string(c.pos));
+    auto item = Make("TIME", {std::string("STR=") + c.insert, "STRPOS=" + std::to_string(c.pos)});
+    EXPECT_EQ(Text(*item, c.value), c.text);
+    std::unique_ptr<CdbDefBase> copy(item->Clone());
+    EXPECT_EQ(Text(static_cast<CStdItem&>(*copy), c.value), c.text);
+  }
+  // Without a text to insert the value takes the standard rules.
+  auto plain = Make("TIME", {"NULLSTR=--:--"});
+  EXPECT_EQ(Text(*plain, "1230"), "1230");
+  EXPECT_EQ(Text(*plain, ""), "--:--");
+}
+
+TEST_F(TextItems, SubstitutionTable) {
+  runtest::WriteFile("codes.tbl", "// codes\r\n1?:A\r\n10:B\r\n2:C\r\n2:D\r\n");
+  auto item = Make<CSubstItem>("SUBST", {"SFILE=codes.tbl"});
+  EXPECT_EQ(Text(*item, "10"), "A");  // the first matching line wins
+  EXPECT_EQ(Text(*item, "19"), "A");
+  EXPECT_EQ(Text(*item, "2"), "C");
+  EXPECT_EQ(Text(*item, "3"), "3");  // no match: the value
+  EXPECT_EQ(Text(*item, "100"), "100");
+  // A copy reads the table on its own first value.
+  std::unique_ptr<CdbDefBase> copy(item->Clone());
+  EXPECT_FALSE(static_cast<CSubstItem&>(*copy).GetTable().IsLoaded());
+  EXPECT_EQ(Text(static_cast<CStdItem&>(*copy), "15"), "A");
+
+  // A table that cannot be read passes values and is not tried again.
+  auto missing = Make<CSubstItem>("SUBST", {"SFILE=none.tbl"});
+  EXPECT_EQ(Text(*missing, "10"), "10");
+  runtest::WriteFile("none.tbl", "10:X\r\n");
+  EXPECT_EQ(Text(*missing, "10"), "10");
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(TextItems, EvenOddPositionAndFormat) {
+  struct Case {
+    const char* value;
+    double x, y;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"7", 150, 10, "No.7"}, {"-3", 150, 10, "No.-3"}, {"0", 20, 10, "No.0"},
+      {"", 20, 10, "No."},    {"abc", 20, 10, "No.abc"}, {"12", 20, 10, "No.12"},
+  };
+  auto item = Make<CEvenOddItem>("EVENODD", {"EVENPOS=20,10", "ODDPOS=150,10", "FORMAT=No.%s"});
+  EXPECT_EQ(item->HasOwnPos(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(Text(*item, c.value), c.text);
+    CDblPoint at;
+    item->GetDefPos(&at);
+    EXPECT_EQ(styletest::N(at.x) + "," + styletest::N(at.y),
+              styletest::N(c.x) + "," + styletest::N(c.y));
+  }
+  // Formats come from definitions: only one "%s" with flags, width and
+  // precision, and "%%"; anything else is a definition error and no format.
+  std::string log;
+  for (const char* bad : {"%s%s", "%n", "%d", "No.", "%"}) {
+    SCOPED_TRACE(bad);
+    auto refused = Make<CEvenOddItem>("EVENODD", {std::string("FORMAT=") + bad});
+    EXPECT_EQ(Text(*refused, "5"), "5");
+    log += testlog::DefErrLine("t.def", 7, ATR_FORMAT, bad);
+  }
+  auto padded = Make<CEvenOddItem>("EVENODD", {"FORMAT=[%-4s]%%"});
+  EXPECT_EQ(Text(*padded, "7"), "[7   ]%");
+  EXPECT_EQ(Log(), log);
+}
+
+TEST_F(TextItems, LongNamesSplitOntoTwoLines) {
+  const std::string name19 = "東京都千代田区丸の内一丁目株式会社山田";
+  auto chars = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += name19.substr(3 * i, 3);
+    return s;
+  };
+  struct Case {
+    int count;
+    int splitAfter;  // 0: the marker in front
+  };
+  const Case cases[] = {{10, 0}, {11, 8}, {16, 8}, {17, 9}, {18, 9}, {19, 10}};
+  auto item = Make("APSPC", {"LFCHAR=＃", "NOTBREAK=＠"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const std::string v = chars(c.count);
+    const std::string expected =
+        c.splitAfter == 0 ? "＠" + v : v.substr(0, 3 * c.splitAfter) + "＃" + v.substr(3 * c.splitAfter);
+    EXPECT_EQ(Text(*item, v.c_str()), expected);
+  }
+  // A line feed at the end is dropped and keeps the name on one line; one
+  // inside is the user's own split.
+  EXPECT_EQ(Text(*item, (chars(12) + "＃").c_str()), "＠" + chars(12));
+  EXPECT_EQ(Text(*item, (chars(3) + "＃" + chars(12)).c_str()), chars(3) + "＃" + chars(12));
+  // Without LFCHAR nothing is split; without NOTBREAK nothing is put in front.
+  auto bare = Make("APSPC");
+  EXPECT_EQ(Text(*bare, chars(19).c_str()), chars(19));
+  EXPECT_EQ(Text(*bare, chars(5).c_str()), chars(5));
+}
+
+TEST_F(TextItems, AffixesJoinTheValueUnlessStyled) {
+  struct Case {
+    const char* type;
+    std::vector<std::string> lines;
+    const char* value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"POSTFIXED", {"STR=円"}, "100", "100円"},
+      {"POSTFIXED", {"STR=円"}, "", ""},  // an empty value gets no affix
+      {"POSTTOP", {"S_STR=円"}, "100", "100円"},
+      {"PREFIXED", {"STR=￥"}, "100", "￥100"},
+      {"PRETOP", {"STR_A=￥"}, "100", "￥100"},
+      {"PREFIXED", {"STR=￥", "STYLEREF_B=S"}, "100", "100"},  // drawn apart
+      {"PREPOSTFIXED", {"STR_B=（", "STR_A=）"}, "3", "（3）"},
+      {"D_STANDARD", {"STR=（", "S_STR=）"}, "", ""},
+      {"PPTOP", {"STR_B=（", "STR_A=）", "STYLEREF_A=S"}, "3", "（3"},
+      {"PREPOSTFIXED", {"STR_B=（", "STR_A=）", "STYLEREF_B=S"}, "3", "3）"},
+      {"PREPOSTFIXED", {"STR_B=（", "STR_A=）", "NULLSTR=なし"}, "", "なし"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.value);
+    auto item = Make(c.type, c.lines);
+    EXPECT_EQ(Text(*item, c.value), c.text);
+    std::unique_ptr<CdbDefBase> copy(item->Clone());
+    EXPECT_EQ(typeid(*copy), typeid(*item));
+    EXPECT_EQ(copy->GetKind(), item->GetKind());
+    EXPECT_EQ(Text(static_cast<CStdItem&>(*copy), c.value), c.text);
+  }
+  // Where each affix reports itself.
+  auto post = Make("POSTFIXED", {"STR=円", "STYLEREF_A=S"});
+  auto pre = Make("PREFIXED", {"STR=￥"});
+  EXPECT_EQ(post->GetPostStr(), "円");
+  EXPECT_EQ(post->GetPreStr(), "");
+  EXPECT_EQ(pre->GetPreStr(), "￥");
+  EXPECT_EQ(pre->GetPostStr(), "");
+  EXPECT_EQ(pre->IsPrePostFixedItem(), 0);
+  EXPECT_EQ(Make("OTHER")->IsPrePostFixedItem(), 1);
+  // The alternate item takes no affix keywords.
+  auto alt = Make("ALTITEM", {"STR=x"});
+  EXPECT_EQ(Text(*alt, "v"), "v");
+  EXPECT_EQ(Log(), testlog::DefErrLine("t.def", 7, ATR_STR, "STR=x"));
+}
+
+// A pattern's entries: the named items are placeholders (or an affix item)
+// that hold values.
+class Entries {
+ public:
+  CdbDefBase* Add(const char* name, CdbDefBase* item = nullptr) {
+    CatItemList* e = m_head.AddDummy(name);
+    if (item) e->SetItem(item);
+    return e->GetItem();
+  }
+  CatItemList* Head() { return &m_head; }
+
+ private:
+  CatItemList m_head;
+};
+
+TEST_F(TextItems, ShowOtherBorrowsOncePerRecord) {
+  Entries entries;
+  auto* other = static_cast<CStdItem*>(
+      entries.Add("other", Make("PREPOSTFIXED", {"STR_B=［", "STR_A=］", "STYLEREF_A=S", "STYLEREF=S"}).release()));
+  auto item = Make<CDspOtherItem>("OTHER", {"OTHERITEM=other", "STR_B=(", "STR_A=)", "STYLEREF=S"});
+  CatDefTemp registry;
+  styletest::ReadDef(registry, "<STYLEDEF\nNAME=S\nCSIZE=5\n>\n");
+  ASSERT_EQ(other->SetDefPtr(&registry, entries.Head()), 0);
+  ASSERT_EQ(item->SetDefPtr(&registry, entries.Head()), 0);
+
+  // No value of its own: the other item's text, the other item cleared, its
+  // affixes taken.
+  item->SetValue("");
+  other->SetValue("7");
+  EXPECT_STREQ(other->GetValueStr(), "［7");
+  item->TakeOtherValue();
+  EXPECT_STREQ(item->GetValueStr(), "(［7)");
+  EXPECT_STREQ(other->GetValueStr(), "");
+  EXPECT_EQ(item->GetPreStr(), "［");
+  EXPECT_EQ(item->GetPostStr(), "］");
+  // The next record has a value of its own: its own affixes frame it, and
+  // the other item keeps its value without "off".
+  item->SetValue("5");
+  other->SetValue("8");
+  item->TakeOtherValue();
+  EXPECT_STREQ(item->GetValueStr(), "(5)");
+  EXPECT_EQ(item->GetPostStr(), ")");
+  EXPECT_STREQ(other->GetValueStr(), "［8");
+  // With "off" an own value clears the other item.
+  auto off = Make<CDspOtherItem>("OTHERTOP", {"OTHERITEM=other,off", "STYLEREF=S"});
+  ASSERT_EQ(off->SetDefPtr(&registry, entries.Head()), 0);
+  EXPECT_TRUE(off->ClearsOther());
+  EXPECT_EQ(off->IsSepItem(), 1);
+  off->SetValue("5");
+  off->TakeOtherValue();
+  EXPECT_STREQ(other->GetValueStr(), "");
+  // Blank on both sides: nothing to take.
+  off->SetValue("");
+  off->TakeOtherValue();
+  EXPECT_STREQ(off->GetValueStr(), "");
+
+  auto lost = Make<CDspOtherItem>("OTHER", {"OTHERITEM=nobody"});
+  EXPECT_EQ(lost->SetDefPtr(&registry, entries.Head()), -1210);
+  EXPECT_EQ(Log(), LogLine("［ポインタ設定エラー］\tオブジェクトIの参照項目名:nobody"));
+}
+
+TEST_F(TextItems, ReferencesThatNameNoItem) {
+  Entries entries;
+  entries.Add("fig");
+  CatDefTemp registry;
+  styletest::ReadDef(registry, "<STYLEDEF\nNAME=S\nCSIZE=5\n>\n");
+  auto alt = Make<CAltItem>("ALTITEM", {"ALTNAME=nofig", "STYLEREF=S"});
+  EXPECT_EQ(alt->SetDefPtr(&registry, entries.Head()), -1210);
+  auto fixed = Make<CFixedItem>("FIXED", {"RELITEM=none", "STR=x", "STYLEREF=S"});
+  EXPECT_EQ(fixed->SetDefPtr(&registry, entries.Head()), -1210);
+  auto heading = Make<CMidasiItem>("MIDASI", {"UPPERITEM=none", "STYLEREF=S"});
+  EXPECT_EQ(heading->SetDefPtr(&registry, entries.Head()), -1210);
+  auto styled = Make("POSTFIXED", {"STR=x", "STYLEREF_A=NOSTYLE", "STYLEREF=S"});
+  EXPECT_EQ(styled->SetDefPtr(&registry, entries.Head()), -1);
+  EXPECT_EQ(Log(), LogLine("［ポインタ設定エラー］\tオブジェクトIのオールトアイテム名:nofig") +
+                       LogLine("［ポインタ設定エラー］\tオブジェクトIの関連アイテム名:none") +
+                       LogLine("［ポインタ設定エラー］\tオブジェクトIの関連アイテム名:none") +
+                       LogLine("［ポインタ設定エラー］\tオブジェクトタイプの0803:NOSTYLE"));
+}
+
+TEST_F(TextItems, FixedTextFollowsItsRelatedItem) {
+  Entries entries;
+  CdbDefBase* rel = entries.Add("rel");
+  CatDefTemp registry;
+  styletest::ReadDef(registry, "<STYLEDEF\nNAME=S\nCSIZE=5\n>\n");
+  auto fixed = Make<CFixedItem>("FIXED", {"STR=様方", "RELITEM=rel", "STYLEREF=S"});
+  ASSERT_EQ(fixed->SetDefPtr(&registry, entries.Head()), 0);
+  EXPECT_EQ(fixed->IsFixedItem(), 1);
+  EXPECT_STREQ(fixed->GetValueStr(), "様方");
+  double size[2] = {40, 6};
+  int pos = 0;
+  // A blank related item: the item is not laid out (no composing, 0).
+  rel->SetValue("");
+  EXPECT_EQ(fixed->CheckFit(size, &pos), 0);
+  EXPECT_EQ(fixed->OutputItem(), 0);
+  rel->SetValue("x");
+  EXPECT_EQ(fixed->CheckFit(size, &pos), 10);
+  // The copy is a fixed item with its text.
+  std::unique_ptr<CdbDefBase> copy(fixed->Clone());
+  EXPECT_EQ(copy->IsFixedItem(), 1);
+  EXPECT_STREQ(copy->GetValueStr(), "様方");
+}
+
+TEST_F(TextItems, UserItemOfTypeOne) {
+  auto item = Make<CUserItem_1>("USER,1", {"CHARCNT=12"});
+  EXPECT_EQ(item->GetUserType(), 1);
+  EXPECT_EQ(item->GetCharCnt(), 12);
+  EXPECT_EQ(item->GetKind(), 0x40F);
+  item->GetTwoParts().state = CUserItem_1::kMeasured;
+  item->GetTwoParts().splitPos = 6;
+  item->ResetState(0);
+  EXPECT_EQ(item->GetTwoParts().state, CUserItem_1::kUnset);
+  EXPECT_EQ(item->GetTwoParts().splitPos, 0);
+  std::unique_ptr<CdbDefBase> copy(item->Clone());
+  auto* user = dynamic_cast<CUserItem_1*>(copy.get());
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->GetCharCnt(), 12);
+}
+
+}  // namespace
