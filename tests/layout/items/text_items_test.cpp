@@ -24,6 +24,7 @@
 #include "layout/items/subst_table.h"
 #include "layout/items/user_item.h"
 #include "layout/text/style_fixture.h"
+#include "pagefile/out_file_vusk.h"
 
 namespace {
 
@@ -375,6 +376,83 @@ TEST_F(TextItems, UserItemOfTypeOne) {
   auto* user = dynamic_cast<CUserItem_1*>(copy.get());
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(user->GetCharCnt(), 12);
+}
+
+}  // namespace
+
+namespace {
+
+// A heading decides at every fit, and its value counts as printed only when
+// it is written: values A, A, B print the first and the third; a fit retried
+// before the output (after a reduction, in another pattern, on the next
+// page) decides as the first one did.
+TEST_F(TextItems, HeadingPrintsWhenItsValueChanges) {
+  CatDefTemp registry;
+  styletest::ReadDef(registry, "<STYLEDEF\nNAME=S\nCSIZE=5\n>\n");
+  Entries entries;
+  auto* upper = static_cast<CMidasiItem*>(
+      entries.Add("upper", Make<CMidasiItem>("MIDASI", {"STYLEREF=S", "SIZE=40,6"}).release()));
+  auto heading = Make<CMidasiItem>(
+      "MIDASI", {"STYLEREF=S", "SIZE=40,6", "UPPERITEM=upper", "LNSIZE=3", "PGFSTOFFSET=2,-4,1"});
+  ASSERT_EQ(upper->SetDefPtr(&registry, entries.Head()), 0);
+  ASSERT_EQ(heading->SetDefPtr(&registry, entries.Head()), 0);
+  g_OutFile.OpenWrite("page");
+  double size[2] = {40, 6};
+  auto fit = [&](CMidasiItem& item, const char* value) {
+    item.SetValue(value);
+    int pos = 0;
+    return item.CheckFit(size, &pos);
+  };
+  // The upper heading stays U; the lower goes A, A (retried), A, B.
+  EXPECT_EQ(fit(*upper, "U"), 10);
+  EXPECT_EQ(fit(*heading, "A"), 10);
+  EXPECT_EQ(heading->IsMidasiOut(), 1);
+  EXPECT_EQ(fit(*heading, "A"), 10);  // a retry before the output still prints
+  EXPECT_EQ(heading->OutputItem(), 0);
+  EXPECT_EQ(heading->GetPrintedValue(), "A");
+  double units = 0.0;
+  heading->AddLineSize(&units);
+  EXPECT_EQ(units, 3.0);
+  upper->OutputItem();
+  // The next record: both unchanged: suppressed, no room, no line size.
+  EXPECT_EQ(fit(*upper, "U"), 0);
+  EXPECT_EQ(fit(*heading, "A"), 0);
+  EXPECT_EQ(heading->IsMidasiOut(), 0);
+  EXPECT_EQ(heading->IsMidasiChg(), 1);
+  CDblPoint composed;
+  heading->GetComposedSize(&composed);
+  EXPECT_EQ(composed.x + composed.y, 0.0);
+  units = 0.0;
+  heading->AddLineSize(&units);
+  EXPECT_EQ(units, 0.0);
+  // The upper heading changes: the lower one prints with its old value.
+  EXPECT_EQ(fit(*upper, "V"), 10);
+  EXPECT_EQ(fit(*heading, "A"), 10);
+  // A new value prints; standing first on a page it moves by its
+  // page-first offset and hands it on with its count.
+  fit(*upper, "V");
+  upper->OutputItem();
+  fit(*upper, "V");
+  heading->SetCurPos(CDblPoint(10, 50));
+  heading->SetFirstPos(CMidasiItem::kPageFirstFlag);
+  EXPECT_EQ(fit(*heading, "B"), 10);
+  CDblPoint at;
+  heading->GetCurPos(&at);
+  EXPECT_EQ(styletest::N(at.x) + "," + styletest::N(at.y), "12,46");
+  double offset = 0.0;
+  int count = 0;
+  EXPECT_TRUE(heading->GetFirstOffset(&offset, &count));
+  EXPECT_EQ(offset, -4.0);
+  EXPECT_EQ(count, 1);
+  heading->SetFirstPos(0);
+  EXPECT_FALSE(heading->GetFirstOffset(&offset, &count));
+  g_OutFile.Close();
+  // A copy keeps what was printed and finds its own upper heading.
+  std::unique_ptr<CdbDefBase> copy(heading->Clone());
+  auto* h2 = dynamic_cast<CMidasiItem*>(copy.get());
+  ASSERT_NE(h2, nullptr);
+  EXPECT_EQ(h2->GetPrintedValue(), "A");
+  EXPECT_EQ(h2->GetUpperItem(), nullptr);
 }
 
 }  // namespace
