@@ -24,6 +24,7 @@
 #include "layout/items/subst_table.h"
 #include "layout/items/user_item.h"
 #include "layout/text/style_fixture.h"
+#include "layout/page_text.h"
 #include "pagefile/out_file_vusk.h"
 
 namespace {
@@ -453,6 +454,70 @@ TEST_F(TextItems, HeadingPrintsWhenItsValueChanges) {
   ASSERT_NE(h2, nullptr);
   EXPECT_EQ(h2->GetPrintedValue(), "A");
   EXPECT_EQ(h2->GetUpperItem(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A placed figure as the alternate item sees it: its file name as value,
+// its box, whether it was placed, and whether an alternate refers to it.
+class Figure : public CdbBox {
+ public:
+  Figure() : CdbBox(0x423) {}
+  std::string file;
+  int placed = 0;
+  int altRefs = 0;
+  int SetValue(const char* v) override {
+    file = v ? v : "";
+    return 0;
+  }
+  int HasValue() override { return file.empty() || file == " " ? 1 : 0; }
+  int IsPlaced() override { return placed; }
+  void SetAltRef() override { ++altRefs; }
+};
+
+// The alternate item stands in the figure's box while the figure has a file
+// name and prints only when the figure was not placed; a figure without a
+// file name leaves it a normal text item.
+TEST_F(TextItems, AlternateTextForAFigure) {
+  CatDefTemp registry;
+  styletest::ReadDef(registry, "<STYLEDEF\nNAME=S\nCSIZE=4\n>\n");
+  Entries entries;
+  auto* figure = static_cast<Figure*>(entries.Add("fig", new Figure));
+  auto alt = Make<CAltItem>("ALTITEM", {"ALTNAME=fig", "STYLEREF=S", "SIZE=30,5"});
+  ASSERT_EQ(alt->SetDefPtr(&registry, entries.Head()), 0);
+  EXPECT_EQ(figure->altRefs, 1);
+  alt->SetValue("写真なし");
+  double size[2] = {30, 5};
+  int pos = 0;
+  // The figure has a file: the item takes its box, base point B L of the
+  // figure's (10, 20) centred box of 40 by 30 turned to the item's own.
+  figure->SetValue("a.eps");
+  figure->SetCurPos(CDblPoint(30, 35));
+  CDblPoint box(40, 30);
+  figure->SetCurSize(&box);
+  figure->SetHAlign('C');
+  figure->SetVAlign('M');
+  alt->SetHAlign('L');
+  alt->SetVAlign('B');
+  EXPECT_EQ(alt->CheckFit(size, &pos), 0);
+  CDblPoint at, got;
+  alt->GetCurPos(&at);
+  alt->GetSize(&got);
+  EXPECT_EQ(styletest::N(at.x) + "," + styletest::N(at.y), "10,20");
+  EXPECT_EQ(styletest::N(got.x) + "," + styletest::N(got.y), "40,30");
+  layout_test::PageText page;
+  figure->placed = 1;
+  EXPECT_EQ(alt->OutputItem(), 0);
+  EXPECT_EQ(layout_test::PageText::Take(), "");
+  figure->placed = 0;
+  EXPECT_EQ(alt->OutputItem(), 0);
+  EXPECT_NE(layout_test::PageText::Take().find("写真なし"), std::string::npos);
+  // No file name: a normal text item in its own box.
+  figure->SetValue("");
+  pos = 0;
+  EXPECT_EQ(alt->CheckFit(size, &pos), 10);
 }
 
 }  // namespace
