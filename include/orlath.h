@@ -54,9 +54,38 @@ static_assert(offsetof(iteminfo, pszName) == 0 && offsetof(iteminfo, dWidth) == 
 _Static_assert(sizeof(iteminfo) == 64, "iteminfo is 64 bytes");
 #endif
 
-/* The record of one placed item written into the host's array of
-   SetItemMode2 (128 bytes). */
-typedef struct SInfoVal SInfoVal;
+/* One placed item, as the engine writes it into the host's array of
+   SetItemMode2 after every record a pattern lays out: 128 bytes,
+   little-endian. Record 0 is the header: only its dWidth and dHeight are
+   written (the page size); the items follow from record 1, as many as the
+   array's count leaves room for. */
+typedef struct SInfoVal {
+    char szName[80];   /* 0: record field name of the entry (UTF-8), NUL-terminated:
+                          cut at a whole character within 79 bytes */
+    double dX;         /* 80: left edge of the item's box, mm */
+    double dY;         /* 88: bottom edge of the item's box, mm */
+    double dWidth;     /* 96: width, mm */
+    double dHeight;    /* 104: height, mm */
+    double dCharSize;  /* 112: character size of the text style (0.0 without text) */
+    double dRate;      /* 120: condensing rate of the style, negative for a flattened
+                          style (0.0 without text) */
+} SInfoVal;
+
+#ifdef __cplusplus
+static_assert(sizeof(SInfoVal) == 128, "SInfoVal is 128 bytes");
+static_assert(offsetof(SInfoVal, szName) == 0 && offsetof(SInfoVal, dX) == 80 &&
+                  offsetof(SInfoVal, dY) == 88 && offsetof(SInfoVal, dWidth) == 96 &&
+                  offsetof(SInfoVal, dHeight) == 104 && offsetof(SInfoVal, dCharSize) == 112 &&
+                  offsetof(SInfoVal, dRate) == 120,
+              "SInfoVal field offsets");
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+_Static_assert(sizeof(SInfoVal) == 128, "SInfoVal is 128 bytes");
+_Static_assert(offsetof(SInfoVal, szName) == 0 && offsetof(SInfoVal, dX) == 80 &&
+                   offsetof(SInfoVal, dY) == 88 && offsetof(SInfoVal, dWidth) == 96 &&
+                   offsetof(SInfoVal, dHeight) == 104 && offsetof(SInfoVal, dCharSize) == 112 &&
+                   offsetof(SInfoVal, dRate) == 120,
+               "SInfoVal field offsets");
+#endif
 
 /* ---- run entries: result 0 or a negative code ---------------------------- */
 
@@ -110,6 +139,11 @@ ORLATH_API int SetJidoriFile(char* file);
 ORLATH_API int SetPrePostCom(const char* pre, const char* post);
 ORLATH_API int SetTrgComItem(const char* name, double v1, double v2, double a, double b, int n,
                              double last, int flags);
+/* Item information after every record a pattern lays out: mode 99 into the
+   array of SetItemMode2 (nothing without an array of at least one record),
+   any other mode but 0 as lines of the file name (kept until changed;
+   "iteminfo.dat" when none is set). SetItemMode2 sets mode 99; the host
+   keeps the array of n records alive until ResetSetItemMode. */
 ORLATH_API int SetItemMode(int mode, const char* name);
 ORLATH_API int SetItemMode2(SInfoVal* vals, int n);
 ORLATH_API int ResetSetItemMode(void);

@@ -150,7 +150,7 @@ void SetMiscData()
         g_nCharListState = g_CharList.ReadChars(g_strCharListName.c_str()) == 0 ? 1 : 2;
     }
     g_OutFile.SetOffset(g_PrgMode.m_dOfs[0], g_PrgMode.m_dOfs[1]);
-    if (const double* ofst = g_pRootPage->GetPageOffset()) g_OutFile.SetPageOfst(ofst);
+    g_OutFile.SetPageOfst(g_pRootPage->GetPageOffset());
     // Read by the first adjustment of the run, once however many page
     // loops the run has.
     if (!g_pKinsoku) g_pKinsoku = new CKinsoku;

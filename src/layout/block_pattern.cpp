@@ -16,6 +16,7 @@ class CBorrowedPattern : public CBlockPattern {
   std::string HeadValueText() override { return m_p->HeadValueText(); }
   bool ItemsExtent(CDblPoint* mn, CDblPoint* mx) override { return m_p->ItemsExtent(mn, mx); }
   int ApplyHostItems(iteminfo* i, int n, int p) override { return m_p->ApplyHostItems(i, n, p); }
+  int WriteItemInfo() override { return m_p->WriteItemInfo(); }
 
  private:
   CBlockPattern* m_p;
@@ -45,6 +46,7 @@ class CItemPtrnPattern : public CBlockPattern {
   int ApplyHostItems(iteminfo* i, int n, int p) override {
     return p == 0 ? m_p->ApplyItemInfo(i, n) : m_p->ResetItemInfo(i, n);
   }
+  int WriteItemInfo() override { return m_p->WriteItemInfo(); }
 
  private:
   CdbItemPtrn* m_p;

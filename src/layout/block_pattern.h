@@ -38,6 +38,11 @@ class CBlockPattern {
   virtual bool ItemsExtent(CDblPoint* min, CDblPoint* max) = 0;
   // The host's item records: apply (pass 0) or reset (other passes).
   virtual int ApplyHostItems(iteminfo* items, int n, int pass) = 0;
+  // Where the items of the record just laid out landed, for the host (the
+  // item modes of SetItemMode and SetItemMode2): 0, or -1 when the
+  // item-information file cannot be created. A pattern without items
+  // lists nothing.
+  virtual int WriteItemInfo() { return 0; }
 };
 
 // The operations of the pattern object obj (never null for a non-null obj).

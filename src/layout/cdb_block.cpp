@@ -7,10 +7,10 @@
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
-#include "definition/def_stand_in.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
+#include "layout/cat_layout_file.h"
 #include "layout/cdb_block_ref.h"
 #include "layout/cdb_keisen.h"
 #include "pagefile/out_file_vusk.h"
@@ -109,12 +109,7 @@ int CdbBlock::CreateNested(CDefParser* parser) {
     parser->PushObj(m_Keisen.Open(code, this));
     return 0;
   }
-  if (code == CMD_LAYOUT) {
-    auto child = std::make_unique<CdbStandIn>(kKindLayoutFile, "CatLayoutFile", false);
-    child->SetParent(this);
-    parser->PushObj(child.get());
-    m_StandIns.push_back(std::move(child));
-  }
+  if (code == CMD_LAYOUT) parser->PushObj(CatLayoutFile::Open(m_pLayout, this));
   return 0;
 }
 
@@ -231,8 +226,24 @@ int CdbBlock::EndRecord(CBlockPattern* ops, CdbDbLink* link, int status) {
 
 // --- layout -------------------------------------------------------------------------------
 
+void CdbBlock::PlaceLayoutFiles(int atPosition) {
+  CDblPoint at;
+  if (atPosition) {
+    // The lower-left point along Y; the horizontal base char is not
+    // applied, so a form lies at the block's X position as given.
+    CDblPoint size;
+    char align[2];
+    GetCurPos(&at);
+    GetSize(&size);
+    GetAlign(align);
+    if (align[0] == 'T') at.y -= size.y;
+    else if (align[0] == 'M') at.y -= size.y / 2;
+  }
+  m_pLayout->Output(at, 1, 0);
+}
+
 int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
-                             CdbDefBase** lastPattern, bool* laidOut) {
+                             CdbDefBase** lastPattern, int atPosition, bool* laidOut) {
   *laidOut = false;
   if (!m_pPatterns) {
     // A block without patterns places nothing; its record still passes.
@@ -251,8 +262,11 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
     CBlockPattern* ops = alt->Ops();
     bool pageEnd = false;
     int r = ReadRecord(link, pageNo, ops, firstRead, &pageEnd);
-    firstRead = false;
     if (r != 0 && r != 1) return r;
+    // The forms under the block, once for the record, before its first
+    // pattern is tried: they stay whichever pattern takes the record.
+    if (firstRead && m_pLayout) PlaceLayoutFiles(atPosition);
+    firstRead = false;
     if (lastPattern) *lastPattern = m_pCurPattern;
     // What an attempt writes is held back until it is known to fit; a
     // failed attempt, or one that ends in an error, leaves nothing.
@@ -282,6 +296,9 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
       r = WriteBlockInfo(ops);
       if (r != 0) return r;
     }
+    // Where the items of this record landed, for the host; a file that
+    // cannot be written is logged and the layout goes on.
+    if (g_PrgMode.m_nItemMode) ops->WriteItemInfo();
     // With NOITEMS too: nothing was read, but the record is passed (the
     // link moves on, CNTUP counts).
     r = EndRecord(ops, link, pageEnd ? 20 : 0);
@@ -292,7 +309,6 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
 
 int CdbBlock::Layout(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** lastPattern,
                      int atPosition) {
-  (void)atPosition;  // layout files of a block are not part of the engine yet
   if (!link) return -1220;
   // A block placed by a reference inside itself would nest without end.
   if (m_bInLayout) return ObjectError(1200, 0, "Layout");
@@ -302,7 +318,7 @@ int CdbBlock::Layout(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** l
     ~InLayout() { flag = false; }
   } guard(m_bInLayout);
   bool laidOut = false;
-  const int status = LayoutPatterns(link, units, pageNo, lastPattern, &laidOut);
+  const int status = LayoutPatterns(link, units, pageNo, lastPattern, atPosition, &laidOut);
   if (!laidOut || (status != 0 && status != 20)) return status;
   // The block's ruled lines lie over its pattern.
   m_Keisen.Output();

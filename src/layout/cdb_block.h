@@ -19,6 +19,7 @@
 #include "layout/keisen_chain.h"
 #include "layout/pattern_item_ops.h"
 
+class CatLayoutFile;
 class CdbBlockRef;
 class CdbDbLink;
 
@@ -121,7 +122,10 @@ class CdbBlock : public CdbBox, public CPatternHost {
   // Reads the record and lays it out; laidOut tells whether a pattern took
   // it (the nested references then follow).
   int LayoutPatterns(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** lastPattern,
-                     bool* laidOut);
+                     int atPosition, bool* laidOut);
+  // Places the block's layout files at its lower-left point (atPosition
+  // set) or at (0, 0).
+  void PlaceLayoutFiles(int atPosition);
   int WriteBlockInfo(CBlockPattern* ops);
   int CreateNested(CDefParser* parser);
 
@@ -129,9 +133,7 @@ class CdbBlock : public CdbBox, public CPatternHost {
   std::unique_ptr<CdbPtrnList> m_pPatterns;
   std::unique_ptr<CdbBlockRef> m_pBlockRef;
   CKeisenChain m_Keisen;  // KEISEN, KAKOMIKEI
-  // Layout files: their class is not part of the engine yet; their lines
-  // are taken here so that they reach no other object.
-  std::vector<std::unique_ptr<CdbDefBase>> m_StandIns;
+  std::unique_ptr<CatLayoutFile> m_pLayout;  // LAYOUT
   std::unique_ptr<CDblPoint> m_pPendingShift;
   CdbDefBase* m_pCurPattern = nullptr;  // not owned
   CdbBlockRef* m_pPlacingRef = nullptr; // not owned

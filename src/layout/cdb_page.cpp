@@ -6,7 +6,6 @@
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
-#include "definition/def_stand_in.h"
 #include "geometry/dbl_point.h"
 #include "recdata/dblink.h"
 #include "control/error_log.h"
@@ -15,6 +14,7 @@
 #include "util/path_util.h"
 #include "control/prg_mode.h"
 #include "layout/blk_ary_list.h"
+#include "layout/cat_layout_file.h"
 #include "layout/cdb_keisen.h"
 #include "layout/cdb_block_ref.h"
 #include "layout/cdb_hasira_ref.h"
@@ -117,10 +117,6 @@ int CdbPage::SetAttr(CDefParser* parser)
 {
     const int code = parser->Code();
     if (parser->BlockKind() == BLOCK_ORDINARY) {
-        struct Nested { int code; int kind; const char* name; } nested[] = {
-            {CMD_BLOCKREF, kKindBlockRef, "CdbBlockRef"},
-            {CMD_LAYOUT, kKindLayoutFile, "CatLayoutFile"},
-        };
         if (code == CMD_BLOCKREF) {
             CdbDefBase* target;
             if (!m_pBlockRef) {
@@ -142,12 +138,8 @@ int CdbPage::SetAttr(CDefParser* parser)
             parser->PushObj(m_Keisen.Open(code, this));
             return 0;
         }
-        for (const Nested& n : nested) {
-            if (n.code != code) continue;
-            auto child = std::make_unique<CdbStandIn>(n.kind, n.name, false);
-            child->SetParent(this);
-            parser->PushObj(child.get());
-            m_StandIns.push_back(std::move(child));
+        if (code == CMD_LAYOUT) {
+            parser->PushObj(CatLayoutFile::Open(m_pLayout, this));
             return 0;
         }
         return 0;
@@ -297,6 +289,9 @@ int CdbPage::OutputPage(const std::string& name)
     }
     int r = WriteHeader();
     if (r != 0) return r;
+    // The forms that lie under the page (their placing logs its own
+    // failures; a negative answer would end the page).
+    if (m_pLayout && m_pLayout->Output(CDblPoint(), 1, 1) < 0) return -1112;
     // The placement loop belongs to the block reference; a page without one
     // has nothing to lay out (SetDefPtr has refused it already).
     if (!m_pBlockRef) return ObjectError(1200, 0, "OutputPage");
@@ -307,7 +302,6 @@ int CdbPage::OutputPage(const std::string& name)
     if (status == -90) return g_PrgMode.m_cApSelect ? -200 : -100;
     if (status < 0) return status;
     if (const int r = m_Keisen.Output()) return r;
-    // Layout files come with their class.
     if (m_pNonburu) {
         if (pageNo == 0) pageNo = m_nCurPage;
         if (const int r = m_pNonburu->Output(pageNo)) return r;
@@ -319,6 +313,8 @@ int CdbPage::OutputPage(const std::string& name)
     }
     // The running head's result does not end the page.
     if (m_pHasira) m_pHasira->Output(lastPattern);
+    // The layout files marked LAST lie over everything the page holds.
+    if (m_pLayout) m_pLayout->Output(CDblPoint(), 0, 1);
     return status;
 }
 

@@ -109,7 +109,7 @@ protected:
     CKeisenChain m_Keisen;  // KEISEN, KAKOMIKEI
     CBlkAryList* m_pBlkAryList = nullptr;
     std::string m_pszAryItem;
-    CatLayoutFile* m_pLayout = nullptr;
+    std::unique_ptr<CatLayoutFile> m_pLayout;  // LAYOUT
     int16_t m_nPageOfst = 0;
     double m_dPageOfst[4] = {0.0, 0.0, 0.0, 0.0};
     std::string m_strCurName;
@@ -117,9 +117,6 @@ protected:
     // next page is laid out on the page again.
     CDblPoint m_SizeBeforeSheet;
     bool m_bOnSheet = false;
-    // Nested commands whose classes the engine does not have yet: their
-    // lines are taken here so that they reach no other object.
-    std::vector<std::unique_ptr<CdbDefBase>> m_StandIns;
 };
 
 // The file-name part of a page name formed from the OUTFILE format: every

@@ -6,6 +6,8 @@
 // pattern), or a negative error code unchanged.
 #pragma once
 
+#include <string>
+
 #include "geometry/dbl_point.h"
 #include "definition/def_base.h"
 #include "layout/cat_group_list.h"
@@ -65,6 +67,17 @@ class CdbItemPtrn : public CdbDefBase {
   int AllValuesBlank();
   int ApplyItemInfo(iteminfo* items, int n);
   int ResetItemInfo(iteminfo* items, int n);
+
+  // --- item information for the host ------------------------------------------------------
+  // Lists where the items of the record just laid out landed: item mode 99
+  // into the host's array (record 0 the page size, the items from record
+  // 1), any other mode as a new item-information file. 0, or -1 when the
+  // file cannot be created (logged; the layout is not affected).
+  int WriteItemInfo();
+  // The listed entries in placement order, block items' own entries in
+  // their place: into the host's array when text is null, else as lines
+  // appended to text.
+  void WriteItemRecords(std::string* text);
 
   CatItemList* GetItems() { return &m_Items; }
   CatItemList* GetPlacementHead() { return m_pPlaceHead; }

@@ -58,7 +58,10 @@ void COutFileVusk::PutLine(const std::string& line) { WriteLine(std::string_view
 // Offsets
 
 void COutFileVusk::SetPageOfst(const double v[4]) {
-  if (!v) return;
+  if (!v) {
+    m_bPageOfst = 0;
+    return;
+  }
   for (int i = 0; i < 4; ++i) m_dPageOfst[i] = v[i];
   m_bPageOfst = 1;
 }

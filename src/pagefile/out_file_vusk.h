@@ -97,6 +97,8 @@ class COutFileVusk : public CBufFileVusk {
     m_dOfsX = src.m_dOfsX;
     m_dOfsY = src.m_dOfsY;
   }
+  // The odd and even page offsets (x, y of odd pages, then of even pages);
+  // null: none, so a run without PAGEOFST keeps none of an earlier run's.
   void SetPageOfst(const double v[4]);
   void ApplyPageOfst(int page);
   // The page number of the record being laid out, as record reading last
