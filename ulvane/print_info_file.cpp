@@ -1,6 +1,8 @@
 #include "print_info_file.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace printinfo {
 namespace {
@@ -23,6 +25,7 @@ constexpr std::uint32_t kDmCollate = 0x00008000;
 constexpr std::size_t kDevNamesHeader = 8;
 constexpr std::size_t kOutputOffsetAt = 4;
 constexpr const char* kDriverName = "CUPS";
+constexpr std::size_t kMaxDriverExtra = 0xFFFF;
 
 void Put16(std::string& b, std::size_t at, std::uint16_t v) {
     b[at] = static_cast<char>(v & 0xFF);
@@ -55,11 +58,38 @@ std::string_view CutAtCharacter(std::string_view name, std::size_t max) {
     return name.substr(0, cut);
 }
 
+// Text the file can hold as a name or in a "key=value\0" pair: no control
+// bytes (nor the NUL that ends it).
+bool IsText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+}
+
 // A "key=value" entry of the driver-extra bytes: printable, with a key.
 bool IsPair(std::string_view entry, std::size_t& eq) {
     eq = entry.find('=');
     if (eq == std::string_view::npos || eq == 0) return false;
-    return std::all_of(entry.begin(), entry.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20; });
+    return IsText(entry);
+}
+
+std::size_t PairSize(std::string_view key, std::string_view value) { return key.size() + value.size() + 2; }
+
+// The options the driver-extra bytes hold after the full name: each with a
+// key that has no '=' and is not the full name's, and text both sides, as
+// many as fit the 16-bit length. Encoding and decoding both apply it, so
+// that settings read from a file encode to bytes that read the same.
+std::vector<std::pair<std::string, std::string>> OptionsThatFit(
+    std::string_view destination, const std::vector<std::pair<std::string, std::string>>& options) {
+    std::size_t size = IsText(destination) ? PairSize(kFullNameKey, destination) : 0;
+    if (size > kMaxDriverExtra) size = 0;
+    std::vector<std::pair<std::string, std::string>> fitting;
+    for (const auto& [key, value] : options) {
+        if (key.empty() || key.find('=') != std::string::npos || key == kFullNameKey) continue;
+        if (!IsText(key) || !IsText(value)) continue;
+        if (size + PairSize(key, value) > kMaxDriverExtra) continue;
+        size += PairSize(key, value);
+        fitting.emplace_back(key, value);
+    }
+    return fitting;
 }
 
 // The NUL-terminated text at offset of the block; nothing when it runs past
@@ -89,20 +119,17 @@ std::string Encode(const platform::PrintSetup& setup) {
     }
     Put32(devMode, kFieldsAt, fields);
 
-    // The pairs that fit the 16-bit length; the full name first.
+    // The full name first, when the pairs can hold it, then the options.
     std::string extra;
     auto add = [&extra](std::string_view key, std::string_view value) {
-        if (key.empty() || key.find('=') != std::string_view::npos) return;
-        if (extra.size() + key.size() + value.size() + 2 > 0xFFFF) return;
-        if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-            return;
         extra.append(key);
         extra += '=';
         extra.append(value);
         extra += '\0';
     };
-    add(kFullNameKey, setup.destination);
-    for (const auto& [key, value] : setup.options) add(key, value);
+    if (IsText(setup.destination) && PairSize(kFullNameKey, setup.destination) <= kMaxDriverExtra)
+        add(kFullNameKey, setup.destination);
+    for (const auto& [key, value] : OptionsThatFit(setup.destination, setup.options)) add(key, value);
     Put16(devMode, kDriverExtraAt, static_cast<std::uint16_t>(extra.size()));
 
     // DEVNAMES: driver, device (the full name), an empty output port.
@@ -170,7 +197,10 @@ std::optional<platform::PrintSetup> Decode(std::string_view bytes) {
         }
         start = end + 1;
     }
-    if (setup.destination.empty()) return std::nullopt;
+    // A destination name with control bytes names no queue, and the file
+    // could not hold it again.
+    if (setup.destination.empty() || !IsText(setup.destination)) return std::nullopt;
+    setup.options = OptionsThatFit(setup.destination, setup.options);
     return setup;
 }
 

@@ -166,4 +166,7 @@ private:
     CTextAttr m_Text;
     CPageHead m_Head;
     CDrawRecord m_Record;
+    // The width operand last formatted, and its width.
+    double m_dWidthFormatted = -1.0;
+    std::string m_strWidthOp;
 };

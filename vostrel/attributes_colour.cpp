@@ -90,7 +90,12 @@ std::string CAttriButes::GetImageColorOps() const {
 
 int CAttriButes::GetWidthOp(std::string& out) {
     if (m_Line.m_dWidth == 0.0) m_Line.m_dWidth = 0.1;
-    out = MmToPt4(m_Line.m_dWidth);
+    // Every figure asks; the width seldom changes.
+    if (m_Line.m_dWidth != m_dWidthFormatted) {
+        m_dWidthFormatted = m_Line.m_dWidth;
+        m_strWidthOp = MmToPt4(m_Line.m_dWidth);
+    }
+    out = m_strWidthOp;
     if (!(m_Line.m_nChanged & CLineAttr::kWidth)) return 0;
     m_Line.m_nChanged &= ~CLineAttr::kWidth;
     return 1;

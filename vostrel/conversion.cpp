@@ -17,6 +17,7 @@
 namespace {
 
 constexpr const char* kOpenError = "ファイルオープンエラー";
+constexpr int kFileBuffer = 64 * 1024;
 
 // A message with an ANSI text (a file name).
 void ShowOpenError(const std::string& ansiText) {
@@ -76,8 +77,10 @@ private:
     std::string m_paperMode;
     int m_rotation;
     CAttrTables m_tables;
-    CAttriButes m_reader{4096};
-    CEpsFile m_eps{4096};
+    // Buffers of 64 KB: the body of a large page runs to hundreds of
+    // megabytes, and every buffer's worth is a system call.
+    CAttriButes m_reader{kFileBuffer};
+    CEpsFile m_eps{kFileBuffer};
     CEpsBodyWriter m_writer;
 };
 

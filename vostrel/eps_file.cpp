@@ -116,6 +116,8 @@ int CEpsFile::WriteString(std::string_view text) {
 }
 
 void CEpsFile::NoteColorLines(std::string_view text) {
+    // Once every colour is noted, no line can add one.
+    if (m_nProcessColors == kAllColors) return;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n') continue;
@@ -166,19 +168,18 @@ namespace {
 // a final 0x1A of the file.
 template <class Write>
 void CopyWithoutFinalCtrlZ(platform::File& in, Write write) {
-    std::string block(kCopyBlock, '\0');
     // The last byte read is held back until it is known not to be the
-    // file's final 0x1A.
-    bool holding = false;
-    char held = 0;
-    while (std::size_t n = in.Read(block.data(), block.size())) {
-        std::string_view got(block.data(), n);
-        if (holding) write(std::string_view(&held, 1));
-        write(got.substr(0, n - 1));
-        held = got.back();
-        holding = true;
+    // file's final 0x1A; it goes out in front of the next block, so that
+    // each block is one write.
+    std::string block(kCopyBlock + 1, '\0');
+    std::size_t held = 0;
+    while (std::size_t n = in.Read(block.data() + held, kCopyBlock)) {
+        const std::size_t have = held + n;
+        write(std::string_view(block.data(), have - 1));
+        block[0] = block[have - 1];
+        held = 1;
     }
-    if (holding && held != kCtrlZ) write(std::string_view(&held, 1));
+    if (held && block[0] != kCtrlZ) write(std::string_view(block.data(), 1));
 }
 
 }  // namespace

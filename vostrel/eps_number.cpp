@@ -44,76 +44,53 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The last `width` digits of v, zeros in front, ending at end.
-void PutDigits(char* end, std::uint32_t v, int width) {
-    while (width >= 2) {
-        end -= 2;
-        const std::uint32_t r = v % 100;
-        v /= 100;
-        end[0] = kDigitPairs[2 * r];
-        end[1] = kDigitPairs[2 * r + 1];
-        width -= 2;
-    }
-    if (width == 1) end[-1] = static_cast<char>('0' + v % 10);
-}
-
-// v as the integer part and the decimals of a number with Power in its unit.
-template <std::uint64_t Power>
-void SplitDecimals(std::uint64_t v, std::uint32_t& integer, std::uint32_t& decimals) {
-    integer = static_cast<std::uint32_t>(v / Power);
-    decimals = static_cast<std::uint32_t>(v - integer * Power);
-}
-
-int DigitCount(std::uint32_t v) {
-    int n = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++n;
-    }
-    return n;
-}
-
-// x with n decimals (0 to 6) into p, where x * 10^n can be rounded without
-// the product's rounding error deciding the digit: the end of the text, or
-// null for the general conversion (near a tie, large numbers, others).
-char* FormatFixedFast(char* p, double x, int n) {
+// x with n decimals (0 to 6), written backwards so that it ends at end,
+// where x * 10^n can be rounded without the product's rounding error
+// deciding the digit: the start of the text, or null for the general
+// conversion (near a tie, large numbers, others).
+char* FormatFixedFast(char* end, double x, int n) {
     static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
     if (n < 0 || n > 6 || !(std::fabs(x) < 1e9)) return nullptr;
     const double scaled = std::fabs(x) * kPowers[n];
-    const double whole = std::floor(scaled);
-    const double frac = scaled - whole;
+    // Below 10^15 the conversion truncates exactly: the floor.
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double frac = scaled - static_cast<double>(whole);
     if (std::fabs(frac - 0.5) <= 1e-3) return nullptr;
-    const auto v = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    std::uint64_t v = whole + (frac > 0.5 ? 1 : 0);
+    char* p = end;
     if (v == 0) {
-        *p++ = '0';
+        *--p = '0';
         return p;
     }
-    // The integer part (below 10^9 and so 32 bits) and the decimals apart,
-    // divided by constants rather than by a power looked up.
-    std::uint32_t integer = 0, decimals = 0;
-    switch (n) {
-        case 0: SplitDecimals<1>(v, integer, decimals); break;
-        case 1: SplitDecimals<10>(v, integer, decimals); break;
-        case 2: SplitDecimals<100>(v, integer, decimals); break;
-        case 3: SplitDecimals<1000>(v, integer, decimals); break;
-        case 4: SplitDecimals<10000>(v, integer, decimals); break;
-        case 5: SplitDecimals<100000>(v, integer, decimals); break;
-        default: SplitDecimals<1000000>(v, integer, decimals); break;
-    }
-    if (x < 0) *p++ = '-';
-    const int intDigits = DigitCount(integer);
-    PutDigits(p + intDigits, integer, intDigits);
-    p += intDigits;
-    if (decimals == 0) return p;
-    // Trailing zeros of the decimals are dropped.
+    // Trailing zeros of the decimals are dropped, a bare point with them.
     int places = n;
-    while (decimals % 10 == 0) {
-        decimals /= 10;
+    while (places > 0 && v % 10 == 0) {
+        v /= 10;
         --places;
     }
-    *p++ = '.';
-    PutDigits(p + places, decimals, places);
-    return p + places;
+    auto putPair = [&p](std::uint64_t r) {
+        p -= 2;
+        p[0] = kDigitPairs[2 * r];
+        p[1] = kDigitPairs[2 * r + 1];
+    };
+    for (; places >= 2; places -= 2) {
+        putPair(v % 100);
+        v /= 100;
+    }
+    if (places == 1) {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    if (p != end) *--p = '.';
+    // The integer part, at least one digit.
+    while (v >= 100) {
+        putPair(v % 100);
+        v /= 100;
+    }
+    if (v >= 10) putPair(v);
+    else *--p = static_cast<char>('0' + v);
+    if (x < 0) *--p = '-';
+    return p;
 }
 
 }  // namespace
@@ -123,7 +100,8 @@ char* FormatFixedFast(char* p, double x, int n) {
 // the common case is formed here directly.
 void AppendFixedTo(std::string& out, double x, int n) {
     char buf[32];
-    if (char* end = FormatFixedFast(buf, x, n)) out.append(buf, end);
+    char* const end = buf + sizeof buf;
+    if (const char* start = FormatFixedFast(end, x, n)) out.append(start, static_cast<std::size_t>(end - start));
     else out += DblToStr(x, n);
 }
 

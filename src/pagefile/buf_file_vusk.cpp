@@ -120,8 +120,10 @@ int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t ma
                 // A run of ordinary bytes is stored at once; it stops where
                 // the line limit would stop a byte-by-byte copy.
                 long long room = maxLine != 0 ? std::max(1LL, maxLine - 1 - count) : m_pEnd - m_pCur;
+                char* const stop = m_pCur + std::min<long long>(room, m_pEnd - m_pCur);
                 char* run = m_pCur + 1;
-                while (run < m_pEnd && run - m_pCur < room && !EndsOrBreaksLine(*run)) ++run;
+                // Bytes above 0x1A neither end nor break a line.
+                while (run < stop && (static_cast<unsigned char>(*run) > kCtrlZ || !EndsOrBreaksLine(*run))) ++run;
                 const std::size_t keep =
                     std::min(static_cast<std::size_t>(run - m_pCur), maxStore - line.size());
                 line.append(m_pCur, keep);

@@ -132,6 +132,38 @@ double StrToDbl(std::string_view s) {
     // point followed by a digit so that only decimal numbers are read.
     if (i >= s.size()) return 0.0;
     if (!IsDigit(s[i]) && !(s[i] == '.' && i + 1 < s.size() && IsDigit(s[i + 1]))) return 0.0;
+    // Most numbers are short decimals ("123.45"): their digits as an
+    // integer below 2^53 divided by an exact power of ten is the correctly
+    // rounded value, which is what the general reading gives too.
+    {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+        std::uint64_t mantissa = 0;
+        int decimals = 0;
+        bool point = false, exact = true;
+        size_t j = i;
+        for (; j < s.size(); ++j) {
+            const char c = s[j];
+            if (IsDigit(c)) {
+                if (mantissa >= kExact / 10) {
+                    exact = false;
+                    break;
+                }
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+                decimals += point ? 1 : 0;
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                break;
+            }
+        }
+        if (exact && decimals <= 22 && (j == s.size() || (s[j] != 'e' && s[j] != 'E'))) {
+            const double value = static_cast<double>(mantissa) / kPowers[decimals];
+            return negative ? -value : value;
+        }
+    }
     double value = 0.0;
     auto [ptr, ec] = std::from_chars(s.data() + i, s.data() + s.size(), value,
                                      std::chars_format::general);

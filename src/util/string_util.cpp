@@ -123,11 +123,13 @@ size_t ReplaceRange(std::string& dst, size_t start, size_t end, std::string_view
 }
 
 size_t GetNumStr(std::string& dst, std::string_view src) {
-    dst.clear();
     size_t i = 0;
     while (i < src.size() && (src[i] == ' ' || src[i] == '\t' || src[i] == ',')) ++i;
-    if (i < src.size() && src[i] == '-') dst += src[i++];
-    while (i < src.size() && ((src[i] >= '0' && src[i] <= '9') || src[i] == '.')) dst += src[i++];
+    const size_t start = i;
+    if (i < src.size() && src[i] == '-') ++i;
+    while (i < src.size() && ((src[i] >= '0' && src[i] <= '9') || src[i] == '.')) ++i;
+    // Page files are read a number at a time: one copy, not one a byte.
+    dst.assign(src.data() + start, i - start);
     return i;
 }
 

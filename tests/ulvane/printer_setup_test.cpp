@@ -12,6 +12,7 @@
 namespace {
 
 using namespace ulvtest;
+using namespace std::string_literals;
 
 // The host's dialog, scripted: answers as told and remembers what it was
 // shown.
@@ -46,6 +47,27 @@ std::uint16_t U16(const std::string& b, std::size_t at) {
 
 // Where the DEVNAMES block of printInfo.dat bytes starts.
 std::size_t kDevModeAndExtra(const std::string& b) { return 156 + U16(b, 38); }
+
+// printInfo.dat bytes as another program may have written them: a DEVMODE
+// with only its device name and driver-extra length, the driver bytes as
+// given, and a DEVNAMES block naming the device.
+std::string RawInfo(const std::string& shortName, const std::string& extra, const std::string& device) {
+    std::string b(156, '\0');
+    b.replace(0, shortName.size(), shortName);
+    b[38] = static_cast<char>(extra.size() & 0xFF);
+    b[39] = static_cast<char>(extra.size() >> 8);
+    b += extra;
+    std::string names(8, '\0');
+    names[0] = 8;
+    names += "CUPS";
+    names += '\0';
+    names[2] = static_cast<char>(names.size());
+    names += device;
+    names += '\0';
+    names[4] = static_cast<char>(names.size());
+    names += '\0';
+    return b + names;
+}
 
 class PrinterSetup : public UlvaneTest {
 protected:
@@ -181,6 +203,8 @@ TEST_F(PrinterSetup, SavedSettingsMissingShortOrUnknown) {
         {"names block cut", good.substr(0, good.size() - 3), "プリンタ設定ファイルオープンエラー"},
         {"name offset past the block", badNames, "プリンタ設定ファイルオープンエラー"},
         {"unknown destination", printinfo::Encode(unknown), "プリンタオープンエラー"},
+        // No queue has such a name, and the file could not hold it again.
+        {"control byte in the name", RawInfo("TestPDF", "", "Test\x01PDF"), "プリンタ設定ファイルオープンエラー"},
     };
     for (const Case& c : cases) {
         fs::remove(m_dir / kPrintInfoName);
@@ -201,6 +225,58 @@ TEST_F(PrinterSetup, SavedSettingsMissingShortOrUnknown) {
     EXPECT_EQ(0, Job(3));
     EXPECT_EQ(0, Job(-5));
     EXPECT_EQ(2, TheFakes().dcsDeleted);
+}
+
+// Settings loaded from a file that another program wrote are saved again
+// by a confirmed dialog as bytes that load the same settings.
+TEST_F(PrinterSetup, LoadedSettingsAreSavedAsTheyWereRead) {
+    const std::string name32 = "Printer-of-thirty-two-characters";
+    ASSERT_EQ(32u, name32.size());
+    m_dests.known[name32] = m_dests.known["Office"];
+    // Driver bytes filled to their 16-bit length with options: the full
+    // name that a save adds leaves no room for the last option.
+    std::string full;
+    for (int i = 0; full.size() + 20 <= 0xFFFF; ++i) full += "opt" + std::to_string(10000 + i) + "=xxxxxxxxxx" + '\0';
+    full.resize(0xFFFF, 'y');
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"name in the names block, last pair unterminated", RawInfo("", "media=A4\0sides=one-sided"s, "Office")},
+        {"name of 32 bytes without its zero", RawInfo(name32, "", "")},
+        {"driver bytes full", RawInfo("", full, "Office")},
+        {"the fuzz finding's pairs", RawInfo("", "print\0A5P\xff=tT\0\xf8sm\0tFedia=A5\0s=o-s=5"s, "TestPDF")},
+    };
+    for (const auto& c : cases) {
+        WriteFile(m_dir / kPrintInfoName, c.bytes);
+        const std::optional<platform::PrintSetup> read = printinfo::Decode(c.bytes);
+        ASSERT_TRUE(read) << c.what;
+        ASSERT_EQ(0, Job(2)) << c.what;
+        ASSERT_EQ(0, Job(1)) << c.what;  // no host dialog: the loaded settings confirmed
+        const std::optional<platform::PrintSetup> saved = printinfo::Decode(Info());
+        ASSERT_TRUE(saved) << c.what;
+        EXPECT_EQ(read->destination, saved->destination) << c.what;
+        EXPECT_EQ(read->options, saved->options) << c.what;
+        EXPECT_EQ(read->copies, saved->copies) << c.what;
+        EXPECT_EQ(read->collate, saved->collate) << c.what;
+        EXPECT_EQ(std::make_pair(read->dpiX, read->dpiY), std::make_pair(saved->dpiX, saved->dpiY)) << c.what;
+        EXPECT_EQ(Info(), printinfo::Encode(*saved)) << c.what;
+    }
+    EXPECT_EQ(name32, printinfo::Decode(RawInfo(name32, "", ""))->destination);
+    // The full driver bytes lose their last option on reading: a save
+    // could not hold it.
+    EXPECT_EQ(0xFFFFu / 20 - 1, printinfo::Decode(RawInfo("", full, "Office"))->options.size());
+}
+
+TEST(UlvanePrintInfo, OptionsTheFileCannotHoldAreLeftOut) {
+    platform::PrintSetup s;
+    s.destination = "Q";
+    s.options = {{"printer-name", "Other"}, {"", "x"}, {"a=b", "c"}, {"bad\x01key", "v"}, {"k", "bad\nvalue"},
+                 {"media", "A4"}};
+    const auto read = printinfo::Decode(printinfo::Encode(s));
+    ASSERT_TRUE(read);
+    EXPECT_EQ("Q", read->destination);
+    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"media", "A4"}}), read->options);
 }
 
 TEST(UlvanePrintInfo, ByteLayout) {

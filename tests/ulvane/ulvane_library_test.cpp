@@ -1,6 +1,7 @@
 // libulvane.so as a host loads it: it brings liborlath.so and libvostrel.so
 // along, and the one entry both export under one name, the font-table
-// version, reaches the engine's and not the converter's.
+// version, reaches the engine's and not the converter's; the converter's
+// is set by its conversion entry.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -72,6 +73,21 @@ TEST(UlvaneLibrary, TableVersionReachesTheEngineOnly) {
     double p = 0;
     EXPECT_EQ(0, orlathPitch("1_E", 'a', &p, 1)) << "the engine reads version 2";
     EXPECT_EQ(-1, vostrelPitch("1_E", 'a', &p, 1)) << "the converter keeps version 0";
+
+    // The conversion entry the driver calls sets the converter's version,
+    // and leaves the engine's (even when the page file is missing).
+    auto midToEps3 = Entry<short (*)(const char*, const char*, const char*, int, const char*, const char*,
+                                     const char*, int)>(vostrel, "_Z9MidToEps3PKcS0_S0_iS0_S0_S0_i");
+    ASSERT_NE(nullptr, midToEps3);
+    orlathVersion(0);
+    const std::string home = dir.string() + "/";
+    EXPECT_EQ(-2001, midToEps3((dir / "missing.utf").c_str(), (dir / "x.eps").c_str(), "", 0, "", home.c_str(),
+                               "EPSFONT.TBL", 2));
+    orlathRead(nullptr, table.c_str(), pitch.c_str(), 0, 0);
+    vostrelRead(nullptr, table.c_str(), pitch.c_str(), 0, 0);
+    EXPECT_EQ(0, vostrelPitch("1_E", 'a', &p, 1)) << "the converter reads version 2";
+    EXPECT_EQ(-1, orlathPitch("1_E", 'a', &p, 1)) << "the engine keeps version 0";
+    midToEps3((dir / "missing.utf").c_str(), (dir / "x.eps").c_str(), "", 0, "", home.c_str(), "EPSFONT.TBL", 0);
 
     orlathVersion(0);
     fs::current_path(old);

@@ -52,7 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(r == 0 || r == -1);
   FUZZ_CHECK((r == 0) == (dc != nullptr));
 
-  // Decoding any bytes must not fail either.
-  (void)printinfo::Decode(bytes);
+  // Settings read from any bytes are saved as bytes that read the same.
+  const std::optional<platform::PrintSetup> decoded = printinfo::Decode(bytes);
+  FUZZ_CHECK(decoded.has_value() == (r == 0));
+  if (decoded) {
+    const std::optional<platform::PrintSetup> again = printinfo::Decode(printinfo::Encode(*decoded));
+    FUZZ_CHECK(again && again->destination == decoded->destination && again->copies == decoded->copies &&
+               again->dpiX == decoded->dpiX && again->dpiY == decoded->dpiY &&
+               again->collate == decoded->collate && again->options == decoded->options);
+  }
   return 0;
 }

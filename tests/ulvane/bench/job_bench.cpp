@@ -15,6 +15,7 @@
 
 #include "neighbour_links.h"
 #include "out_file_men.h"
+#include "sheet_100.h"
 #include "support/bench_util.h"
 #include "ulvane.h"
 #include "ulvane_state.h"
@@ -46,20 +47,8 @@ short NoConversion(const char*, const char*, const char*, int, const char*, cons
 void BM_DriverEpsJob100(benchmark::State& state) {
   benchutil::TempDir dir("ulvane_bench");
   const std::filesystem::path& d = dir.Path();
-  std::filesystem::create_directories(d / "pattern");
+  benchutil::WriteSheet100(d);
   std::filesystem::create_directories(d / "UTF");
-  std::string order;
-  for (int i = 1; i <= kPages; ++i) order += (i > 1 ? "," : "") + std::to_string(i);
-  Write((d / "pattern" / "menptrn.dat").string(),
-        "<ARYPTRN\r\nNAME=P100\r\nDATANUM=100\r\nREPEATCNT=1\r\nDATAORDER=" + order +
-            "\r\n>\r\n<BLKARY\r\nNAME=S100\r\nTMB=tombo.utf\r\nPTRN=100,10,140,10\r\nOFFSET=10,10\r\n"
-            "LOFFSET=0,0\r\nPAPERSZ=1020,1420\r\n>\r\n");
-  std::string marks = "<HD PSIZE=1020,1420>\r\n";
-  for (int i = 0; i <= 10; ++i) {
-    marks += "L " + std::to_string(10 + 100 * i) + ",0 " + std::to_string(10 + 100 * i) + ",5\r\n";
-    marks += "L 0," + std::to_string(10 + 140 * i) + " 5," + std::to_string(10 + 140 * i) + "\r\n";
-  }
-  Write((d / "pattern" / "tombo.utf").string(), marks);
   const std::string page = ReadFixture("all.utf");
   std::string data = "P100|S100\r\n";
   for (int i = 0; i < kPages; ++i) {

@@ -1,0 +1,160 @@
+// Print jobs through the exported entries with the real layout engine
+// (liborlath.so, as the driver library meets it) on a small definition:
+// every entry of the job data is laid out from its own record text, and
+// the engine's pages are imposed, moved to their positions, on one sheet,
+// one- and two-sided.
+#include <dlfcn.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "ulvane.h"
+#include "ulvane_test_env.h"
+#include "vostrel/vostrel_test_env.h"
+
+namespace {
+
+using namespace ulvtest;
+
+// Two pages side by side on an A4 sheet turned landscape: positions at
+// (0, 0) and (150, 0).
+const char* kPattern =
+    "<ARYPTRN\r\nNAME=P2\r\nDATANUM=2\r\nREPEATCNT=1\r\nDATAORDER=1,2\r\n>\r\n"
+    "<BLKARY\r\nNAME=S2\r\nTMB=tombo.utf\r\nPTRN=150,2,100,1\r\nPAPERSZ=297,210\r\n>\r\n";
+
+// A card of 140 x 90 mm: the record's page name, then a name and an
+// amount, each a text item of its own.
+const char* kDefinition =
+    "<HEADER\r\nERRMODE=1\r\nPOSUNIT=M\r\n>\r\n"
+    "<PITCH\r\nFONTTBL=fonts.tbl\r\n>\r\n"
+    "<DBLINKDEF\r\nNAME=REC\r\nFILETYPE=CSV1(|\"3)\r\n<OUTITEM\r\nREFNAME=PAGE\r\n>\r\n"
+    "ITEM=PAGE,NAME,AMOUNT\r\n>\r\n"
+    "<STYLEDEF\r\nNAME=S_TEXT\r\nFONT=1\r\nCSIZE=5\r\nMAXLNO=1\r\n>\r\n"
+    "<ITEMDEF\r\nNAME=T_NAME\r\nTYPE=STANDARD\r\nSTYLEREF=S_TEXT\r\nSIZE=80,8\r\n"
+    "XPOS=5,L,P,L\r\nYPOS=-10,T,P,T\r\n>\r\n"
+    "<ITEMDEF\r\nNAME=T_AMOUNT\r\nTYPE=STANDARD\r\nSTYLEREF=S_TEXT\r\nSIZE=40,8\r\n"
+    "XPOS=5,L,P,L\r\nYPOS=10,B,P,B\r\n>\r\n"
+    "<BLOCKDEF\r\nNAME=CARD\r\nSIZE=130,80\r\nPATTERNREF=PCARD\r\n>\r\n"
+    "<PATTERNDEF\r\nNAME=PCARD\r\nITEMSET=NAME,T_NAME\r\nITEMSET=AMOUNT,T_AMOUNT\r\n>\r\n"
+    "<PAGEDEF\r\nSIZE=140,90\r\nOUTPATH=UTF/\r\n"
+    "<BLOCKREF\r\nDBLINKREF=REC\r\nXPOS=5,L,P,L\r\nYPOS=-5,T,P,T\r\nBLOCK=CARD,1\r\n>\r\n>\r\n";
+
+// The text lines of a page file or sheet ("T x,y text"), each as its
+// position and its text.
+struct TextLine {
+    double x = 0, y = 0;
+    std::string text;
+    // The sheet writes positions with fewer decimals than a sum can have.
+    bool operator==(const TextLine& o) const {
+        return std::abs(x - o.x) < 0.005 && std::abs(y - o.y) < 0.005 && text == o.text;
+    }
+};
+
+std::vector<TextLine> TextLines(const std::string& file) {
+    std::vector<TextLine> lines;
+    std::istringstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("T ", 0) != 0) continue;
+        TextLine t;
+        std::istringstream fields(line.substr(2));
+        char comma = 0;
+        fields >> t.x >> comma >> t.y;
+        std::getline(fields, t.text);
+        lines.push_back(t);
+    }
+    return lines;
+}
+
+std::vector<TextLine> Moved(std::vector<TextLine> lines, double dx, double dy) {
+    for (TextLine& t : lines) {
+        t.x += dx;
+        t.y += dy;
+    }
+    return lines;
+}
+
+void Append(std::vector<TextLine>& to, const std::vector<TextLine>& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+void PrintTo(const TextLine& t, std::ostream* os) { *os << "T " << t.x << "," << t.y << " " << t.text; }
+
+class RealEngineJob : public UlvaneTest {
+protected:
+    void SetUp() override {
+        UlvaneTest::SetUp();
+        m_orlath = dlopen((vostreltest::BuildFolder() / "liborlath.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(nullptr, m_orlath) << dlerror();
+        UlvaneLinks links = Links();
+        links.orlathMain4 = reinterpret_cast<decltype(links.orlathMain4)>(dlsym(m_orlath, "OrlathMain4"));
+        links.setChgInfoStr = reinterpret_cast<decltype(links.setChgInfoStr)>(dlsym(m_orlath, "SetChgInfoStr"));
+        links.resetChgInfo = reinterpret_cast<decltype(links.resetChgInfo)>(dlsym(m_orlath, "ResetChgInfo"));
+        ASSERT_TRUE(links.orlathMain4 && links.setChgInfoStr && links.resetChgInfo);
+        InstallLinks(links);
+        fs::create_directories(m_dir / "UTF");
+        fs::create_directories(m_dir / "pattern");
+        WriteFile(m_dir / "pattern" / "menptrn.dat", kPattern);
+        WriteFile(m_dir / "pattern" / "tombo.utf", "L 0,0 1,0\r\n");
+        WriteFile(m_dir / "fonts.tbl", "1:MINCHO_N,MINCHO,IPAMincho\r\n");
+        WriteFile(m_dir / "CARD.def", kDefinition);
+    }
+    void TearDown() override {
+        UlvaneTest::TearDown();
+        if (m_orlath) dlclose(m_orlath);
+    }
+    int Run(const std::string& data, int tp) {
+        WriteFile(m_dir / "job.txt", data);
+        return UlvaneVusk(Path("job.txt").c_str(), tp, nullptr, Home().c_str(), "", "", "");
+    }
+    // The engine's page of that name, as the sheet got it.
+    std::vector<TextLine> Page(const std::string& name) const {
+        for (const auto& e : fs::directory_iterator(m_dir / "UTF"))
+            if (e.path().stem() == name) return TextLines(ReadFile(e.path()));
+        ADD_FAILURE() << "no page file " << name;
+        return {};
+    }
+    std::string Sheet() const { return ReadFile(m_dir / "UTF" / "PageUp.utf"); }
+
+    void* m_orlath = nullptr;
+};
+
+TEST_F(RealEngineJob, OneSidedPrintJob) {
+    SetRyomenOffset(2, 3, 7, 8);
+    ASSERT_EQ(0, Run("P2|S2\r\nCARD.def|A01|山田 太郎|1,200円\r\nCARD.def|A02|佐藤 花子|300円\r\n", 1));
+    // Each page holds its own record's texts.
+    const std::vector<TextLine> a01 = Page("A01"), a02 = Page("A02");
+    ASSERT_EQ(2u, a01.size());
+    EXPECT_EQ(" 山田 太郎", a01[0].text);
+    EXPECT_EQ(" 1,200円", a01[1].text);
+    ASSERT_EQ(2u, a02.size());
+    EXPECT_EQ(" 佐藤 花子", a02[0].text);
+    // The sheet: the first page at (0, 0), the second at (150, 0), both
+    // moved by the front offset.
+    std::vector<TextLine> expected = Moved(a01, 2, 3);
+    Append(expected, Moved(a02, 152, 3));
+    EXPECT_EQ(expected, TextLines(Sheet()));
+    EXPECT_EQ(0u, Sheet().rfind("<HD PSIZE=297.00,210.00>\r\n", 0)) << Sheet();
+    EXPECT_EQ(std::string::npos, Sheet().find("PGCHG"));
+}
+
+TEST_F(RealEngineJob, TwoSidedPrintJobInOneSheet) {
+    SetRyomenOffset(2, 3, 7, 8);
+    ASSERT_EQ(0, Run("RYOMEN\r\nP2|S2\r\nCARD.def|A01|表一|1円\r\nCARD.def|A02|表二|2円\r\nPAGEGAE\r\n"
+                     "P2|S2\r\nCARD.def|B01|裏一|3円\r\nCARD.def|B02|裏二|4円\r\n",
+                     1));
+    const std::string sheet = Sheet();
+    const std::size_t change = sheet.find("<HD PGCHG>\r\n");
+    ASSERT_NE(std::string::npos, change) << sheet;
+    EXPECT_EQ(std::string::npos, sheet.find("PGCHG", change + 10)) << sheet;
+    // The front with the front offset, then the back with the back offset.
+    std::vector<TextLine> front = Moved(Page("A01"), 2, 3);
+    Append(front, Moved(Page("A02"), 152, 3));
+    std::vector<TextLine> back = Moved(Page("B01"), 7, 8);
+    Append(back, Moved(Page("B02"), 157, 8));
+    EXPECT_EQ(front, TextLines(sheet.substr(0, change)));
+    EXPECT_EQ(back, TextLines(sheet.substr(change)));
+    ASSERT_EQ(4u, back.size());
+    EXPECT_EQ(" 裏二", back[2].text);
+}
+
+}  // namespace
