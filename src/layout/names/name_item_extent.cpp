@@ -62,15 +62,14 @@ double CNameItem::CalcNameWidth(std::string& text, double a, double b, double c,
   // The stretch of a name set to the fixed length c.
   double q = 1.0;  // scale of every advance
   double p = 0.0;  // gap added after every unit (type 4)
-  if (c != 0.0) {
-    if (type == 1) {
-      if (d < 7 && a > 0.0) q = (c - a) / (6 * a);
-    } else if (type == 4) {
-      const int n = CountUnits(text);
-      p = n >= 2 ? (c - b) / (n - 1) : 0.0;
-    } else if (b > 0.0) {
-      q = c / b;
-    }
+  const bool spread = type == 1 && d < 7 && c != 0.0 && a > 0.0;
+  if (spread) {
+    q = (c - a) / (6 * a);
+  } else if (c != 0.0 && type == 4) {
+    const int n = CountUnits(text);
+    p = n >= 2 ? (c - b) / (n - 1) : 0.0;
+  } else if (c != 0.0 && b > 0.0) {
+    q = c / b;
   }
 
   double extent = 0.0;
@@ -81,23 +80,19 @@ double CNameItem::CalcNameWidth(std::string& text, double a, double b, double c,
     const UnitWidth w = Measure(text, pos, u, a);
     pos += u.len;
     if (w.isChar) {
+      // A spread name of type 1 has the stretch between its characters,
+      // also before the first given-name character, where the walk stops.
+      const double between = spread && chars > 0 ? (q - 1) * a : 0.0;
       if (++chars > e) {
-        // The first given-name character: in a spread name of type 1 the
-        // stretch between characters stands before it.
-        if (type == 1 && c != 0.0 && chars > 1) extent += (q - 1) * a;
+        extent += between;
         break;
       }
-      if (type == 1 && c != 0.0) {
-        extent += a + (chars > 1 ? (q - 1) * a : 0.0);
+      if (spread) {
+        extent += a + between;
         continue;
       }
     }
-    if (type == 4)
-      extent += w.width + p;
-    else if (type == 1 && c != 0.0)
-      extent += w.width * q;  // spaces and codes of a spread name
-    else
-      extent += w.width * q;
+    extent += type == 4 ? w.width + p : w.width * q;
   }
   return extent;
 }
