@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text_writer.h"
+
 class CAttriButes;
 class CEpsFile;
 
@@ -33,6 +35,8 @@ struct CEpsBodyState {
     // Set by merged Illustrator art: the next text object writes its font,
     // size and scaling again.
     int m_nForcedTextState = 0;
+    // What the text writer keeps between text objects.
+    CTextWriterState m_Text;
 };
 
 class CEpsBodyWriter {

@@ -1,5 +1,25 @@
 // Placed EPS and Illustrator files of the EPS body (image records).
+//
+// Image kinds 0 and 1 place the file as an Illustrator placed-art block: a
+// matrix line that maps the file's bounding box into the placement box,
+// the file's name, and either the file's PostScript between
+// "%%BeginDocument:" and "%%EndDocument" (kind 0) or an "%%IncludeFile:"
+// reference (kind 1), closed by "~". Image kind 2 merges the art of an
+// Illustrator file into the page: its path and text-position coordinates
+// are mapped into the placement box line by line, a single layer loses its
+// brackets, its fonts are noted and its gradients collected for the
+// document's setup.
+//
+// Art without a usable bounding box ("(atend)", none, or an empty box) is
+// placed unscaled at its position.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
 
 class CAttriButes;
 class CEpsFile;
@@ -13,3 +33,77 @@ int WritePlacedEps(CAttriButes& reader, CEpsFile& body);
 // Image kind 2: the art of an Illustrator file merged into the page; sets
 // the forced text state. Results as WritePlacedEps.
 int MergePlacedArt(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state);
+
+// What the head of a placed file tells.
+struct EpsScan {
+    enum Class { kDosEps = 1, kPlainFile = 4 };
+
+    int nClass = kPlainFile;
+    // Where the PostScript starts in the file: the first "%!PS-Adobe" of
+    // the head (0 when there is none; the section offset of a DOS EPS).
+    std::int64_t start = 0;
+    // One past the last byte of the PostScript: the end of the section of a
+    // DOS EPS, else the file's length when it was scanned.
+    std::int64_t end = 0;
+    // The rest of the "%%BoundingBox:" or "%%HiResBoundingBox:" line, from
+    // the blank after the colon; empty when the head has none.
+    std::string bbox;
+};
+
+// The head size read and scanned.
+inline constexpr std::size_t kEpsHeadSize = 4096;
+
+// Reads up to kEpsHeadSize bytes from the start of the open file and scans
+// them. A file that starts with the DOS EPS header (C5 D0 D3 C6) and whose
+// section lies inside the file is scanned from its section; a header that
+// points outside the file makes it a plain file. The bounding box is the
+// last "%%BoundingBox:" before "%%BeginProlog", or a later
+// "%%HiResBoundingBox:", which ends the scan; a box line without four
+// numbers ("(atend)") does not replace one with them. Returns the class. A
+// read error travels as platform::FileException.
+int ScanEpsHeader(platform::File& file, EpsScan& scan);
+
+// Opens the file (a regular file) and scans its head: the class, or -2
+// when it cannot be opened or read.
+int ScanEpsFile(const std::string& ansiPath, EpsScan& scan);
+
+// Copies the PostScript from scan.start to scan.end raw into the body
+// (flushed first), without its end: a final Ctrl-Z, and when "%%EOF"
+// stands before the trailing CR and LF, the "%%EOF" and what follows it.
+// Then the line "\r%%EndDocument". The file is left positioned anywhere.
+void CopyEpsBody(CEpsFile& body, platform::File& file, const EpsScan& scan);
+
+// 1 when the file's text after its first "%%EndSetup", up to end, holds
+// "_BeginLayer" at least twice, else 0. The file is set back to its start.
+int HasLayers(platform::File& file, std::int64_t end);
+
+// The mapping of a placed file's bounding box into the placement box.
+struct Placement {
+    double llx = 0.0, lly = 0.0;  // the box's lower left corner, points
+    double sx = 1.0, sy = 1.0;
+    double x0 = 0.0, y0 = 0.0;    // the placement's lower left corner, points
+    // Whether the box text gave four numbers and a box to scale from.
+    bool hasBox = false;
+
+    // A point of the art in the page, points.
+    double MapX(double x) const { return (x - llx) * sx + x0; }
+    double MapY(double y) const { return (y - lly) * sy + y0; }
+};
+
+// The placement of the record's file with the bounding-box text bbox: the
+// box fitted uniformly into the placement size, or the explicit scales of
+// image values 1 and 2 (a 0 counts as 1); unscaled when the placement has
+// no size or the file no usable box.
+Placement PlaceBox(CAttriButes& reader, std::string_view bbox);
+// The bounding-box text as the placed-art line writes it after the matrix:
+// unchanged when it is four plain numbers, else the four numbers it gives
+// (0 for each missing one), so that the line always hands the art's
+// procedure four numbers.
+std::string PlacedBoxText(std::string_view bbox);
+
+// Splits an Illustrator line at delimiter into fields (the vector is reused
+// from line to line). Tabs are dropped, blanks at the start of a field too,
+// so that with the blank as delimiter a run of blanks separates two fields
+// and a line's leading blanks are no field. An empty last field is not
+// counted: "10 20 m " gives three fields. Returns the field count.
+int SplitAiFields(std::string_view line, std::vector<std::string>& fields, char delimiter);

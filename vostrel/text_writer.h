@@ -1,17 +1,57 @@
 // Text records of the EPS body: each becomes an Illustrator text object.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class CAttriButes;
 class CEpsFile;
 struct CEpsBodyState;
+
+// What the text writer keeps from one text object to the next.
+struct CTextWriterState {
+    // The colour lines of the first run of a baseline text, written again
+    // for its later runs.
+    std::vector<std::string> m_SavedColour;
+    // The font lines of the last vertical text that wrote its font: the
+    // vertical form, and the whole line with the font name unchanged.
+    std::string m_strVerticalFont;
+    std::string m_strHorizontalFont;
+    // 1 after a text object wrote tracking operators.
+    int m_nTrackingOn = 0;
+    // 1 while the previous text object used the external-character font.
+    int m_nGaijiOn = 0;
+    // Where the next run of WriteTxRun starts, and whether the current
+    // run of a vertical text holds double-byte characters.
+    std::size_t m_nRunPos = 0;
+    int m_nDoubleRun = 0;
+};
 
 // The text record as one text object. counter: text objects written since
 // the start of the page file or the last placed image (the first writes
 // the full default text state). mode: 0 a whole record, 1 the first and 2
 // a later run of a baseline text. 0, or -1 when the font lookup failed.
 int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int counter, int mode);
+
+// The string of the next run of text into out: "(", the escaped
+// characters, ") Tx" and a kerning suffix. state is 1 for the first run of
+// a text, becomes 2 or 3 when the run ends before the text does and 0 at
+// its end. halfChars (null: the font is not a half-width font) lists the
+// single-byte characters that a horizontal text sets in their full-width
+// form. The font line the run needs: 0 none, 1 the horizontal, 2 the
+// vertical one. Double-byte characters may be changed in text ("‡" to
+// "−", and "−" to "―" in vertical text).
+int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, const std::string* halfChars,
+               CTextWriterState& ws);
+
+// The font name of a "Tf" line in its vertical form ("-H" to "-V", no
+// "83pv-"); a line naming "Biblos" stays.
+void VerticalFontName(std::string& line);
+
+// Whether text begins with a lead byte of the user-defined area of CP932
+// (0xF0-0xF9), where the engine's private-use characters land.
+int IsGaijiLead(const std::string& text);
 
 // The text record in the baseline-table mode: runs of the baseline
 // characters raised by their font's ratio, each run a text object.

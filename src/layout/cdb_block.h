@@ -36,6 +36,7 @@ class CdbPtrnList : public CdbDefBase {
   // Appends alt at the end of the chain; answers it.
   CdbPtrnList* Append(std::unique_ptr<CdbPtrnList> alt);
   // Looks up (kind 0x202) and resolves every alternative of the chain.
+  using CdbDefBase::SetDefPtr;
   int SetDefPtr(CatDefTemp* registry, CdbDefBase* block, CdbDbLink* link);
 
   void Init() { m_nActive = 1; }
@@ -101,6 +102,7 @@ class CdbBlock : public CdbBox, public CPatternHost {
   void TakePendingShift(double rel[2], int* code);
   void MarkBeingPlaced() { m_nBlockFlags |= kBeingPlaced; }
 
+  using CdbDefBase::SetItemInfo;
   int SetItemInfo(iteminfo* items, int n, int flag);
 
   uint16_t GetBlockFlags() const { return m_nBlockFlags; }

@@ -119,6 +119,7 @@ class CdbBlockRef : public CdbDefBase {
   // The placement loop (see above).
   int PlaceBlocks(int* pageNo, CdbDefBase** lastPattern);
   void GetActivePos(double pos[2]);
+  using CdbDefBase::SetItemInfo;
   int SetItemInfo(iteminfo* items, int n, int flag);
 
   CdbDbLink* GetLink() const { return m_pLink; }

@@ -13,7 +13,6 @@ namespace pagecopy {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNumberChar(char c) { return IsDigit(c) || c == '.' || c == '-'; }
 bool StartsVertex(char c) { return IsDigit(c) || c == '-' || c == '.'; }
 
 class LineCursor {

@@ -205,16 +205,18 @@ TEST_F(DefRegistry, ItemDefinitionsBecomeTheirTypesClass) {
   EXPECT_EQ(i1->GetItemRecords()->GetContAtr()->GetKind(), 4);
   EXPECT_EQ(std::string(i1->GetTextPos(), 2), "TR");  // TEXTPOS went to the item
   // An ITEMDEF without NAME gives an item without a name, not the earlier one.
-  const CdbStandIn* i2 = StandIn(registry.Entry(1));
+  auto* i2 = dynamic_cast<CStdItem*>(registry.Entry(1));
   ASSERT_NE(i2, nullptr);
+  EXPECT_EQ(ClassOf(i2), "CPostFixedItem");
   EXPECT_EQ(i2->GetNamePtr(), nullptr);
   EXPECT_EQ(i2->GetKind(), 0x40A);
-  EXPECT_EQ(i2->ContFlag(), 1);
+  ASSERT_NE(i2->GetItemRecords()->GetContAtr(), nullptr);
+  EXPECT_EQ(i2->GetItemRecords()->GetContAtr()->GetKind(), 1);
   // USER without "1" is no type: the entry keeps the template, which takes
   // the rest of the block.
   EXPECT_EQ(registry.Entry(2), &g_TempItem);
   EXPECT_STREQ(g_TempItem.GetNamePtr(), "I4");
-  EXPECT_STREQ(StandIn(registry.Entry(3))->ClassName(), "CUserItem_1");
+  EXPECT_EQ(ClassOf(registry.Entry(3)), "CUserItem_1");
   EXPECT_EQ(Log(), runtest::Cp932("違法な項目タイプです\r\n") + testlog::DefErrLine("t.def", 11, ATR_TYPE, "TYPE=USER"));
   // Item lookups find items by name; the template is never handed out.
   // (What a reference takes belongs to the referrer: here the test.)
@@ -254,6 +256,7 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
       {"ADJ_C", "CdbAdjItemC", 0, 0},            {"BLOCK", "CBlockItem", 0x425, 0},
       {"GROUP", "CBlockItem", 0x425, 0},         {"YUBIN", "CYubinItem", 0x401, 0},
       {"DIVIDE", "CDivideItem", 0x401, 0},       {"APSPC", "CAPItem", 0x401, 0},
+      {"YUBIN,CONT", "CYubinItem", 0x401, 4},    {"SUBST2,TOP", "CSubstItem2", 0x401, 2},
       {"SHEET", "CSheetItem", 0x425, 0},         {"LEADER", "CdbAdjItemDqv", 0, 0},
       {"PHOTO,2", "CPhotoItem", 0x421, 0},       {"CAD,1", "CCadItem", 0x423, 0},
       {"USER,1", "CUserItem_1", 0x40F, 0},
@@ -269,10 +272,8 @@ TEST_F(DefRegistry, ItemFactoryCoversEveryType) {
     EXPECT_EQ(ClassOf(item.get()), c.className);
     EXPECT_EQ(item->GetKind(), c.kind);
     EXPECT_STREQ(item->GetNamePtr(), "N");
-    if (std::string(c.className) == "CStdItem") {
+    if (auto* t = dynamic_cast<CStdItem*>(item.get())) {
       // The type's flag becomes the text item's continuation attributes.
-      auto* t = dynamic_cast<CStdItem*>(item.get());
-      ASSERT_NE(t, nullptr);
       const CContAtr* cont = t->GetItemRecords()->GetContAtr();
       EXPECT_EQ(cont ? cont->GetKind() : 0, c.contFlag);
     } else if (const CdbStandIn* s = StandIn(item.get())) {
@@ -313,10 +314,10 @@ TEST_F(DefRegistry, FactoryHookMakesItemsBeforeTheTable) {
   EXPECT_STREQ(money->GetNamePtr(), "N");
   auto time = make("TIME");
   EXPECT_EQ(seen, "TIME/-");
-  EXPECT_STREQ(StandIn(time.get())->ClassName(), "CTimeItem");
+  EXPECT_EQ(ClassOf(time.get()), "CTimeItem");
   SetItemFactoryHook(nullptr);
   seen.clear();
-  EXPECT_STREQ(StandIn(make("MONEY").get())->ClassName(), "CMoneyItem");
+  EXPECT_EQ(ClassOf(make("MONEY").get()), "CMoneyItem");
   EXPECT_EQ(seen, "");
 }
 

@@ -10,18 +10,17 @@
 #include "layout/area_test_items.h"
 #include "neworder/chg_info.h"
 #include "orlath.h"
+#include "support/page_run.h"
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;
-using runtest::WriteFile;
 
 extern "C" int SetChgInfoStr(const char* itemName, const char* key, const char* value);
 
 namespace {
 
-const char kHead[] = "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n";
-
-std::string L(const std::string& line) { return line + "\r\n"; }
+using pagerun::kHead;
+using pagerun::L;
 
 // A definition: the data link with the fields, the item definitions and
 // area definitions given, one pattern holding the fields in the order
@@ -52,18 +51,9 @@ class AreaPageTest : public runtest::InTempDir {
     runtest::InTempDir::TearDown();
   }
   int Run(const std::string& def, const std::string& data) {
-    std::string crlf;
-    for (char c : def) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    WriteFile("area.def", crlf);
-    WriteFile("area.csv", data);
-    char d[] = "area.def";
-    char f[] = "area.csv";
-    return OrlathMain4(d, f, const_cast<char*>(""), 0, nullptr, "", "");
+    return pagerun::Run("area.def", def, "area.csv", data);
   }
-  std::string Log() { return fs::exists("ERR_u.LOG") ? ReadFile("ERR_u.LOG") : std::string(); }
+  std::string Log() { return pagerun::ErrLog(); }
 
   area_test::ItemHook hook;
 };

@@ -8,3 +8,6 @@ CdbDefBase* MakeSheetItem(const ItemTypeEntry& row, const char* second);
 CdbDefBase* MakeAdjItemL(const ItemTypeEntry& row, const char* second);
 CdbDefBase* MakeAdjItemC(const ItemTypeEntry& row, const char* second);
 CdbDefBase* MakeLeaderItem(const ItemTypeEntry& row, const char* second);
+CdbDefBase* MakeYubinItem(const ItemTypeEntry& row, const char* second);
+CdbDefBase* MakeSubstItem2(const ItemTypeEntry& row, const char* second);
+CdbDefBase* MakeDivideItem(const ItemTypeEntry& row, const char* second);

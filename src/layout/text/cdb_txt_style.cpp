@@ -2,6 +2,7 @@
 // lines and the setters of change information and item attribute lists.
 #include "layout/text/cdb_txt_style.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -216,13 +217,20 @@ int CdbTxtStyle::SetItemInfo(const iteminfo* info) {
 }
 
 void CdbTxtStyle::SetHenkei(double r) {
-  if (r < 0.0) {
-    m_cHenkei = 'H';
-    m_dHenkeiRate = -r;
-  } else {
-    m_cHenkei = 'C';
-    m_dHenkeiRate = r;
+  // The host states the rate in percent (HENKEI -80: flattened to 80 %),
+  // the style keeps a factor as CH does: a rate of 80 would make every
+  // character eighty times its size and nothing would fit. A magnitude
+  // of at most 1 is a factor already; 0 is no deformation (a rate of 0
+  // would give characters of no size).
+  double rate = std::fabs(r);
+  if (rate > 1.0) rate /= 100.0;
+  if (rate == 0.0) {
+    m_cHenkei = 0;
+    m_dHenkeiRate = 1.0;
+    return;
   }
+  m_cHenkei = r < 0.0 ? 'H' : 'C';
+  m_dHenkeiRate = rate;
 }
 
 void CdbTxtStyle::SetCharSpacing(double p) {

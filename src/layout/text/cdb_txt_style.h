@@ -200,7 +200,9 @@ class CdbTxtStyle : public CdbDefBase, private CTxtStyleFields {
   void SetScriptShift(COutFileVusk& writer, std::string_view text) const;
 
   // --- setters of change information and item attribute lists -----------------------------
-  void SetHenkei(double r);          // below 0: flattened by -r, else condensed by r
+  // Below 0 flattened, else condensed; a rate above 1 is in percent
+  // (80 = 0.8), 0 clears the deformation.
+  void SetHenkei(double r);
   void SetCharSpacing(double p);     // 0 clears the spacing
   void SetSizeJ(double v) { m_dSizeJ = v; }
   void SetSizeE(double v) { m_dSizeE = v; }

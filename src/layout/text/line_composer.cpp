@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "control/prg_mode.h"
+#include "control/run_state.h"
 #include "geometry/db_box.h"
 #include "layout/multi_column.h"
 #include "layout/text/cdb_txt_style.h"
@@ -268,6 +269,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const bool hasSpacing = m_pStyle->GetCharSpacing(&spacing, 0) != 0;
   const bool forced = g_PrgMode.m_nOverflowMark != 0;
   const bool inStyleAtEntry = (m_nStyleState & 0xFF) != 0;
+  // HENKEI: the characters of the HENKEIFILE list (set turned, such as
+  // long vowel marks in vertical writing) advance by the character's
+  // extent across where the deformation makes it differ from the advance.
+  const bool keepListed =
+      g_nCharListState == 1 && (m_pItem->GetFlags() & CStdItem::kHenkei) != 0;
 
   if (start == 0 && !prefix.empty()) {
     m_CurLlen += GetStrPitch(prefix, 0, prefix.size(), m_strFont.c_str(), m_cDir) * m_dCharAdv;
@@ -398,7 +404,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     GetCharPitch(text, i, m_strFont.c_str(), m_cDir, &pitch, &clen);
     if (clen == 0) clen = 1;
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
-    const double adv = absolute ? pitch : pitch * m_dCharAdv;
+    double unit = m_dCharAdv;
+    if (keepListed && m_dCharAdv != m_dCharAcross && g_CharList.SearchVal(text.substr(i, clen)))
+      unit = m_dCharAcross;
+    const double adv = absolute ? pitch : pitch * unit;
     const size_t charStart = i;
     if (m_nMode == 1 && clen >= 2 && !absolute)
       m_pItem->MarkGaiji(charStart, clen, m_CurLlen - m_dStartLen, m_nCharCnt);
@@ -672,6 +681,16 @@ int CLineComposer::WritePendingTags(COutFileVusk& writer) {
   if (m_nPendingTags == 2 && !m_strTagOff.empty()) r = writer.WriteString(m_strTagOff);
   m_nPendingTags = 0;
   return r;
+}
+
+int CLineComposer::CloseInlineStyle(COutFileVusk& writer) {
+  // The inline tags are written as they are, past the writer's attribute
+  // state: left standing they would set every later item of the page in
+  // the inline values wherever the writer sees no change to state.
+  if (m_nMode != 1 || (m_nStyleState & 0xFF) == 0) return 0;
+  m_nStyleState = 0;
+  m_nPendingTags = 0;
+  return m_strTagOff.empty() ? 0 : writer.WriteString(m_strTagOff);
 }
 
 std::string CLineComposer::OutputText(std::string_view text, int from, int to) const {

@@ -52,6 +52,12 @@ class CLineComposer {
   void NextLineStep();
   // Records the text extent in the item.
   void Finish(int result);
+  // An extent measured by the item itself (along, across) in place of the
+  // composed lines' (the postal-code form); Finish records it.
+  void SetTextExtent(const CDblPoint& extent) {
+    m_dMaxLen = extent.x;
+    m_dAcrossTotal = extent.y;
+  }
   // The start point of the block of lines in area (a box) for textPos.
   void StartPos(CdbBox* area, const char textPos[2]);
   // The current line's position.
@@ -60,6 +66,10 @@ class CLineComposer {
   void NextLinePos();
   // Output mode: writes the pending inline-style tags.
   int WritePendingTags(COutFileVusk& writer);
+  // Output mode, after the item's last line: an inline style still open
+  // (the value ended inside it) states the style's values again, as the
+  // writer knows them.
+  int CloseInlineStyle(COutFileVusk& writer);
   // Decides the tume attribute of the line on the writer.
   int SetTume(COutFileVusk& writer);
 

@@ -228,9 +228,12 @@ int CStdItem::SetDefPtr(CatDefTemp* registry, CatItemList* items) {
     if (!style) {
       return PointerSetError(GetNamePtr(), AnsiText("スタイル名").c_str(), m_strStyleRef.c_str());
     }
-    // The registry hands out a copy of the style: the item's own, which its
+    // The first item to take a style is handed the definition's own object,
+    // which every later taker copies: it is kept as it was handed, and the
+    // item works on a copy of its own, which the host's changes and the
     // reductions change.
-    m_pStyle.reset(style);
+    m_pStyleTaken.reset(style);
+    m_pStyle.reset(static_cast<CdbTxtStyle*>(style->Clone()));
     m_bOwnStyle = false;
     for (const StyleChg& c : m_StyleChgs) ApplyStyleChg(c.kind, &c.value, c.text.c_str());
   } else if (m_bOwnStyle && m_pStyle->GetColor() && !m_pColor) {
@@ -620,7 +623,6 @@ void CStdItem::AdjustByMargins(double* x, double* y, char dir) const {
 
 void CStdItem::ApplyItemChg(int kind, const double* value, const char* text) {
   const char* t = text ? text : "";
-  const double number = value ? *value : 0.0;
   switch (kind) {
     case kChgTume:
       // Any tume asked for is kind T (a K from the definition stays K).

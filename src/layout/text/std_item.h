@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "geometry/cmyk_color.h"
+#include "layout/items/affix_geometry.h"
 #include "layout/text/text_area.h"
 #include "layout/text/text_item_records.h"
 
@@ -132,8 +133,28 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   void ApplyItemChg(int kind, const double* value, const char* text) override;
 
   // --- the subclasses' hooks (affix items, names, postal codes) --------------------
+  // Room kept at the start of the first line for affixes drawn in a style
+  // of their own (prefix and suffix together).
   virtual double GetAffixWidth() { return 0.0; }
+  // Before the first line is written: a line beside a styled affix may
+  // change its alignment; the prefix is drawn and the line moves past it.
+  virtual void AdjustAffixAlign(AffixLine& /*line*/) {}
+  virtual int WritePreStr(AffixLine& /*line*/) { return 0; }
+  // After the last line: the suffix is drawn at its end.
+  virtual int WritePostStr(const AffixLine& /*line*/) { return 0; }
+  virtual CdbTxtStyle* GetPostStyle() { return nullptr; }
+  virtual CdbTxtStyle* GetPreStyle() { return nullptr; }
+  virtual double GetPostWidth() { return 0.0; }
+  virtual double GetPreWidth() { return 0.0; }
+  virtual std::string GetPostStr() { return std::string(); }
+  virtual std::string GetPreStr() { return std::string(); }
+  // 1: the lines stand at the item's defined position (GetDefPos) instead
+  // of the laid-out one.
   virtual int HasOwnPos() { return 0; }
+  void GetDefPos(CDblPoint* out) const { GetPosXY(out); }
+  // A heading moves its lines by its output offset.
+  virtual void OffsetLinePos(CDblPoint* /*at*/) {}
+  virtual int GetCharCnt() { return 0; }
   virtual int HasFixedLen();
   virtual double GetFixedLen();
   virtual int IsYubin() { return 0; }
@@ -198,6 +219,7 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   const char* GetNullResetPos() const { return m_cNullResetPos; }
   const std::string* GetNullStr() const { return m_pNullStr ? &*m_pNullStr : nullptr; }
   CdbDefBase* GetDisableItem() const { return m_pDisableItem; }
+  bool HasKeisen() const { return m_pKeisen != nullptr; }
   const CCmykColor* GetItemColor() const { return m_pColor ? &*m_pColor : nullptr; }
   // Ruled lines for this record (TRELVAKEI).
   int ChkTrelvaKei();
@@ -227,6 +249,9 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   uint16_t m_nOverlapDir = 0;
   double m_dOverlapLen = 0.0;
   std::unique_ptr<CdbTxtStyle> m_pStyle;
+  // The style STYLEREF names as the definition handed it, never changed
+  // (later takers copy it); m_pStyle is the item's copy.
+  std::unique_ptr<CdbTxtStyle> m_pStyleTaken;
   bool m_bOwnStyle = false;  // m_pStyle is the item's inline style
   std::string m_strStyleRef;
   char m_cTextPos[2] = {'B', 'L'};

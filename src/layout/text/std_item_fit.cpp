@@ -98,6 +98,9 @@ int CStdItem::OutputItem() {
   m_Gaiji.clear();
   int result = 0;
   bool tagsWritten = false;
+  bool realigned = false;
+  bool haveOwnOrigin = false;
+  CDblPoint ownOrigin;
   for (CdbDefBase* area = this; area; area = area->GetNextArea()) {
     auto* box = dynamic_cast<CdbBox*>(area);
     if (!box) break;
@@ -141,15 +144,50 @@ int CStdItem::OutputItem() {
         composer.NextLinePos();
         continue;
       }
+      CDblPoint at = composer.LinePos(m_cTextPos);
+      if (HasOwnPos()) {
+        // The lines keep their steps from the first, which stands at the
+        // item's own position.
+        if (!haveOwnOrigin) {
+          ownOrigin = at;
+          haveOwnOrigin = true;
+        }
+        CDblPoint own;
+        GetDefPos(&own);
+        at.SetXY(own.x + at.x - ownOrigin.x, own.y + at.y - ownOrigin.y);
+      }
+      OffsetLinePos(&at);
+      AffixLine line;
+      line.pos = at;
+      line.align[0] = m_cTextPos[0];
+      line.align[1] = m_cTextPos[1];
+      line.vertical = dir == 'T';
       if (!tagsWritten) {
-        m_pStyle->WriteStyleTags(g_OutFile, m_cTextPos, m_pColor ? &*m_pColor : m_pStyle->GetColor(),
-                                 0);
+        // The composer kept room for styled affixes at the start of the
+        // first line; they are drawn beside the text by the affix hooks.
+        const double affix = GetAffixWidth();
+        if (!line.vertical && line.align[1] != 'C' && line.align[1] != 'R') line.pos.x -= affix;
+        if (line.vertical && line.align[0] != 'M' && line.align[0] != 'B') line.pos.y += affix;
+        line.length = composer.GetCurLen() - composer.GetStartLen() + affix;
+        AdjustAffixAlign(line);
+        if (!blank) WritePreStr(line);
+        at = line.pos;
+        const char align[2] = {line.align[0], line.align[1]};
+        realigned = align[0] != m_cTextPos[0] || align[1] != m_cTextPos[1];
+        m_pStyle->WriteStyleTags(g_OutFile, align, m_pColor ? &*m_pColor : m_pStyle->GetColor(), 0);
         g_OutFile.WriteTaTags();
         g_OutFile.WriteTaNc(m_pStyle->GetUserAttr());
         tagsWritten = true;
+      } else {
+        line.length = composer.GetCurLen() - composer.GetStartLen() + GetPostWidth();
+        if (realigned) {
+          // Lines after the first keep the item's own alignment.
+          g_OutFile.SetTaBasePos(m_cTextPos);
+          g_OutFile.WriteTaTags();
+          realigned = false;
+        }
       }
       composer.WritePendingTags(g_OutFile);
-      CDblPoint at = composer.LinePos(m_cTextPos);
       if (lineStart < pos)
         composer.SetTume(g_OutFile);
       else
@@ -157,6 +195,10 @@ int CStdItem::OutputItem() {
       AdjustByMargins(&at.x, &at.y, dir);
       if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;
       OutputLine(at.x, at.y, composer, prefix, lineStart, pos);
+      if (result == CLineComposer::kDone && !blank) {
+        line.pos = at;
+        WritePostStr(line);
+      }
       if (!m_Gaiji.empty()) {
         const double cell = composer.GetCharAdv();
         g_GaijiTbl.PlaceAll(at.x, at.y, m_cTextPos, cell, composer.GetCharAcross(), dir, 0.0);
@@ -190,6 +232,7 @@ int CStdItem::OutputItem() {
     if (result == CLineComposer::kDone || result == CLineComposer::kMaxLines) break;
     if (result == CLineComposer::kNoFit && !area->GetNextArea()) break;
   }
+  if (tagsWritten) composer.CloseInlineStyle(g_OutFile);
   if (m_pIllegal1) m_pIllegal1->applied = 0;
   return 0;
 }

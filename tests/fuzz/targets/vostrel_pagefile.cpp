@@ -1,7 +1,8 @@
 // The converter's page-file reader and EPS body writer over any bytes: the
-// first byte chooses an EPS offset, the rest is a page file, read record by
-// record (ReadRecord) and written into a scratch body file (WriteRecord),
-// twice with the same writer, as two files of one conversion call.
+// first byte chooses an EPS offset and the table version, the rest is a
+// page file, read record by record (ReadRecord) and written into a scratch
+// body file (WriteRecord), twice with the same writer, as two files of one
+// conversion call.
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "eps_environment.h"
 #include "eps_file.h"
 #include "fuzz_input.h"
+#include "orlath_font.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Input in(data, size);
     const std::uint8_t choice = in.Byte();
     g_EpsEnv.SetOffset((choice & 1) ? 12.5 : 0.0, (choice & 2) ? -7.25 : 0.0);
+    // A table version sets texts of the user-defined area in their own font.
+    SetTableVersion((choice & 4) ? 1 : 0);
     const std::string page = fuzz::ScratchPath("page.utf");
     fuzz::WriteFile(page, in.Rest());
 

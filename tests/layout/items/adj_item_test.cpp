@@ -13,10 +13,10 @@
 #include "layout/items/leader_item.h"
 #include "layout/text/cdb_txt_style.h"
 #include "orlath.h"
+#include "support/page_run.h"
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;
-using runtest::WriteFile;
 
 // An item at (50, 20) of 10 x 4 (composed extent), by side, base point
 // and writing direction; offsets (1, 2).
@@ -133,9 +133,8 @@ TEST(LeaderItem, GapAxisFollowsTheStyleGivenBefore) {
 
 namespace {
 
-const char kHead[] = "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n";
-
-std::string L(const std::string& line) { return line + "\r\n"; }
+using pagerun::kHead;
+using pagerun::L;
 
 // Fields A, B, C: IA at the block's top left (11, 282) 20 x 4, IC at its
 // top right (99, 282) 10 x 4 based at R; the entries given after them.
@@ -153,19 +152,10 @@ std::string Definition(const std::string& defs, const std::string& entries) {
 class AdjPageTest : public runtest::InTempDir {
  protected:
   int Run(const std::string& def, const std::string& data) {
-    std::string crlf;
-    for (char c : def) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    WriteFile("adj.def", crlf);
-    WriteFile("adj.csv", data);
-    char d[] = "adj.def";
-    char f[] = "adj.csv";
-    return OrlathMain4(d, f, const_cast<char*>(""), 0, nullptr, "", "");
+    return pagerun::Run("adj.def", def, "adj.csv", data);
   }
-  std::string Page() { return fs::exists("P001.utf") ? ReadFile("P001.utf") : std::string(); }
-  std::string Log() { return fs::exists("ERR_u.LOG") ? ReadFile("ERR_u.LOG") : std::string(); }
+  std::string Page() { return pagerun::ReadIfThere("P001.utf"); }
+  std::string Log() { return pagerun::ErrLog(); }
 
   block_test::ItemHook hook;
 };

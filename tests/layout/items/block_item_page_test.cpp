@@ -6,17 +6,15 @@
 
 #include "control/run_test_env.h"
 #include "layout/items/block_test_items.h"
-#include "orlath.h"
+#include "support/page_run.h"
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;
-using runtest::WriteFile;
 
 namespace {
 
-const char kHead[] = "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n";
-
-std::string L(const std::string& line) { return line + "\r\n"; }
+using pagerun::kHead;
+using pagerun::L;
 
 // The data link with the fields, the definitions given, a pattern P with
 // the entry lines given, a block of 100 x 30 mm and three positions down
@@ -41,18 +39,9 @@ std::string Item(const std::string& name, const std::string& lines,
 class BlockItemPageTest : public runtest::InTempDir {
  protected:
   int Run(const std::string& def, const std::string& data) {
-    std::string crlf;
-    for (char c : def) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    WriteFile("blk.def", crlf);
-    WriteFile("blk.csv", data);
-    char d[] = "blk.def";
-    char f[] = "blk.csv";
-    return OrlathMain4(d, f, const_cast<char*>(""), 0, nullptr, "", "");
+    return pagerun::Run("blk.def", def, "blk.csv", data);
   }
-  std::string Log() { return fs::exists("ERR_u.LOG") ? ReadFile("ERR_u.LOG") : std::string(); }
+  std::string Log() { return pagerun::ErrLog(); }
 
   block_test::ItemHook hook;
 };

@@ -7,17 +7,15 @@
 #include "control/prg_mode.h"
 #include "control/run_test_env.h"
 #include "layout/items/block_test_items.h"
-#include "orlath.h"
+#include "support/page_run.h"
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;
-using runtest::WriteFile;
 
 namespace {
 
-const char kHead[] = "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n";
-
-std::string L(const std::string& line) { return line + "\r\n"; }
+using pagerun::kHead;
+using pagerun::L;
 
 // The outer record has one field K (shown by IK at the block's top right);
 // the sheet lies at (10, 277) in block 1 and (10, 177) in block 2, its
@@ -52,18 +50,9 @@ class SheetItemPageTest : public runtest::InTempDir {
       fs::copy_file(fs::path(ORLATH_TEST_DATA) / "sheet" / f, f);
   }
   int Run(const std::string& def, const std::string& data) {
-    std::string crlf;
-    for (char c : def) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    WriteFile("sheet.def", crlf);
-    WriteFile("outer.csv", data);
-    char d[] = "sheet.def";
-    char f[] = "outer.csv";
-    return OrlathMain4(d, f, const_cast<char*>(""), 0, nullptr, "", "");
+    return pagerun::Run("sheet.def", def, "outer.csv", data);
   }
-  std::string Log() { return fs::exists("ERR_u.LOG") ? ReadFile("ERR_u.LOG") : std::string(); }
+  std::string Log() { return pagerun::ErrLog(); }
 
   block_test::ItemHook hook;
 };

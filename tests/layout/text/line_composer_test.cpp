@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "control/prg_mode.h"
+#include "control/run_state.h"
 #include "layout/text/kinsoku.h"
 #include "layout/text/line_composer.h"
 #include "layout/text/std_item.h"
@@ -123,6 +124,42 @@ TEST_F(LineComposer, BreaksLimitsAndMarks) {
   }
 }
 
+// HENKEI: in an item with HENKEI the characters of the HENKEIFILE list
+// advance by the character's extent across where the deformation makes it
+// differ from the advance along: condensed to half width along the line
+// they take the full 5 mm, flattened across they take 2.5 mm. Other items,
+// other characters and undeformed styles measure as before.
+TEST_F(LineComposer, HenkeiCharactersKeepTheirWidth) {
+  g_CharList.AddVal("ー");
+  g_nCharListState = 1;
+  struct Case {
+    const char* label;
+    const char* style;
+    const char* lines;
+    const char* value;
+    const char* expect;
+  } cases[] = {
+      {"condensed: listed characters at full width", "CH=C,0.5\n", "SIZE=30,100\nHENKEI=1\n",
+       "ーーーーーーあ", "0@18 10@21"},
+      {"others condensed", "CH=C,0.5\n", "SIZE=30,100\nHENKEI=1\n",
+       "ああああああああああああ", "10@36"},
+      {"an item without HENKEI", "CH=C,0.5\n", "SIZE=30,100\n", "ーーーーーーあ", "10@21"},
+      {"a style without deformation", "", "SIZE=30,100\nHENKEI=1\n", "ーーーーーーあ",
+       "0@18 10@21"},
+      {"flattened: listed characters at the height across", "CH=H,0.5\n",
+       "SIZE=30,100\nHENKEI=1\n", "ーーーーーーーーーーーーあ", "0@36 10@39"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CStdItem* item = Item(c.style, c.lines);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(Compose(item, c.value), c.expect);
+  }
+  g_nCharListState = 0;
+  EXPECT_EQ(Compose(Item("CH=C,0.5\n", "SIZE=30,100\nHENKEI=1\n"), "ーーーーーーあ"), "10@21")
+      << "without a list read";
+}
+
 TEST_F(LineComposer, OverflowMarkLaysEverythingOut) {
   CStdItem* item = Item("MAXLNO=2\n", "SIZE=30,6\n");
   g_PrgMode.m_nOverflowMark = 1;
@@ -143,6 +180,33 @@ TEST_F(LineComposer, CheckFitReportsNoProgress) {
   int pos = 0;
   EXPECT_EQ(item->CheckFit(size, &pos), -999);
   EXPECT_EQ(Log(), LogLine("［項目オーバーフロー］レコード番号:0, DBITEM:I, STYLE:S, 項目値:あい:"));
+}
+
+// BACKWORDOVERLAP: a fit that ends gives 2000 until the pattern has shrunk
+// the item once (its mark), whatever the text's own result; the next
+// record starts without the mark.
+TEST_F(LineComposer, BackwordOverlapAsksForTheShrinkOnce) {
+  CStdItem* item = Item("", "SIZE=30,10\nBACKWORDOVERLAP=D,2\n");
+  int sides = 0;
+  double gap = 0;
+  ASSERT_TRUE(item->GetBackOverlap(&sides, &gap));
+  EXPECT_EQ(sides, CStdItem::kOverlapD);
+  EXPECT_EQ(gap, 2.0);
+  const auto fit = [&](const char* value) {
+    item->SetValue(value);
+    double size[2] = {30, 10};
+    int pos = 0;
+    return item->CheckFit(size, &pos);
+  };
+  EXPECT_EQ(fit("あいう"), 2000);
+  EXPECT_EQ(fit(""), 2000);
+  item->SetOverlapDone();
+  EXPECT_FALSE(item->GetBackOverlap(&sides, &gap));
+  EXPECT_EQ(fit("あいう"), 10);
+  EXPECT_EQ(fit("あいうえおかきくけこさしすせそたちつてと"), 2);
+  item->ResetState(0);
+  EXPECT_EQ(fit("あいう"), 2000);
+  EXPECT_EQ(Log(), "");
 }
 
 TEST_F(LineComposer, BlankValueFitsAsNothingToLayOut) {

@@ -78,7 +78,7 @@ class StdItemChg : public styletest::StyleTest {
 
 const char kDefined[] =
     "TUME=K\nTEXTPOS=BL\n<STYLEDEF\nFONT=2\nFONTE=3\nFONTN=4\nCSIZE=5\nCSIZEE=4\nCSIZEN=3\n"
-    "MAXLNO=2\nCH=C,90\n>\n";
+    "MAXLNO=2\nCH=C,0.9\n>\n";
 
 TEST_F(StdItemChg, EachTextKindChangesTheItemOrItsStyle) {
   struct Case {
@@ -88,8 +88,8 @@ TEST_F(StdItemChg, EachTextKindChangesTheItemOrItsStyle) {
   } cases[] = {
       {"TUME", "1", ""},  // K asked for by the definition stays K
       {"TUME", "0", "tume=-"},
-      {"HENKEI", "-80", "ch=H80"},
-      {"HENKEI", "75", "ch=C75"},
+      {"HENKEI", "-80", "ch=H0.8"},
+      {"HENKEI", "75", "ch=C0.75"},
       {"TEXTPOS", "TR", "pos=TR"},
       {"TEXTPOS", "MCX", "pos=MC"},
       {"TEXTPOS", "T", ""},     // under two characters
@@ -120,7 +120,7 @@ TEST_F(StdItemChg, EachTextKindChangesTheItemOrItsStyle) {
   };
   const State defined = StateOf(Item(kDefined));
   EXPECT_EQ(Shown(defined),
-            "ch=C90 com=0 font=2,3,4 kana=0 lf= ln=_5 max=2 pos=BL size=5,4,3 tk=_ tume=K "
+            "ch=C0.9 com=0 font=2,3,4 kana=0 lf= ln=_5 max=2 pos=BL size=5,4,3 tk=_ tume=K "
             "ua= yint=0 ");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.value);

@@ -208,7 +208,7 @@ TEST_F(StyleAttr, ChangeInformationSetters) {
     const char* expect;
   };
   const auto deform = [](const CdbTxtStyle& s) {
-    return std::string(1, s.GetHenkeiKind()) + N(s.GetHenkeiRate());
+    return std::string(1, s.GetHenkeiKind() ? s.GetHenkeiKind() : '-') + N(s.GetHenkeiRate());
   };
   const auto fonts = [](const CdbTxtStyle& s) {
     return s.GetFontJ() + "|" + s.GetFontE() + "|" + s.GetFontN() + " " + N(s.GetSizeOf('E')) +
@@ -224,8 +224,11 @@ TEST_F(StyleAttr, ChangeInformationSetters) {
            std::string(1, s.GetTumeKind() ? s.GetTumeKind() : '-');
   };
   const Case cases[] = {
-      {"HENKEI -80 flattens by 80", [](CdbTxtStyle& s) { s.SetHenkei(-80); }, deform, "H80"},
-      {"HENKEI 80 condenses", [](CdbTxtStyle& s) { s.SetHenkei(80); }, deform, "C80"},
+      {"HENKEI -80 flattens to 80 %", [](CdbTxtStyle& s) { s.SetHenkei(-80); }, deform, "H0.8"},
+      {"HENKEI 80 condenses", [](CdbTxtStyle& s) { s.SetHenkei(80); }, deform, "C0.8"},
+      {"HENKEI -0.8 is a factor", [](CdbTxtStyle& s) { s.SetHenkei(-0.8); }, deform, "H0.8"},
+      {"HENKEI 100 is the full width", [](CdbTxtStyle& s) { s.SetHenkei(100); }, deform, "C1"},
+      {"HENKEI 0 clears", [](CdbTxtStyle& s) { s.SetHenkei(80); s.SetHenkei(0); }, deform, "-1"},
       {"CP 0.5", [](CdbTxtStyle& s) { s.SetCharSpacing(0.5); }, spacing, "1 0.5 P"},
       {"CP 0 clears", [](CdbTxtStyle& s) { s.SetCharSpacing(0.5); s.SetCharSpacing(0); },
        spacing, "0 -1 -"},

@@ -1,0 +1,187 @@
+// The head of a placed file and the placement of its bounding box.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "attributes.h"
+#include "eps_number.h"
+#include "placed_art.h"
+#include "platform/file_system.h"
+#include "util/number_util.h"
+
+namespace {
+
+constexpr std::int64_t kDosHeaderSize = 30;
+
+std::uint32_t LittleEndian32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The four numbers of a bounding-box text; false when it does not give
+// four (an "(atend)" or an empty text). A missing number reads as 0.
+bool BoxNumbers(std::string_view text, std::array<double, 4>& v) {
+    v = {};
+    bool four = true;
+    std::size_t at = 0;
+    for (double& d : v) {
+        std::string token;
+        at += NumberToken(token, text.substr(at));
+        if (token.empty() || token == "-") four = false;
+        d = StrToDbl(token);
+        if (!std::isfinite(d)) d = 0.0, four = false;
+    }
+    return four;
+}
+
+// Whether the text is four plain numbers and blanks: then it can stand as
+// it is in the placed-art line.
+bool IsPlainBox(std::string_view text) {
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        const std::size_t start = at;
+        if (at < text.size() && text[at] == '-') ++at;
+        bool digit = false;
+        int points = 0;
+        for (; at < text.size(); ++at) {
+            if (text[at] >= '0' && text[at] <= '9') digit = true;
+            else if (text[at] == '.') ++points;
+            else break;
+        }
+        if (!digit || points > 1 || at == start) return false;
+        if (at < text.size() && text[at] != ' ' && text[at] != '\t') return false;
+    }
+    return text.find_first_not_of(" \t", at) == std::string_view::npos;
+}
+
+// The rest of the line from pos, up to CR, LF or the end of the head.
+std::string RestOfLine(std::string_view head, std::size_t pos) {
+    const std::size_t end = std::min(head.find_first_of("\r\n", pos), head.size());
+    return std::string(head.substr(pos, end - pos));
+}
+
+bool At(std::string_view head, std::size_t pos, std::string_view word) {
+    return head.substr(pos, word.size()) == word;
+}
+
+// Reads up to kEpsHeadSize bytes from the current position.
+std::string ReadHead(platform::File& file) {
+    std::string head(kEpsHeadSize, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const std::size_t n = file.Read(head.data() + got, head.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    head.resize(got);
+    return head;
+}
+
+}  // namespace
+
+int ScanEpsHeader(platform::File& file, EpsScan& scan) {
+    scan = EpsScan();
+    const std::int64_t size = file.GetLength();
+    scan.end = size;
+    file.SeekToBegin();
+    std::string head = ReadHead(file);
+    std::int64_t offset = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head.data());
+    if (head.size() >= 12 && bytes[0] == 0xC5 && bytes[1] == 0xD0 && bytes[2] == 0xD3 && bytes[3] == 0xC6) {
+        const std::int64_t start = LittleEndian32(bytes + 4);
+        const std::int64_t length = LittleEndian32(bytes + 8);
+        // A header that points outside the file (or into itself) describes
+        // no section: the file is read as a plain file.
+        if (start >= kDosHeaderSize && start <= size && length <= size - start) {
+            scan.nClass = EpsScan::kDosEps;
+            scan.start = offset = start;
+            scan.end = start + length;
+            file.Seek(start, platform::File::SeekFrom::kBegin);
+            head = ReadHead(file);
+            if (static_cast<std::int64_t>(head.size()) > length) head.resize(static_cast<std::size_t>(length));
+        }
+    }
+    bool haveStart = false;
+    bool haveBox = false;
+    std::array<double, 4> ignored;
+    for (std::size_t i = head.find('%'); i != std::string::npos; i = head.find('%', i)) {
+        if (At(head, i + 1, "%")) {
+            if (At(head, i + 2, "BoundingBox:")) {
+                std::string text = RestOfLine(head, i + 14);
+                i += 14 + text.size();
+                const bool four = BoxNumbers(text, ignored);
+                if (four || !haveBox) scan.bbox = std::move(text), haveBox = four;
+                continue;
+            }
+            if (At(head, i + 2, "BeginProlog")) break;
+            if (At(head, i + 2, "HiResBoundingBox:")) {
+                std::string text = RestOfLine(head, i + 19);
+                if (BoxNumbers(text, ignored) || !haveBox) scan.bbox = std::move(text);
+                break;
+            }
+            i += 2;
+            continue;
+        }
+        // The first "%!PS-Adobe" starts the PostScript; a later one belongs
+        // to a document inside it.
+        if (!haveStart && At(head, i + 1, "!PS-Adobe")) {
+            scan.start = offset + static_cast<std::int64_t>(i);
+            haveStart = true;
+        }
+        ++i;
+    }
+    return scan.nClass;
+}
+
+int ScanEpsFile(const std::string& ansiPath, EpsScan& scan) {
+    // A device or pipe could be read without end.
+    if (!platform::RegularFileExists(ansiPath)) return -2;
+    platform::File file;
+    if (!file.Open(ansiPath, platform::File::kModeRead | platform::File::kShareDenyNone)) return -2;
+    try {
+        return ScanEpsHeader(file, scan);
+    } catch (const platform::FileException&) {
+        return -2;
+    }
+}
+
+Placement PlaceBox(CAttriButes& reader, std::string_view bbox) {
+    Placement p;
+    std::array<double, 4> box;
+    const bool four = BoxNumbers(bbox, box);
+    double x = 0, y = 0, width = 0, height = 0;
+    reader.GetPoint0(x, y);
+    reader.GetPoint1(width, height, false);
+    p.x0 = x * 72 / 25.4;
+    p.y0 = y * 72 / 25.4;
+    if (four) {
+        p.llx = box[0];
+        p.lly = box[1];
+    }
+    const double bw = (box[2] - box[0]) * 25.4 / 72;
+    const double bh = (box[3] - box[1]) * 25.4 / 72;
+    p.hasBox = four && bw > 0 && bh > 0;
+    if (width == 0 || height == 0) return p;
+    const double v1 = reader.GetImageValue1();
+    if (v1 == 0) {
+        // Without a box to fit, the art keeps its own size.
+        if (!p.hasBox) return p;
+        const double s = std::min(width / bw, height / bh);
+        if (std::isfinite(s)) p.sx = p.sy = s;
+        return p;
+    }
+    const double v2 = reader.GetImageValue2();
+    p.sx = v1;
+    p.sy = v2 == 0 ? 1.0 : v2;
+    return p;
+}
+
+std::string PlacedBoxText(std::string_view bbox) {
+    if (IsPlainBox(bbox)) return std::string(bbox);
+    std::array<double, 4> box;
+    BoxNumbers(bbox, box);
+    std::string out;
+    for (double v : box) out += ' ' + FormatFixed4(v);
+    return out;
+}
