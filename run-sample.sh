@@ -9,4 +9,6 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target orlath-run
 rm -rf out/sample
 mkdir -p out/sample
-build/orlath-run --out out/sample examples/sample/sample.def examples/sample/names.csv
+# The sixth folder holds the jidori settings that the definition names.
+build/orlath-run --out out/sample --folders ",,,,,$PWD/examples/sample/" \
+    examples/sample/sample.def examples/sample/names.csv

@@ -28,6 +28,7 @@
 #include "layout/items/user_item.h"
 #include "layout/items/parts_item.h"
 #include "layout/items/photo_item.h"
+#include "layout/names/name_item.h"
 #include "layout/text/std_item.h"
 
 namespace {
@@ -92,7 +93,7 @@ constexpr ItemTypeEntry kItemTypes[] = {
     {"EVENODD", "CEvenOddItem", 0x401, false, 0, MakeText<CEvenOddItem>},
     {"OTHER", "CDspOtherItem", 0x407, false, 0, MakeText<CDspOtherItem>},
     {"OTHERTOP", "CDspOtherItem", 0x407, true, 0, MakeText<CDspOtherItem>},
-    {"NAME", "CNameItem", 0x401, false, 0},
+    {"NAME", "CNameItem", 0x401, false, 0, MakeText<CNameItem>},
     {"ADJ_L", "CdbAdjItemL", 0, false, kAdj, MakeAdjItemL},
     {"ADJ_C", "CdbAdjItemC", 0, false, kAdj, MakeAdjItemC},
     {"BLOCK", "CBlockItem", 0x425, false, 0, MakeBlockItem},

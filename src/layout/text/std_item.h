@@ -158,6 +158,9 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   virtual int HasFixedLen();
   virtual double GetFixedLen();
   virtual int IsYubin() { return 0; }
+  // The given-name item of a personal name: its value now lives in the name
+  // item, so the pattern does not lay it out.
+  void SetNameSet() { m_nFlags |= kNameSet; }
 
   // --- the composer's view of the item ----------------------------------------------
   CdbTxtStyle* GetStyle() const { return m_pStyle.get(); }
@@ -226,6 +229,8 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   int ChkNullReset(int result);
 
  protected:
+  // After a fit of a personal name: the natural length of its line.
+  virtual void ApplyNameMetrics(double /*natural*/) {}
   // Writes one composed line [from, to) of the value at (x, y).
   virtual int OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
                          int from, int to);

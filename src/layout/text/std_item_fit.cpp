@@ -61,6 +61,7 @@ int CStdItem::CheckFit(double* size, int* pos) {
     if (r != CLineComposer::kLine && r != CLineComposer::kNextColumn) {
       if (r < 0) return r;
       if (!IsNameSet()) composer.Finish(r);
+      if (GetNameFlag() != 0) ApplyNameMetrics(composer.GetCurLen());
       if (m_pDisableItem) m_pDisableItem->SetBoxFlag(1);
       if (pos) *pos = (r == CLineComposer::kNoFit) ? start : end;
       if (m_nOverlapDir == 0 || (m_nOverlapDir & kOverlapDone)) return ChkNullReset(r);

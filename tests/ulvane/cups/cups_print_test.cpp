@@ -127,6 +127,7 @@ TEST_F(Cups, OrlathMain40LaysOutTheSampleThroughTheDefaultDestination) {
     fs::copy_file(sample / "sample.def", m_dir / "sample.def");
     fs::copy_file(sample / "names.csv", m_dir / "names.csv");
     fs::copy_file(sample / "fonts.tbl", m_dir / "fonts.tbl");
+    fs::copy_file(sample / "jidori.txt", m_dir / "jidori.txt");
     std::string def = "sample.def", data = "names.csv", home = Home();
     ASSERT_EQ(0, OrlathMain40(def.data(), data.data(), const_cast<char*>(""), 0, home.data(),
                               const_cast<char*>("")));

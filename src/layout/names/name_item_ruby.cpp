@@ -1,0 +1,241 @@
+// Ruby of a personal name: taken out of the values as markup or read from
+// the ruby items, and written after the name line at the character
+// positions the line writer reported.
+#include <cmath>
+#include <string>
+
+#include "control/run_state.h"
+#include "geometry/db_relation.h"
+#include "layout/names/name_item.h"
+#include "layout/text/cdb_txt_style.h"
+#include "layout/text/line_composer.h"
+#include "measure/opentype_adj.h"
+#include "pagefile/out_file_vusk.h"
+#include "util/number_util.h"
+
+namespace {
+
+// The text after the leading run of digits and the two bracket characters,
+// up to close (or to the end when close is 0); *size is the number in the
+// run.
+std::string BracketText(std::string_view value, char open, char close, int* size) {
+  size_t i = 0;
+  while (i < value.size() && (value[i] == open || value[i] == close ||
+                              (value[i] >= '0' && value[i] <= '9')))
+    ++i;
+  if (size) *size = StrToInt(value.substr(value.empty() ? 0 : 1));
+  std::string_view rest = value.substr(i);
+  if (close != 0 && open != '{') {
+    const size_t end = rest.find(close);
+    if (end != std::string_view::npos) rest = rest.substr(0, end);
+  }
+  return std::string(rest);
+}
+
+}  // namespace
+
+void CNameItem::ParseRubyMarkup(std::string& part, bool store) {
+  enum { kNormal, kGroup, kReading } mode = kNormal;
+  std::string kept;
+  std::string reading;
+  bool stored = false;
+  for (size_t i = 0; i < part.size(); ++i) {
+    const char c = part[i];
+    if (mode == kReading) {
+      if (c == '}') {
+        if (store) {
+          m_Ruby.push_back(reading);
+          stored = true;
+        }
+        reading.clear();
+        mode = kNormal;
+      } else {
+        reading += c;
+      }
+      continue;
+    }
+    if (c == '{') {
+      mode = kGroup;
+    } else if (c == '!') {
+      mode = kReading;
+    } else if (c == '}') {
+      // A group without a reading: an empty ruby text holds its place.
+      m_Ruby.emplace_back();
+      mode = kNormal;
+    } else {
+      kept += c;
+    }
+  }
+  part = std::move(kept);
+  if (stored) m_nRubyMode = kRubyMarkup;
+}
+
+void CNameItem::ReadRubyItems() {
+  if (m_pSurRuby) {
+    std::string sur;
+    m_pSurRuby->GetValue(sur);
+    std::string giv;
+    if (m_pGivRuby) m_pGivRuby->GetValue(giv);
+    const char lead = sur.empty() ? 0 : sur[0];
+    int size = 0;
+    if (lead == '{') {
+      m_Ruby.assign(1, BracketText(sur, '{', '}', &size));
+      if (m_pGivRuby) m_Ruby[0] += BracketText(giv, '{', '}', nullptr);
+      m_nRubyMode = kRubyWhole;
+      m_nRubySize = size;
+    } else if (lead == '[' || lead == '<') {
+      const char close = lead == '[' ? ']' : '>';
+      m_Ruby.assign(1, BracketText(sur, lead, close, &size));
+      m_Ruby.push_back(m_pGivRuby ? BracketText(giv, lead, close, nullptr) : std::string());
+      m_nRubyMode = lead == '[' ? kRubyParts : kRubyStart;
+      m_nRubySize = size;
+    }
+  }
+  if (m_nRubyMode != kRubyNone) {
+    if (m_pSurRuby) m_pSurRuby->SetBoxFlag(1);
+    if (m_pGivRuby) m_pGivRuby->SetBoxFlag(1);
+  }
+}
+
+CStdItem* CNameItem::FirstRubyItem() const { return m_pSurRuby ? m_pSurRuby : m_pGivRuby; }
+
+double CNameItem::GetRubyCharSize() {
+  CdbTxtStyle* style = GetStyle();
+  if (!style) return 0.0;
+  const double size = style->GetCurSize();
+  const char kind = style->GetHenkeiKind();
+  const bool tate = IsTate() != 0;
+  if ((kind == 'C' && !tate) || (kind == 'H' && tate)) return size * style->GetCurRate();
+  return size;
+}
+
+void CNameItem::WriteRubyStyle(COutFileVusk& writer, double* offset) {
+  *offset = 0.0;
+  CStdItem* ruby = FirstRubyItem();
+  if (!ruby || !ruby->GetStyle()) return;
+  char bp[2] = {ruby->GetTextPos()[0], ruby->GetTextPos()[1]};
+  if (IsTate())
+    bp[0] = 'M';
+  else
+    bp[1] = 'C';
+  const CCmykColor* color =
+      ruby->GetItemColor() ? ruby->GetItemColor() : ruby->GetStyle()->GetColor();
+  ruby->GetStyle()->WriteStyleTags(writer, bp, color, 0);
+  writer.WriteTaTags();
+}
+
+void CNameItem::WriteNameRuby(COutFileVusk& writer, double offset) {
+  CStdItem* ruby = FirstRubyItem();
+  if (!ruby || m_Points.empty() || m_Ruby.empty()) return;
+  const bool tate = IsTate() != 0;
+  CDblPoint p;
+  ruby->GetCurPos(&p);
+  double o = offset;
+  if (CdbRelation* rel = ruby->GetRelation(tate ? 0 : 1)) o += rel->GetOffset();
+  double star = 0.0;
+  if (CdbTxtStyle* style = GetStyle()) {
+    double value = 0.0;
+    if (g_OpenTypeTbl.GetStarValue(style->GetFontJ().c_str(), &value) && value != 0.0) {
+      const double size = style->GetCurSize();
+      const char kind = style->GetHenkeiKind();
+      const double rate = style->GetCurRate();
+      const double height = kind == 'H' ? size * rate : size;
+      const double width = kind == 'C' ? size * rate : size;
+      star = value * (tate ? height : width);
+    }
+  }
+  const double cross = tate ? p.x + o : p.y + o;
+  auto put = [&](double along, const std::string& text) {
+    along += star;
+    if (tate)
+      writer.WriteNameText(cross, along, text.c_str());
+    else
+      writer.WriteNameText(along, cross, text.c_str());
+  };
+  // The centre of character k (1 = the first) along the writing direction.
+  auto charAt = [&](int k, double* out) {
+    if (k < 1 || static_cast<size_t>(k) >= m_Points.size()) return false;
+    *out = tate ? m_Points[k].y : m_Points[k].x;
+    return true;
+  };
+  const double start = m_Points[0].x;
+  const double length = m_Points[0].y;
+  const double sign = tate ? -1.0 : 1.0;  // a vertical name runs downward
+  double at = 0.0;
+  switch (m_nRubyMode) {
+    case kRubyMarkup:
+      writer.SetTaTt(0, 0, 0);
+      for (size_t i = 0; i < m_Ruby.size(); ++i)
+        if (charAt(static_cast<int>(i) + 1, &at)) put(at, m_Ruby[i]);
+      break;
+    case kRubyWhole: {
+      const double w = m_nRubySize * length / 100.0;
+      if (m_nRubySize > 0)
+        writer.SetTaTt('T', w, 0);
+      else
+        writer.SetTaTt(0, 0, 0);
+      put(start + sign * length / 2, m_Ruby[0]);
+      break;
+    }
+    case kRubyParts: {
+      // One text centred over each part, spread over its share.
+      auto part = [&](int first, int count, const std::string& text, bool fromEnd) {
+        if (count <= 0) return;
+        if (count == 1) {
+          writer.SetTaTt(0, 0, 0);
+          if (charAt(first, &at)) {
+            writer.WriteTaBp(tate ? 'M' : 0, tate ? 0 : 'C');
+            put(at, text);
+          }
+          return;
+        }
+        double a = 0.0, b = 0.0;
+        if (!charAt(first, &a) || !charAt(first + count - 1, &b)) return;
+        const double l = std::fabs(b - a) + GetRubyCharSize();
+        if (m_nRubySize > 0)
+          writer.SetTaTt('T', m_nRubySize * l / 100.0, 0);
+        else
+          writer.SetTaTt(0, 0, 0);
+        writer.WriteTaBp(tate ? 'M' : 0, tate ? 0 : 'C');
+        put(fromEnd ? start + sign * (length - l / 2) : start + sign * l / 2, text);
+      };
+      part(1, m_nSurCount, m_Ruby[0], false);
+      if (m_Ruby.size() > 1) part(m_nSurCount + 1, m_nGivCount, m_Ruby[1], true);
+      break;
+    }
+    case kRubyStart: {
+      writer.SetTaTt(0, 0, 0);
+      writer.WriteTaBp(tate ? 'T' : 0, tate ? 0 : 'L');
+      put(start, m_Ruby[0]);
+      if (m_Ruby.size() > 1 && charAt(m_nSurCount + 1, &at)) {
+        const double half = GetStyle() ? GetStyle()->GetCurSize() / 2 : 0.0;
+        put(at - sign * half, m_Ruby[1]);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
+                          int from, int to) {
+  const int flag = GetNameFlag();
+  if (flag == 0) return CStdItem::OutputLine(x, y, composer, prefix, from, to);
+  const std::string text = composer.OutputText(GetValueText(), from, to);
+  const double natural = composer.GetCurLen();
+  g_OutFile.SetTaLineLen(natural);
+  m_Points.clear();
+  g_OutFile.WriteTextLine(x, y, text, natural, m_dFixedLen, m_nSurCount + m_nGivCount, m_Points,
+                          flag);
+  const double len = m_dFixedLen != 0.0 ? m_dFixedLen : natural;
+  if (composer.GetDir() == 'T')
+    WidenDrawBox(x, y - len, x + composer.GetCharAcross(), y);
+  else
+    WidenDrawBox(x, y, x + len, y + composer.GetCharAcross());
+  if (m_nRubyMode != kRubyNone) {
+    double offset = 0.0;
+    WriteRubyStyle(g_OutFile, &offset);
+    WriteNameRuby(g_OutFile, offset);
+  }
+  return 0;
+}
