@@ -2,44 +2,25 @@
 // change rows of the text kinds (SetChgInfoStr), on the definition of
 // std_item_page_test.cpp (tests/data/text/std_items.def) and records of
 // their own (std_items_chg.csv).
-#include <filesystem>
-
-#include "control/run_test_env.h"
-#include "measure/pitch_test_env.h"
 #include "neworder/chg_info.h"
-#include "orlath.h"
+#include "support/golden_pages.h"
 
-namespace fs = std::filesystem;
 using runtest::ReadFile;
-using runtest::WriteFile;
 
 extern "C" int SetChgInfoStr(const char* itemName, const char* key, const char* value);
 
 namespace {
 
-std::string Fixture(const char* name) {
-  return ReadFile(fs::path(ORLATH_TEST_DATA) / "text" / name);
-}
-
-class StdItemChgPage : public runtest::InTempDir {
+class StdItemChgPage : public pagerun::GoldenPages {
  protected:
+  StdItemChgPage() : GoldenPages("text") {}
   void SetUp() override {
-    runtest::InTempDir::SetUp();
-    for (const char* f : {"std_items.def", "std_items_chg.csv", "fonts.tbl", "std_kinsoku.txt"})
-      WriteFile(f, Fixture(f));
-    WriteFile("ascii.pit", pitchtest::StandardPitFile());
+    GoldenPages::SetUp();
+    CopyFixtures({"std_items.def", "std_items_chg.csv", "fonts.tbl", "std_kinsoku.txt"});
   }
   void TearDown() override {
     g_ChgInfo.Reset();
-    runtest::InTempDir::TearDown();
-  }
-  static int Main4(const char* def, const char* data) {
-    std::string d = def, f = data;
-    return OrlathMain4(d.data(), f.data(), const_cast<char*>(""), 0, nullptr, "", "");
-  }
-  std::string Log() {
-    g_ErrLog.Close();
-    return fs::exists("ERR_u.LOG") ? ReadFile("ERR_u.LOG") : std::string();
+    GoldenPages::TearDown();
   }
 };
 

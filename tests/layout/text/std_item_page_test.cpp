@@ -2,37 +2,18 @@
 // definitions read by the engine's reader (tests/data/text/std_items.def):
 // a name that shrinks into its one-line box, an address broken into lines
 // with kinsoku, a note set vertically, and blank values that write nothing.
-#include <filesystem>
+#include "support/golden_pages.h"
 
-#include "control/run_test_env.h"
-#include "measure/pitch_test_env.h"
-#include "orlath.h"
-
-namespace fs = std::filesystem;
 using runtest::ReadFile;
-using runtest::WriteFile;
 
 namespace {
 
-std::string Fixture(const char* name) {
-  return ReadFile(fs::path(ORLATH_TEST_DATA) / "text" / name);
-}
-
-class StdItemPage : public runtest::InTempDir {
+class StdItemPage : public pagerun::GoldenPages {
  protected:
+  StdItemPage() : GoldenPages("text") {}
   void SetUp() override {
-    runtest::InTempDir::SetUp();
-    for (const char* f : {"std_items.def", "std_items.csv", "fonts.tbl", "std_kinsoku.txt"})
-      WriteFile(f, Fixture(f));
-    WriteFile("ascii.pit", pitchtest::StandardPitFile());
-  }
-  static int Main4(const char* def, const char* data) {
-    std::string d = def, f = data;
-    return OrlathMain4(d.data(), f.data(), const_cast<char*>(""), 0, nullptr, "", "");
-  }
-  std::string Log() {
-    g_ErrLog.Close();
-    return fs::exists("ERR_u.LOG") ? ReadFile("ERR_u.LOG") : std::string();
+    GoldenPages::SetUp();
+    CopyFixtures({"std_items.def", "std_items.csv", "fonts.tbl", "std_kinsoku.txt"});
   }
 };
 

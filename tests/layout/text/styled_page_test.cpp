@@ -2,41 +2,23 @@
 // item (styled_test_item.h) measures its value with its style, reduces
 // through it and writes the style's tags and one text line, on a
 // definition read by the engine's reader (tests/data/text/styles.def).
-#include <filesystem>
-
-#include "control/run_test_env.h"
 #include "layout/text/styled_test_item.h"
-#include "measure/pitch_test_env.h"
-#include "orlath.h"
+#include "support/golden_pages.h"
 
-namespace fs = std::filesystem;
 using runtest::ReadFile;
-using runtest::WriteFile;
 
 namespace {
 
-std::string Fixture(const char* name) {
-  return ReadFile(fs::path(ORLATH_TEST_DATA) / "text" / name);
-}
-
-class StyledPage : public runtest::InTempDir {
+class StyledPage : public pagerun::GoldenPages {
  protected:
+  StyledPage() : GoldenPages("text") {}
   void SetUp() override {
-    runtest::InTempDir::SetUp();
-    for (const char* f : {"styles.def", "styles.csv", "fonts.tbl"}) WriteFile(f, Fixture(f));
-    WriteFile("ascii.pit", pitchtest::StandardPitFile());
+    GoldenPages::SetUp();
+    CopyFixtures({"styles.def", "styles.csv", "fonts.tbl"});
   }
   void TearDown() override {
     g_ErrLog.m_nErrMode = 0;
-    runtest::InTempDir::TearDown();
-  }
-  static int Main4(const char* def, const char* data) {
-    std::string d = def, f = data;
-    return OrlathMain4(d.data(), f.data(), const_cast<char*>(""), 0, nullptr, "", "");
-  }
-  std::string Log() {
-    g_ErrLog.Close();
-    return fs::exists("ERR_u.LOG") ? ReadFile("ERR_u.LOG") : std::string();
+    GoldenPages::TearDown();
   }
   styled::HookScope hook;
 };
