@@ -19,6 +19,7 @@
 #include "orlath.h"
 #include "pagefile/out_file_vusk.h"
 #include "png_gray.h"
+#include "ghostscript_folder.h"
 #include "run_program.h"
 #include "support/page_fixtures.h"
 #include "support/run_state_reset.h"
@@ -89,29 +90,8 @@ private:
     std::string m_value;
 };
 
-class ConvertGhostscript : public InScratchFolder {
+class ConvertGhostscript : public GhostscriptFolder {
 protected:
-    void SetUp() override {
-        InScratchFolder::SetUp();
-        ASSERT_EQ(0, RunProgram({"gs", "--version"}).exitCode) << "Ghostscript (gs) is needed";
-        const fs::path lib = BuildFolder();
-        ASSERT_TRUE(fs::exists(lib / "EPSMACRO.DAT")) << lib;
-        g_EpsEnv.SetFilePaths(FolderText(lib).c_str(), FolderText(lib / "PITCH").c_str());
-        g_EpsEnv.SetHomePath(FolderText(m_dir).c_str());
-    }
-
-    ProgramRun Gs(const std::string& device, const std::string& file, const std::string& extra = std::string()) {
-        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=" + device};
-        if (!extra.empty()) args.push_back(extra);
-        if (device != "bbox") args.push_back("-sOutputFile=" + Path("page%d.out").string());
-        args.push_back(Path(file).string());
-        return RunProgram(args);
-    }
-
-    static bool HasPostScriptError(const std::string& output) {
-        return output.find("Error") != std::string::npos || output.find("Unrecoverable") != std::string::npos;
-    }
-
     // The box of what the EPS file draws, also outside its page (it is
     // drawn moved by 1000 points); nothing when it draws nothing.
     std::optional<Box> ContentBox(const std::string& eps) {

@@ -12,6 +12,7 @@
 #include "eps_file.h"
 #include "eps_number.h"
 #include "orlath_font.h"
+#include "ghostscript_folder.h"
 #include "run_program.h"
 #include "vostrel_test_env.h"
 
@@ -182,17 +183,8 @@ private:
     double m_h;
 };
 
-class EpsGhostscript : public InScratchFolder {
+class EpsGhostscript : public GhostscriptFolder {
 protected:
-    void SetUp() override {
-        InScratchFolder::SetUp();
-        ASSERT_EQ(0, RunProgram({"gs", "--version"}).exitCode) << "Ghostscript (gs) is needed";
-        // The macro files as installed beside the library.
-        fs::path lib = BuildFolder();
-        ASSERT_TRUE(fs::exists(lib / "EPSMACRO.DAT")) << lib;
-        g_EpsEnv.SetFilePaths(FolderText(lib).c_str(), FolderText(lib / "PITCH").c_str());
-    }
-
     // Converts a hand body of w x h mm under rotation into name; the
     // header's high-resolution box goes to *box.
     void WriteEps(const std::string& name, double w, double h, int rotation,
@@ -214,18 +206,6 @@ protected:
         ASSERT_EQ(0, eps.AppendFile(Path("body.tmp").c_str()));
         ASSERT_EQ(0, eps.WriteTrailer(""));
         eps.Close();
-    }
-
-    ProgramRun Gs(const std::string& device, const std::string& file, const std::string& extra = std::string()) {
-        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=" + device};
-        if (!extra.empty()) args.push_back(extra);
-        if (device != "bbox") args.push_back("-sOutputFile=" + Path("page%d.out").string());
-        args.push_back(Path(file).string());
-        return RunProgram(args);
-    }
-
-    static bool HasPostScriptError(const std::string& output) {
-        return output.find("Error:") != std::string::npos || output.find("Unrecoverable") != std::string::npos;
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "body_run.h"
 #include "conversion.h"
+#include "ghostscript_folder.h"
 #include "run_program.h"
 #include "vostrel_test_env.h"
 
@@ -23,16 +24,8 @@ const char* kSquare =
     "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n"
     "0 0 moveto 100 0 lineto 100 100 lineto 0 100 lineto closepath fill\nshowpage\n%%EOF\n";
 
-class PlacedGhostscript : public InScratchFolder {
+class PlacedGhostscript : public GhostscriptFolder {
 protected:
-    void SetUp() override {
-        InScratchFolder::SetUp();
-        ASSERT_EQ(0, RunProgram({"gs", "--version"}).exitCode) << "Ghostscript (gs) is needed";
-        const fs::path lib = BuildFolder();
-        ASSERT_TRUE(fs::exists(lib / "EPSMACRO.DAT")) << lib;
-        g_EpsEnv.SetFilePaths(FolderText(lib).c_str(), FolderText(lib / "PITCH").c_str());
-        g_EpsEnv.SetHomePath(FolderText(m_dir).c_str());
-    }
     // The box Ghostscript finds drawn; one line per page.
     ProgramRun DrawnBox(const std::string& eps) {
         return RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox", Path(eps).string()});

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "ghostscript_folder.h"
 #include "conversion.h"
 #include "run_program.h"
 #include "vostrel_test_env.h"
@@ -16,17 +17,13 @@ using namespace vostreltest;
 
 const char* const kIpaMincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 
-class TextRoundTrip : public InScratchFolder {
+class TextRoundTrip : public GhostscriptFolder {
 protected:
     void SetUp() override {
-        InScratchFolder::SetUp();
-        ASSERT_EQ(0, RunProgram({"gs", "--version"}).exitCode) << "Ghostscript (gs) is needed";
+        GhostscriptFolder::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(0, RunProgram({"pdftotext", "-v"}).exitCode) << "pdftotext (poppler-utils) is needed";
         ASSERT_TRUE(fs::exists(kIpaMincho)) << "IPA Mincho (fonts-ipafont-mincho) is needed";
-        const fs::path lib = BuildFolder();
-        ASSERT_TRUE(fs::exists(lib / "EPSMACRO.DAT")) << lib;
-        g_EpsEnv.SetFilePaths(FolderText(lib).c_str(), FolderText(lib / "PITCH").c_str());
-        g_EpsEnv.SetHomePath(FolderText(m_dir).c_str());
         // The CIDFonts the sample font table names, all set in IPA Mincho.
         std::string cidfmap;
         for (const char* font : {"Ryumin-Light", "GothicBBB-Medium"})
