@@ -64,21 +64,26 @@ TEST_F(StdItemAttr, AttributeLines) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetFlags() & c.flags, c.flags);
     const std::string check = c.check;
-    if (check.rfind("textpos=", 0) == 0)
+    if (check.rfind("textpos=", 0) == 0) {
       EXPECT_EQ(std::string(item->GetTextPos(), 2), check.substr(8));
-    if (check.rfind("reset=", 0) == 0)
+    }
+    if (check.rfind("reset=", 0) == 0) {
       EXPECT_EQ(std::to_string(item->GetNullResetPos()[0]) + "," +
                     std::to_string(item->GetNullResetPos()[1]),
                 check.substr(6));
-    if (check.rfind("codechg=", 0) == 0) EXPECT_EQ(std::to_string(item->GetCodeChg()), check.substr(8));
-    if (check.rfind("overlap=", 0) == 0)
+    }
+    if (check.rfind("codechg=", 0) == 0) { EXPECT_EQ(std::to_string(item->GetCodeChg()), check.substr(8)); }
+    if (check.rfind("overlap=", 0) == 0) {
       EXPECT_EQ(std::to_string(item->GetOverlapDir()) + "," + styletest::N(item->GetOverlapLen()),
                 check.substr(8));
-    if (check.rfind("ramode=", 0) == 0)
+    }
+    if (check.rfind("ramode=", 0) == 0) {
       EXPECT_EQ(std::to_string(item->GetRightAlignMode()), check.substr(7));
-    if (check.rfind("lf=", 0) == 0) EXPECT_EQ(item->GetLFChar(), check.substr(3));
-    if (check.rfind("ctrl=", 0) == 0)
+    }
+    if (check.rfind("lf=", 0) == 0) { EXPECT_EQ(item->GetLFChar(), check.substr(3)); }
+    if (check.rfind("ctrl=", 0) == 0) {
       EXPECT_EQ(item->GetCtrlChar1() + item->GetCtrlChar2(), check.substr(5));
+    }
     if (check.rfind("nb=", 0) == 0) {
       bool two = false;
       const std::string& nb = item->GetNotBreak(&two);
