@@ -209,6 +209,17 @@ inline int Prepare(const std::string& text, const std::map<std::string, ItemSetu
 inline int RunPages() { return CleanupRun(MakeMid()); }
 
 // A whole run of def over data (written as data.csv in the current folder)
+// with the test's items set up by name.
+inline int RunWithSetups(const std::string& def, const std::string& data,
+                         const std::map<std::string, ItemSetup>& setups) {
+  runtest::WriteFile("data.csv", data);
+  g_PrgMode.m_pszDataFile = "data.csv";
+  const int r = Prepare(def, setups, nullptr);
+  if (r != 0) return CleanupRun(r);
+  return RunPages();
+}
+
+// A whole run of def over data (written as data.csv in the current folder)
 // with the items that hook makes for the item types; the factory makes the
 // rest.
 inline int RunWithItems(const std::string& def, const std::string& data, ItemFactoryHook hook) {

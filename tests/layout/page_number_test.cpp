@@ -48,11 +48,7 @@ class PageNumberRun : public runtest::InTempDir {
     runtest::InTempDir::TearDown();
   }
   int Run(const std::string& def, const std::string& data) {
-    WriteFile("data.csv", data);
-    g_PrgMode.m_pszDataFile = "data.csv";
-    const int r = integ::Prepare(def, Setups(), nullptr);
-    if (r != 0) return CleanupRun(r);
-    return integ::RunPages();
+    return integ::RunWithSetups(def, data, Setups());
   }
   std::string Log() {
     g_ErrLog.Close();

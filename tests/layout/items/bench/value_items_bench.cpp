@@ -25,19 +25,27 @@ namespace {
 constexpr int kRows = 10000;
 constexpr int kValues = 100000;
 
-void BM_SubstTable10000Rows(benchmark::State& state) {
-  benchutil::TempDir dir("subst_bench");
-  const std::string file = dir.File("codes.tbl");
-  {
-    std::ofstream f(file, std::ios::binary);
-    // A few wildcard rows first: every lookup of their length must look at
-    // them before its exact row.
-    for (int i = 0; i < 20; ++i) f << "X" << i << "??:group" << i << "\r\n";
-    for (int i = 0; i < kRows - 20; ++i) f << "C" << (100000 + i) << ":品目" << i << "\r\n";
-  }
+// A code table of kRows rows, a few wildcard rows first: every lookup of
+// their length must look at them before its exact row.
+void WriteCodeTable(const std::string& file) {
+  std::ofstream f(file, std::ios::binary);
+  for (int i = 0; i < 20; ++i) f << "X" << i << "??:group" << i << "\r\n";
+  for (int i = 0; i < kRows - 20; ++i) f << "C" << (100000 + i) << ":品目" << i << "\r\n";
+}
+
+// kValues codes spread over the table, some of them not in it.
+std::vector<std::string> CodeValues() {
   std::vector<std::string> values;
   values.reserve(kValues);
   for (int i = 0; i < kValues; ++i) values.push_back("C" + std::to_string(100000 + (i * 7919) % (kRows + 500)));
+  return values;
+}
+
+void BM_SubstTable10000Rows(benchmark::State& state) {
+  benchutil::TempDir dir("subst_bench");
+  const std::string file = dir.File("codes.tbl");
+  WriteCodeTable(file);
+  const std::vector<std::string> values = CodeValues();
   for (auto _ : state) {
     CSubstTable table;
     table.Load(file.c_str());
@@ -92,14 +100,8 @@ std::unique_ptr<CdbDefBase> MakeItem(const std::string& type, const std::vector<
 void BM_SubstItem10000Rows(benchmark::State& state) {
   benchutil::TempDir dir("subst_item_bench");
   const std::string file = dir.File("codes.tbl");
-  {
-    std::ofstream f(file, std::ios::binary);
-    for (int i = 0; i < 20; ++i) f << "X" << i << "??:group" << i << "\r\n";
-    for (int i = 0; i < kRows - 20; ++i) f << "C" << (100000 + i) << ":品目" << i << "\r\n";
-  }
-  std::vector<std::string> values;
-  values.reserve(kValues);
-  for (int i = 0; i < kValues; ++i) values.push_back("C" + std::to_string(100000 + (i * 7919) % (kRows + 500)));
+  WriteCodeTable(file);
+  const std::vector<std::string> values = CodeValues();
   for (auto _ : state) {
     auto item = MakeItem("SUBST", {"SFILE=" + file});
     for (const std::string& v : values) item->SetValue(v.c_str());
