@@ -1,6 +1,6 @@
 // A log the engine appends to run after run, in the current folder, never
-// emptied (the font functions' pitch log; the composer's tume log is to be
-// another). Two rules serve every such log:
+// emptied (the font functions' pitch log and the composer's tume log). Two
+// rules serve every such log:
 //
 // - Lines are collected in memory and appended to the file in large blocks
 //   (one open, write and close per block), so that a log written for every

@@ -87,18 +87,49 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   cur->GetOwnAlign(own);
   cur->GetRefAlign(ref);
 
+  // A record left out (ERRMODE 1) gives its position to the next record,
+  // which may ask for another block: 1 with the block to place, 0 at the end
+  // of the data, or an error.
+  auto nextRecordBlock = [&]() -> int {
+    block->DropPendingShift();
+    if (key.empty()) return 1;
+    const int k = cur->GetBlockName(key, m_pLink);
+    if (k < 0) return k;
+    if (k == 2) return 0;
+    CdbBlock* next = m_pBlocks->SearchBlock(key, &units, nullptr);
+    if (!next) {
+      m_pLink->NextRecord();
+      return -90;
+    }
+    block = next;
+    block->SetPlacingRef(this);
+    m_pCurBlock = block;
+    return 1;
+  };
+
   CStepSpec* step = cur->GetStep();
   if (!step) {
-    PutBlock(block, parentPos, parentSize, rel, ref, own);
-    double noUnits = 0.0;
-    return block->Layout(m_pLink, &noUnits, pageNo, lastPattern, 0);
+    for (;;) {
+      PutBlock(block, parentPos, parentSize, rel, ref, own);
+      double noUnits = 0.0;
+      r = block->Layout(m_pLink, &noUnits, pageNo, lastPattern, 0);
+      if (r != CdbBlock::kRecordLeftOut) return r;
+      if ((r = nextRecordBlock()) != 1) return r;
+      g_OutFile.ResetAttr();
+    }
   }
 
   CDblPoint stepSize;
   step->StartStep();
   for (;;) {
     PutBlock(block, parentPos, parentSize, rel, ref, own);
-    if ((r = block->Layout(m_pLink, &units, pageNo, lastPattern, 1)) != 0) return r;
+    r = block->Layout(m_pLink, &units, pageNo, lastPattern, 1);
+    if (r == CdbBlock::kRecordLeftOut) {
+      if ((r = nextRecordBlock()) != 1) return r;
+      g_OutFile.ResetAttr();
+      continue;
+    }
+    if (r != 0) return r;
     const int flags = block->GetPageChangeFlags();
     const double placedUnits = units;
     // Blocks that change the column or the page take no room: the step

@@ -289,6 +289,9 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
       // The failed record is passed, so that a run that goes on after the
       // error (ERRMODE 1) continues with the next record, not this one.
       link->NextRecord();
+      // Under ERRMODE 1 the error was reported with the record's number;
+      // only this record is left out, not the other records of its page.
+      if (r == kResultPageDeleted && g_ErrLog.m_nErrMode == kErrModeDeletePage) return kRecordLeftOut;
       return r;
     }
     *laidOut = true;

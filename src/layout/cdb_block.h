@@ -89,9 +89,14 @@ class CdbBlock : public CdbBox, public CPatternHost {
   // several references is one object).
   int SetDefPtr(CatDefTemp* registry, CdbDbLink* link);
 
+  // A record whose layout failed under ERRMODE 1: it was reported and
+  // passed, nothing of it was written, and its position goes to the next
+  // record (the page with the other records stays).
+  static constexpr int kRecordLeftOut = 40;
+
   // Reads the record and lays it out with the first pattern that fits:
   // 0, or the status of record reading (2 MAXREC, 20 end of data or page
-  // end), -1230 when no pattern fits, or an error.
+  // end), -1230 when no pattern fits, kRecordLeftOut, or an error.
   int Layout(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** lastPattern, int atPosition);
 
   // The head value of the active pattern as text ("" when none).
@@ -102,6 +107,10 @@ class CdbBlock : public CdbBox, public CPatternHost {
   // shift and the being-placed marks.
   void TakePendingShift(double rel[2], int* code);
   void MarkBeingPlaced() { m_nBlockFlags |= kBeingPlaced; }
+  // Forgets a shift that a record left out asked for.
+  void DropPendingShift() {
+    m_nBlockFlags &= static_cast<uint16_t>(~(kShiftPending | kShiftCodeMask));
+  }
 
   using CdbDefBase::SetItemInfo;
   int SetItemInfo(iteminfo* items, int n, int flag);

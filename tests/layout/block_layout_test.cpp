@@ -125,15 +125,38 @@ TEST_F(BlockRun, FitResultsThatAreErrorsTravelUpUnchanged) {
   }
 }
 
-TEST_F(BlockRun, ErrModeOneDeletesTheFailedPageAndGoesOn) {
-  // Item overflows are execution errors; ERRMODE decides what they do.
-  g_ErrLog.m_nErrMode = 1;
+TEST_F(BlockRun, ErrModeOneLeavesOutTheFailedRecordAndKeepsItsPage) {
+  // Item overflows are execution errors; under ERRMODE 1 the record that
+  // fails is reported and left out, and the next record takes its place.
+  struct Case {
+    const char* data;
+    std::vector<std::string> pages;
+    std::string lastPage;
+    int failed;
+  } cases[] = {
+      {"BODY,a,1,e\nBODY,b,1,e\nBODY,c,1,e\nBODY,d,over,e\nBODY,e,1,e\n", {"P001.utf", "P002.utf"},
+       Mark("PB 0,0 c") + Mark("PB 0,10 e"), 1},
+      {"BODY,a,over,e\nBODY,b,1,e\nBODY,c,1,e\n", {"P001.utf"}, Mark("PB 0,0 b") + Mark("PB 0,10 c"), 1},
+      {"BODY,a,1,e\nBODY,b,over,e\nBODY,c,over,e\nBODY,d,1,e\nBODY,e,1,e\n", {"P001.utf", "P002.utf"},
+       Mark("PB 0,0 e"), 2},
+  };
   const std::string def = Blocks() + Page("XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=2,U,10,N,1,R,0,N\nBLOCK=BODY,1\n");
-  EXPECT_EQ(Run(def, "BODY,a,1,e\nBODY,b,1,e\nBODY,c,1,e\nBODY,d,over,e\nBODY,e,1,e\n",
-                {{"PB", {{"over", 999}}}}),
-            0);
-  EXPECT_EQ(PageFiles(), (std::vector<std::string>{"P001.utf", "P003.utf"}));
-  EXPECT_EQ(ReadFile("P003.utf"), kHead + Mark("PB 0,0 e"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    g_ErrLog.m_nErrMode = 1;
+    for (const std::string& f : PageFiles()) fs::remove(f);
+    EXPECT_EQ(Run(def, c.data, {{"PB", {{"over", 999}}}}), 0);
+    EXPECT_EQ(PageFiles(), c.pages);
+    EXPECT_EQ(ReadFile(c.pages.back()), kHead + c.lastPage);
+    // Each failed record is in the error log.
+    g_ErrLog.Close();
+    const std::string log = ReadFile("ERR_u.LOG"), overflow = runtest::Cp932("［項目オーバーフロー］");
+    int reported = 0;
+    for (std::size_t at = log.find(overflow); at != std::string::npos; at = log.find(overflow, at + 1)) ++reported;
+    EXPECT_EQ(reported, c.failed) << log;
+  }
+  // The first case's page 1 holds a and b; the third's a and d.
+  EXPECT_EQ(ReadFile("P001.utf"), kHead + Mark("PB 0,0 a") + Mark("PB 0,10 d"));
 }
 
 TEST_F(BlockRun, ErrModeTwoKeepsTheFailedPageAndStops) {

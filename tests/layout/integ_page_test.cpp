@@ -295,8 +295,12 @@ TEST_F(IntegRun, ItemErrorsTravelUpToTheRunResult) {
       // stays.
       {"write error of the second item's output", 2, "pear,OUT1120", -1120, {"P001.utf"},
        keptPart},
-      {"error of the last pattern's overflow report, page deleted", 1,
-       "a name far too long for the wide pattern's item,2", 0, {"P002.utf"}, ""},
+      // Under ERRMODE 1 the record is left out and the next one takes its
+      // position.
+      {"error of the last pattern's overflow report, record left out", 1,
+       "a name far too long for the wide pattern's item,2", 0, {"P001.utf", "P002.utf"},
+       keptPart + L("trial T_NAME x") + Tags() + L("T_NAME 10,257 40x10 x") + L("T_PRICE 80,257 20x10 3") +
+           L("trial T_NAME y") + Tags() + L("T_NAME 10,237 40x10 y") + L("T_PRICE 80,237 20x10 4")},
       {"overflow report only logged: set under the mark", 1000,
        "a name far too long for the wide pattern's item,2", 0, {"P001.utf", "P002.utf"}, ""},
   };

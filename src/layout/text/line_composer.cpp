@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "control/append_log.h"
 #include "control/prg_mode.h"
 #include "control/run_state.h"
 #include "geometry/db_box.h"
@@ -31,6 +32,16 @@ bool IsAbsoluteCode(unsigned char marker) {
 }
 
 const std::string kYen = "￥";
+
+// The dump of squeezed lines, tumeinfo.log: an append log of the engine
+// (control/append_log.h), written in blocks rather than a file operation
+// for every line; made when the library is loaded, so that the first run
+// already bounds a log left by earlier processes.
+CAppendLog& TumeLog() {
+  static CAppendLog log("tumeinfo.log");
+  return log;
+}
+[[maybe_unused]] const bool kTumeLogKnown = (TumeLog(), true);
 
 }  // namespace
 
@@ -728,21 +739,28 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     return 0;
   }
   // The dump of every squeezed line.
-  if (std::FILE* f = std::fopen("tumeinfo.log", "ab")) {
-    std::string value = m_pItem->GetValueText();
-    std::string ansi;
-    if (platform::Utf8ToAnsi(value, ansi)) value = ansi;
-    std::time_t now = std::time(nullptr);
-    char when[64];
-    std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S  ", std::localtime(&now));
-    std::fprintf(f,
-                 "str=[%s] m_CurLlen=[%.2f] m_Llimit=[%.2f] Ttype=[%c] m_nLFUsed=[%c] "
-                 "m_flgLastChar=[%d] m_CurLno=[%d] m_nLastLine=[%d] m_flgDiffFont=[%d] "
-                 "m_dTiplen=[%.2f] m_dTumeGap=[%.2f] m_nTipCnt=[%d] m_dTiplenTotal=[%.2f]%s:\n",
-                 value.c_str(), m_CurLlen, m_Llimit, ttype ? ttype : ' ',
-                 static_cast<char>(m_nLFUsed), g_PrgMode.m_nChkLastChar, m_CurLno, m_nLastLine, 0,
-                 0.0, 0.0, 0, 0.0, when);
-    std::fclose(f);
-  }
+  std::string value = m_pItem->GetValueText();
+  std::string ansi;
+  if (platform::Utf8ToAnsi(value, ansi)) value = ansi;
+  std::time_t now = std::time(nullptr);
+  // localtime_r reads the time zone once; localtime looks at the zone file
+  // again for every line dumped.
+  std::tm local{};
+  localtime_r(&now, &local);
+  char when[64];
+  std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S  ", &local);
+  char fields[512];
+  // The flag goes in as a character even when it is 0: the length, not a
+  // terminator, ends the text.
+  const int n = std::snprintf(fields, sizeof fields,
+                " m_CurLlen=[%.2f] m_Llimit=[%.2f] Ttype=[%c] m_nLFUsed=[%c] "
+                "m_flgLastChar=[%d] m_CurLno=[%d] m_nLastLine=[%d] m_flgDiffFont=[%d] "
+                "m_dTiplen=[%.2f] m_dTumeGap=[%.2f] m_nTipCnt=[%d] m_dTiplenTotal=[%.2f]%s:\n",
+                m_CurLlen, m_Llimit, ttype ? ttype : ' ', static_cast<char>(m_nLFUsed),
+                g_PrgMode.m_nChkLastChar, m_CurLno, m_nLastLine, 0, 0.0, 0.0, 0, 0.0, when);
+  CAppendLog& log = TumeLog();
+  log.Text() += "str=[" + value + "]";
+  if (n > 0) log.Text().append(fields, std::min(static_cast<std::size_t>(n), sizeof fields - 1));
+  log.Written();
   return c != 0 ? 1 : 0;
 }

@@ -1,0 +1,152 @@
+// The listing job of examples/listing end to end in one process, as a host
+// runs it: the definition and a CSV of the example's generator through
+// liborlath.so (OrlathMain4: page files), then every page file through
+// libvostrel.so (MidToEps: EPS files). The counters split the time into
+// layout_s and convert_s per job and give pages/s, MB written (page files
+// and EPS files) and the process's peak resident size so far: the 10,000
+// record job runs before the 100,000 record job, so an equal peak after the
+// larger one shows memory flat in the record count.
+//
+//   taskset -c 6 build/tests/orlath_bench --benchmark_filter=ListingJob --benchmark_repetitions=5
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <limits.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/bench_util.h"
+#include "vostrel/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path BuildFolder() {
+  char exe[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return {};
+  return fs::path(std::string(exe, static_cast<std::size_t>(n))).parent_path().parent_path();
+}
+
+// examples/listing beside the tests' data folder.
+fs::path ExampleFolder() { return fs::path(ORLATH_TEST_DATA).parent_path().parent_path() / "examples" / "listing"; }
+
+struct Libraries {
+  void* orlath = nullptr;
+  void* vostrel = nullptr;
+  int (*orlathMain4)(char*, char*, char*, int, void*, const char*, const char*) = nullptr;
+  int (*setFilePath)(const char*, const char*, const char*, const char*, const char*, const char*) = nullptr;
+  short (*midToEps)(const char*, const char*, const char*, int, const char*) = nullptr;
+  int32_t (*epsSetFilePath)(const char*, const char*) = nullptr;
+  short (*setHomePath)(const char*) = nullptr;
+
+  template <class F>
+  bool Bind(void* lib, F& fn, const char* name) {
+    fn = reinterpret_cast<F>(dlsym(lib, name));
+    return fn != nullptr;
+  }
+  bool Load() {
+    if (orlath && vostrel) return true;
+    const fs::path lib = BuildFolder();
+    orlath = dlopen((lib / "liborlath.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    vostrel = dlopen((lib / "libvostrel.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!orlath || !vostrel) return false;
+    if (!(Bind(orlath, orlathMain4, "OrlathMain4") && Bind(orlath, setFilePath, "VuskSetFilePath") &&
+          Bind(vostrel, midToEps, "MidToEps") && Bind(vostrel, epsSetFilePath, "_Z14EpsSetFilePathPKcS0_") &&
+          Bind(vostrel, setHomePath, "_Z11SetHomePathPKc")))
+      return false;
+    epsSetFilePath((lib.string() + "/").c_str(), ((lib / "PITCH").string() + "/").c_str());
+    return true;
+  }
+};
+Libraries g_libs;
+
+// The generator's data for count records, made once per count in a folder
+// that lives as long as the benchmark program.
+std::string DataFile(int count) {
+  static benchutil::TempDir dir("listing_data");
+  static std::map<int, std::string> files;
+  auto it = files.find(count);
+  if (it != files.end()) return it->second;
+  const std::string csv = dir.File("listing" + std::to_string(count) + ".csv");
+  const vostreltest::ProgramRun run =
+      vostreltest::RunProgram({"python3", (ExampleFolder() / "make_data.py").string(), std::to_string(count)});
+  if (run.exitCode != 0) return "";
+  std::ofstream(csv, std::ios::binary) << run.output;
+  return files[count] = csv;
+}
+
+double PeakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void BM_ListingJob(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  if (!g_libs.Load()) {
+    state.SkipWithError("liborlath.so or libvostrel.so not found beside the tests");
+    return;
+  }
+  const std::string csv = DataFile(count);
+  if (csv.empty()) {
+    state.SkipWithError("make_data.py failed");
+    return;
+  }
+  std::string def = (ExampleFolder() / "listing.def").string();
+  const std::string folder = ExampleFolder().string() + "/";
+  double layout = 0, convert = 0, bytes = 0;
+  std::size_t pages = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    benchutil::TempDir out("listing_out");
+    benchutil::InDir in(out.Path());  // page files and logs
+    g_libs.setHomePath((out.Path().string() + "/").c_str());
+    state.ResumeTiming();
+
+    const auto t0 = Clock::now();
+    g_libs.setFilePath("", "", "", "", "", folder.c_str());
+    std::string data = csv, option;
+    const int r = g_libs.orlathMain4(def.data(), data.data(), option.data(), 0, nullptr, "", "");
+    const auto t1 = Clock::now();
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(out.Path()))
+      if (e.path().extension() == ".utf") files.push_back(e.path());
+    short converted = 0;
+    for (const fs::path& page : files) {
+      fs::path eps = page;
+      eps.replace_extension(".eps");
+      converted |= g_libs.midToEps(page.c_str(), eps.c_str(), "", 0, "");
+    }
+    const auto t2 = Clock::now();
+    layout += std::chrono::duration<double>(t1 - t0).count();
+    convert += std::chrono::duration<double>(t2 - t1).count();
+
+    state.PauseTiming();
+    if (r != 0 || converted != 0) state.SkipWithError("the job failed");
+    pages = files.size();
+    bytes = 0;
+    for (const auto& e : fs::directory_iterator(out.Path()))
+      if (e.path().extension() == ".utf" || e.path().extension() == ".eps") bytes += static_cast<double>(e.file_size());
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages) * n, benchmark::Counter::kIsRate);
+  state.counters["layout_s"] = layout / n;
+  state.counters["convert_s"] = convert / n;
+  state.counters["MB_written"] = bytes / 1e6;
+  state.counters["peak_rss_MB"] = PeakRssMb();
+}
+BENCHMARK(BM_ListingJob)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
