@@ -10,8 +10,11 @@
 //   taskset -c 6 build/tests/orlath_bench --benchmark_filter=ListingJob --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,7 +25,6 @@
 #include <vector>
 
 #include "support/bench_util.h"
-#include "vostrel/run_program.h"
 
 namespace {
 
@@ -77,10 +79,20 @@ std::string DataFile(int count) {
   auto it = files.find(count);
   if (it != files.end()) return it->second;
   const std::string csv = dir.File("listing" + std::to_string(count) + ".csv");
-  const vostreltest::ProgramRun run =
-      vostreltest::RunProgram({"python3", (ExampleFolder() / "make_data.py").string(), std::to_string(count)});
-  if (run.exitCode != 0) return "";
-  std::ofstream(csv, std::ios::binary) << run.output;
+  // The generator writes straight into the file (an argument vector, no
+  // shell), so that the data never passes through this process's memory
+  // and the peak resident size stays the job's.
+  const std::string script = (ExampleFolder() / "make_data.py").string(), n = std::to_string(count);
+  std::vector<char*> argv = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
+                             const_cast<char*>(n.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, csv.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
   return files[count] = csv;
 }
 
