@@ -87,11 +87,9 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   cur->GetOwnAlign(own);
   cur->GetRefAlign(ref);
 
-  // A record left out (ERRMODE 1) gives its position to the next record,
-  // which may ask for another block: 1 with the block to place, 0 at the end
-  // of the data, or an error.
-  auto nextRecordBlock = [&]() -> int {
-    block->DropPendingShift();
+  // The block the next record asks for by its key: 1 with the block to
+  // place, 0 at the end of the data, or an error.
+  auto nextBlock = [&]() -> int {
     if (key.empty()) return 1;
     const int k = cur->GetBlockName(key, m_pLink);
     if (k < 0) return k;
@@ -114,7 +112,9 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
       double noUnits = 0.0;
       r = block->Layout(m_pLink, &noUnits, pageNo, lastPattern, 0);
       if (r != CdbBlock::kRecordLeftOut) return r;
-      if ((r = nextRecordBlock()) != 1) return r;
+      // A record left out (ERRMODE 1) gives its position to the next one.
+      block->DropPendingShift();
+      if ((r = nextBlock()) != 1) return r;
       g_OutFile.ResetAttr();
     }
   }
@@ -125,7 +125,8 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     PutBlock(block, parentPos, parentSize, rel, ref, own);
     r = block->Layout(m_pLink, &units, pageNo, lastPattern, 1);
     if (r == CdbBlock::kRecordLeftOut) {
-      if ((r = nextRecordBlock()) != 1) return r;
+      block->DropPendingShift();
+      if ((r = nextBlock()) != 1) return r;
       g_OutFile.ResetAttr();
       continue;
     }
@@ -143,19 +144,8 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     // the block that opened the pass accepts one) moves the next position,
     // whichever block the next record chooses.
     CdbBlock* placed = block;
-    if (!key.empty()) {
-      r = cur->GetBlockName(key, m_pLink);
-      if (r < 0) return r;
-      if (r == 2) break;
-      CdbBlock* next = m_pBlocks->SearchBlock(key, &units, nullptr);
-      if (!next) {
-        m_pLink->NextRecord();
-        return -90;
-      }
-      block = next;
-      block->SetPlacingRef(this);
-      m_pCurBlock = block;
-    }
+    if ((r = nextBlock()) < 0) return r;
+    if (r == 0) break;
     g_OutFile.ResetAttr();
     int back = 0;
     double shifted[2] = {rel.x, rel.y};

@@ -4,7 +4,6 @@
 // definition read from the example's folder, and the page files read back.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "jobs/listing_libraries.h"
 #include "vostrel/run_program.h"
 #include "vostrel/vostrel_test_env.h"
 
@@ -77,46 +77,15 @@ inline void WriteRecords(const fs::path& csv, const std::vector<Record>& records
     std::ofstream(csv, std::ios::binary) << out;
 }
 
-// The entries of the two libraries, loaded once for the process.
-struct Libraries {
-    void* orlath = nullptr;
-    void* vostrel = nullptr;
-    int (*orlathMain4)(char*, char*, char*, int, void*, const char*, const char*) = nullptr;
-    int (*setFilePath)(const char*, const char*, const char*, const char*, const char*, const char*) = nullptr;
-    short (*midToEps)(const char*, const char*, const char*, int, const char*) = nullptr;
-    int32_t (*epsSetFilePath)(const char*, const char*) = nullptr;
-    short (*setHomePath)(const char*) = nullptr;
-    std::string error;
-
-    template <class F>
-    bool Bind(void* lib, F& fn, const char* name) {
-        fn = reinterpret_cast<F>(dlsym(lib, name));
-        if (!fn) error += std::string("not exported: ") + name + "\n";
-        return fn != nullptr;
-    }
-
-    Libraries() {
-        const fs::path build = vostreltest::BuildFolder();
-        orlath = dlopen((build / "liborlath.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        vostrel = dlopen((build / "libvostrel.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!orlath || !vostrel) {
-            error = std::string("cannot load the libraries: ") + dlerror();
-            return;
-        }
-        Bind(orlath, orlathMain4, "OrlathMain4");
-        Bind(orlath, setFilePath, "VuskSetFilePath");
-        Bind(vostrel, midToEps, "MidToEps");
-        Bind(vostrel, epsSetFilePath, "_Z14EpsSetFilePathPKcS0_");
-        Bind(vostrel, setHomePath, "_Z11SetHomePathPKc");
-        if (!error.empty()) return;
-        // The macro files and the font table installed beside the libraries.
-        epsSetFilePath(vostreltest::FolderText(build).c_str(), vostreltest::FolderText(build / "PITCH").c_str());
-    }
-};
-
+// The two libraries, loaded once for the process; LibsError tells why they
+// are not.
 inline Libraries& Libs() {
     static Libraries libs;
     return libs;
+}
+inline const std::string& LibsError() {
+    static const std::string error = Libs().Load();
+    return error;
 }
 
 // Runs the listing definition def on csv with the current folder as the
@@ -301,7 +270,7 @@ inline PageWalk WalkPages(const std::vector<fs::path>& pageFiles, const std::vec
 class ListingFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ("", Libs().error);
+        ASSERT_EQ("", LibsError());
         m_old = fs::current_path();
         std::string tmpl = (fs::temp_directory_path() / "orlath-listing-XXXXXX").string();
         ASSERT_NE(nullptr, mkdtemp(tmpl.data()));

@@ -9,9 +9,7 @@
 //
 //   taskset -c 6 build/tests/orlath_bench --benchmark_filter=ListingJob --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "jobs/listing_libraries.h"
 #include "support/bench_util.h"
 
 namespace {
@@ -31,45 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-fs::path BuildFolder() {
-  char exe[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return {};
-  return fs::path(std::string(exe, static_cast<std::size_t>(n))).parent_path().parent_path();
-}
-
 // examples/listing beside the tests' data folder.
 fs::path ExampleFolder() { return fs::path(ORLATH_TEST_DATA).parent_path().parent_path() / "examples" / "listing"; }
 
-struct Libraries {
-  void* orlath = nullptr;
-  void* vostrel = nullptr;
-  int (*orlathMain4)(char*, char*, char*, int, void*, const char*, const char*) = nullptr;
-  int (*setFilePath)(const char*, const char*, const char*, const char*, const char*, const char*) = nullptr;
-  short (*midToEps)(const char*, const char*, const char*, int, const char*) = nullptr;
-  int32_t (*epsSetFilePath)(const char*, const char*) = nullptr;
-  short (*setHomePath)(const char*) = nullptr;
-
-  template <class F>
-  bool Bind(void* lib, F& fn, const char* name) {
-    fn = reinterpret_cast<F>(dlsym(lib, name));
-    return fn != nullptr;
-  }
-  bool Load() {
-    if (orlath && vostrel) return true;
-    const fs::path lib = BuildFolder();
-    orlath = dlopen((lib / "liborlath.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    vostrel = dlopen((lib / "libvostrel.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!orlath || !vostrel) return false;
-    if (!(Bind(orlath, orlathMain4, "OrlathMain4") && Bind(orlath, setFilePath, "VuskSetFilePath") &&
-          Bind(vostrel, midToEps, "MidToEps") && Bind(vostrel, epsSetFilePath, "_Z14EpsSetFilePathPKcS0_") &&
-          Bind(vostrel, setHomePath, "_Z11SetHomePathPKc")))
-      return false;
-    epsSetFilePath((lib.string() + "/").c_str(), ((lib / "PITCH").string() + "/").c_str());
-    return true;
-  }
-};
-Libraries g_libs;
+listingjob::Libraries g_libs;
 
 // The generator's data for count records, made once per count in a folder
 // that lives as long as the benchmark program.
@@ -104,8 +68,8 @@ double PeakRssMb() {
 
 void BM_ListingJob(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  if (!g_libs.Load()) {
-    state.SkipWithError("liborlath.so or libvostrel.so not found beside the tests");
+  if (const std::string error = g_libs.Load(); !error.empty()) {
+    state.SkipWithError(error.c_str());
     return;
   }
   const std::string csv = DataFile(count);
