@@ -75,6 +75,21 @@ TEST_F(HostEps, AFailingConversionIsReportedAndTheOthersGoOn) {
     EXPECT_TRUE(fs::is_directory(run.EpsFile("AD003")));
 }
 
+// The list drops the page file's extension: page files of another OUTFILE
+// form are found by their name.
+TEST_F(HostEps, PageFilesOfAnotherExtension) {
+    const fs::path example = ExampleFolder("address");
+    std::string def = ReadFile(example / "address.def");
+    const std::size_t at = def.find("OUTFILE=AD%03d.utf");
+    ASSERT_NE(std::string::npos, at);
+    def.replace(at, 18, "OUTFILE=AD%03d.mid");
+    WriteFile(m_dir / "mid.def", def);
+    const JobRun run = RunJob(m_dir, "address", m_dir / "mid.def", example / "addresses.csv");
+    ASSERT_EQ(0, run.host.exitCode) << run.host.output;
+    EXPECT_EQ(20u, FilesWithExtension(run.out, ".mid").size());
+    EXPECT_EQ(Stems(FilesWithExtension(run.out, ".mid")), Stems(FilesWithExtension(run.eps, ".eps")));
+}
+
 // Exit status by case: a run that fails converts nothing (1); a usage
 // error (2); an EPS folder that cannot be made stops before the run (3).
 TEST_F(HostEps, ExitStatus) {
