@@ -21,7 +21,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi
-# The sample job only needs the packages.
+# The example jobs of run-sample.sh only need the packages.
 [ "${1:-}" = "--install-only" ] && exit 0
 
 # A locale whose decimal point is ',' for the tests that prove number reading
