@@ -7,12 +7,13 @@
 #include <cstdlib>
 
 #include "listing_run.h"
+#include "support/cid_font_map.h"
 
 namespace {
 
 using namespace listingjob;
-using vostreltest::ProgramRun;
-using vostreltest::RunProgram;
+using testprog::ProgramRun;
+using testprog::RunProgram;
 
 struct Box {
     double llx = 0, lly = 0, urx = 0, ury = 0;
@@ -61,13 +62,11 @@ std::string PageText(const std::vector<Record>& records, const std::vector<bool>
     return Squeezed(text);
 }
 
-const char* const kIpaMincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
-const char* const kIpaGothic = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-
 TEST_F(ListingFolder, EveryPageConvertsRendersAndReadsBackItsRecords) {
     ASSERT_EQ(0, RunProgram({"gs", "--version"}).exitCode) << "Ghostscript (gs) is needed";
     ASSERT_EQ(0, RunProgram({"pdftotext", "-v"}).exitCode) << "pdftotext (poppler-utils) is needed";
-    ASSERT_TRUE(fs::exists(kIpaMincho) && fs::exists(kIpaGothic)) << "the IPA Mincho and Gothic fonts are needed";
+    ASSERT_TRUE(fs::exists(testprog::kIpaMincho) && fs::exists(testprog::kIpaGothic))
+        << "the IPA Mincho and Gothic fonts are needed";
     ASSERT_EQ("", MakeData(1000, Path("listing.csv")));
     const std::vector<Record> records = ReadRecords(Path("listing.csv"));
     ASSERT_EQ(1000u, records.size());
@@ -76,7 +75,7 @@ TEST_F(ListingFolder, EveryPageConvertsRendersAndReadsBackItsRecords) {
     ASSERT_EQ(42u, pages.size());
 
     // Each page file to its EPS file, as a host converts them.
-    Libs().setHomePath(vostreltest::FolderText(m_dir).c_str());
+    Libs().setHomePath(FolderText(m_dir).c_str());
     std::vector<std::string> epsFiles;
     for (const fs::path& page : pages) {
         fs::path eps = page;
@@ -106,11 +105,7 @@ TEST_F(ListingFolder, EveryPageConvertsRendersAndReadsBackItsRecords) {
         EXPECT_GT(drawn[p].ury - drawn[p].lly, 200 * 72 / 25.4);
     }
 
-    std::string cidfmap;
-    for (const auto& [font, file] : {std::pair{"Ryumin-Light", kIpaMincho}, std::pair{"GothicBBB-Medium", kIpaGothic}})
-        cidfmap += std::string("/") + font + " << /FileType /TrueType /Path (" + file +
-                   ") /SubfontID 0 /CSI [(Japan1) 6] >> ;\n";
-    std::ofstream(Path("cidfmap")) << cidfmap;
+    std::ofstream(Path("cidfmap")) << testprog::CidFontMap();
     std::vector<std::string> pdfRun = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
                                        "-sCIDFMAP=" + Path("cidfmap").string(), "-dEPSCrop",
                                        "-sOutputFile=" + Path("listing.pdf").string()};

@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "jobs/listing_libraries.h"
-#include "vostrel/run_program.h"
-#include "vostrel/vostrel_test_env.h"
+#include "support/run_program.h"
 
 namespace listingjob {
 
 namespace fs = std::filesystem;
+
+// A folder as the libraries take folders: with a trailing separator.
+inline std::string FolderText(const fs::path& p) { return p.string() + "/"; }
 
 inline fs::path ExampleFolder() { return fs::path(ORLATH_SOURCE_DIR) / "examples" / "listing"; }
 
@@ -39,8 +41,8 @@ struct Record {
 // Writes count records of the example's generator to csv; "" when it ran,
 // else what went wrong.
 inline std::string MakeData(int count, const fs::path& csv) {
-    vostreltest::ProgramRun run =
-        vostreltest::RunProgram({"python3", (ExampleFolder() / "make_data.py").string(), std::to_string(count)});
+    testprog::ProgramRun run =
+        testprog::RunProgram({"python3", (ExampleFolder() / "make_data.py").string(), std::to_string(count)});
     if (run.exitCode != 0) return "make_data.py failed: " + run.output;
     std::ofstream(csv, std::ios::binary) << run.output;
     return "";
@@ -93,7 +95,7 @@ inline const std::string& LibsError() {
 // OrlathMain4's result.
 inline int RunListing(const fs::path& csv, const fs::path& def = ExampleFolder() / "listing.def") {
     Libraries& l = Libs();
-    const std::string folder = vostreltest::FolderText(ExampleFolder());
+    const std::string folder = FolderText(ExampleFolder());
     l.setFilePath("", "", "", "", "", folder.c_str());
     std::string d = def.string(), data = csv.string(), option;
     return l.orlathMain4(d.data(), data.data(), option.data(), 0, nullptr, "", "");
