@@ -4,6 +4,9 @@
 // figure file that does not exist. Each character is written as "　" and
 // its figure is copied over its 5 x 5 mm cell, so a cross or a box
 // covers exactly the cell the converter draws the space in.
+#include <filesystem>
+#include <string>
+
 #include "layout/text/gaiji_table.h"
 #include "support/golden_pages.h"
 
@@ -56,4 +59,19 @@ TEST_F(GaijiPage, FiguresOverTheirCharacterCells) {
   ASSERT_EQ(Main4("gaiji.def", "gaiji.csv"), 0) << Log();
   EXPECT_EQ(ReadFile("P001.utf"), Fixture("gaiji_p001.utf"));
   EXPECT_EQ(Log(), runtest::Cp932("[Open Error] 外字図形ファイル: / FileName:missing.utf\r\n"));
+}
+
+// Without its table file the run records no character: the private-use
+// characters are set as they are and nothing is reported. The failed read
+// stands for the rest of the run, so the file is tried once, not again at
+// every character.
+TEST_F(GaijiPage, ARunWithoutItsTableSetsTheCharactersAsTheyAre) {
+  std::filesystem::remove("gaiji.tbl");
+  ASSERT_EQ(Main4("gaiji.def", "gaiji.csv"), 0) << Log();
+  const std::string page = ReadFile("P001.utf");
+  EXPECT_NE(page.find("T 10,287 あ\xEE\x80\x80いうえお\r\n"), std::string::npos) << page;
+  EXPECT_EQ(page.find("　"), std::string::npos);
+  EXPECT_EQ(page.find("<LA T=0>\r\nL "), std::string::npos);
+  EXPECT_EQ(g_GaijiTbl.GetLoadState(), CGaijiTable::kNotOpened);
+  EXPECT_EQ(Log(), "");
 }
