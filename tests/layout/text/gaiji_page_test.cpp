@@ -52,6 +52,10 @@ class GaijiPage : public pagerun::GoldenPages {
 //            line 2, which is still inside the inline style.
 //   G_BAD    line 1 holds U+E080, whose figure file does not exist:
 //            reported, and line 2 places its own U+E000 at its own start.
+//   G_TSPREAD vertical, TTYPE T,25, bottom-aligned: "縦　均" (15 mm) is
+//            spread to 25 mm (5 mm between characters) and ends at the box
+//            bottom 257, so it starts at 282 and the second cell is
+//            267..272, at the column's left edge x 90.
 //   G_NEXT   line 2 ("い" and U+E001) does not fit the first 10 x 6 area
 //            and is composed again in the NEXT area at x 30: its box is
 //            placed there once, not also for the line that was dropped.
