@@ -73,6 +73,22 @@ class CLineComposer {
   // Decides the tume attribute of the line on the writer.
   int SetTume(COutFileVusk& writer);
 
+  // --- external characters and even spreading (line_composer_gaiji.cpp) ---
+  // Before the lines of an area: no spreading is carried over.
+  void PrepareSpread();
+  // After the line (or piece) was written at at: the figures of the
+  // external characters recorded on it are copied over their cells, where
+  // the writer's base point and spreading attribute (TT) put them. 0, or
+  // the answer of the report of a figure that cannot be copied.
+  int PlaceGaiji(COutFileVusk& writer, const CDblPoint& at);
+  // Forgets the external characters recorded on a line that is not written.
+  void DropGaiji();
+  // The spreading of the last line placed: the rate of its drawn to its
+  // composed length and the gap added between two characters.
+  double GetSpreadRate() const { return m_dSpreadRate; }
+  double GetTumeGap() const { return m_dTumeGap; }
+  bool IsSpread() const { return m_bSpread; }
+
   // --- what the item and the tests read ------------------------------------------
   double GetCurLen() const { return m_CurLlen; }
   double GetLimit() const { return m_Llimit; }
@@ -181,4 +197,10 @@ class CLineComposer {
 
   std::vector<double> m_LineLens;
   std::vector<std::pair<int, int>> m_Skips;
+
+  // Even spreading of the line's characters (line_composer_gaiji.cpp).
+  void TakeLineSpread(const COutFileVusk& writer, double composed);
+  double m_dSpreadRate = 1.0;
+  double m_dTumeGap = 0.0;
+  bool m_bSpread = false;
 };

@@ -571,8 +571,7 @@ std::string CStdItem::GetPrefixText() const {
 }
 
 int CStdItem::MarkGaiji(size_t offset, size_t len, double lineOffset, int index) {
-  if (g_GaijiTbl.GetLoadState() == CGaijiTable::kNotRead && g_GaijiTbl.Load() != CGaijiTable::kRead)
-    return 0;
+  // The table reads its file at its first lookup.
   if (offset + len > m_strValue.size()) return 0;
   const int n = g_GaijiTbl.Record(m_strValue.data() + offset, len, lineOffset, index);
   if (n > 0) m_Gaiji.push_back({offset, len, n});
