@@ -94,6 +94,12 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_strRightAlign = m_pItem->GetRightAlign();
   m_strCtrl1 = m_pItem->GetCtrlChar1();
   m_strCtrl2 = m_pItem->GetCtrlChar2();
+  // Every escape begins with the first byte of one of these: other
+  // characters skip the classification.
+  m_EscLead.fill(false);
+  for (const std::string* mark : {&m_strLF, &m_strNotBreak, &m_strRightAlign, &m_strCtrl1})
+    if (!mark->empty()) m_EscLead[static_cast<unsigned char>((*mark)[0])] = true;
+  if (g_PrgMode.m_cDqvMainMode) m_EscLead[static_cast<unsigned char>(kYen[0])] = true;
   m_bSpecStyle = m_pItem->GetItemRecords()->GetSpecStyle() != nullptr;
   m_nSpecRun = m_nSpecDone = 0;
   m_CurLno = 1;
@@ -277,7 +283,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     *pos = static_cast<int>(std::min(start, text.size()));
     return WholeText(text, pos, end, pieceMode);
   }
-  if (const int r = HostQuery(text, pos, end); r >= 0) return r;
+  if (m_pItem->GetChgFlags() != 0) {
+    if (const int r = HostQuery(text, pos, end); r >= 0) return r;
+  }
   if (start >= text.size() && m_nRubyState == 0) {
     *pos = *end = static_cast<int>(text.size());
     return kDone;
@@ -326,23 +334,33 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   int runCount = 0;
   bool atRunStartOfLine = false;
   bool inStyle = inStyleAtEntry;
+  // Kept in locals: the character loop tests them for every character.
+  const int userSplit = m_nUserSplit;
+  const int userResume = m_nUserResume;
+  const bool specStyle = m_bSpecStyle;
+  const bool extras = userSplit >= 0 || specStyle || pieceMode;
 
   for (;;) {
     if (i >= text.size()) {
       breakPos = text.size();
       break;
     }
-    if (static_cast<int>(i) == m_nUserSplit && i > start) {
-      // The two parts of a user item stand on two lines; the blanks
-      // between them are placeholders, consumed with the break.
-      breakPos = i;
-      consumedLF = static_cast<size_t>(m_nUserResume) - i;
-      break;
+    bool inSpecRun = false;
+    if (extras) {
+      if (userSplit >= 0 && static_cast<int>(i) == userSplit && i > start) {
+        // The two parts of a user item stand on two lines; the blanks
+        // between them are placeholders, consumed with the break.
+        breakPos = i;
+        consumedLF = static_cast<size_t>(userResume) - i;
+        break;
+      }
+      // A value-dependent style run is text, whatever marks it holds.
+      inSpecRun = specStyle && SpecStyleRun(text, i) != 0;
     }
     size_t len = 0;
-    // A value-dependent style run is text, whatever marks it holds.
-    const bool inSpecRun = m_bSpecStyle && SpecStyleRun(text, i) != 0;
-    const int esc = inSpecRun ? kEscNone : Escape(text, i, &len, inStyle);
+    const int esc = inSpecRun || !m_EscLead[static_cast<unsigned char>(text[i])]
+                        ? kEscNone
+                        : Escape(text, i, &len, inStyle);
     if (esc == kEscLF) {
       breakPos = i;
       consumedLF = len;
@@ -438,7 +456,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     size_t clen = 1;
     GetCharPitch(text, i, m_strFont.c_str(), m_cDir, &pitch, &clen);
     if (clen == 0) clen = 1;
-    if (pieceMode && clen == MbCharLen(text, i)) {
+    if (extras && pieceMode && clen == MbCharLen(text, i)) {
       // A spacing code (its length differs from the character's) keeps
       // the piece it stands in.
       const int cls = CharClass(text, i, clen);
@@ -453,7 +471,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       if (m_nCharClass == 0) m_nCharClass = cls;
       m_nPrevClass = cls;
     }
-    if (inSpecRun) m_nSpecDone += clen;
+    if (extras && inSpecRun) m_nSpecDone += clen;
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
     double unit = m_dCharAdv;
     if (keepListed && m_dCharAdv != m_dCharAcross && g_CharList.SearchVal(text.substr(i, clen)))

@@ -15,6 +15,7 @@
 // stepped by whole characters; breaks land on character boundaries.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,6 +198,8 @@ class CLineComposer {
   std::string m_strRightAlign;
   std::string m_strCtrl1;
   std::string m_strCtrl2;
+  // First bytes of the marks and escapes of the item (Setup).
+  std::array<bool, 256> m_EscLead{};
 
   int m_nRubyState = 0;
   bool m_bNoBreakGiveUp = false;
