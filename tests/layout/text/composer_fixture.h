@@ -1,6 +1,6 @@
 // Shared set-up of the line composer tests: table pitches (5 mm
-// characters: 1 em for Japanese, 0.75 em for most ASCII, 0.25 em for "."
-// in MINCHO), a small kinsoku settings file, and an item I with style S
+// characters: 1 em for Japanese, 0.75 em for most ASCII, 0.5 em for "."),
+// a small kinsoku settings file, and an item I with style S
 // read by the engine's reader.
 #pragma once
 

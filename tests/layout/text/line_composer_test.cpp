@@ -1,5 +1,5 @@
 // The line composer in measuring mode, with table pitches: 5 mm characters
-// (1 em for Japanese, 0.75 em for most ASCII, 0.25 em for "." in MINCHO)
+// (1 em for Japanese, 0.75 em for most ASCII, half an em for ".")
 // in a 30 mm box. Each case lists the results of the lines as
 // "result@pos" (and "/end" where a line feed was consumed). A no-break
 // mark is one character that opens and closes its run.
