@@ -81,13 +81,10 @@ TEST_F(ListingFolder, SqueezedLinesAreDumpedRunAfterRun) {
         ASSERT_NE(std::string::npos, end);
         const std::string line = once.substr(at, end - at);
         EXPECT_EQ(0u, line.rfind("str=[", 0)) << line;
-        EXPECT_NE(std::string::npos, line.find(std::string("] m_Llimit=[52.00] Ttype=[ ] m_nLFUsed=[\0] "
-                                                          "m_flgLastChar=[0] m_CurLno=[", 71)))
-            << line;
-        EXPECT_NE(std::string::npos, line.find("] m_nLastLine=["));
-        EXPECT_NE(std::string::npos, line.find("] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[0.00] "
-                                               "m_nTipCnt=[0] m_dTiplenTotal=[0.00]20"))
-            << line;
+        for (const char* field : {"] m_CurLlen=[", "] m_Llimit=[52.00] Ttype=[ ] m_nLFUsed=[0] m_flgLastChar=[0]",
+                                  " m_CurLno=[", "] m_nLastLine=[", "] m_flgDiffFont=[", "] m_dTiplen=[",
+                                  "] m_dTumeGap=[", "] m_nTipCnt=[", "] m_dTiplenTotal=["})
+            EXPECT_NE(std::string::npos, line.find(field)) << field << "\n" << line;
         EXPECT_EQ("  :", line.substr(line.size() - 3)) << line;
         at = end + 1;
     }

@@ -189,7 +189,15 @@ int CStdItem::OutputItem() {
         }
       }
       composer.WritePendingTags(g_OutFile);
-      if (lineStart < pos)
+      if (const int cls = composer.GetPieceClass()) {
+        // A piece of a line cut where the font class changes is written in
+        // the font and size of its script.
+        m_pStyle->SetScriptFont(g_OutFile, cls);
+        g_OutFile.WriteTaTags();
+      }
+      // A postal code sets each character in a box of its own: fitting the
+      // line's length would spread every box over the whole line.
+      if (lineStart < pos && !IsYubin())
         composer.SetTume(g_OutFile);
       else
         g_OutFile.SetTaTt(0, 0, 0);
