@@ -93,6 +93,28 @@ TEST_F(StdItemFitPage, ValueContinuesInTheNextAreaOrEndsInTheFirst) {
   EXPECT_EQ(Log(), "");
 }
 
+// A value longer than the whole chain (30 characters, room for 24) does not
+// fit: the overflow is reported and, ERRMODE 1000 only logging it, the
+// item is set under the overflow mark, which lays every line out in the
+// first area (its room is not asked). Before the NEXT areas were fitted,
+// the run reported nothing and the last six characters were lost.
+TEST_F(StdItemFitPage, ValueLongerThanTheNextAreasOverflows) {
+  const std::string value = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ";
+  const std::string def = Definition(
+      {"A"},
+      Item("A", "STYLEREF=S\nSIZE=30,12\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nNEXT\nSIZE=30,12\n"
+                "XPOS=40,L,P,L\nYPOS=-20,T,P,T\n"),
+      "ERRMODE=1000\n");
+  ASSERT_EQ(Run(def, value + "\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 10,282 あいうえおか") + L("T 10,276 きくけこさし") +
+                        L("T 10,270 すせそたちつ") + L("T 10,264 てとなにぬね") +
+                        L("T 10,258 のはひふへほ"));
+  // The report quotes the first 50 bytes of the value, whole characters.
+  EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:A, ITEMDEF:IA, "
+                                  "STYLE:S, 項目値:あいうえおかきくけこさしすせそた") +
+                       "\r\n");
+}
+
 // A names B by DISABLEITEM: once A is fitted B is skipped, whatever A holds
 // (record 2: A blank, B not written either).
 TEST_F(StdItemFitPage, DisableItemSkipsTheItemItNames) {
