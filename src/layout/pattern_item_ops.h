@@ -75,11 +75,13 @@ class CPatternItemOps {
   }
   // The maximum line count of the text style becomes 1.
   virtual void SetSingleLine() {}
-  // The fit of a NEXT area of the item's continuation chain, of the given
-  // size: the text from byte *pos on (where the areas before it stopped)
-  // is composed there; *pos becomes where it stopped. The results are
-  // CheckFit's. Items that compose no text fit every area (0).
-  virtual int FitNextArea(double* /*size*/, int* /*pos*/) { return 0; }
+  // The fit of area, a NEXT area of the item's continuation chain, of the
+  // given size, from byte *pos on (where the areas before it stopped);
+  // *pos becomes where it stopped. The results are CheckFit's. By default
+  // the area answers itself; a text item composes its text there.
+  virtual int FitNextArea(CdbDefBase* area, double* size, int* pos) {
+    return area->CheckFit(size, pos);
+  }
   // What connect items add: text appended to the item's value text as it
   // stands (no value rules applied again), and the separator (SEP) of its
   // continuation attributes, empty when it has none.

@@ -8,7 +8,7 @@
 #include "layout/text/line_composer.h"
 #include "layout/text/std_item.h"
 
-int CStdItem::FitNextArea(double* size, int* pos) {
+int CStdItem::FitNextArea(CdbDefBase* /*area*/, double* size, int* pos) {
   if (!m_pStyle) return -1;
   CLineComposer composer(this);
   const CDblPoint box(size[0], size[1]);
