@@ -78,9 +78,10 @@ int CDataAray::EntryAt(int k, int n) const {
     // remapped position never reads past its values.
     if (m_nDataNum > 4) k = ChgOrder(n, k);
     if (k < 0 || static_cast<size_t>(k) >= m_nDataOrder.size()) return -1;
-    const int e = m_nDataOrder[static_cast<size_t>(k)] - 1;
-    if (e < 0 || e >= m_nDataNum) return -1;
-    return e;
+    // Order numbers count from 1; any int can come from the job data.
+    const int order = m_nDataOrder[static_cast<size_t>(k)];
+    if (order <= 0 || order > m_nDataNum) return -1;
+    return order - 1;
 }
 
 bool CDataAray::GetEntry(int k, int n, UlvaneEntryView& out) const {

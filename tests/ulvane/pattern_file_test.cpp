@@ -1,6 +1,8 @@
 // The imposition pattern file, the job data and the page order: records and
 // keys, page positions of both grids, the lookups, the job line split, the
 // page access with the data order and the turned order.
+#include <climits>
+
 #include "info_lists.h"
 #include "pagefile/buf_file_vusk.h"
 #include "pattern_file.h"
@@ -276,6 +278,19 @@ TEST_F(JobData, EntriesUpToTheDataCountWithTheirPageFiles) {
     EXPECT_EQ(nullptr, p.GetPageFile(3, 8));
     EXPECT_EQ(nullptr, p.GetPageFile(4, 8));  // value 5 is beyond DATANUM
     EXPECT_EQ(nullptr, p.GetPageFile(0, 0));  // no position 0
+}
+
+// Order numbers come from the pattern file as any int: those outside 1 to
+// DATANUM name no entry (the smallest int once overflowed on the way).
+TEST_F(JobData, OrderNumbersOutsideTheDataCountNameNoEntry) {
+    CDataAray p;
+    p.m_nDataNum = 2;
+    p.m_nDataOrder = {INT_MIN, 0, -1, 3, INT_MAX, 2};
+    Read("D1|A01|x\r\nD2|A02|y\r\n", p);
+    UlvaneEntryView entry;
+    for (int k = 0; k < 5; ++k) EXPECT_FALSE(p.GetEntry(k, 6, entry)) << k;
+    ASSERT_TRUE(p.GetEntry(5, 6, entry));
+    EXPECT_EQ("D2", *entry.defName);
 }
 
 TEST_F(JobData, ExplicitOutputFolderAndDataCountZero) {
