@@ -11,7 +11,7 @@ packages=(cmake g++ ninja-build pkg-config libgtest-dev libfreetype-dev
           libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho ccache
           locales clang-14 libclang-rt-14-dev libbenchmark-dev
           ghostscript epstool librecad-data python3 python3-ezdxf zlib1g-dev poppler-utils poppler-data
-          cups printer-driver-cups-pdf libcups2-dev)
+          cups printer-driver-cups-pdf libcups2-dev libicu-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -95,7 +95,12 @@ int CatItemList::PlaceEntry(CdbBox* base, CdbBox* box, int first) {
         areaBox->GetBaseSize(&size);
       areaBox->SetCurSize(&size);
     }
-    r = area->CheckFit(&size.x, &state);
+    // A NEXT area takes the text the areas before it left: a text item
+    // composes it there, so that text too long for the whole chain does
+    // not fit rather than being cut off at output.
+    CPatternItemOps* targetOps = area != target ? PatternOps(target) : nullptr;
+    r = targetOps ? targetOps->FitNextArea(area, &size.x, &state)
+                  : area->CheckFit(&size.x, &state);
     if (r < 0) return r;
 
     double offset = 0.0;

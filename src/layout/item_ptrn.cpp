@@ -134,6 +134,7 @@ int CdbItemPtrn::OverflowEnds(CatItemList* entry, CdbBox* box, int* result) {
 
 int CdbItemPtrn::FitItems(CdbBox* box) {
   g_PrgMode.m_nOverflowMark = 0;
+  m_SetUnderMark.clear();
   for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {
     e->RestoreDefSize();
     e->ResetState(0);
@@ -214,6 +215,10 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
         }
       }
     }
+    if (underMark)
+      m_SetUnderMark.insert(entry);
+    else
+      m_SetUnderMark.erase(entry);  // fitted again after a regrouping
     entry = entry->Next();
     g_PrgMode.m_nOverflowMark = 0;
     underMark = false;
@@ -263,7 +268,11 @@ int CdbItemPtrn::OutputItems(double* units) {
   for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) e->ResetState(1);
   for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {
     if (e->IsHidden() || !e->GetItem() || e->GetItem()->GetBoxFlag()) continue;
+    // An entry set under the overflow mark is written as it was set.
+    const bool forced = m_SetUnderMark.count(e) != 0;
+    if (forced) g_PrgMode.m_nOverflowMark = 1;
     const int r = e->OutputEntry(units);
+    if (forced) g_PrgMode.m_nOverflowMark = 0;
     if (r < 0) return r;
   }
   return 0;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 
 #include "geometry/dbl_point.h"
 #include "definition/def_base.h"
@@ -93,4 +94,8 @@ class CdbItemPtrn : public CdbDefBase {
   CatItemList m_Items;
   CatGroupList m_Groups;
   CatItemList* m_pPlaceHead = &m_Items;
+  // The entries of the record's fit that were accepted under the overflow
+  // mark: their output is written under the mark too, so that what the
+  // fit set is what the page shows.
+  std::unordered_set<const CatItemList*> m_SetUnderMark;
 };

@@ -75,6 +75,13 @@ class CPatternItemOps {
   }
   // The maximum line count of the text style becomes 1.
   virtual void SetSingleLine() {}
+  // The fit of area, a NEXT area of the item's continuation chain, of the
+  // given size, from byte *pos on (where the areas before it stopped);
+  // *pos becomes where it stopped. The results are CheckFit's. By default
+  // the area answers itself; a text item composes its text there.
+  virtual int FitNextArea(CdbDefBase* area, double* size, int* pos) {
+    return area->CheckFit(size, pos);
+  }
   // What connect items add: text appended to the item's value text as it
   // stands (no value rules applied again), and the separator (SEP) of its
   // continuation attributes, empty when it has none.

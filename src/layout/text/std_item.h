@@ -90,6 +90,7 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   int HasValue() override;
   int ChkResetPos(int bY) override;
   int CheckFit(double* size, int* pos) override;
+  int FitNextArea(CdbDefBase* area, double* size, int* pos) override;
   int OutputItem() override;
   int ReduceSize() override;
   void ResetState(int keep) override;

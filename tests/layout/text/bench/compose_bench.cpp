@@ -1,6 +1,8 @@
 // Speed of line composition in measuring mode: CheckFit of a standard text
 // item (table pitches, kinsoku on) over a Japanese text broken into lines,
-// and over a typical one-line name. Reports characters composed per second.
+// and over a typical one-line name. Reports characters composed per second
+// and how much the resident size grew from the first composition to the
+// last (0: memory flat).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "layout/text/std_item.h"
 #include "measure/pit_fixture.h"
 #include "orlath_font.h"
+#include "support/bench_run.h"
 #include "util/char_util.h"
 
 namespace fs = std::filesystem;
@@ -82,14 +85,19 @@ void Compose(benchmark::State& state, const char* size, const std::string& text)
   item->GetBaseSize(&box);
   const int chars = CountMbChars(text);
   g_PrgMode.m_nOverflowMark = 1;  // lay everything out, however long
+  long rssFirst = -1;
   for (auto _ : state) {
     double sz[2] = {box.x, box.y};
     int pos = 0;
     benchmark::DoNotOptimize(item->CheckFit(sz, &pos));
+    if (rssFirst < 0) rssFirst = benchrun::CurrentRssKb();
   }
   g_PrgMode.m_nOverflowMark = 0;
   state.counters["chars/s"] =
       benchmark::Counter(static_cast<double>(chars), benchmark::Counter::kIsIterationInvariantRate);
+  // Memory stays flat: the resident size after the last composition less
+  // that after the first.
+  state.counters["rss_growth_kb"] = static_cast<double>(benchrun::CurrentRssKb() - rssFirst);
 }
 
 void BM_ComposeJapaneseText(benchmark::State& state) {
