@@ -162,32 +162,23 @@ bool CEpsFile::ReadWholeFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-namespace {
-
-// Copies the open file from its current position to write(bytes), without
-// a final 0x1A of the file.
-template <class Write>
-void CopyWithoutFinalCtrlZ(platform::File& in, Write write) {
-    // The last byte read is held back until it is known not to be the
-    // file's final 0x1A; it goes out in front of the next block, so that
-    // each block is one write.
-    std::string block(kCopyBlock + 1, '\0');
-    std::size_t held = 0;
-    while (std::size_t n = in.Read(block.data() + held, kCopyBlock)) {
-        const std::size_t have = held + n;
-        write(std::string_view(block.data(), have - 1));
-        block[0] = block[have - 1];
-        held = 1;
+// Copies the open file whole to the end of what this file holds, without
+// a final 0x1A; the kernel moves the bytes where it can.
+void CEpsFile::CopyWithoutFinalCtrlZ(platform::File& in) {
+    std::int64_t count = in.GetLength();
+    if (count > 0) {
+        char last = 0;
+        in.Seek(count - 1, SeekFrom::kBegin);
+        if (in.Read(&last, 1) == 1 && last == kCtrlZ) --count;
+        in.SeekToBegin();
     }
-    if (held && block[0] != kCtrlZ) write(std::string_view(block.data(), 1));
+    CopyFrom(in, count);
 }
-
-}  // namespace
 
 int CEpsFile::AppendFile(const char* fileName) {
     platform::File in;
     if (!in.Open(fileName ? fileName : "", kModeRead | kShareDenyNone)) return kNoBodyFile;
-    CopyWithoutFinalCtrlZ(in, [this](std::string_view b) { WriteDirect(b); });
+    CopyWithoutFinalCtrlZ(in);
     return 0;
 }
 
@@ -195,7 +186,7 @@ int CEpsFile::CopyMacroFile(const std::string& folder, const char* name) {
     platform::File in;
     if (!in.Open(folder + name, kModeRead | kShareDenyNone) && !in.Open(name, kModeRead | kShareDenyNone))
         return -1;
-    CopyWithoutFinalCtrlZ(in, [this](std::string_view b) { WriteDirect(b); });
+    CopyWithoutFinalCtrlZ(in);
     return 0;
 }
 

@@ -109,6 +109,7 @@ public:
 
 private:
     void WriteDirect(std::string_view bytes);
+    void CopyWithoutFinalCtrlZ(platform::File& in);
     void NoteColorLines(std::string_view text);
 
     std::string m_strLine;
