@@ -1,6 +1,7 @@
 #include "eps_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "eps_number.h"
 #include "orlath_font.h"
@@ -53,37 +54,30 @@ void CEpsFile::WriteDirect(std::string_view bytes) {
     if (!bytes.empty()) platform::File::Write(bytes.data(), bytes.size());
 }
 
-namespace {
-
-// "x y" in points with six decimals, then the operator.
-std::string_view PointLine(std::string& line, double x, double y, std::string_view op) {
-    AppendMmToPt(line, x, 6);
-    line += ' ';
-    AppendMmToPt(line, y, 6);
-    line += op;
-    return line;
-}
-
-}  // namespace
-
-int CEpsFile::MoveTo(double x, double y) {
-    WritePathLine(PointLine(LineBuffer(), x, y, " m"));
+// "x y" in points with six decimals, then the operator, formed in place.
+void CEpsFile::PointLine(double x, double y, std::string_view op) {
+    char line[2 * kMaxFixedText + 16];
+    char* p = WriteMmToPt(line, x, 6);
+    *p++ = ' ';
+    p = WriteMmToPt(p, y, 6);
+    std::memcpy(p, op.data(), op.size());
+    WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line) + op.size()));
     m_dCurX = x;
     m_dCurY = y;
+}
+
+int CEpsFile::MoveTo(double x, double y) {
+    PointLine(x, y, " m");
     return 0;
 }
 
 int CEpsFile::LineTo(double x, double y) {
-    WritePathLine(PointLine(LineBuffer(), x, y, " L"));
-    m_dCurX = x;
-    m_dCurY = y;
+    PointLine(x, y, " L");
     return 0;
 }
 
 int CEpsFile::LineStroke(double x, double y, int special) {
-    WritePathLine(PointLine(LineBuffer(), x, y, special ? " L\r\n(S) *" : " L\r\nS"));
-    m_dCurX = x;
-    m_dCurY = y;
+    PointLine(x, y, special ? " L\r\n(S) *" : " L\r\nS");
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "util/number_util.h"
@@ -183,6 +184,20 @@ void AppendFixedTo(std::string& out, double x, int n) {
     char* const end = buf + sizeof buf;
     if (const char* start = FormatFixedFast(end, x, n)) out.append(start, static_cast<std::size_t>(end - start));
     else AppendExactFixed(out, x, n);
+}
+
+char* WriteFixed(char* dst, double x, int n) {
+    char buf[32];
+    char* const end = buf + sizeof buf;
+    if (const char* start = FormatFixedFast(end, x, n)) {
+        const auto length = static_cast<std::size_t>(end - start);
+        std::memcpy(dst, start, length);
+        return dst + length;
+    }
+    std::string text;
+    AppendExactFixed(text, x, n);
+    std::memcpy(dst, text.data(), text.size());
+    return dst + text.size();
 }
 
 std::string FormatFixed(double x, int n) {
