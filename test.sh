@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the build needs, then builds and runs the tests twice:
-# a plain build and one with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then builds the fuzz targets with clang and fuzzes them for five minutes
-# in all.
+# Installs what the build needs, then builds twice: a plain optimised build
+# (g++: the libraries, the command-line host, the benchmarks, a C host and
+# the checks of the libraries' exports), and one with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang) that runs the test program and builds
+# the fuzz targets, which are then fuzzed for five minutes in all.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -40,12 +41,14 @@ run_build() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
 
-run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLATH_TEST_PROGRAM=OFF
+# One clang tree for the sanitizer tests and the fuzz targets: the engine is
+# compiled once for both. libstdc++'s std::regex recurses once per character
+# and the page-file checks of the tests match long lines, which needs more
+# than the default stack under the sanitizers' larger frames.
+ulimit -S -s 65536 || true
+CC=clang-14 CXX=clang++-14 \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DORLATH_SANITIZE=ON
-
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORLATH_FUZZ=ON -DORLATH_TESTS=OFF
-cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+  run_build build-san -DCMAKE_BUILD_TYPE=Debug -DORLATH_SANITIZE=ON -DORLATH_FUZZ=ON
 # A fixed budget of five minutes split over the targets.
-tests/fuzz/run_all.sh build-fuzz --budget 300
+tests/fuzz/run_all.sh build-san --budget 300

@@ -11,6 +11,10 @@
 #include <fstream>
 #include <string>
 
+// The libraries' device-context handle: the global struct their entries take.
+struct OrlathDeviceContext;
+typedef OrlathDeviceContext* Hdc;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,7 +31,6 @@ F Entry(void* lib, const char* name) {
     return reinterpret_cast<F>(dlsym(lib, name));
 }
 
-typedef struct OrlathDeviceContext* Hdc;
 
 TEST(UlvaneLibrary, TableVersionReachesTheEngineOnly) {
     void* ulvane = dlopen((BuildFolder() / "libulvane.so").c_str(), RTLD_NOW | RTLD_LOCAL);

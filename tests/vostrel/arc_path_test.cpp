@@ -279,8 +279,9 @@ TEST_F(ArcPath, EllipticArcStartsWithAStraightPieceOnlyWhenItsStartIsOffTheTable
 
 TEST_F(ArcPath, WholeTurnsAreTheWholeEllipse) {
     const std::string whole = Written([&](CEpsFile& b) { WriteEllipse({0, 0, 5, 5, 4, 2, 10}, b); });
-    for (auto [start, end] : {std::pair{0.0, 360.0}, {360.0, 0.0}, {90.0, 90.0}, {10.0, 370.0}}) {
-        EXPECT_EQ(whole, Written([&](CEpsFile& b) { WriteEllipseArc({start, end, 5, 5, 4, 2, 10}, b); }))
+    for (const auto& [start, end] : {std::pair{0.0, 360.0}, {360.0, 0.0}, {90.0, 90.0}, {10.0, 370.0}}) {
+        const double from = start, to = end;
+        EXPECT_EQ(whole, Written([&](CEpsFile& b) { WriteEllipseArc({from, to, 5, 5, 4, 2, 10}, b); }))
             << start << " " << end;
     }
 }

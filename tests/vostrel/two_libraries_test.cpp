@@ -10,11 +10,14 @@
 #include "platform/codepage.h"
 #include "vostrel_test_env.h"
 
+// The libraries' device-context handle: the global struct their entries take.
+struct OrlathDeviceContext;
+typedef OrlathDeviceContext* Hdc;
+
 namespace {
 
 using namespace vostreltest;
 
-typedef struct OrlathDeviceContext* Hdc;
 
 // The font entries of one library: liborlath names them in C, libvostrel
 // as C++ functions (except GetTextPitch).
