@@ -112,13 +112,19 @@ int CEpsFile::WriteString(std::string_view text) {
 void CEpsFile::NoteColorLines(std::string_view text) {
     // Once every colour is noted, no line can add one.
     if (m_nProcessColors == kAllColors) return;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        m_nProcessColors |= ProcessColorsOfLine(text.substr(start, i - start));
-        start = i + 1;
+    // Lines end at CR or LF; the long string lines of texts hold neither,
+    // so the search for the two runs through the library's byte search.
+    while (true) {
+        const std::size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        for (std::size_t cr = line.find('\r'); cr != std::string_view::npos; cr = line.find('\r')) {
+            m_nProcessColors |= ProcessColorsOfLine(line.substr(0, cr));
+            line.remove_prefix(cr + 1);
+        }
+        m_nProcessColors |= ProcessColorsOfLine(line);
+        if (lf == std::string_view::npos) return;
+        text.remove_prefix(lf + 1);
     }
-    m_nProcessColors |= ProcessColorsOfLine(text.substr(start));
 }
 
 unsigned ProcessColorsOfLine(std::string_view line) {
