@@ -187,12 +187,15 @@ void AppendFixedTo(std::string& out, double x, int n) {
 }
 
 char* WriteFixed(char* dst, double x, int n) {
-    char buf[32];
-    char* const end = buf + sizeof buf;
+    // The fast texts are at most 16 bytes (13 digits, a point, a sign) and
+    // end 16 bytes before the buffer's end: a copy of 16 bytes, one move,
+    // takes the whole text and what follows it, which dst has room for.
+    constexpr std::size_t kFastCopy = 16;
+    char buf[48];
+    char* const end = buf + sizeof buf - kFastCopy;
     if (const char* start = FormatFixedFast(end, x, n)) {
-        const auto length = static_cast<std::size_t>(end - start);
-        std::memcpy(dst, start, length);
-        return dst + length;
+        std::memcpy(dst, start, kFastCopy);
+        return dst + (end - start);
     }
     std::string text;
     AppendExactFixed(text, x, n);
