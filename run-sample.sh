@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the engine and runs the sample job of examples/ through the
-# command-line host; page files, the output-name list and the logs go to
-# out/sample/.
+# Builds the engine and runs the example jobs of examples/ -- the name list,
+# the address pieces and the listing -- through the command-line host to
+# EPS: page files, output-name lists and logs go to out/sample/<job>/, the
+# EPS files to out/sample/<job>/eps/, and the first page of each job is
+# rendered to out/sample/<job>.png with Ghostscript, for a look.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./test.sh --install-only
@@ -9,6 +11,33 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target orlath-run
 rm -rf out/sample
 mkdir -p out/sample
-# The sixth folder holds the jidori settings that the definition names.
-build/orlath-run --out out/sample --folders ",,,,,$PWD/examples/sample/" \
-    examples/sample/sample.def examples/sample/names.csv
+
+# Ghostscript sets the converter's Japanese CID fonts in the installed IPA
+# faces: Mincho for Ryumin-Light, Gothic for GothicBBB-Medium.
+cat > out/sample/cidfmap <<'MAP'
+/Ryumin-Light << /FileType /TrueType /Path (/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf) /SubfontID 0 /CSI [(Japan1) 6] >> ;
+/GothicBBB-Medium << /FileType /TrueType /Path (/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf) /SubfontID 0 /CSI [(Japan1) 6] >> ;
+MAP
+
+# run JOB DEFINITION DATA: the job to EPS, its first page to PNG. The sixth
+# folder of --folders is the example's own (jidori settings and tables).
+run() {
+  local job=$1 def=$2 data=$3 dir=out/sample/$1
+  echo "== $job"
+  build/orlath-run --out "$dir" --eps "$dir/eps" --folders ",,,,,$PWD/examples/$job/" "$def" "$data"
+  local first
+  first=$(head -n 1 "$dir/eps/pages.lst" | tr -d '\r')
+  gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=png16m -r150 \
+     -sCIDFMAP="$PWD/out/sample/cidfmap" -sOutputFile="out/sample/$job.png" "$dir/eps/$first.eps"
+  echo "first page: out/sample/$job.png"
+}
+
+run namelist examples/namelist/namelist.def examples/namelist/names.csv
+run address examples/address/address.def examples/address/addresses.csv
+if [ -f examples/listing/listing.def ]; then
+  mkdir -p out/sample/listing
+  python3 examples/listing/make_data.py 10000 > out/sample/listing/listing.csv
+  run listing examples/listing/listing.def out/sample/listing/listing.csv
+else
+  echo "== listing: examples/listing/listing.def is not there; skipped"
+fi

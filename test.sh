@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 packages=(cmake g++ ninja-build pkg-config libgtest-dev libfreetype-dev
           libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho ccache
           locales clang-14 libclang-rt-14-dev libbenchmark-dev
-          ghostscript epstool librecad-data python3-ezdxf zlib1g-dev poppler-utils poppler-data
+          ghostscript epstool librecad-data python3 python3-ezdxf zlib1g-dev poppler-utils poppler-data
           cups printer-driver-cups-pdf libcups2-dev)
 missing=()
 for p in "${packages[@]}"; do
@@ -21,7 +21,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi
-# The sample job only needs the packages.
+# The example jobs of run-sample.sh only need the packages.
 [ "${1:-}" = "--install-only" ] && exit 0
 
 # A locale whose decimal point is ',' for the tests that prove number reading

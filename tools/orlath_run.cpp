@@ -10,8 +10,14 @@
 //     --folders D,T,O,F,L,J   the six host folders (VuskSetFilePath)
 //     --chg ITEM,KEY,VALUE    a change row (SetChgInfoStr); may repeat
 //     --option X          option letter of the run (e, E, D)
+//     --eps DIR           after a run that returned 0, convert every page of
+//                         the run's output-name list to DIR/<page>.eps
+//                         through libvostrel.so; the list is DIR/pages.lst
+//                         (it takes the place of the definition's LISTFILE)
 //
-// Exit status: 0 when the run returned 0, 1 otherwise, 2 for a usage error.
+// Exit status: 0 when the run returned 0 (and every page was converted),
+// 1 when the run did not return 0, 2 for a usage error, 3 when the EPS step
+// could not start or a page was not converted.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -22,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "eps_step.h"
 #include "orlath.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +41,7 @@ struct Options {
     std::string table;
     std::string folders;
     std::string option;
+    std::string eps;
     std::vector<std::string> changes;
     std::string definition;
     std::string data;
@@ -44,7 +52,7 @@ void Usage()
     std::fprintf(stderr,
                  "usage: orlath-run [--out DIR] [--home DIR] [--table NAME]\n"
                  "                  [--folders DEF,TMB,OUT,TBL,LOG,JIDORI] [--chg ITEM,KEY,VALUE]...\n"
-                 "                  [--option X] DEFINITION [DATAFILE]\n");
+                 "                  [--option X] [--eps DIR] DEFINITION [DATAFILE]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o)
@@ -62,6 +70,7 @@ bool ParseArgs(int argc, char** argv, Options& o)
         else if (a == "--table") { if (!value(o.table)) return false; }
         else if (a == "--folders") { if (!value(o.folders)) return false; }
         else if (a == "--option") { if (!value(o.option)) return false; }
+        else if (a == "--eps") { if (!value(o.eps) || o.eps.empty()) return false; }
         else if (a == "--chg") {
             std::string row;
             if (!value(row)) return false;
@@ -105,6 +114,35 @@ std::vector<std::string> Split(const std::string& text, char sep, size_t maxPart
     return parts;
 }
 
+// The name of the output-name list of a run with the EPS step, in the EPS
+// folder.
+const char kEpsListName[] = "pages.lst";
+
+// Names the run's output-name list through a definition line that the
+// engine reads after the definition (an ADDITEM row of the change
+// information): the host then knows which pages the run wrote, whatever the
+// definition names.
+bool NameListFile(const fs::path& list)
+{
+    auto setChg = Entry<SetChgInfoStrFn>("SetChgInfoStr");
+    if (!setChg) {
+        std::fprintf(stderr, "orlath-run: this engine has no SetChgInfoStr; no EPS step\n");
+        return false;
+    }
+    const std::string text = list.string();
+    if (text.find_first_of("\"\r\n") != std::string::npos) {
+        std::fprintf(stderr, "orlath-run: the EPS folder cannot be named in a definition: %s\n",
+                     text.c_str());
+        return false;
+    }
+    const std::string lines = "<HEADER\r\nLISTFILE=\"" + text + "\"\r\n>";
+    if (setChg("orlath-run", "ADDITEM", lines.c_str()) != 0) {
+        std::fprintf(stderr, "orlath-run: the output-name list could not be named\n");
+        return false;
+    }
+    return true;
+}
+
 std::string Absolute(const std::string& path)
 {
     return path.empty() ? path : fs::absolute(path).lexically_normal().string();
@@ -123,6 +161,23 @@ int main(int argc, char** argv)
     std::string definition = Absolute(o.definition);
     std::string data = Absolute(o.data);
     std::string home = o.home.empty() ? std::string() : Absolute(o.home) + "/";
+    const std::string epsFolder = Absolute(o.eps);
+    orlathrun::EpsStep epsStep;
+    if (!epsFolder.empty()) {
+        // The converter is loaded before the run, so that a long run is not
+        // made for nothing.
+        std::string error;
+        std::error_code ec;
+        fs::create_directories(epsFolder, ec);
+        if (!fs::is_directory(epsFolder)) {
+            std::fprintf(stderr, "orlath-run: cannot make the EPS folder %s\n", epsFolder.c_str());
+            return 3;
+        }
+        if (!epsStep.Load(error)) {
+            std::fprintf(stderr, "orlath-run: %s\n", error.c_str());
+            return 3;
+        }
+    }
     if (!o.out.empty()) {
         std::error_code ec;
         fs::create_directories(o.out, ec);
@@ -132,9 +187,9 @@ int main(int argc, char** argv)
         }
     }
 
+    std::vector<std::string> f = Split(o.folders, ',', 6);
+    f.resize(6);
     if (!o.folders.empty()) {
-        std::vector<std::string> f = Split(o.folders, ',', 6);
-        f.resize(6);
         auto setFilePath = Entry<SetFilePathFn>("VuskSetFilePath");
         if (!setFilePath) {
             std::fprintf(stderr, "orlath-run: this engine has no VuskSetFilePath; folders not set\n");
@@ -143,6 +198,8 @@ int main(int argc, char** argv)
                         f[5].c_str());
         }
     }
+    const fs::path listFile = epsFolder.empty() ? fs::path() : fs::path(epsFolder) / kEpsListName;
+    if (!listFile.empty() && !NameListFile(listFile)) return 3;
     if (!o.changes.empty()) {
         auto setChg = Entry<SetChgInfoStrFn>("SetChgInfoStr");
         if (!setChg) {
@@ -167,7 +224,7 @@ int main(int argc, char** argv)
     int result = OrlathMain4(def.data(), dat.data(), opt.data(), 0, nullptr,
                              home.empty() ? nullptr : home.c_str(), o.table.c_str());
 
-    if (!o.changes.empty()) {
+    if (!o.changes.empty() || !listFile.empty()) {
         if (auto resetChg = Entry<ResetChgInfoFn>("ResetChgInfo")) resetChg();
     }
 
@@ -176,5 +233,15 @@ int main(int argc, char** argv)
     for (const char* log : {"ERR_u.LOG", "DATACHK_u.LOG", "ENVCHK.LOG"}) {
         if (fs::exists(where / log)) std::printf("log: %s\n", (where / log).c_str());
     }
-    return result == 0 ? 0 : 1;
+    std::fflush(stdout);
+    if (result != 0) return 1;
+    if (listFile.empty()) return 0;
+
+    // Page files lie in the output folder of --folders, else here.
+    const fs::path pageFolder = f[2].empty() ? where : fs::path(f[2]);
+    int converted = 0;
+    const int failed = epsStep.ConvertList(listFile, pageFolder, epsFolder, converted);
+    std::printf("eps: %d pages converted into %s\n", converted, epsFolder.c_str());
+    if (failed != 0) std::printf("eps: %d pages not converted\n", failed);
+    return failed == 0 ? 0 : 3;
 }

@@ -1,4 +1,5 @@
 #include "control/prg_mode.h"
+#include "control/trg_com_item.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -399,6 +400,13 @@ void CdbPrgMode::SetOutNames(int n, char** names)
         m_pszNames.emplace_back(names && names[i] ? names[i] : "");
         m_pNameVals.emplace_back();
     }
+}
+
+TrgComItem* FindTrgComItem(const std::string& name)
+{
+    for (TrgComItem* t = g_PrgMode.m_pTrgComItem; t; t = t->m_pNext)
+        if (t->m_strName == name) return t;
+    return nullptr;
 }
 
 void CdbPrgMode::AddTrgComItem(const char* name, double v1, double v2, double a, double b,

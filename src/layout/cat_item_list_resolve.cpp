@@ -6,20 +6,11 @@
 #include "definition/def_registry.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
+#include "control/trg_com_item.h"
 #include "layout/cat_item_list.h"
 #include "layout/pattern_item_ops.h"
 #include "layout/rel_area.h"
 #include "neworder/chg_info.h"
-
-namespace {
-
-const TrgComItem* FindTrigger(const std::string& name) {
-  for (const TrgComItem* t = g_PrgMode.m_pTrgComItem; t; t = t->m_pNext)
-    if (t->m_strName == name) return t;
-  return nullptr;
-}
-
-}  // namespace
 
 int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink* link) {
   // The host may put another item definition in this field's place.
@@ -51,7 +42,8 @@ int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink*
   }
 
   if (ops && item->IsTextItem()) {
-    if (const TrgComItem* trigger = FindTrigger(m_pszDbName)) ops->SetTrgFlags(trigger->m_nFlags);
+    if (const TrgComItem* trigger = FindTrgComItem(m_pszDbName))
+      ops->SetTrgFlags(trigger->m_nFlags);
     if (g_PrgMode.m_nLFCharSet) ops->SetLFChar(g_PrgMode.m_strLFChar);
     if (!g_PrgMode.m_strCtrlChar.empty()) ops->SetCtrlChar(g_PrgMode.m_strCtrlChar);
   }

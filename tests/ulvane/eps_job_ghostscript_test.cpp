@@ -7,7 +7,7 @@
 
 #include "ulvane.h"
 #include "ulvane_test_env.h"
-#include "vostrel/run_program.h"
+#include "support/run_program.h"
 #include "vostrel/vostrel_test_env.h"
 
 namespace {
@@ -31,7 +31,7 @@ class EpsJob : public UlvaneTest {
 protected:
     void SetUp() override {
         UlvaneTest::SetUp();
-        ASSERT_EQ(0, vostreltest::RunProgram({"gs", "--version"}).exitCode) << "Ghostscript (gs) is needed";
+        ASSERT_EQ(0, testprog::RunProgram({"gs", "--version"}).exitCode) << "Ghostscript (gs) is needed";
         // The converter as the driver library meets it: libvostrel.so.
         const fs::path lib = vostreltest::BuildFolder();
         ASSERT_TRUE(fs::exists(lib / "EPSMACRO.DAT")) << lib;
@@ -73,7 +73,7 @@ TEST_F(EpsJob, TwoSidedJobRendersAsTwoPagesFrontThenBack) {
     ASSERT_EQ(0, UlvaneVusk(Path("job.txt").c_str(), 0, nullptr, Home().c_str(), "", Path("out.eps").c_str(),
                             "two sides"));
     EXPECT_FALSE(fs::exists(m_dir / "page2.eps"));
-    const vostreltest::ProgramRun run = vostreltest::RunProgram(
+    const testprog::ProgramRun run = testprog::RunProgram(
         {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox", Path("out.eps").string()});
     EXPECT_EQ(0, run.exitCode) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("Error")) << run.output;

@@ -20,7 +20,7 @@
 #include "pagefile/out_file_vusk.h"
 #include "png_gray.h"
 #include "ghostscript_folder.h"
-#include "run_program.h"
+#include "support/run_program.h"
 #include "support/page_fixtures.h"
 #include "support/run_state_reset.h"
 #include "vostrel_test_env.h"

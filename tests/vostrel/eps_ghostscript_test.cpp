@@ -13,7 +13,7 @@
 #include "eps_number.h"
 #include "orlath_font.h"
 #include "ghostscript_folder.h"
-#include "run_program.h"
+#include "support/run_program.h"
 #include "vostrel_test_env.h"
 
 namespace {

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "support/run_program.h"
 #include "vostrel_test_env.h"
 
 namespace vostreltest {
+
+using testprog::ProgramRun;
+using testprog::RunProgram;
 
 class GhostscriptFolder : public InScratchFolder {
 protected:

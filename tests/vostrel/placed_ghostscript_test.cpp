@@ -12,7 +12,7 @@
 #include "body_run.h"
 #include "conversion.h"
 #include "ghostscript_folder.h"
-#include "run_program.h"
+#include "support/run_program.h"
 #include "vostrel_test_env.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Japanese text comes back out of the converted EPS: Ghostscript makes a
-// PDF of it, with the CIDFonts that the EPS names mapped to IPA Mincho,
+// PDF of it, with the CIDFonts that the EPS names mapped to the IPA faces,
 // and pdftotext reads the text back through the RKSJ CMaps. Through those
 // CMaps the byte 0x5C reads back as "¥", which stands for a backslash here.
 #include <gtest/gtest.h>
@@ -12,14 +12,13 @@
 #include "ghostscript_folder.h"
 #include "conversion.h"
 #include "png_gray.h"
-#include "run_program.h"
+#include "support/cid_font_map.h"
+#include "support/run_program.h"
 #include "vostrel_test_env.h"
 
 namespace {
 
 using namespace vostreltest;
-
-const char* const kIpaMincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 
 class TextRoundTrip : public GhostscriptFolder {
 protected:
@@ -27,13 +26,9 @@ protected:
         GhostscriptFolder::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(0, RunProgram({"pdftotext", "-v"}).exitCode) << "pdftotext (poppler-utils) is needed";
-        ASSERT_TRUE(fs::exists(kIpaMincho)) << "IPA Mincho (fonts-ipafont-mincho) is needed";
-        // The CIDFonts the sample font table names, all set in IPA Mincho.
-        std::string cidfmap;
-        for (const char* font : {"Ryumin-Light", "GothicBBB-Medium"})
-            cidfmap += std::string("/") + font + " << /FileType /TrueType /Path (" + kIpaMincho +
-                       ") /SubfontID 0 /CSI [(Japan1) 6] >> ;\n";
-        WriteFile(Path("cidfmap"), cidfmap);
+        ASSERT_TRUE(fs::exists(testprog::kIpaMincho)) << "IPA Mincho (fonts-ipafont-mincho) is needed";
+        ASSERT_TRUE(fs::exists(testprog::kIpaGothic)) << "IPA Gothic (fonts-ipafont-gothic) is needed";
+        WriteFile(Path("cidfmap"), testprog::CidFontMap());
     }
 
     // The text pdftotext reads from the EPS of a page file with one text

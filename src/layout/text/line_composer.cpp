@@ -14,6 +14,7 @@
 #include "layout/text/std_item.h"
 #include "measure/limit_calc_mode.h"
 #include "measure/pitch_char.h"
+#include "measure/pitch_table.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/codepage.h"
 #include "util/char_util.h"
@@ -46,7 +47,9 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
     usable.x -= ml + mr;
     usable.y -= mt + mb;
   }
-  // What is measured follows the style's current reductions.
+  // The font-metric corrections come first: what is measured follows the
+  // style's current sizes and reductions.
+  ApplyFontMetrics();
   SetPitchMode(style.GetPitchSwitch('S'), style.GetPitchSwitch('Y'), style.GetPitchSwitch('K'));
   SetPitchFont(style.GetFontJ().c_str(), style.GetFontE().c_str(), style.GetFontN().c_str());
   SetPitchRate(style.GetCurSize(), style.GetScriptSize(1), style.GetScriptSize(2));
@@ -57,6 +60,7 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_dCharAdv = m_dCharAcross = m_dSize;
   m_cDir = style.GetDir() == 'T' ? 'T' : 'Y';
   const bool tate = m_cDir == 'T';
+  m_flgDiffFont = DiffFonts();
 
   m_pMcol = m_pItem->GetMcol();
   if (m_pMcol) m_pMcol->AdjustSize(m_pItem, &usable);
@@ -90,10 +94,23 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_strRightAlign = m_pItem->GetRightAlign();
   m_strCtrl1 = m_pItem->GetCtrlChar1();
   m_strCtrl2 = m_pItem->GetCtrlChar2();
+  // Every escape begins with the first byte of one of these: other
+  // characters skip the classification.
+  m_EscLead.fill(false);
+  for (const std::string* mark : {&m_strLF, &m_strNotBreak, &m_strRightAlign, &m_strCtrl1})
+    if (!mark->empty()) m_EscLead[static_cast<unsigned char>((*mark)[0])] = true;
+  if (g_PrgMode.m_cDqvMainMode) m_EscLead[static_cast<unsigned char>(kYen[0])] = true;
+  m_bSpecStyle = m_pItem->GetItemRecords()->GetSpecStyle() != nullptr;
+  m_nSpecRun = m_nSpecDone = 0;
   m_CurLno = 1;
   m_dAcrossTotal = m_dLenTotal = m_dMaxLen = 0.0;
   m_LineLens.clear();
   m_nColSteps = 0;
+  m_bTip = m_nTipCnt = 0;
+  m_dTiplen = m_dTiplenTotal = 0.0;
+  m_nCharClass = m_nPrevClass = 0;
+  m_dSpreadRate = 1.0;
+  m_nUserSplit = m_nUserResume = -1;
 }
 
 void CLineComposer::SetArea(const CDblPoint& size) {
@@ -258,10 +275,22 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   m_bRightAlignMark = false;
   m_Skips.clear();
   const size_t start = static_cast<size_t>(std::max(*pos, 0));
+  // Output in the Dqv mode cuts a line into pieces where the font changes.
+  const bool pieceMode = mode == 1 && g_PrgMode.m_cDqvMode != 0 && m_flgDiffFont != 0 &&
+                         m_pItem->GetNameFlag() == 0;
+  m_nCharClass = 0;
+  if (g_PrgMode.m_cDqvMode == 1 && g_PTbl.GetFontType() == 1) {
+    *pos = static_cast<int>(std::min(start, text.size()));
+    return WholeText(text, pos, end, pieceMode);
+  }
+  if (m_pItem->GetChgFlags() != 0) {
+    if (const int r = HostQuery(text, pos, end); r >= 0) return r;
+  }
   if (start >= text.size() && m_nRubyState == 0) {
     *pos = *end = static_cast<int>(text.size());
     return kDone;
   }
+  if (start == 0 && m_pItem->GetUserType() == 1 && UserSplit(text) < 0) return -1;
   m_nCharCnt = 0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
 
@@ -289,26 +318,49 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // run open at the line start is one that was given up.
   const bool inRunAtEntry = m_bInRun;
   const bool giveUpAtEntry = m_bNoBreakGiveUp;
+  const size_t specRunAtEntry = m_nSpecRun;
+  const size_t specDoneAtEntry = m_nSpecDone;
   bool& runOpen = m_bInRun;
   bool runKept = false;
   // A line that is not kept starts again in the state of its start.
   auto restart = [&]() {
     m_bInRun = inRunAtEntry;
     m_bNoBreakGiveUp = giveUpAtEntry;
+    m_nSpecRun = specRunAtEntry;
+    m_nSpecDone = specDoneAtEntry;
   };
   size_t runStart = 0;
   double runLen = 0.0;
   int runCount = 0;
   bool atRunStartOfLine = false;
   bool inStyle = inStyleAtEntry;
+  // Kept in locals: the character loop tests them for every character.
+  const int userSplit = m_nUserSplit;
+  const int userResume = m_nUserResume;
+  const bool specStyle = m_bSpecStyle;
+  const bool extras = userSplit >= 0 || specStyle || pieceMode;
 
   for (;;) {
     if (i >= text.size()) {
       breakPos = text.size();
       break;
     }
+    bool inSpecRun = false;
+    if (extras) {
+      if (userSplit >= 0 && static_cast<int>(i) == userSplit && i > start) {
+        // The two parts of a user item stand on two lines; the blanks
+        // between them are placeholders, consumed with the break.
+        breakPos = i;
+        consumedLF = static_cast<size_t>(userResume) - i;
+        break;
+      }
+      // A value-dependent style run is text, whatever marks it holds.
+      inSpecRun = specStyle && SpecStyleRun(text, i) != 0;
+    }
     size_t len = 0;
-    const int esc = Escape(text, i, &len, inStyle);
+    const int esc = inSpecRun || !m_EscLead[static_cast<unsigned char>(text[i])]
+                        ? kEscNone
+                        : Escape(text, i, &len, inStyle);
     if (esc == kEscLF) {
       breakPos = i;
       consumedLF = len;
@@ -383,11 +435,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         SetPitchFont(m_strFont.c_str(), arg.c_str(), m_pStyle->GetFontN().c_str());
       } else if (n == 5 || n == 6) {
         const int p = StrToInt(arg.c_str());
-        // A rate of zero or less would give characters of no width.
+        // A rate of zero or less (p of 100 or more) would give characters
+        // of no width: such an argument changes nothing. A negative p widens.
         if (p == 0) {
           m_cCondense = 0;
           m_dCondRate = 1.0;
-        } else if (p > 0 && p < 100) {
+        } else if (p < 100) {
           m_cCondense = n == 5 ? 'C' : 'H';
           m_dCondRate = 1.0 - p / 100.0;
         }
@@ -403,6 +456,22 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     size_t clen = 1;
     GetCharPitch(text, i, m_strFont.c_str(), m_cDir, &pitch, &clen);
     if (clen == 0) clen = 1;
+    if (extras && pieceMode && clen == MbCharLen(text, i)) {
+      // A spacing code (its length differs from the character's) keeps
+      // the piece it stands in.
+      const int cls = CharClass(text, i, clen);
+      if (i != start && FontSwitch(m_nPrevClass, cls)) {
+        m_bTip = 1;
+        m_dTiplen = m_CurLlen - entryLen;
+        m_dTiplenTotal = entryLen;
+        m_nTipCnt = m_nCharCnt;
+        *pos = *end = static_cast<int>(i);
+        return kPiece;
+      }
+      if (m_nCharClass == 0) m_nCharClass = cls;
+      m_nPrevClass = cls;
+    }
+    if (extras && inSpecRun) m_nSpecDone += clen;
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
     double unit = m_dCharAdv;
     if (keepListed && m_dCharAdv != m_dCharAcross && g_CharList.SearchVal(text.substr(i, clen)))
@@ -553,12 +622,17 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   *end = static_cast<int>(next);
   if (ended) {
     m_nRubyState = 0;
+    if (m_bTip) {
+      // The last piece of a line cut into pieces.
+      m_dTiplen = m_CurLlen - entryLen;
+      m_dTiplenTotal = entryLen;
+      m_nTipCnt = m_nCharCnt;
+    }
     return kDone;
   }
   if (!forced && m_pStyle->GetMaxLines() > 0 && m_CurLno > m_pStyle->GetMaxLines()) {
     return kMaxLines;
   }
-  (void)mode;
   return kLine;
 }
 
@@ -569,6 +643,8 @@ void CLineComposer::NextLineStep() {
   }
   m_LineLens.push_back(m_CurLlen);
   m_dLenTotal += m_CurLlen;
+  m_bTip = m_nTipCnt = 0;
+  m_dTiplen = m_dTiplenTotal = 0.0;
   m_CurLlen = m_dStartLen = m_pItem->IndentFor(m_CurLno, m_dCharAdv);
 }
 
@@ -703,46 +779,4 @@ std::string CLineComposer::OutputText(std::string_view text, int from, int to) c
   }
   if (to > at) out.append(text.substr(at, to - at));
   return out;
-}
-
-int CLineComposer::SetTume(COutFileVusk& writer) {
-  const char ttype = m_pStyle->GetTumeKind();
-  const bool tumeKind = m_pItem->GetTumeKind(m_cDir) != 0;
-  int c = 0;
-  if (ttype == 'T' || ttype == 'K') {
-    if ((m_nLFUsed && g_PrgMode.m_nChkLastChar != 2) ||
-        (m_CurLno > 2 && m_nLastLine && m_CurLlen <= m_Llimit)) {
-      writer.SetTaTt(0, 0, 0);
-      return 0;
-    }
-    writer.SetTaTt(ttype, m_pStyle->GetFixedLen() - m_dStartLen, m_CurLlen);
-    c = 4;
-  } else if (m_CurLlen == m_Llimit && !tumeKind) {
-    writer.SetTaTt(0, 0, 0);
-    return 0;
-  } else if (m_CurLlen > m_Llimit + 0.01) {
-    writer.SetTaTt('T', m_Llimit - m_dStartLen, m_CurLlen - m_dStartLen);
-    c = 6;
-  } else {
-    writer.SetTaTt(0, 0, 0);
-    return 0;
-  }
-  // The dump of every squeezed line.
-  if (std::FILE* f = std::fopen("tumeinfo.log", "ab")) {
-    std::string value = m_pItem->GetValueText();
-    std::string ansi;
-    if (platform::Utf8ToAnsi(value, ansi)) value = ansi;
-    std::time_t now = std::time(nullptr);
-    char when[64];
-    std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S  ", std::localtime(&now));
-    std::fprintf(f,
-                 "str=[%s] m_CurLlen=[%.2f] m_Llimit=[%.2f] Ttype=[%c] m_nLFUsed=[%c] "
-                 "m_flgLastChar=[%d] m_CurLno=[%d] m_nLastLine=[%d] m_flgDiffFont=[%d] "
-                 "m_dTiplen=[%.2f] m_dTumeGap=[%.2f] m_nTipCnt=[%d] m_dTiplenTotal=[%.2f]%s:\n",
-                 value.c_str(), m_CurLlen, m_Llimit, ttype ? ttype : ' ',
-                 static_cast<char>(m_nLFUsed), g_PrgMode.m_nChkLastChar, m_CurLno, m_nLastLine, 0,
-                 0.0, 0.0, 0, 0.0, when);
-    std::fclose(f);
-  }
-  return c != 0 ? 1 : 0;
 }

@@ -15,6 +15,7 @@
 // stepped by whole characters; breaks land on character boundaries.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,8 +71,44 @@ class CLineComposer {
   // (the value ended inside it) states the style's values again, as the
   // writer knows them.
   int CloseInlineStyle(COutFileVusk& writer);
-  // Decides the tume attribute of the line on the writer.
+  // Decides the tume attribute of the line on the writer: 1 when one of
+  // the rules applied (the attribute may still be cleared), else 0. The
+  // squeezed lines of the last three rules are appended to "tumeinfo.log".
   int SetTume(COutFileVusk& writer);
+  // Once per item: the font-metric corrections of the style's sizes.
+  void ApplyFontMetrics();
+  // Font class of the character of clen bytes at i: 1 Japanese (multi-byte
+  // and half-width katakana), 2 European (other single bytes), 3 numeral
+  // (digits, "." and ",").
+  static int CharClass(std::string_view text, size_t i, size_t clen);
+  // Whether a change from class a to class b starts a new piece (the
+  // style's fonts, sizes or baselines of the two differ).
+  bool FontSwitch(int a, int b) const;
+  // The start of the next piece along the line, for a piece ending at pos.
+  double NextTip(std::string_view text, int pos) const;
+  // The font class of the piece composed last (0 before any).
+  int GetPieceClass() const { return m_nCharClass; }
+  int GetDiffFonts() const { return m_flgDiffFont; }
+  double GetTipLen() const { return m_dTiplen; }
+  double GetTipLenTotal() const { return m_dTiplenTotal; }
+  int GetTipCount() const { return m_nTipCnt; }
+  void SetTumeGap(double gap) { m_dTumeGap = gap; }
+
+  // --- external characters and even spreading (line_composer_gaiji.cpp) ---
+  // Before the lines of an area: no spreading is carried over.
+  void PrepareSpread();
+  // After the line (or piece) was written at at: the figures of the
+  // external characters recorded on it are copied over their cells, where
+  // the writer's base point and spreading attribute (TT) put them. 0, or
+  // the answer of the report of a figure that cannot be copied.
+  int PlaceGaiji(COutFileVusk& writer, const CDblPoint& at);
+  // Forgets the external characters recorded on a line that is not written.
+  void DropGaiji();
+  // The spreading of the last line placed: the rate of its drawn to its
+  // composed length and the gap added between two characters.
+  double GetSpreadRate() const { return m_dSpreadRate; }
+  double GetTumeGap() const { return m_dTumeGap; }
+  bool IsSpread() const { return m_bSpread; }
 
   // --- what the item and the tests read ------------------------------------------
   double GetCurLen() const { return m_CurLlen; }
@@ -113,6 +150,21 @@ class CLineComposer {
   void ApplyStyleCommands(std::string_view cmds);
   void RestoreStyle();
   void AdjustCondense();
+  // The font-difference bits of the style.
+  int DiffFonts() const;
+  // Whole-text mode (the operating system's metrics in the Dqv mode): the
+  // rest of the text measured in one go.
+  int WholeText(std::string_view text, int* pos, int* end, bool pieceMode);
+  // The host's query of the item's room: a result, or -1 when composing
+  // goes on.
+  int HostQuery(std::string_view text, int* pos, int* end);
+  // A user item of type 1: the split of its value into two parts that
+  // share one size. 0, or -1 when the style cannot reduce far enough.
+  int UserSplit(std::string_view text);
+  // Bytes left of a value-dependent style run at i (0 outside one).
+  size_t SpecStyleRun(std::string_view text, size_t i);
+  // The tume dump of one squeezed line.
+  void DumpTume(char ttype) const;
   void AppendTag(char letter, bool after);
   bool MatchAt(std::string_view text, size_t i, const std::string& what) const {
     return !what.empty() && text.compare(i, what.size(), what) == 0;
@@ -162,6 +214,8 @@ class CLineComposer {
   std::string m_strRightAlign;
   std::string m_strCtrl1;
   std::string m_strCtrl2;
+  // First bytes of the marks and escapes of the item (Setup).
+  std::array<bool, 256> m_EscLead{};
 
   int m_nRubyState = 0;
   bool m_bNoBreakGiveUp = false;
@@ -181,4 +235,31 @@ class CLineComposer {
 
   std::vector<double> m_LineLens;
   std::vector<std::pair<int, int>> m_Skips;
+
+  // Font pieces (a line cut where the font class changes, output in the
+  // Dqv mode): the style's difference bits, the class of the piece and of
+  // the character before, the last piece's length, the line length before
+  // it and its character count.
+  int m_flgDiffFont = 0;
+  int m_nCharClass = 0;
+  int m_nPrevClass = 0;
+  int m_bTip = 0;
+  double m_dTiplen = 0.0;
+  double m_dTiplenTotal = 0.0;
+  int m_nTipCnt = 0;
+  // Even spreading of the line's characters (line_composer_gaiji.cpp): the
+  // rate of the drawn to the composed length and the gap added between two
+  // characters, taken from the writer's spreading attribute of the line.
+  void TakeLineSpread(const COutFileVusk& writer, double composed);
+  double m_dSpreadRate = 1.0;
+  double m_dTumeGap = 0.0;
+  bool m_bSpread = false;
+  // Value-dependent style runs: the run's bytes and the part passed.
+  bool m_bSpecStyle = false;
+  size_t m_nSpecRun = 0;
+  size_t m_nSpecDone = 0;
+  // The two-part split of a user item of type 1: the byte where part 1
+  // ends and where part 2 begins (-1: none).
+  int m_nUserSplit = -1;
+  int m_nUserResume = -1;
 };

@@ -154,6 +154,15 @@ int CSpecificStyle::Select(std::string_view text) {
   return 0;
 }
 
+int CSpecificStyle::RunAt(std::string_view text) const {
+  for (const CSpecificStyle* e = this; e; e = e->m_pNext.get()) {
+    if (!e->HasList()) continue;
+    const int len = e->m_pValues ? e->m_pValues->SearchHead(text) : SearchKeyHead(*e->m_pPairs, text);
+    if (len > 0) return len;
+  }
+  return 0;
+}
+
 CSpecificStyle* CSpecificStyle::GetMatched() {
   for (CSpecificStyle* e = this; e; e = e->m_pNext.get())
     if (e->m_cMatched) return e;

@@ -42,6 +42,9 @@ class CSpecificStyle : public CdbDefBase {
   // one of its values is marked matched and that value's length returned;
   // entries with a list and no match are unmarked. 0 when none matches.
   int Select(std::string_view text);
+  // The length of a special text of any entry (from this one on) that
+  // begins text, 0 when none does; no entry is marked.
+  int RunAt(std::string_view text) const;
   // The entry marked matched at the last selection, from this one on.
   CSpecificStyle* GetMatched();
   // Nothing to do with the value itself: the entry is chosen by Select.

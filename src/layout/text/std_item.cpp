@@ -8,6 +8,7 @@
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
+#include "geometry/db_relation.h"
 #include "layout/cat_item_list.h"
 #include "layout/cdb_keisen.h"
 #include "layout/multi_column.h"
@@ -240,6 +241,8 @@ int CStdItem::SetDefPtr(CatDefTemp* registry, CatItemList* items) {
     m_pColor = *m_pStyle->GetColor();
   }
   if (SetRefPtr(items) != 0) return -1;
+  // A missing related item leaves the item without them (not reported).
+  if (IsLastItem() || IsTotalItem()) SetPrevRef(items);
   const int r = m_records.SetDefPtr(registry, items, GetParentUnchecked());
   if (r != 0) return r;
   for (AttrItem& a : m_AttrItems) {
@@ -571,8 +574,7 @@ std::string CStdItem::GetPrefixText() const {
 }
 
 int CStdItem::MarkGaiji(size_t offset, size_t len, double lineOffset, int index) {
-  if (g_GaijiTbl.GetLoadState() == CGaijiTable::kNotRead && g_GaijiTbl.Load() != CGaijiTable::kRead)
-    return 0;
+  // The table reads its file at its first lookup.
   if (offset + len > m_strValue.size()) return 0;
   const int n = g_GaijiTbl.Record(m_strValue.data() + offset, len, lineOffset, index);
   if (n > 0) m_Gaiji.push_back({offset, len, n});
@@ -673,4 +675,45 @@ void CStdItem::ApplyStyleChg(int kind, const double* value, const char* text) {
     case kChgFontName: style.SetAllFonts(t); break;
     default: break;
   }
+}
+
+int CStdItem::SetPrevRef(CatItemList* items) {
+  CContAtr* cont = m_records.GetContAtr();
+  if (!cont || !items) return -1;
+  CatItemList* self = items->FindItem(this, CatItemList::kSearchBoth);
+  const bool last = IsLastItem() && !IsTotalItem();
+  for (CIList* node = cont->GetRelated(); node; node = node->GetNext()) {
+    if (!node->HasName()) continue;
+    CatItemList* e = node->GetName() == "@PREV"
+                         ? (self ? self->Prev() : nullptr)
+                         : items->FindDbName(node->GetName().c_str(), CatItemList::kSearchBoth);
+    if (!e || !e->GetItem()) return -1;
+    CdbDefBase* related = e->GetActiveItem();
+    node->SetItem(related);
+    if (!last) continue;
+    // A last item continues where its related item's text ends: it takes
+    // that item's base point, position, text position and relations.
+    auto* box = dynamic_cast<CdbBox*>(related);
+    if (!box) return 0;
+    char align[2];
+    box->GetAlign(align);
+    SetVAlign(align[0]);
+    SetHAlign(align[1]);
+    CDblPoint at;
+    box->GetPosXY(&at);
+    SetPosXY(at);
+    if (auto* text = dynamic_cast<CStdItem*>(related)) {
+      m_cTextPos[0] = text->m_cTextPos[0];
+      m_cTextPos[1] = text->m_cTextPos[1];
+    }
+    for (int bY = 0; bY < 2; ++bY) {
+      CdbRelation* rel = box->GetRelation(bY);
+      if (!rel) continue;
+      std::unique_ptr<CdbRelation> copy = UnresolvedCopy(*rel);
+      copy->SetRefObj(rel->GetRefObj());
+      (bY ? m_pYRel : m_pXRel) = std::move(copy);
+    }
+    return 0;
+  }
+  return 0;
 }

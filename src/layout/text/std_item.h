@@ -166,6 +166,11 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   CdbTxtStyle* GetStyle() const { return m_pStyle.get(); }
   uint32_t GetFlags() const { return m_nFlags; }
   uint32_t GetFlags2() const { return m_nFlags2; }
+  // The host's target-item query flags (SetTrgComItem): bits 28-31 of the
+  // flag word as bits 0-3, bits 2-5 of the second as bits 4-7.
+  int GetChgFlags() const {
+    return static_cast<int>((m_nFlags >> 28) & 0xF) | static_cast<int>(((m_nFlags2 >> 2) & 0xF) << 4);
+  }
   const std::string& GetValueText() const { return m_strValue; }
   // The line-feed, no-break and right-align pairs: whole characters (two
   // single-byte characters or one multi-byte character), "" when not given.
@@ -243,6 +248,10 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   // ideographic spaces (the figures are placed over them).
   std::string LineText(int from, int to, int* outTo) const;
   int Overflow();
+  // Finds the related items of a last or total item in the pattern's
+  // entries ("@PREV": the entry before this item's): 0, or -1 when a name
+  // is not found.
+  int SetPrevRef(CatItemList* items);
 
   uint32_t m_nFlags = 0;
   uint32_t m_nFlags2 = 0;

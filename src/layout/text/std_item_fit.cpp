@@ -11,7 +11,6 @@
 #include "layout/cdb_keisen.h"
 #include "layout/multi_column.h"
 #include "layout/text/cdb_txt_style.h"
-#include "layout/text/gaiji_table.h"
 #include "layout/text/line_composer.h"
 #include "layout/text/std_item.h"
 #include "pagefile/out_file_vusk.h"
@@ -123,6 +122,7 @@ int CStdItem::OutputItem() {
       p1.AlignPos(s, align);
       g_OutFile.WriteTaBx(p1, CDblPoint(p1.x + s.x, p1.y + s.y), "BL");
     }
+    composer.PrepareSpread();
     CDblPoint blockCorner;
     bool haveCorner = false;
     double longest = 0.0;
@@ -133,6 +133,7 @@ int CStdItem::OutputItem() {
         result = CLineComposer::kDone;
         break;
       }
+      composer.DropGaiji();
       result = composer.NextLine(m_strValue, prefix, &pos, &end, 1);
       if (result < 0) return result;
       if (result == CLineComposer::kNoFit || result == CLineComposer::kNoKinsoku) {
@@ -188,21 +189,25 @@ int CStdItem::OutputItem() {
         }
       }
       composer.WritePendingTags(g_OutFile);
-      if (lineStart < pos)
+      if (const int cls = composer.GetPieceClass()) {
+        // A piece of a line cut where the font class changes is written in
+        // the font and size of its script.
+        m_pStyle->SetScriptFont(g_OutFile, cls);
+        g_OutFile.WriteTaTags();
+      }
+      // A postal code sets each character in a box of its own: fitting the
+      // line's length would spread every box over the whole line.
+      if (lineStart < pos && !IsYubin())
         composer.SetTume(g_OutFile);
       else
         g_OutFile.SetTaTt(0, 0, 0);
       AdjustByMargins(&at.x, &at.y, dir);
       if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;
       OutputLine(at.x, at.y, composer, prefix, lineStart, pos);
+      composer.PlaceGaiji(g_OutFile, at);
       if (result == CLineComposer::kDone && !blank) {
         line.pos = at;
         WritePostStr(line);
-      }
-      if (!m_Gaiji.empty()) {
-        const double cell = composer.GetCharAdv();
-        g_GaijiTbl.PlaceAll(at.x, at.y, m_cTextPos, cell, composer.GetCharAcross(), dir, 0.0);
-        m_Gaiji.clear();
       }
       // The block of lines, for the per-line rules.
       const double len = composer.GetCurLen();
@@ -232,6 +237,7 @@ int CStdItem::OutputItem() {
     if (result == CLineComposer::kDone || result == CLineComposer::kMaxLines) break;
     if (result == CLineComposer::kNoFit && !area->GetNextArea()) break;
   }
+  composer.DropGaiji();
   if (tagsWritten) composer.CloseInlineStyle(g_OutFile);
   if (m_pIllegal1) m_pIllegal1->applied = 0;
   return 0;

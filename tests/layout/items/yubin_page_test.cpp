@@ -45,7 +45,8 @@ class YubinPage : public runtest::InTempDir {
 //   4-7 "12", "12345678", "ABC", "１２３": too short, too long and not
 //     digits, written whole like any code.
 // The note after the postal-code items states its condensing again after
-// the form's raw tags.
+// the form's raw tags; a condensed style in a box of defined width fits its
+// line to the box ("<TA TT=T,R=30>"), the codes in their boxes do not.
 TEST_F(YubinPage, CodesByBaseWithAndWithoutFollowingCode) {
   for (const char* f : {"yubin.def", "yubin.csv"}) WriteFile(f, Fixture(f));
   ASSERT_EQ(Main4("yubin.def", "yubin.csv"), 0) << Log();

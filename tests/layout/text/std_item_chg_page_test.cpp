@@ -28,7 +28,9 @@ class StdItemChgPage : public pagerun::GoldenPages {
 
 // The rows, by record field (std_items.def):
 //   NAME HENKEI -80: the name flattened to 80 % ("<TA CH=H,R=0.8>"), its
-//     lines 4 mm high; the long name of record 2 still shrinks to fit.
+//     lines 4 mm high; the long name of record 2 still shrinks to fit. A
+//     deformed style in a box of defined width fits its line to the box
+//     ("<TA TT=T,R=30>").
 //   ADDR CSIZE 4 and LNPITCH G,2: the address at 4 mm, lines 2 mm apart.
 //     The memo takes the same style (SA) after the address and keeps its
 //     5 mm: the change belongs to the address alone.

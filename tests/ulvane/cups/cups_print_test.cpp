@@ -123,8 +123,8 @@ TEST_F(Cups, WithoutAServer) {
 }
 
 TEST_F(Cups, OrlathMain40LaysOutTheSampleThroughTheDefaultDestination) {
-    const fs::path sample = fs::path(ORLATH_SOURCE_DIR) / "examples" / "sample";
-    fs::copy_file(sample / "sample.def", m_dir / "sample.def");
+    const fs::path sample = fs::path(ORLATH_SOURCE_DIR) / "examples" / "namelist";
+    fs::copy_file(sample / "namelist.def", m_dir / "sample.def");
     fs::copy_file(sample / "names.csv", m_dir / "names.csv");
     fs::copy_file(sample / "fonts.tbl", m_dir / "fonts.tbl");
     fs::copy_file(sample / "jidori.txt", m_dir / "jidori.txt");

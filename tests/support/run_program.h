@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vostreltest {
+namespace testprog {
 
 struct ProgramRun {
     int exitCode = -1;   // -1 when it could not be started or did not exit
@@ -49,4 +49,4 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args) {
     return run;
 }
 
-}  // namespace vostreltest
+}  // namespace testprog

@@ -1,0 +1,169 @@
+// The font side of the line composer: the style's font differences, the
+// font class of a character and the pieces a line is cut into where the
+// class changes, the font-metric corrections of the style's sizes, and the
+// whole-text measure through the operating system's metrics.
+#include <algorithm>
+#include <string>
+
+#include "control/prg_mode.h"
+#include "layout/text/cdb_txt_style.h"
+#include "layout/text/line_composer.h"
+#include "layout/text/std_item.h"
+#include "measure/font_pitch_map.h"
+#include "measure/limit_calc_mode.h"
+#include "measure/opentype_adj.h"
+#include "measure/pitch_char.h"
+#include "measure/pitch_table.h"
+#include "measure/tty_text_len.h"
+#include "util/char_util.h"
+
+namespace {
+
+// The script letter of a font class.
+char ScriptOf(int cls) { return cls == 2 ? 'E' : cls == 3 ? 'N' : 'J'; }
+
+bool SameFont(const std::string& a, const std::string& b) {
+  return a == b || ChkSameFont(a.c_str(), b.c_str(), 1) == 1;
+}
+
+}  // namespace
+
+int CLineComposer::DiffFonts() const {
+  const CdbTxtStyle& s = *m_pStyle;
+  const std::string& j = s.GetFontJ();
+  const std::string& e = s.GetFontE();
+  const std::string& n = s.GetFontN();
+  int bits = 0;
+  if (!e.empty() && !SameFont(j, e)) bits |= 0x1;
+  if (!n.empty() && !SameFont(j, n)) bits |= 0x2;
+  if (!e.empty() && !n.empty() && !SameFont(e, n)) bits |= 0x4;
+  const double sj = s.GetScriptSize(0);
+  const double se = s.GetScriptSize(1);
+  const double sn = s.GetScriptSize(2);
+  if (se != sj) bits |= 0x8;
+  if (sn != sj) bits |= 0x10;
+  if (se != sn) bits |= 0x20;
+  if (s.GetShift('J') != s.GetShift('E')) bits |= 0x40;
+  if (s.GetShift('J') != s.GetShift('N')) bits |= 0x80;
+  if (s.GetShift('E') != s.GetShift('N')) bits |= 0x100;
+  return bits;
+}
+
+int CLineComposer::CharClass(std::string_view text, size_t i, size_t clen) {
+  const std::string_view c = text.substr(i, clen);
+  if (c.empty()) return 2;
+  const unsigned char b = static_cast<unsigned char>(c[0]);
+  if ((b >= '0' && b <= '9') || b == '.' || b == ',') return 3;
+  if (IsLatinChar(c)) return 2;
+  if (clen >= 2 || IsHanKana(c)) return 1;
+  return 2;
+}
+
+bool CLineComposer::FontSwitch(int a, int b) const {
+  if (a == 0 || b == 0 || a == b) return false;
+  const int pair = a < b ? a * 10 + b : b * 10 + a;
+  switch (pair) {
+    case 12: return (m_flgDiffFont & (0x1 | 0x8 | 0x40)) != 0;
+    case 13: return (m_flgDiffFont & (0x2 | 0x10 | 0x80)) != 0;
+    case 23: return (m_flgDiffFont & (0x4 | 0x20 | 0x100)) != 0;
+    default: return false;
+  }
+}
+
+double CLineComposer::NextTip(std::string_view text, int pos) const {
+  if (!m_bSpread) return m_CurLlen;
+  // Spread lines: every character before pos adds one gap.
+  int chars = 0;
+  for (size_t i = 0; i < text.size() && i < static_cast<size_t>(pos); i += MbCharLen(text, i))
+    ++chars;
+  return chars * m_dTumeGap + m_CurLlen;
+}
+
+void CLineComposer::ApplyFontMetrics() {
+  if (m_pItem->m_nMetricsDone) return;
+  m_pItem->m_nMetricsDone = 1;
+  CdbTxtStyle& s = *m_pStyle;
+  const std::string& fj = s.GetFontJ();
+  const std::string& fe = s.GetFontE().empty() ? fj : s.GetFontE();
+  const std::string& fn = s.GetFontN().empty() ? fj : s.GetFontN();
+  // A ratio the metrics cannot give (no font, no width) changes nothing.
+  auto usable = [](double r) { return r > 0.0 ? r : 1.0; };
+  const double rE = usable(GetPdflibGdiRatio(g_PTbl.GetDC(), fe.c_str(), s.GetScriptSize(1)));
+  const double rN = usable(GetPdflibGdiRatio(g_PTbl.GetDC(), fn.c_str(), s.GetScriptSize(2)));
+  const double scJ = usable(GetOpenTypeScale(fj.c_str()));
+  const double scE = usable(GetOpenTypeScale(fe.c_str()));
+  const double scN = usable(GetOpenTypeScale(fn.c_str()));
+  if (rE == 1.0 && rN == 1.0 && scJ == 1.0 && scE == 1.0 && scN == 1.0) return;
+  // Sizes as defined (an E or N size of 0 stands for the J size).
+  const double j = s.GetSizeOf('J');
+  const double e = s.GetSizeOf('E') != 0.0 ? s.GetSizeOf('E') : j;
+  const double n = s.GetSizeOf('N') != 0.0 ? s.GetSizeOf('N') : j;
+  s.SetSizeJ(j * scJ);
+  s.SetSizeE(e * rE * scE);
+  s.SetSizeN(n * rN * scN * rE);
+}
+
+int CLineComposer::WholeText(std::string_view text, int* pos, int* end, bool pieceMode) {
+  const size_t start = static_cast<size_t>(*pos);
+  const CdbTxtStyle& s = *m_pStyle;
+  double spacing = 0.0;
+  s.GetCharSpacing(&spacing, 1);
+  const int same = m_dCondRate == 1.0 ? 1 : 0;
+  const bool nameItem = m_pItem->GetNameFlag() != 0;
+  size_t cut = text.size();
+  int cls = 0;
+  int chars = 0;
+  if (pieceMode && !nameItem) {
+    for (size_t i = start; i < text.size();) {
+      const size_t n = MbCharLen(text, i);
+      const int c = CharClass(text, i, n);
+      if (cls != 0 && FontSwitch(cls, c)) {
+        cut = i;
+        break;
+      }
+      cls = c;
+      ++chars;
+      i += n;
+    }
+  }
+  const std::string piece(text.substr(start, cut - start));
+  if (pieceMode && !nameItem) {
+    const char script = ScriptOf(cls);
+    const std::string& font = s.GetFontOf(script).empty() ? m_strFont : s.GetFontOf(script);
+    const double size = s.GetScriptSize(cls == 2 ? 1 : cls == 3 ? 2 : 0);
+    const double len =
+        CalcTextLen(piece.c_str(), font.c_str(), size, m_cDir, m_cCondense, m_dCondRate, spacing, 0, same);
+    m_dTiplen = len;
+    m_dTiplenTotal = m_CurLlen;
+    if (m_CurLlen > m_dStartLen) m_CurLlen += spacing;
+    m_CurLlen += len;
+    m_nCharClass = cls;
+    m_nTipCnt = chars;
+  } else if (!nameItem && m_flgDiffFont != 0) {
+    m_CurLlen += CalcTextLenMix(piece.c_str(), m_strFont.c_str(), s.GetFontE().c_str(),
+                                s.GetFontN().c_str(), m_dSize, s.GetScriptSize(1),
+                                s.GetScriptSize(2), m_cDir, m_cCondense, m_dCondRate, spacing, 0,
+                                same);
+  } else {
+    m_CurLlen += CalcTextLen(piece.c_str(), m_strFont.c_str(), m_dSize, m_cDir, m_cCondense,
+                             m_dCondRate, spacing, 0, same);
+  }
+  // One line, one character high.
+  m_CurLno = 2;
+  m_dAcrossUsed = m_dAcrossTotal = m_dLastPitch = m_dCharAcross;
+  const double tolerance = GetLimitCalcMode() == 1 ? 0.01 : m_dTolerance;
+  if (m_CurLlen - m_Llimit <= tolerance) {
+    m_dMaxLen = std::max(m_dMaxLen, m_CurLlen);
+    if (cut < text.size()) {
+      m_bTip = 1;
+      *pos = *end = static_cast<int>(cut);
+      return kPiece;
+    }
+    m_nLastLine = 1;
+    *pos = *end = static_cast<int>(text.size());
+    return kDone;
+  }
+  // Too long: the line start stays, so that a next area gets the text.
+  *pos = *end = static_cast<int>(start);
+  return kNoFit;
+}

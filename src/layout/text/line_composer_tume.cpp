@@ -1,0 +1,99 @@
+// The tume attribute of a composed line: how the page-file reader squeezes
+// or spreads the line to its length (the writer's TT attribute), and the
+// dump of the squeezed lines, "tumeinfo.log" in the current folder.
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "control/prg_mode.h"
+#include "geometry/db_box.h"
+#include "layout/text/cdb_txt_style.h"
+#include "layout/text/line_composer.h"
+#include "layout/text/std_item.h"
+#include "pagefile/out_file_vusk.h"
+#include "platform/codepage.h"
+
+int CLineComposer::SetTume(COutFileVusk& writer) {
+  const CdbTxtStyle& style = *m_pStyle;
+  const char ttype = style.GetTumeKind();
+  const bool tate = m_cDir == 'T';
+  const bool deformed = style.GetHenkeiKind() != 0;
+  const bool tumeKind = m_pItem->GetTumeKind(m_cDir) != 0;
+  const bool pieces = m_flgDiffFont != 0;
+  const bool endsAtLF = m_nLFUsed != 0 && g_PrgMode.m_nChkLastChar != 2;
+  const char* textPos = m_pItem->GetTextPos();
+  auto clear = [&writer]() {
+    writer.SetTaTt(0, 0.0, 0.0);
+    return 0;
+  };
+  // The line as the TTYPE length or its pieces give it.
+  auto fixedLine = [&](char kind, double gap) {
+    if (pieces) {
+      writer.SetTaTt(kind, (m_nTipCnt - 1) * gap + m_dTiplen, m_dTiplen);
+    } else {
+      writer.SetTaTt(kind, style.GetFixedLen() - m_dStartLen - m_dPieceOfs, m_CurLlen);
+    }
+  };
+
+  // 1. A deformed style in a box of defined length (not a TTYPE T line):
+  // the line is fitted to the box.
+  const bool definedAlong = (tate ? m_pItem->GetFreeY() : m_pItem->GetFreeX()) == CdbBox::kSizeFixed;
+  if (definedAlong && ttype != 'T' && deformed) {
+    if (pieces) {
+      const double target = (m_nTipCnt - 1) * m_dTumeGap + m_dTiplen;
+      if (target != 0.0)
+        writer.SetTaTt('T', target, m_dTiplen);
+      else
+        clear();
+    } else {
+      writer.SetTaTt('T', m_Llimit, m_CurLlen);
+    }
+    return 1;
+  }
+  // 2. Condensed text set from the far end (vertical flattened from the
+  // bottom, horizontal condensed from the right).
+  const bool farEnd = tate ? m_cCondense == 'H' && textPos[0] == 'B'
+                           : m_cCondense == 'C' && textPos[1] == 'R';
+  if ((m_dCondRate != 1.0 || deformed) && farEnd) {
+    if (endsAtLF) return clear();
+    fixedLine(pieces ? 'T' : ttype, tumeKind ? m_dTumeGap : 0.0);
+    return 1;
+  }
+  // 3. A line exactly as long as the limit.
+  if (m_CurLlen == m_Llimit && !tumeKind) return clear();
+  if (ttype == 'T' || ttype == 'K') {
+    // 4. Fixed-length lines, except a line ended by a line feed and the
+    // last of several lines when it is not too long.
+    if (endsAtLF || (m_CurLno > 2 && m_nLastLine && m_CurLlen <= m_Llimit)) return clear();
+    fixedLine(ttype, m_dTumeGap);
+  } else if (ttype == 'R' && (!m_pItem->GetRightAlign().empty() || m_pItem->GetRightAlignMode() != 0)) {
+    // 5. Right-aligned lines fitted to the limit.
+    writer.SetTaTt('T', m_Llimit - m_dStartLen, m_CurLlen - m_dStartLen);
+  } else if (m_CurLlen > m_Llimit + 0.01) {
+    // 6. A line longer than the limit (within the tolerance) is squeezed.
+    writer.SetTaTt('T', m_Llimit - m_dStartLen - m_dTiplen, m_CurLlen - m_dStartLen - m_dTiplen);
+  } else {
+    return clear();
+  }
+  DumpTume(ttype);
+  return 1;
+}
+
+void CLineComposer::DumpTume(char ttype) const {
+  std::FILE* f = std::fopen("tumeinfo.log", "ab");
+  if (!f) return;
+  std::string value = m_pItem->GetValueText();
+  std::string ansi;
+  if (platform::Utf8ToAnsi(value, ansi)) value = ansi;
+  const std::time_t now = std::time(nullptr);
+  char when[64];
+  std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S  ", std::localtime(&now));
+  std::fprintf(f,
+               "str=[%s] m_CurLlen=[%.2f] m_Llimit=[%.2f] Ttype=[%c] m_nLFUsed=[%c] "
+               "m_flgLastChar=[%d] m_CurLno=[%d] m_nLastLine=[%d] m_flgDiffFont=[%d] "
+               "m_dTiplen=[%.2f] m_dTumeGap=[%.2f] m_nTipCnt=[%d] m_dTiplenTotal=[%.2f]%s:\n",
+               value.c_str(), m_CurLlen, m_Llimit, ttype ? ttype : ' ',
+               static_cast<char>('0' + m_nLFUsed), g_PrgMode.m_nChkLastChar, m_CurLno, m_nLastLine,
+               m_flgDiffFont, m_dTiplen, m_dTumeGap, m_nTipCnt, m_dTiplenTotal, when);
+  std::fclose(f);
+}

@@ -1,0 +1,132 @@
+// The EPS step of the command-line host (orlath-run --eps DIR): after a
+// run that returned 0, every page of the run's output-name list becomes
+// DIR/<page>.eps through libvostrel.so; a page that cannot be converted is
+// named with the converter's result and makes the exit status 3.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "job_run.h"
+
+namespace {
+
+using namespace jobtest;
+
+class HostEps : public JobFolder {
+protected:
+    JobRun RunAddress(const std::vector<std::string>& extra = {}) {
+        const fs::path example = ExampleFolder("address");
+        return RunJob(m_dir, "address", example / "address.def", example / "addresses.csv", extra);
+    }
+};
+
+std::set<std::string> Stems(const std::vector<fs::path>& files) {
+    std::set<std::string> stems;
+    for (const fs::path& f : files) stems.insert(f.stem().string());
+    return stems;
+}
+
+TEST_F(HostEps, EveryListedPageBecomesAnEpsFileOfItsName) {
+    const JobRun run = RunAddress();
+    ASSERT_EQ(0, run.host.exitCode) << run.host.output;
+    EXPECT_NE(std::string::npos, run.host.output.find("result: 0")) << run.host.output;
+    EXPECT_NE(std::string::npos, run.host.output.find("eps: 20 pages converted into " + run.eps.string()))
+        << run.host.output;
+
+    // One card a record, listed in page order; the list replaces the
+    // definition's own.
+    ASSERT_EQ(20u, run.pages.size());
+    for (std::size_t i = 0; i < run.pages.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "AD%03zu", i + 1);
+        EXPECT_EQ(name, run.pages[i]);
+    }
+    EXPECT_FALSE(fs::exists(run.out / "cards.lst"));
+
+    // The EPS folder holds one EPS per page file and nothing else (the
+    // converter's temporary body files are gone).
+    const std::set<std::string> listed(run.pages.begin(), run.pages.end());
+    EXPECT_EQ(listed, Stems(FilesWithExtension(run.out, ".utf")));
+    EXPECT_EQ(listed, Stems(FilesWithExtension(run.eps, ".eps")));
+    std::size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(run.eps)) entries += e.path().filename() != "pages.lst";
+    EXPECT_EQ(20u, entries);
+    for (const std::string& page : run.pages) {
+        const std::string eps = ReadFile(run.EpsFile(page));
+        EXPECT_EQ(0u, eps.find("%!PS-Adobe-3.0 EPSF-3.0")) << page;
+        // 100 x 148 mm.
+        EXPECT_NE(std::string::npos, eps.find("%%BoundingBox: 0 0 283 419")) << page;
+    }
+}
+
+// A page whose EPS file cannot be written: the converter's result names
+// it, every other page is still converted, and the exit status is 3.
+TEST_F(HostEps, AFailingConversionIsReportedAndTheOthersGoOn) {
+    fs::create_directories(m_dir / "address" / "eps" / "AD003.eps");
+    const JobRun run = RunAddress();
+    EXPECT_EQ(3, run.host.exitCode) << run.host.output;
+    EXPECT_NE(std::string::npos, run.host.output.find("AD003.utf not converted: MidToEps2 returned -2003"))
+        << run.host.output;
+    EXPECT_NE(std::string::npos, run.host.output.find("eps: 19 pages converted")) << run.host.output;
+    EXPECT_NE(std::string::npos, run.host.output.find("eps: 1 pages not converted")) << run.host.output;
+    EXPECT_EQ(20u, run.pages.size());
+    EXPECT_TRUE(fs::exists(run.EpsFile("AD002")));
+    EXPECT_TRUE(fs::exists(run.EpsFile("AD004")));
+    EXPECT_TRUE(fs::is_directory(run.EpsFile("AD003")));
+}
+
+// The list drops the page file's extension: page files of another OUTFILE
+// form are found by their name.
+TEST_F(HostEps, PageFilesOfAnotherExtension) {
+    const fs::path example = ExampleFolder("address");
+    std::string def = ReadFile(example / "address.def");
+    const std::size_t at = def.find("OUTFILE=AD%03d.utf");
+    ASSERT_NE(std::string::npos, at);
+    def.replace(at, 18, "OUTFILE=AD%03d.mid");
+    WriteFile(m_dir / "mid.def", def);
+    const JobRun run = RunJob(m_dir, "address", m_dir / "mid.def", example / "addresses.csv");
+    ASSERT_EQ(0, run.host.exitCode) << run.host.output;
+    EXPECT_EQ(20u, FilesWithExtension(run.out, ".mid").size());
+    EXPECT_EQ(Stems(FilesWithExtension(run.out, ".mid")), Stems(FilesWithExtension(run.eps, ".eps")));
+}
+
+// Exit status by case: a run that fails converts nothing (1); a usage
+// error (2); an EPS folder that cannot be made stops before the run (3).
+TEST_F(HostEps, ExitStatus) {
+    const fs::path example = ExampleFolder("address");
+    {
+        SCOPED_TRACE("missing definition");
+        const JobRun run = RunJob(m_dir, "address", m_dir / "none.def", example / "addresses.csv");
+        EXPECT_EQ(1, run.host.exitCode) << run.host.output;
+        EXPECT_EQ(std::string::npos, run.host.output.find("eps:")) << run.host.output;
+        EXPECT_TRUE(FilesWithExtension(run.eps, ".eps").empty());
+    }
+    {
+        SCOPED_TRACE("--eps without a folder");
+        const ProgramRun run =
+            RunProgram({(BuildFolder() / "orlath-run").string(), (example / "address.def").string(), "--eps"});
+        EXPECT_EQ(2, run.exitCode) << run.output;
+    }
+    {
+        SCOPED_TRACE("EPS folder is a file");
+        WriteFile(m_dir / "taken", "x");
+        const ProgramRun run =
+            RunProgram({(BuildFolder() / "orlath-run").string(), "--out", (m_dir / "out").string(), "--eps",
+                        (m_dir / "taken").string(), (example / "address.def").string(),
+                        (example / "addresses.csv").string()});
+        EXPECT_EQ(3, run.exitCode) << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("result:")) << run.output;
+    }
+    {
+        SCOPED_TRACE("without --eps the run converts nothing");
+        const ProgramRun run = RunProgram({(BuildFolder() / "orlath-run").string(), "--out",
+                                           (m_dir / "plain").string(), "--folders",
+                                           ",,,,," + example.string() + "/", (example / "address.def").string(),
+                                           (example / "addresses.csv").string()});
+        EXPECT_EQ(0, run.exitCode) << run.output;
+        EXPECT_EQ(20u, Lines(m_dir / "plain" / "cards.lst").size());
+        EXPECT_TRUE(FilesWithExtension(m_dir / "plain", ".eps").empty());
+    }
+}
+
+}  // namespace

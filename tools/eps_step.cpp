@@ -1,0 +1,154 @@
+#include "eps_step.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace orlathrun {
+
+namespace {
+
+const char kConverter[] = "libvostrel.so";
+// EpsSetFilePath(const char*, const char*) under its C++ name.
+const char kEpsSetFilePath[] = "_Z14EpsSetFilePathPKcS0_";
+
+fs::path ProgramFolder()
+{
+    char exe[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    return fs::path(std::string(exe, static_cast<size_t>(n))).parent_path();
+}
+
+// The folder of the loaded library that holds address.
+fs::path LibraryFolder(void* address)
+{
+    Dl_info info = {};
+    if (dladdr(address, &info) == 0 || !info.dli_fname) return {};
+    return fs::absolute(info.dli_fname).parent_path();
+}
+
+// The page names of the list: one a line, CR LF or LF, blanks around
+// removed, empty lines skipped. A folder part ("folder\name") is written
+// with the engine's separator.
+std::vector<std::string> ListNames(const fs::path& list)
+{
+    std::vector<std::string> names;
+    std::ifstream in(list, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        const size_t last = line.find_last_not_of(" \t\r");
+        std::string name = line.substr(first, last - first + 1);
+        for (char& c : name)
+            if (c == '\\') c = '/';
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Whether a listed name stays inside its folder: page names can come from
+// record data, and an EPS file must not land outside the EPS folder.
+bool StaysInside(const fs::path& name)
+{
+    if (name.empty() || name.is_absolute() || name.has_root_name()) return false;
+    for (const fs::path& part : name.lexically_normal())
+        if (part == "..") return false;
+    return true;
+}
+
+// The page file of a listed name: the list drops the extension, which is
+// ".utf" (".UTF" for a page renamed after a head value) or, for another
+// OUTFILE form, the one file of that name in the folder.
+fs::path PageFileOf(const fs::path& folder, const fs::path& name)
+{
+    for (const char* ext : {".utf", ".UTF"}) {
+        fs::path p = folder / name;
+        p += ext;
+        if (fs::exists(p)) return p;
+    }
+    std::error_code ec;
+    const fs::path dir = (folder / name).parent_path();
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (entry.is_regular_file() && entry.path().stem() == name.filename() &&
+            entry.path().extension() != ".eps")
+            return entry.path();
+    }
+    fs::path p = folder / name;
+    p += ".utf";
+    return p;  // missing: the converter reports it
+}
+
+}  // namespace
+
+EpsStep::~EpsStep()
+{
+    if (m_lib) dlclose(m_lib);
+}
+
+bool EpsStep::Load(std::string& error)
+{
+    const fs::path beside = ProgramFolder() / kConverter;
+    m_lib = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_lib) m_lib = dlopen(kConverter, RTLD_NOW | RTLD_LOCAL);
+    if (!m_lib) {
+        const char* why = dlerror();
+        error = std::string("cannot load ") + kConverter + (why ? std::string(": ") + why : "");
+        return false;
+    }
+    m_midToEps2 = reinterpret_cast<MidToEps2Fn>(dlsym(m_lib, "MidToEps2"));
+    auto setFilePath =
+        reinterpret_cast<int32_t (*)(const char*, const char*)>(dlsym(m_lib, kEpsSetFilePath));
+    if (!m_midToEps2 || !setFilePath) {
+        error = std::string(kConverter) + " lacks MidToEps2 or EpsSetFilePath";
+        return false;
+    }
+    // The macro files lie beside the library, the font table in its PITCH
+    // folder, in the build folder as where it is installed.
+    const fs::path folder = LibraryFolder(reinterpret_cast<void*>(m_midToEps2));
+    const std::string macros = folder.string() + "/";
+    const std::string pitch = (folder / "PITCH").string() + "/";
+    setFilePath(macros.c_str(), pitch.c_str());
+    m_fontTable = (folder / "PITCH" / "EPSFONT.TBL").string();
+    return true;
+}
+
+int EpsStep::ConvertList(const fs::path& list, const fs::path& pageFolder, const fs::path& epsFolder,
+                         int& converted)
+{
+    converted = 0;
+    int failed = 0;
+    // The converter makes its temporary body files in its home folder.
+    const std::string home = epsFolder.string() + "/";
+    for (const std::string& text : ListNames(list)) {
+        const fs::path name(text);
+        if (!StaysInside(name)) {
+            std::fprintf(stderr, "orlath-run: page name %s leaves the output folder; not converted\n",
+                         text.c_str());
+            ++failed;
+            continue;
+        }
+        const fs::path page = PageFileOf(pageFolder, name);
+        fs::path eps = epsFolder / name;
+        eps += ".eps";
+        std::error_code ec;
+        fs::create_directories(eps.parent_path(), ec);
+        const short r = m_midToEps2(page.c_str(), eps.c_str(), "", 0, "", home.c_str(), m_fontTable.c_str());
+        if (r != 0) {
+            std::fprintf(stderr, "orlath-run: %s not converted: MidToEps2 returned %d\n", page.c_str(), r);
+            ++failed;
+            continue;
+        }
+        ++converted;
+    }
+    return failed;
+}
+
+}  // namespace orlathrun
