@@ -82,6 +82,13 @@ public:
     // written (disk full, no file open, ...).
     void Write(const void* buf, std::size_t count);
 
+    // Copies up to count bytes from source's position to this file's
+    // position, both moving on; returns the number copied (fewer only when
+    // source ends first). The kernel copies file to file where it can
+    // (copy_file_range, else sendfile), otherwise the bytes pass through a
+    // buffer. Throws FileException when a read or write fails.
+    std::int64_t CopyFrom(File& source, std::int64_t count);
+
     // Moves the file position; returns the new offset. Throws FileException.
     std::int64_t Seek(std::int64_t offset, SeekFrom from);
     void SeekToBegin() { Seek(0, SeekFrom::kBegin); }

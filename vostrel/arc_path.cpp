@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 
@@ -20,30 +21,28 @@ constexpr double kSnap = 0.1;
 // Room for the rounding of the table when comparing with an exact point.
 constexpr double kEps = 1e-9;
 
-// "x y" in points with four decimals.
-void AppendPair(std::string& line, const PointD& p) {
-    AppendMmToPt(line, p.x, 4);
-    line += ' ';
-    AppendMmToPt(line, p.y, 4);
+// "x y" in points with four decimals, written at dst; the end.
+char* WritePair(char* dst, const PointD& p) {
+    dst = WriteMmToPt(dst, p.x, 4);
+    *dst++ = ' ';
+    return WriteMmToPt(dst, p.y, 4);
 }
 
-void MoveLine(CEpsFile& body, const PointD& p) {
-    std::string& line = body.LineBuffer();
-    AppendPair(line, p);
-    line += " m";
-    body.WritePathLine(line);
+// A line of pairs and its operator, formed in place.
+void PairLine(CEpsFile& body, std::initializer_list<PointD> points, char op) {
+    char line[3 * (2 * kMaxFixedText + 2) + 2];
+    char* p = line;
+    for (const PointD& point : points) {
+        p = WritePair(p, point);
+        *p++ = ' ';
+    }
+    *p++ = op;
+    body.WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line)));
 }
 
-void Curve(CEpsFile& body, const PointD& a, const PointD& b, const PointD& c) {
-    std::string& line = body.LineBuffer();
-    AppendPair(line, a);
-    line += ' ';
-    AppendPair(line, b);
-    line += ' ';
-    AppendPair(line, c);
-    line += " c";
-    body.WritePathLine(line);
-}
+void MoveLine(CEpsFile& body, const PointD& p) { PairLine(body, {p}, 'm'); }
+
+void Curve(CEpsFile& body, const PointD& a, const PointD& b, const PointD& c) { PairLine(body, {a, b, c}, 'c'); }
 
 // A straight piece as a curve with its control points at one and two
 // thirds of the way.

@@ -1,6 +1,7 @@
 #include "eps_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "eps_number.h"
 #include "orlath_font.h"
@@ -53,37 +54,30 @@ void CEpsFile::WriteDirect(std::string_view bytes) {
     if (!bytes.empty()) platform::File::Write(bytes.data(), bytes.size());
 }
 
-namespace {
-
-// "x y" in points with six decimals, then the operator.
-std::string_view PointLine(std::string& line, double x, double y, std::string_view op) {
-    AppendMmToPt(line, x, 6);
-    line += ' ';
-    AppendMmToPt(line, y, 6);
-    line += op;
-    return line;
-}
-
-}  // namespace
-
-int CEpsFile::MoveTo(double x, double y) {
-    WritePathLine(PointLine(LineBuffer(), x, y, " m"));
+// "x y" in points with six decimals, then the operator, formed in place.
+void CEpsFile::PointLine(double x, double y, std::string_view op) {
+    char line[2 * kMaxFixedText + 16];
+    char* p = WriteMmToPt(line, x, 6);
+    *p++ = ' ';
+    p = WriteMmToPt(p, y, 6);
+    std::memcpy(p, op.data(), op.size());
+    WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line) + op.size()));
     m_dCurX = x;
     m_dCurY = y;
+}
+
+int CEpsFile::MoveTo(double x, double y) {
+    PointLine(x, y, " m");
     return 0;
 }
 
 int CEpsFile::LineTo(double x, double y) {
-    WritePathLine(PointLine(LineBuffer(), x, y, " L"));
-    m_dCurX = x;
-    m_dCurY = y;
+    PointLine(x, y, " L");
     return 0;
 }
 
 int CEpsFile::LineStroke(double x, double y, int special) {
-    WritePathLine(PointLine(LineBuffer(), x, y, special ? " L\r\n(S) *" : " L\r\nS"));
-    m_dCurX = x;
-    m_dCurY = y;
+    PointLine(x, y, special ? " L\r\n(S) *" : " L\r\nS");
     return 0;
 }
 
@@ -118,13 +112,19 @@ int CEpsFile::WriteString(std::string_view text) {
 void CEpsFile::NoteColorLines(std::string_view text) {
     // Once every colour is noted, no line can add one.
     if (m_nProcessColors == kAllColors) return;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        m_nProcessColors |= ProcessColorsOfLine(text.substr(start, i - start));
-        start = i + 1;
+    // Lines end at CR or LF; the long string lines of texts hold neither,
+    // so the search for the two runs through the library's byte search.
+    while (true) {
+        const std::size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        for (std::size_t cr = line.find('\r'); cr != std::string_view::npos; cr = line.find('\r')) {
+            m_nProcessColors |= ProcessColorsOfLine(line.substr(0, cr));
+            line.remove_prefix(cr + 1);
+        }
+        m_nProcessColors |= ProcessColorsOfLine(line);
+        if (lf == std::string_view::npos) return;
+        text.remove_prefix(lf + 1);
     }
-    m_nProcessColors |= ProcessColorsOfLine(text.substr(start));
 }
 
 unsigned ProcessColorsOfLine(std::string_view line) {
@@ -162,32 +162,23 @@ bool CEpsFile::ReadWholeFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-namespace {
-
-// Copies the open file from its current position to write(bytes), without
-// a final 0x1A of the file.
-template <class Write>
-void CopyWithoutFinalCtrlZ(platform::File& in, Write write) {
-    // The last byte read is held back until it is known not to be the
-    // file's final 0x1A; it goes out in front of the next block, so that
-    // each block is one write.
-    std::string block(kCopyBlock + 1, '\0');
-    std::size_t held = 0;
-    while (std::size_t n = in.Read(block.data() + held, kCopyBlock)) {
-        const std::size_t have = held + n;
-        write(std::string_view(block.data(), have - 1));
-        block[0] = block[have - 1];
-        held = 1;
+// Copies the open file whole to the end of what this file holds, without
+// a final 0x1A; the kernel moves the bytes where it can.
+void CEpsFile::CopyWithoutFinalCtrlZ(platform::File& in) {
+    std::int64_t count = in.GetLength();
+    if (count > 0) {
+        char last = 0;
+        in.Seek(count - 1, SeekFrom::kBegin);
+        if (in.Read(&last, 1) == 1 && last == kCtrlZ) --count;
+        in.SeekToBegin();
     }
-    if (held && block[0] != kCtrlZ) write(std::string_view(block.data(), 1));
+    CopyFrom(in, count);
 }
-
-}  // namespace
 
 int CEpsFile::AppendFile(const char* fileName) {
     platform::File in;
     if (!in.Open(fileName ? fileName : "", kModeRead | kShareDenyNone)) return kNoBodyFile;
-    CopyWithoutFinalCtrlZ(in, [this](std::string_view b) { WriteDirect(b); });
+    CopyWithoutFinalCtrlZ(in);
     return 0;
 }
 
@@ -195,7 +186,7 @@ int CEpsFile::CopyMacroFile(const std::string& folder, const char* name) {
     platform::File in;
     if (!in.Open(folder + name, kModeRead | kShareDenyNone) && !in.Open(name, kModeRead | kShareDenyNone))
         return -1;
-    CopyWithoutFinalCtrlZ(in, [this](std::string_view b) { WriteDirect(b); });
+    CopyWithoutFinalCtrlZ(in);
     return 0;
 }
 

@@ -79,12 +79,8 @@ public:
     void AddFontsToUsed() const;
     const std::vector<std::string>& GetFontNames() const { return m_FontNames; }
 
-    // Lines of path operators, which name no colour: the line buffer (empty)
-    // to build one in, and its writing without the colour notes.
-    std::string& LineBuffer() {
-        m_strLine.clear();
-        return m_strLine;
-    }
+    // Lines of path operators, which name no colour, written without the
+    // colour notes.
     int WritePathLine(std::string_view text) { return CBufFile::WriteLine(text); }
 
     // Body writes: as the buffered file's, noting process colours.
@@ -109,9 +105,11 @@ public:
 
 private:
     void WriteDirect(std::string_view bytes);
+    void CopyWithoutFinalCtrlZ(platform::File& in);
+    // One path operator line "x y op"; the current point becomes (x, y).
+    void PointLine(double x, double y, std::string_view op);
     void NoteColorLines(std::string_view text);
 
-    std::string m_strLine;
     double m_dCurX = 0.0;
     double m_dCurY = 0.0;
     std::vector<std::string> m_FontNames;

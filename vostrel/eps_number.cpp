@@ -1,8 +1,11 @@
 #include "eps_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "util/number_util.h"
 #include "util/string_util.h"
@@ -44,65 +47,160 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// x with n decimals (0 to 6), written backwards so that it ends at end,
-// where x * 10^n can be rounded without the product's rounding error
+constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// Writes the two digits of r (below 100) in front of p.
+inline char* PutPair(char* p, std::uint64_t r) {
+    p -= 2;
+    p[0] = kDigitPairs[2 * r];
+    p[1] = kDigitPairs[2 * r + 1];
+    return p;
+}
+
+// The digits of v in front of p, at least one.
+inline char* PutInteger(char* p, std::uint64_t v) {
+    while (v >= 100) {
+        p = PutPair(p, v % 100);
+        v /= 100;
+    }
+    if (v >= 10) return PutPair(p, v);
+    *--p = static_cast<char>('0' + v);
+    return p;
+}
+
+// x with N decimals (0 to 6), written backwards so that it ends at end,
+// where x * 10^N can be rounded without the product's rounding error
 // deciding the digit: the start of the text, or null for the general
-// conversion (near a tie, large numbers, others).
-char* FormatFixedFast(char* end, double x, int n) {
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-    if (n < 0 || n > 6 || !(std::fabs(x) < 1e9)) return nullptr;
-    const double scaled = std::fabs(x) * kPowers[n];
-    // Below 10^15 the conversion truncates exactly: the floor.
+// conversion (near a tie, large numbers, others). N is a constant, so that
+// every division is a multiplication.
+template <int N>
+char* FormatFixedFast(char* end, double x) {
+    constexpr std::uint64_t kScale = kPow10[N];
+    // Below 2^43 the product is off by less than 2^-10 from the exact one,
+    // inside the margin kept around a tie.
+    const double scaled = std::fabs(x) * static_cast<double>(kScale);
+    if (!(scaled < 8.0e12)) return nullptr;
+    // The conversion truncates exactly: the floor.
     const auto whole = static_cast<std::uint64_t>(scaled);
     const double frac = scaled - static_cast<double>(whole);
     if (std::fabs(frac - 0.5) <= 1e-3) return nullptr;
-    std::uint64_t v = whole + (frac > 0.5 ? 1 : 0);
+    const std::uint64_t v = whole + (frac > 0.5 ? 1 : 0);
     char* p = end;
     if (v == 0) {
         *--p = '0';
         return p;
     }
-    // Trailing zeros of the decimals are dropped, a bare point with them.
-    int places = n;
-    while (places > 0 && v % 10 == 0) {
-        v /= 10;
-        --places;
+    std::uint64_t decimals = v % kScale;
+    if (decimals != 0) {
+        // Trailing zeros of the decimals are dropped, a bare point with them.
+        int places = N;
+        while (decimals % 10 == 0) {
+            decimals /= 10;
+            --places;
+        }
+        for (; places >= 2; places -= 2) {
+            p = PutPair(p, decimals % 100);
+            decimals /= 100;
+        }
+        if (places == 1) *--p = static_cast<char>('0' + decimals);
+        *--p = '.';
     }
-    auto putPair = [&p](std::uint64_t r) {
-        p -= 2;
-        p[0] = kDigitPairs[2 * r];
-        p[1] = kDigitPairs[2 * r + 1];
-    };
-    for (; places >= 2; places -= 2) {
-        putPair(v % 100);
-        v /= 100;
-    }
-    if (places == 1) {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    }
-    if (p != end) *--p = '.';
-    // The integer part, at least one digit.
-    while (v >= 100) {
-        putPair(v % 100);
-        v /= 100;
-    }
-    if (v >= 10) putPair(v);
-    else *--p = static_cast<char>('0' + v);
+    p = PutInteger(p, v / kScale);
     if (x < 0) *--p = '-';
     return p;
+}
+
+char* FormatFixedFast(char* end, double x, int n) {
+    switch (n) {
+        case 0: return FormatFixedFast<0>(end, x);
+        case 1: return FormatFixedFast<1>(end, x);
+        case 2: return FormatFixedFast<2>(end, x);
+        case 3: return FormatFixedFast<3>(end, x);
+        case 4: return FormatFixedFast<4>(end, x);
+        case 5: return FormatFixedFast<5>(end, x);
+        case 6: return FormatFixedFast<6>(end, x);
+        default: return nullptr;
+    }
+}
+
+// x with n decimals (0 to 20) from its exact decimal digits, rounded half
+// away from zero: the general conversion, for the numbers the fast one
+// leaves (ties, large numbers, many decimals).
+void AppendExactFixed(std::string& out, double x, int n) {
+    if (!std::isfinite(x)) {
+        out += '0';
+        return;
+    }
+    n = std::clamp(n, 0, 20);
+    // A double's exact expansion has at most 1074 decimals, its integer
+    // part at most 309 digits.
+    constexpr int kAllDecimals = 1080;
+    std::vector<char> buf(1500);
+    const auto [end, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x), std::chars_format::fixed, kAllDecimals);
+    if (ec != std::errc()) {
+        out += '0';
+        return;
+    }
+    std::string digits(buf.data(), end);
+    const std::size_t point = digits.find('.');
+    const bool up = digits[point + 1 + static_cast<std::size_t>(n)] >= '5';
+    digits.resize(n == 0 ? point : point + 1 + static_cast<std::size_t>(n));
+    if (up) {
+        std::size_t i = digits.size();
+        for (;;) {
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+                break;
+            }
+            --i;
+            if (digits[i] == '.') continue;
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+        }
+    }
+    if (digits.find('.') != std::string::npos) {
+        while (digits.back() == '0') digits.pop_back();
+        if (digits.back() == '.') digits.pop_back();
+    }
+    if (digits.find_first_not_of("0.") == std::string::npos) {
+        out += '0';
+        return;
+    }
+    if (x < 0) out += '-';
+    out += digits;
 }
 
 }  // namespace
 
 // The engine's number text follows the same digit conversion: one rule for
 // the page file and the EPS output. The body writes millions of numbers, so
-// the common case is formed here directly.
+// the common case is formed here directly, the rest from the exact digits.
 void AppendFixedTo(std::string& out, double x, int n) {
     char buf[32];
     char* const end = buf + sizeof buf;
     if (const char* start = FormatFixedFast(end, x, n)) out.append(start, static_cast<std::size_t>(end - start));
-    else out += DblToStr(x, n);
+    else AppendExactFixed(out, x, n);
+}
+
+char* WriteFixed(char* dst, double x, int n) {
+    // The fast texts are at most 16 bytes (13 digits, a point, a sign) and
+    // end 16 bytes before the buffer's end: a copy of 16 bytes, one move,
+    // takes the whole text and what follows it, which dst has room for.
+    constexpr std::size_t kFastCopy = 16;
+    char buf[48];
+    char* const end = buf + sizeof buf - kFastCopy;
+    if (const char* start = FormatFixedFast(end, x, n)) {
+        std::memcpy(dst, start, kFastCopy);
+        return dst + (end - start);
+    }
+    std::string text;
+    AppendExactFixed(text, x, n);
+    std::memcpy(dst, text.data(), text.size());
+    return dst + text.size();
 }
 
 std::string FormatFixed(double x, int n) {

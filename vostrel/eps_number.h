@@ -26,6 +26,15 @@ inline void AppendMmToPt(std::string& out, double x, int n) { AppendFixedTo(out,
 inline std::string MmToPt6(double x) { return MmToPt(x, 6); }
 inline std::string MmToPt4(double x) { return MmToPt(x, 4); }
 
+// The room one number text can take (a double's widest integer part, a
+// sign, a point and 20 decimals).
+inline constexpr std::size_t kMaxFixedText = 340;
+// FormatFixed(x, n) written at dst, which has room for kMaxFixedText
+// bytes; returns the end of the text. Lines of many numbers are formed in
+// place this way.
+char* WriteFixed(char* dst, double x, int n);
+inline char* WriteMmToPt(char* dst, double x, int n) { return WriteFixed(dst, x * 72 / 25.4, n); }
+
 // x with exactly n decimals, as "%.*f" writes it in the C locale.
 std::string FixedDecimals(double x, int n);
 

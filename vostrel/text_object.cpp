@@ -2,6 +2,7 @@
 // text state operators and the strings of the text, closed by "TO".
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "attributes.h"
@@ -166,9 +167,9 @@ int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, c
 
 namespace {
 
-void WriteLineAndCopy(CEpsFile& body, std::vector<std::string>* copy, const std::string& line) {
+void WriteLineAndCopy(CEpsFile& body, std::vector<std::string>* copy, std::string_view line) {
     body.WriteLine(line);
-    if (copy) copy->push_back(line);
+    if (copy) copy->emplace_back(line);
 }
 
 }  // namespace

@@ -73,6 +73,32 @@ TEST(PlatformFile, FailuresOfOpenAreResultsAndOfWriteAreExceptions) {
     }
 }
 
+// A copy starts at both files' positions, moves both on, stops at the count
+// or at the source's end, and reports a full disk as a write failure.
+TEST(PlatformFile, CopyFromAnotherFile) {
+    ScratchFolder dir;
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes += static_cast<char>(i * 7 % 251);
+    WriteBytes(dir / "source.bin", bytes);
+    File source, target;
+    ASSERT_TRUE(source.Open(dir / "source.bin", File::kModeRead));
+    ASSERT_TRUE(target.Open(dir / "target.bin", File::kModeReadWrite | File::kModeCreate));
+    target.Write("head", 4);
+    source.Seek(10, File::SeekFrom::kBegin);
+    EXPECT_EQ(target.CopyFrom(source, 200000), 200000);
+    EXPECT_EQ(source.GetPosition(), 200010);
+    EXPECT_EQ(target.CopyFrom(source, 1000000), 99990) << "the source ends first";
+    EXPECT_EQ(target.CopyFrom(source, 5), 0);
+    target.Write("tail", 4);
+    target.Close();
+    EXPECT_EQ(ReadBytes(dir / "target.bin"), "head" + bytes.substr(10) + "tail");
+
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(target.Open("/dev/full", File::kModeWrite | File::kModeCreate));
+    source.SeekToBegin();
+    EXPECT_THROW(target.CopyFrom(source, 1000), platform::FileException);
+}
+
 // Names written on Windows find the file whatever their letter case and
 // whichever separator they use; CP932 names find their UTF-8 files.
 TEST(PlatformFile, NamesMatchWithoutCaseWithBothSeparatorsAndInCp932) {

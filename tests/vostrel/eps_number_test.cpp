@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,58 @@ TEST(EpsNumberFormat, AgreesWithTheGeneralConversion) {
         std::string appended = "x";
         AppendFixedTo(appended, x, n);
         ASSERT_EQ("x" + DblToStr(x, n), appended);
+    }
+}
+
+// x with n decimals from the C library's digits: printed far past the n-th
+// decimal, then rounded there by hand, half away from zero.
+std::string PrintfReference(double x, int n) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", n + 40, x);
+    std::string digits = buf;
+    const bool negative = digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    const std::size_t point = digits.find('.');
+    const bool up = digits[point + 1 + static_cast<std::size_t>(n)] >= '5';
+    digits.erase(point + 1 + static_cast<std::size_t>(n));
+    if (up) {
+        std::size_t i = digits.size();
+        for (;;) {
+            if (i == 0) {
+                digits.insert(0, "1");
+                break;
+            }
+            --i;
+            if (digits[i] == '.') continue;
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+        }
+    }
+    while (digits.back() == '0') digits.pop_back();
+    if (digits.back() == '.') digits.pop_back();
+    if (digits == "0" || digits.empty()) return "0";
+    return negative ? "-" + digits : digits;
+}
+
+// A million numbers of the body's kinds (millimetres as points, with four
+// and six decimals, near ties and not) against the C library's digits.
+TEST(EpsNumberFormat, AgreesWithPrintfOverAMillionValues) {
+    std::uint64_t seed = 987654321;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    for (int i = 0; i < 1000000; ++i) {
+        const int n = i % 3 == 0 ? 4 : i % 3 == 1 ? 6 : static_cast<int>(next() % 7);
+        double x = (static_cast<double>(next()) / (1ULL << 53) - 0.3) * 3000;
+        if (i % 5 == 1) x = static_cast<double>(static_cast<std::int64_t>(next() % 400000) - 100000) / 100 * 72 / 25.4;
+        if (i % 5 == 2) x = (static_cast<double>(next() % 2000000) + 0.5) / std::pow(10.0, n);  // decimal ties
+        if (i % 5 == 3) x = std::nextafter((static_cast<double>(next() % 2000000) + 0.5) / std::pow(10.0, n), 0.0);
+        if (i % 5 == 4) x *= std::pow(10.0, static_cast<double>(next() % 12) - 2);
+        ASSERT_EQ(PrintfReference(x, n), FormatFixed(x, n)) << std::hexfloat << x << " with " << n;
     }
 }
 

@@ -4,10 +4,14 @@
 // CMaps the byte 0x5C reads back as "¥", which stands for a backslash here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "ghostscript_folder.h"
 #include "conversion.h"
+#include "png_gray.h"
 #include "support/cid_font_map.h"
 #include "support/run_program.h"
 #include "vostrel_test_env.h"
@@ -56,6 +60,54 @@ protected:
         }
         return out;
     }
+
+    // The rendering (pnggray at dpi) of a page of width x height mm with
+    // one text record at x, y.
+    GrayImage Render(const std::string& tags, const std::string& text, double width, double height, double x,
+                     double y, int dpi) {
+        WriteFile(Path("page.utf"), "<HD PSIZE=" + std::to_string(width) + "," + std::to_string(height) + ">\r\n" +
+                                        tags + "T " + std::to_string(x) + "," + std::to_string(y) + " " + text +
+                                        "\r\n");
+        GrayImage img;
+        EXPECT_EQ(0, ConvertPageFiles(Path("page.utf").c_str(), Path("page.eps").c_str(), "", 0, ""));
+        ProgramRun png = RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray",
+                                     "-r" + std::to_string(dpi), "-sCIDFMAP=" + Path("cidfmap").string(),
+                                     "-dEPSCrop", "-sOutputFile=" + Path("page.png").string(),
+                                     Path("page.eps").string()});
+        EXPECT_EQ(0, png.exitCode) << png.output;
+        EXPECT_FALSE(HasPostScriptError(png.output)) << png.output;
+        EXPECT_TRUE(img.Read(ReadFile(Path("page.png"))));
+        return img;
+    }
+};
+
+// The rows and columns of an image that hold ink.
+struct InkProfile {
+    std::vector<bool> rows, columns;
+    explicit InkProfile(const GrayImage& img) : rows(img.height), columns(img.width) {
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (img.At(x, y) < 128) rows[y] = columns[x] = true;
+    }
+    static int First(const std::vector<bool>& v) {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (v[i]) return static_cast<int>(i);
+        return -1;
+    }
+    static int Last(const std::vector<bool>& v) {
+        for (std::size_t i = v.size(); i-- > 0;)
+            if (v[i]) return static_cast<int>(i);
+        return -1;
+    }
+    // The longest run of empty rows between the first and the last inked.
+    int LongestRowGap() const {
+        int longest = 0, run = 0;
+        for (int y = First(rows); y >= 0 && y <= Last(rows); ++y) {
+            run = rows[y] ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    }
 };
 
 TEST_F(TextRoundTrip, JapaneseTextComesBack) {
@@ -88,6 +140,31 @@ TEST_F(TextRoundTrip, VerticalTextWithLettersComesBack) {
     ASSERT_NE(std::string::npos, letters) << back;
     back.erase(letters, 2);
     EXPECT_EQ("縦書き", back);
+}
+
+// Letters in a vertical text stand in the column, in the cells the vertical
+// font gives its characters: they start where the kanji before them ends,
+// the kanji after them starts where they end, and they lie across the
+// column as the kanji do.
+TEST_F(TextRoundTrip, LettersOfVerticalTextStandInTheColumn) {
+    const int dpi = 144;
+    const double em = 10 * dpi / 25.4;  // the size of 10 mm in pixels
+    const std::string tags = "<TA F=Mincho>\r\n<TA K=T>\r\n<TA SZ=10.00>\r\n";
+    const InkProfile kanji(Render(tags, "田田", 40, 80, 15, 70, dpi));
+    const InkProfile mixed(Render(tags, "田AB田", 40, 80, 15, 70, dpi));
+    ASSERT_GE(InkProfile::First(kanji.rows), 0);
+    ASSERT_GE(InkProfile::First(mixed.rows), 0);
+    // The letters do not leave an empty cell behind the first kanji, and
+    // they lengthen the column by their width (about an em for two
+    // letters) instead of being set over the second kanji.
+    EXPECT_LT(mixed.LongestRowGap(), 0.3 * em);
+    const int kanjiHeight = InkProfile::Last(kanji.rows) - InkProfile::First(kanji.rows);
+    const int mixedHeight = InkProfile::Last(mixed.rows) - InkProfile::First(mixed.rows);
+    EXPECT_GT(mixedHeight - kanjiHeight, 0.8 * em);
+    EXPECT_LT(mixedHeight - kanjiHeight, 1.6 * em);
+    // The column is no wider than its kanji.
+    EXPECT_GE(InkProfile::First(mixed.columns), InkProfile::First(kanji.columns) - 0.05 * em);
+    EXPECT_LE(InkProfile::Last(mixed.columns), InkProfile::Last(kanji.columns) + 0.05 * em);
 }
 
 }  // namespace

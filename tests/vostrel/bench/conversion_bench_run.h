@@ -1,23 +1,57 @@
 // What the converter's throughput benchmarks share: a scratch folder on a
 // memory file system, short macro files, and the timed conversion of one
 // page file with its counters (page and EPS size, peak memory growth).
+//
+// The conversion runs in libvostrel.so, through its entries, as a host
+// calls it: the library carries the converter's own copy of the font
+// functions (without the engine's pitch log), which the engine's archive
+// linked into this program does not.
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <limits.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "conversion.h"
-#include "eps_environment.h"
-
 namespace vostrelbench {
 
 namespace fs = std::filesystem;
+
+// The entries of libvostrel.so (built beside this program's folder), or
+// null ones when it cannot be loaded.
+struct ConverterEntries {
+    short (*midToEps)(const char*, const char*, const char*, int, const char*) = nullptr;
+    std::int32_t (*setFilePath)(const char*, const char*) = nullptr;
+    short (*setHomePath)(const char*) = nullptr;
+
+    static const ConverterEntries& Get() {
+        static const ConverterEntries entries = Load();
+        return entries;
+    }
+
+private:
+    static ConverterEntries Load() {
+        ConverterEntries e;
+        char exe[PATH_MAX] = {};
+        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n <= 0) return e;
+        const fs::path lib = fs::path(std::string(exe, static_cast<std::size_t>(n))).parent_path().parent_path() /
+                             "libvostrel.so";
+        void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return e;
+        e.midToEps = reinterpret_cast<decltype(e.midToEps)>(dlsym(handle, "MidToEps"));
+        e.setFilePath = reinterpret_cast<decltype(e.setFilePath)>(dlsym(handle, "_Z14EpsSetFilePathPKcS0_"));
+        e.setHomePath = reinterpret_cast<decltype(e.setHomePath)>(dlsym(handle, "_Z11SetHomePathPKc"));
+        return e;
+    }
+};
 
 // Files on a memory file system where there is one: the conversion, not
 // the disk, is measured.
@@ -48,19 +82,23 @@ inline void ConvertInScratch(benchmark::State& state, const fs::path& dir) {
     for (const char* name : {"EPSMACRO.DAT", "EPSMCR2.DAT", "EPSMCR3.DAT", "EPSMCR4.DAT"})
         std::ofstream(dir / name, std::ios::binary) << "%%" << name << "\r\n";
     const std::string folder = dir.string() + "/";
-    g_EpsEnv = EpsEnvironment();
-    g_EpsEnv.SetFilePaths(folder.c_str(), folder.c_str());
-    g_EpsEnv.SetHomePath(folder.c_str());
+    const ConverterEntries& entries = ConverterEntries::Get();
+    if (!entries.midToEps || !entries.setFilePath || !entries.setHomePath) {
+        state.SkipWithError("libvostrel.so cannot be loaded");
+        fs::remove_all(dir);
+        return;
+    }
+    entries.setFilePath(folder.c_str(), folder.c_str());
+    entries.setHomePath(folder.c_str());
     const std::string eps = (dir / "page.eps").string();
     const double rssBefore = PeakRssMb();
     for (auto _ : state) {
-        if (ConvertPageFiles(page.c_str(), eps.c_str(), "", 0, "") != 0) state.SkipWithError("conversion failed");
+        if (entries.midToEps(page.c_str(), eps.c_str(), "", 0, "") != 0) state.SkipWithError("conversion failed");
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["page_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["eps_MB"] = static_cast<double>(fs::file_size(eps)) / (1 << 20);
     state.counters["peak_rss_growth_MB"] = PeakRssMb() - rssBefore;
-    g_EpsEnv = EpsEnvironment();
     fs::remove_all(dir);
 }
 
