@@ -12,12 +12,16 @@
 #include <filesystem>
 #include <string>
 
+// The engine's device-context handle: the global struct its entries take
+// (a pointer of another type would call them through the wrong type).
+struct OrlathDeviceContext;
+
 namespace listingjob {
 
 struct Libraries {
     void* orlath = nullptr;
     void* vostrel = nullptr;
-    int (*orlathMain4)(char*, char*, char*, int, void*, const char*, const char*) = nullptr;
+    int (*orlathMain4)(char*, char*, char*, int, OrlathDeviceContext*, const char*, const char*) = nullptr;
     int (*setFilePath)(const char*, const char*, const char*, const char*, const char*, const char*) = nullptr;
     short (*midToEps)(const char*, const char*, const char*, int, const char*) = nullptr;
     int32_t (*epsSetFilePath)(const char*, const char*) = nullptr;
