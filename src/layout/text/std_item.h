@@ -245,10 +245,15 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
  private:
   friend class CStdItemTest;
   void Init();
-  // The text of the value with the recorded external characters shown as
-  // ideographic spaces (the figures are placed over them).
-  std::string LineText(int from, int to, int* outTo) const;
   int Overflow();
+  // Composes lines from *pos on until a result that is neither a line nor
+  // a new column, and gives that result with the last line's start and
+  // end; std::nullopt when the text gets no further (a line that consumed
+  // nothing, or more new columns in a row than the item has). *pos follows
+  // every line composed. asFit: a blank value or a disabled box gives
+  // "nothing" at once.
+  std::optional<int> ComposeToResult(CLineComposer& composer, const std::string& prefix,
+                                     bool asFit, int* pos, int* start, int* end);
   // Finds the related items of a last or total item in the pattern's
   // entries ("@PREV": the entry before this item's): 0, or -1 when a name
   // is not found.

@@ -39,45 +39,50 @@ int CStdItem::Overflow() {
   return -999;
 }
 
+std::optional<int> CStdItem::ComposeToResult(CLineComposer& composer, const std::string& prefix,
+                                             bool asFit, int* pos, int* start, int* end) {
+  int at = pos ? *pos : 0;
+  const int columns = GetMcol() ? GetMcol()->GetCount() : 1;
+  int columnSteps = 0;
+  for (;;) {
+    *start = *end = at;
+    int r;
+    if (asFit && ((at == 0 && IsBlankStr(m_strValue)) || GetBoxFlag())) {
+      r = CLineComposer::kNothing;
+    } else {
+      r = composer.NextLine(m_strValue, prefix, &at, end, 0);
+    }
+    if (r != CLineComposer::kLine && r != CLineComposer::kNextColumn) return r;
+    composer.NextLineStep();
+    if (r == CLineComposer::kNextColumn) {
+      // A new column is progress, as long as there are columns left.
+      if (++columnSteps > columns) return std::nullopt;
+      continue;
+    }
+    columnSteps = 0;
+    if (*end == *start) return std::nullopt;
+    at = *end;
+    if (pos) *pos = at;
+  }
+}
+
 int CStdItem::CheckFit(double* size, int* pos) {
   if (!m_pStyle) return -1;
   CLineComposer composer(this);
   const CDblPoint box(size[0], size[1]);
   composer.Setup(box, 0);
-  const std::string prefix = GetPrefixText();
-  int at = pos ? *pos : 0;
-  const int columns = GetMcol() ? GetMcol()->GetCount() : 1;
-  int columnSteps = 0;
-  for (;;) {
-    const int start = at;
-    int end = at;
-    int r;
-    if ((at == 0 && IsBlankStr(m_strValue)) || GetBoxFlag()) {
-      r = CLineComposer::kNothing;
-    } else {
-      r = composer.NextLine(m_strValue, prefix, &at, &end, 0);
-    }
-    if (r != CLineComposer::kLine && r != CLineComposer::kNextColumn) {
-      if (r < 0) return r;
-      if (!IsNameSet()) composer.Finish(r);
-      if (GetNameFlag() != 0) ApplyNameMetrics(composer.GetCurLen());
-      if (m_pDisableItem) m_pDisableItem->SetBoxFlag(1);
-      if (pos) *pos = (r == CLineComposer::kNoFit) ? start : end;
-      if (m_nOverlapDir == 0 || (m_nOverlapDir & kOverlapDone)) return ChkNullReset(r);
-      return 2000;
-    }
-    composer.NextLineStep();
-    if (r == CLineComposer::kNextColumn) {
-      // A new column is progress, as long as there are columns left.
-      if (++columnSteps > columns) break;
-      continue;
-    }
-    columnSteps = 0;
-    if (end == start) break;
-    at = end;
-    if (pos) *pos = at;
-  }
-  return Overflow();
+  int start = 0, end = 0;
+  const std::optional<int> result =
+      ComposeToResult(composer, GetPrefixText(), true, pos, &start, &end);
+  if (!result) return Overflow();
+  const int r = *result;
+  if (r < 0) return r;
+  if (!IsNameSet()) composer.Finish(r);
+  if (GetNameFlag() != 0) ApplyNameMetrics(composer.GetCurLen());
+  if (m_pDisableItem) m_pDisableItem->SetBoxFlag(1);
+  if (pos) *pos = (r == CLineComposer::kNoFit) ? start : end;
+  if (m_nOverlapDir == 0 || (m_nOverlapDir & kOverlapDone)) return ChkNullReset(r);
+  return 2000;
 }
 
 int CStdItem::OutputItem() {
