@@ -66,6 +66,7 @@ for name in "${targets[@]}"; do
       case "$(basename "$input")" in
         timeout-*) openKinds+="timeout " ;;
         oom-*) openKinds+="oom " ;;
+        slow-unit-*) openKinds+="slow " ;;
       esac
       if "$bin" "${common[@]}" "$input" >"$out/open.txt" 2>&1; then
         ms=$(grep -o 'in [0-9]* ms' "$out/open.txt" | grep -o '[0-9]*' | head -n 1)
