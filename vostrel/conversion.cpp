@@ -60,9 +60,11 @@ public:
     void LoadTables() {
         g_EpsEnv.FindPitchPath();
         const std::string table = g_EpsEnv.GetFontTablePath();
-        m_tables.m_Style.Load(table);
+        // What an earlier call read stands while the files are unchanged.
+        CSetupFiles& files = g_EpsEnv.GetSetupFiles();
+        if (const std::string* bytes = files.Bytes(table)) m_tables.m_Style.LoadText(*bytes);
         m_reader.SetTables(&m_tables);
-        ReadTable(table.c_str(), (g_EpsEnv.GetPitchPath() + "psa.ptb").c_str(), 257);
+        files.ReadPitchTable(table, g_EpsEnv.GetPitchPath() + "psa.ptb", 257);
     }
 
     // One page file into one EPS file: 0, 1 when its body ended on a
