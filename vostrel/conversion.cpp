@@ -100,7 +100,14 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
         m_reader.Reset();
         return kConvertNoTempName;
     }
-    if (!m_eps.Open(temp.Name().c_str())) {
+    // The system has just created the temporary file, empty: it is opened
+    // as it stands. Emptying it once more would make the file system write
+    // the body out when it is closed (its guard for files rewritten in
+    // place), and deleting it wait for that write: milliseconds a page.
+    m_eps.ResetWrite();
+    if (!m_eps.Open(temp.Name(), platform::File::kModeCreate | platform::File::kModeNoTruncate |
+                                     platform::File::kModeReadWrite | platform::File::kShareDenyNone |
+                                     platform::File::kTypeBinary)) {
         m_reader.Close();
         m_reader.Reset();
         platform::MessageBoxUtf8("temp.tmp", kOpenError, platform::kMbOk);
