@@ -14,15 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "control/error_log.h"
-#include "control/run_test_env.h"
-#include "measure/pitch_test_env.h"
+#include "layout/text/text_page_fixture.h"
 #include "support/page_run.h"
 
 namespace {
 
 using pagerun::kHead;
 using pagerun::L;
+using textpage::kStyleTags;
 
 // The tables, a data link of the fields, styles S and V, the definitions
 // given, an outer pattern holding the block item BK only, a block of
@@ -64,30 +63,7 @@ std::string FlowItems(const char* s, const std::string& size) {
          Item("IC", style + pos + "XPOS=0,L,B,R\nYPOS=0,T,B,T");
 }
 
-// The tags the first text of a page states for style S, and for V.
-const std::string kTagsS = L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=BL>") +
-                           L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
-
-class StdItemGroupPage : public runtest::InTempDir {
- protected:
-  void SetUp() override {
-    runtest::InTempDir::SetUp();
-    runtest::WriteFile("fonts.tbl", "1:MINCHO_N,MINCHO,IPAMincho\r\n");
-    runtest::WriteFile("ascii.pit", pitchtest::StandardPitFile());
-  }
-  void TearDown() override {
-    g_ErrLog.m_nErrMode = 0;
-    runtest::InTempDir::TearDown();
-  }
-  static int Run(const std::string& def, const std::string& data) {
-    return pagerun::Run("grp.def", def, "grp.csv", data);
-  }
-  static std::string Log() {
-    g_ErrLog.Close();
-    return pagerun::ErrLog();
-  }
-  static std::string Page() { return pagerun::ReadIfThere("P001.utf"); }
-};
+using StdItemGroupPage = textpage::TextPageTest;
 
 }  // namespace
 
@@ -106,7 +82,7 @@ TEST_F(StdItemGroupPage, Gtype2FlowsThreeItemsOverLines) {
                                       Block("SIZE=30,20\nGTYPE=2\nITEMGAP=2",
                                             "ITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n"));
   ASSERT_EQ(Run(def, "あいうえ,かきくけこ,さしす\n"), 0) << Log();
-  EXPECT_EQ(Page(), kHead + kTagsS + L("T 15,277 あいうえ") + L("T 37,277 か") +
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あいうえ") + L("T 37,277 か") +
                         L("T 15,271 きくけこ") + L("T 37,271 さ") + L("T 15,265 しす"));
   EXPECT_EQ(Log(), "");
 }
@@ -145,7 +121,7 @@ TEST_F(StdItemGroupPage, Gtype3PutsItsSeparatorBetweenTheValues) {
                 "ITEMSET=A,IA\nITEMSET=@DUMMY1,IS\nITEMSET=B,IB\nITEMSET=@DUMMY2,IS\n"
                 "ITEMSET=C,IC\nITEMSET=@DUMMY3,IS\n"));
   ASSERT_EQ(Run(def, "あい,かき,さし\n"), 0) << Log();
-  EXPECT_EQ(Page(), kHead + kTagsS + L("T 15,277 あい") + L("T 25,277 ・") + L("T 30,277 かき") +
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あい") + L("T 25,277 ・") + L("T 30,277 かき") +
                         L("T 40,277 ・") + L("T 15,271 さし"));
   EXPECT_EQ(Log(), "");
 }
@@ -159,7 +135,7 @@ TEST_F(StdItemGroupPage, TextLongerThanTheBlockIsReportedAndSetUnderTheMark) {
       {"A"}, FlowItems("S", "30,12") + Block("SIZE=30,12\nGTYPE=2\nITEMGAP=2", "ITEMSET=A,IA\n"),
       "ERRMODE=1000\n");
   ASSERT_EQ(Run(def, "あいうえおかきくけこさしすせそ\n"), 0) << Log();
-  EXPECT_EQ(Page(), kHead + kTagsS + L("T 15,277 あいうえおか") + L("T 15,271 きくけこさし") +
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あいうえおか") + L("T 15,271 きくけこさし") +
                         L("T 15,265 すせそ"));
   EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:A, ITEMDEF:IA, "
                                   "STYLE:S, 項目値:あいうえおかきくけこさしすせそ") +
