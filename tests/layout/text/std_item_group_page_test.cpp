@@ -141,3 +141,26 @@ TEST_F(StdItemGroupPage, TextLongerThanTheBlockIsReportedAndSetUnderTheMark) {
                                   "STYLE:S, 項目値:あいうえおかきくけこさしすせそ") +
                        "\r\n");
 }
+
+// A group block of free size shrinks to its flow: across to the depth of
+// its last line plus that line's extent, along to the length its lines
+// reach (not to the room left after the last text). The block may be 95 mm
+// wide (100 - 5) and 35 mm high: あい 0-10, かき from 12 to 22 on the
+// first line (d 0, extent 5): BK becomes 22 x 5, from (15, 282) to
+// (37, 277); the entries' boxes (10 x 5, all at the flow's origin) reach
+// less. IZ stands 1 mm right of BK, its top at BK's top: its box (38, 276)
+// to (68, 282) holds its line at the bottom, 276.
+TEST_F(StdItemGroupPage, FreeGroupBlockShrinksToItsFlow) {
+  const std::string items =
+      Item("IA", "STYLEREF=S\nSIZE=10,5\nXPOS=0,L,P,L\nYPOS=0,T,P,T") +
+      Item("IB", "STYLEREF=S\nSIZE=10,5\nXPOS=0,L,A,R\nYPOS=0,T,A,T") +
+      Item("IZ", "STYLEREF=S\nSIZE=30,6\nXPOS=1,L,BK,R\nYPOS=0,T,BK,T");
+  std::string def = Definition(
+      {"A", "B", "Z"},
+      items + Block("SIZE=FREE,FREE\nGTYPE=2\nITEMGAP=2", "ITEMSET=A,IA\nITEMSET=B,IB\n"));
+  def.replace(def.find("BLKITEM=BK\n"), 11, "BLKITEM=BK\nITEMSET=Z,IZ\n");
+  ASSERT_EQ(Run(def, "あい,かき,z\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あい") + L("T 27,277 かき") +
+                        L("T 38,276 z"));
+  EXPECT_EQ(Log(), "");
+}
