@@ -262,10 +262,57 @@ std::string OctalEscape(unsigned char byte) {
 std::size_t NumberToken(std::string& out, std::string_view text) { return GetNumStr(out, text); }
 
 std::size_t NumberValue(double& out, std::string_view text) {
-    std::string token;
-    std::size_t end = NumberToken(token, text);
-    out = StrToDbl(token);
-    return end;
+    const NumberSpan span = ScanNumber(text);
+    out = span.value;
+    return span.end;
+}
+
+NumberSpan ScanNumber(std::string_view text) {
+    NumberSpan span;
+    const char* const s = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size && (s[i] == ' ' || s[i] == '\t' || s[i] == ',')) ++i;
+    span.start = i;
+    const bool negative = i < size && s[i] == '-';
+    if (negative) ++i;
+    // The digits up to a second point are the number; its digits as an
+    // integer below 2^53 over an exact power of ten is the correctly
+    // rounded value. Longer numbers take the general reading.
+    const std::size_t first = i;
+    std::uint64_t mantissa = 0;
+    int decimals = 0;
+    bool point = false;
+    bool exact = true;
+    bool inNumber = true;
+    for (; i < size; ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (!inNumber) continue;
+            if (mantissa >= (std::uint64_t{1} << 53) / 10) exact = false;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.') {
+            if (point) inNumber = false;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    span.end = i;
+    // A number begins with a digit or a point and a digit ("-" and "." alone
+    // are 0).
+    const bool digitFirst = first < i && (s[first] != '.' || (first + 1 < i && s[first + 1] >= '0' && s[first + 1] <= '9'));
+    if (!digitFirst) return span;
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exact && decimals <= 22) {
+        const double value = static_cast<double>(mantissa) / kPowers[decimals];
+        span.value = negative ? -value : value;
+    } else {
+        span.value = StrToDbl(text.substr(span.start, span.end - span.start));
+    }
+    return span;
 }
 
 std::size_t WordToken(std::string& out, std::string_view text) {

@@ -48,6 +48,17 @@ std::string OctalEscape(unsigned char byte);
 std::size_t NumberToken(std::string& out, std::string_view text);
 // NumberToken, then the text read as a double (an empty token gives 0.0).
 std::size_t NumberValue(double& out, std::string_view text);
+
+// The number token of NumberToken found in text, without a copy, and its
+// value as NumberValue reads it: [start, end) is the token, end the index
+// after it. The drawing lines of a page file are read this way, a number
+// at a time.
+struct NumberSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    double value = 0.0;
+};
+NumberSpan ScanNumber(std::string_view text);
 // Skips blanks, tabs and commas; a token that begins with a double quote
 // runs to the next one (both dropped, blanks kept, an unclosed quote to the
 // end of the text); any other token ends at a blank or at the end.
