@@ -57,9 +57,9 @@ void CEpsFile::WriteDirect(std::string_view bytes) {
 // "x y" in points with six decimals, then the operator, formed in place.
 void CEpsFile::PointLine(double x, double y, std::string_view op) {
     char line[2 * kMaxFixedText + 16];
-    char* p = WriteMmToPt(line, x, 6);
+    char* p = WriteMmToPt6(line, x);
     *p++ = ' ';
-    p = WriteMmToPt(p, y, 6);
+    p = WriteMmToPt6(p, y);
     std::memcpy(p, op.data(), op.size());
     WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line) + op.size()));
     m_dCurX = x;

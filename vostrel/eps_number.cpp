@@ -53,26 +53,18 @@ constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 inline void PutPair(char* p, std::uint32_t r) { std::memcpy(p, kDigitPairs + 2 * r, 2); }
 
 // The digits of v at p, at least one; the end. The integer parts of the
-// body's numbers are short: up to four digits take no loop.
+// body's numbers are short: below 10^4 the digits are formed four at a
+// time and the leading zeros dropped without a branch (four bytes are
+// written at p in any case).
 inline char* PutInteger(char* p, std::uint64_t v) {
-    if (v < 10) {
-        *p = static_cast<char>('0' + v);
-        return p + 1;
-    }
-    if (v < 100) {
-        PutPair(p, static_cast<std::uint32_t>(v));
-        return p + 2;
-    }
     if (v < 10000) {
         const auto w = static_cast<std::uint32_t>(v);
-        if (w < 1000) {
-            *p = static_cast<char>('0' + w / 100);
-            PutPair(p + 1, w % 100);
-            return p + 3;
-        }
-        PutPair(p, w / 100);
-        PutPair(p + 2, w % 100);
-        return p + 4;
+        char four[8] = {};
+        PutPair(four, w / 100);
+        PutPair(four + 2, w % 100);
+        const int lead = (w < 10) + (w < 100) + (w < 1000);
+        std::memcpy(p, four + lead, 4);
+        return p + 4 - lead;
     }
     char digits[20];
     char* q = digits + sizeof digits;
@@ -235,6 +227,18 @@ char* WriteFixed(char* dst, double x, int n) {
     AppendExactFixed(text, x, n);
     std::memcpy(dst, text.data(), text.size());
     return dst + text.size();
+}
+
+char* WriteMmToPt4(char* dst, double x) {
+    const double pt = x * 72 / 25.4;
+    if (char* end = FormatFixedFast<4>(dst, pt)) return end;
+    return WriteFixed(dst, pt, 4);
+}
+
+char* WriteMmToPt6(char* dst, double x) {
+    const double pt = x * 72 / 25.4;
+    if (char* end = FormatFixedFast<6>(dst, pt)) return end;
+    return WriteFixed(dst, pt, 6);
 }
 
 std::string FormatFixed(double x, int n) {

@@ -34,6 +34,9 @@ inline constexpr std::size_t kMaxFixedText = 340;
 // place this way.
 char* WriteFixed(char* dst, double x, int n);
 inline char* WriteMmToPt(char* dst, double x, int n) { return WriteFixed(dst, x * 72 / 25.4, n); }
+// The same with four and six decimals, the path operators' numbers.
+char* WriteMmToPt4(char* dst, double x);
+char* WriteMmToPt6(char* dst, double x);
 
 // x with exactly n decimals, as "%.*f" writes it in the C locale.
 std::string FixedDecimals(double x, int n);

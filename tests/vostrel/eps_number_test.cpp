@@ -124,6 +124,17 @@ TEST(EpsNumberFormat, MillimetresToPoints) {
     EXPECT_EQ("841.8898", MmToPt4(297));
     EXPECT_EQ("0", MmToPt4(0.00001));
     EXPECT_EQ("-72", MmToPt(-25.4, 2));
+    // The path operators' in-place forms, over the page's millimetres.
+    std::uint64_t seed = 777;
+    for (int i = 0; i < 300000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        double mm = static_cast<double>(static_cast<std::int64_t>(seed >> 40) - (1 << 23)) / 1000;
+        if (i % 3 == 1) mm = std::round(mm * 100) / 100;
+        if (i % 3 == 2) mm *= 1e4;
+        char buf[2 * kMaxFixedText];
+        ASSERT_EQ(PrintfReference(mm * 72 / 25.4, 4), std::string(buf, WriteMmToPt4(buf, mm))) << mm;
+        ASSERT_EQ(PrintfReference(mm * 72 / 25.4, 6), std::string(buf, WriteMmToPt6(buf, mm))) << mm;
+    }
 }
 
 TEST(EpsNumberFormat, TheProcessLocaleDoesNotChangeThePoint) {
