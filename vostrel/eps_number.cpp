@@ -1,6 +1,7 @@
 #include "eps_number.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -52,19 +53,26 @@ constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 // Copies the two digits of r (below 100) to p.
 inline void PutPair(char* p, std::uint32_t r) { std::memcpy(p, kDigitPairs + 2 * r, 2); }
 
+// The two digits of r (below 100) as the bytes of a 16-bit value.
+inline std::uint32_t PairBytes(std::uint32_t r) {
+    std::uint16_t pair;
+    std::memcpy(&pair, kDigitPairs + 2 * r, 2);
+    return pair;
+}
+
 // The digits of v at p, at least one; the end. The integer parts of the
-// body's numbers are short: below 10^4 the digits are formed four at a
-// time and the leading zeros dropped without a branch (four bytes are
-// written at p in any case).
+// body's numbers are short: below 10^4 the four digits are formed in a
+// register and the leading zeros shifted out without a branch (four bytes
+// are written at p in any case).
 inline char* PutInteger(char* p, std::uint64_t v) {
-    if (v < 10000) {
-        const auto w = static_cast<std::uint32_t>(v);
-        char four[8] = {};
-        PutPair(four, w / 100);
-        PutPair(four + 2, w % 100);
-        const int lead = (w < 10) + (w < 100) + (w < 1000);
-        std::memcpy(p, four + lead, 4);
-        return p + 4 - lead;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (v < 10000) {
+            const auto w = static_cast<std::uint32_t>(v);
+            const int lead = (w < 10) + (w < 100) + (w < 1000);
+            const std::uint32_t digits = (PairBytes(w / 100) | PairBytes(w % 100) << 16) >> (8 * lead);
+            std::memcpy(p, &digits, 4);
+            return p + 4 - lead;
+        }
     }
     char digits[20];
     char* q = digits + sizeof digits;
@@ -96,6 +104,12 @@ inline void PutDecimals(char* p, std::uint32_t d) {
         PutPair(p, d / 10000);
         d %= 10000;
         p += 2;
+    }
+    if constexpr (N >= 4 && std::endian::native == std::endian::little) {
+        // The last four digits in one store.
+        const std::uint32_t four = PairBytes(d / 100) | PairBytes(d % 100) << 16;
+        std::memcpy(p, &four, 4);
+        return;
     }
     if constexpr (N >= 4) {
         PutPair(p, d / 100);
