@@ -31,7 +31,7 @@ inline std::string MmToPt4(double x) { return MmToPt(x, 4); }
 inline constexpr std::size_t kMaxFixedText = 340;
 // FormatFixed(x, n) written at dst, which has room for kMaxFixedText
 // bytes; returns the end of the text. Lines of many numbers are formed in
-// place this way.
+// place this way. A few bytes past the end may be overwritten.
 char* WriteFixed(char* dst, double x, int n);
 inline char* WriteMmToPt(char* dst, double x, int n) { return WriteFixed(dst, x * 72 / 25.4, n); }
 // The same with four and six decimals, the path operators' numbers.
