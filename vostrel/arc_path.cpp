@@ -23,9 +23,9 @@ constexpr double kEps = 1e-9;
 
 // "x y" in points with four decimals, written at dst; the end.
 char* WritePair(char* dst, const PointD& p) {
-    dst = WriteMmToPt(dst, p.x, 4);
+    dst = WriteMmToPt4(dst, p.x);
     *dst++ = ' ';
-    return WriteMmToPt(dst, p.y, 4);
+    return WriteMmToPt4(dst, p.y);
 }
 
 // A line of pairs and its operator, formed in place.

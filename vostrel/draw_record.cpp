@@ -21,16 +21,24 @@ bool IsBlockEnd(std::string_view line, std::string_view letters) {
 // A number token stands at the start of text (after blanks, tabs and
 // commas).
 bool HoldsNumber(std::string_view text) {
-    std::string token;
-    NumberToken(token, text);
-    return !token.empty() && token != "-";
+    const NumberSpan span = ScanNumber(text);
+    const std::size_t length = span.end - span.start;
+    return length > 1 || (length == 1 && text[span.start] != '-');
 }
 
 }  // namespace
 
-double CDrawRecord::Number(Field f) const { return StrToDbl(m_Fields[f]); }
+void CDrawRecord::SetField(Field f, std::string_view text) {
+    m_Fields[f].assign(text);
+    m_Numbers[f] = StrToDbl(text);
+}
 
-std::size_t CDrawRecord::ParseNumber(std::string_view text, Field f) { return NumberToken(m_Fields[f], text); }
+std::size_t CDrawRecord::ParseNumber(std::string_view text, Field f) {
+    const NumberSpan span = ScanNumber(text);
+    m_Fields[f].assign(text.data() + span.start, span.end - span.start);
+    m_Numbers[f] = span.value;
+    return span.end;
+}
 
 std::size_t CDrawRecord::ParseOptions(std::string_view text, bool textLine) {
     m_cDirection = m_cClosure = m_cLineColor = m_cAreaColor = m_cTextColor = 0;
@@ -84,7 +92,7 @@ std::size_t CDrawRecord::ParsePoint(std::string_view text, int slot) {
         ++i;
         i += ParseNumber(From(text, i), y);
     } else {
-        m_Fields[y].clear();
+        ClearField(y);
     }
     return i;
 }
@@ -136,8 +144,8 @@ int CDrawRecord::ParseLine(std::string_view line, CAnsiText& ansi) {
             options(1);
             point(0);
             number(kRadius);
-            m_Fields[kStartAngle] = "0";
-            m_Fields[kEndAngle] = "360";
+            SetField(kStartAngle, "0");
+            SetField(kEndAngle, "360");
             SetKind(kKindCircle);
             return 0;
         case 'E':
@@ -287,8 +295,8 @@ void CDrawRecord::ParseImageLine(std::string_view line, CAnsiText& ansi) {
         i += ParseNumber(From(line, i), kImageValue1);
         ParseNumber(From(line, i), kImageValue2);
     } else {
-        m_Fields[kImageValue1].clear();
-        m_Fields[kImageValue2].clear();
+        ClearField(kImageValue1);
+        ClearField(kImageValue2);
     }
     SetKind(kKindImage);
 }

@@ -78,6 +78,7 @@ public:
     // Every field empty.
     void ClearFields() {
         for (std::string& f : m_Fields) f.clear();
+        m_Numbers.fill(0.0);
     }
 
     std::uint32_t GetKind() const { return m_nKind; }
@@ -89,8 +90,9 @@ public:
     void ClearClip() { ClearKind(kKindClip); }
 
     const std::string& Text(Field f) const { return m_Fields[f]; }
-    double Number(Field f) const;
-    void SetField(Field f, std::string_view text) { m_Fields[f].assign(text); }
+    // The field's text read as a number (an empty text is 0).
+    double Number(Field f) const { return m_Numbers[f]; }
+    void SetField(Field f, std::string_view text);
 
     // Option letters: 0 when absent.
     char m_cDirection = 0;   // 'R' (R) or 'L' (L alone)
@@ -120,7 +122,13 @@ private:
     // tag, by the blocks that are open.
     int ParseBlockLine(std::string_view line, CAnsiText& ansi);
     std::size_t ParseNumber(std::string_view text, Field f);
+    void ClearField(Field f) {
+        m_Fields[f].clear();
+        m_Numbers[f] = 0.0;
+    }
 
     std::uint32_t m_nKind = 0;
     std::array<std::string, kFieldCount> m_Fields;
+    // The number of each number field, read once when the field is set.
+    std::array<double, kFieldCount> m_Numbers{};
 };

@@ -1,6 +1,7 @@
 #include "eps_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "eps_number.h"
@@ -24,17 +25,31 @@ bool IsNumberToken(std::string_view t) {
     return digit;
 }
 
-// The blank-separated tokens of a line.
-std::vector<std::string_view> Tokens(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The last four blank-separated tokens of a line, in order, and how many
+// tokens it has (counted up to five).
+struct LastTokens {
+    std::array<std::string_view, 4> tokens;
+    int count = 0;
+};
+
+LastTokens LastFourTokens(std::string_view line) {
+    LastTokens t;
+    std::size_t end = line.size();
+    for (;;) {
+        while (end > 0 && IsBlank(line[end - 1])) --end;
+        if (end == 0) return t;
+        std::size_t start = end;
+        while (start > 0 && !IsBlank(line[start - 1])) --start;
+        if (t.count == 4) {
+            t.count = 5;
+            return t;
+        }
+        t.tokens[static_cast<std::size_t>(3 - t.count)] = line.substr(start, end - start);
+        ++t.count;
+        end = start;
     }
-    return out;
 }
 
 bool NonZero(std::string_view number) { return number.find_first_of("123456789") != std::string_view::npos; }
@@ -57,9 +72,9 @@ void CEpsFile::WriteDirect(std::string_view bytes) {
 // "x y" in points with six decimals, then the operator, formed in place.
 void CEpsFile::PointLine(double x, double y, std::string_view op) {
     char line[2 * kMaxFixedText + 16];
-    char* p = WriteMmToPt(line, x, 6);
+    char* p = WriteMmToPt6(line, x);
     *p++ = ' ';
-    p = WriteMmToPt(p, y, 6);
+    p = WriteMmToPt6(p, y);
     std::memcpy(p, op.data(), op.size());
     WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line) + op.size()));
     m_dCurX = x;
@@ -136,14 +151,13 @@ unsigned ProcessColorsOfLine(std::string_view line) {
     char op = line.back();
     if (op == 'x' || op == 'X') return CEpsFile::kAllColors;  // custom colours of placed art
     if (op != 'k' && op != 'K') return 0;
-    std::vector<std::string_view> tokens = Tokens(line.substr(0, line.size() - 1));
-    if (tokens.size() == 1) return IsNumberToken(tokens[0]) && NonZero(tokens[0]) ? unsigned{CEpsFile::kBlack} : 0u;
-    if (tokens.size() < 4) return 0;
+    const LastTokens last = LastFourTokens(line.substr(0, line.size() - 1));
+    if (last.count == 1) return IsNumberToken(last.tokens[3]) && NonZero(last.tokens[3]) ? unsigned{CEpsFile::kBlack} : 0u;
+    if (last.count < 4) return 0;
     unsigned colors = 0;
     const unsigned bits[4] = {CEpsFile::kCyan, CEpsFile::kMagenta, CEpsFile::kYellow, CEpsFile::kBlack};
     for (std::size_t i = 0; i < 4; ++i) {
-        std::string_view t = tokens[tokens.size() - 4 + i];
-        if (IsNumberToken(t) && NonZero(t)) colors |= bits[i];
+        if (IsNumberToken(last.tokens[i]) && NonZero(last.tokens[i])) colors |= bits[i];
     }
     return colors;
 }

@@ -1,6 +1,7 @@
 #include "eps_number.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -49,76 +50,125 @@ constexpr char kDigitPairs[] =
 
 constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
-// Writes the two digits of r (below 100) in front of p.
-inline char* PutPair(char* p, std::uint64_t r) {
-    p -= 2;
-    p[0] = kDigitPairs[2 * r];
-    p[1] = kDigitPairs[2 * r + 1];
-    return p;
+// Copies the two digits of r (below 100) to p.
+inline void PutPair(char* p, std::uint32_t r) { std::memcpy(p, kDigitPairs + 2 * r, 2); }
+
+// The two digits of r (below 100) as the bytes of a 16-bit value.
+inline std::uint32_t PairBytes(std::uint32_t r) {
+    std::uint16_t pair;
+    std::memcpy(&pair, kDigitPairs + 2 * r, 2);
+    return pair;
 }
 
-// The digits of v in front of p, at least one.
+// The digits of v at p, at least one; the end. The integer parts of the
+// body's numbers are short: below 10^4 the four digits are formed in a
+// register and the leading zeros shifted out without a branch (four bytes
+// are written at p in any case).
 inline char* PutInteger(char* p, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (v < 10000) {
+            const auto w = static_cast<std::uint32_t>(v);
+            const int lead = (w < 10) + (w < 100) + (w < 1000);
+            const std::uint32_t digits = (PairBytes(w / 100) | PairBytes(w % 100) << 16) >> (8 * lead);
+            std::memcpy(p, &digits, 4);
+            return p + 4 - lead;
+        }
+    }
+    char digits[20];
+    char* q = digits + sizeof digits;
     while (v >= 100) {
-        p = PutPair(p, v % 100);
+        q -= 2;
+        PutPair(q, static_cast<std::uint32_t>(v % 100));
         v /= 100;
     }
-    if (v >= 10) return PutPair(p, v);
-    *--p = static_cast<char>('0' + v);
-    return p;
+    if (v >= 10) {
+        q -= 2;
+        PutPair(q, static_cast<std::uint32_t>(v));
+    } else {
+        *--q = static_cast<char>('0' + v);
+    }
+    const auto n = static_cast<std::size_t>(digits + sizeof digits - q);
+    std::memcpy(p, q, n);
+    return p + n;
 }
 
-// x with N decimals (0 to 6), written backwards so that it ends at end,
-// where x * 10^N can be rounded without the product's rounding error
-// deciding the digit: the start of the text, or null for the general
-// conversion (near a tie, large numbers, others). N is a constant, so that
-// every division is a multiplication.
+// Exactly N digits of d (below 10^N) at p, leading zeros included.
 template <int N>
-char* FormatFixedFast(char* end, double x) {
+inline void PutDecimals(char* p, std::uint32_t d) {
+    if constexpr (N % 2 == 1) {
+        p[0] = static_cast<char>('0' + d / static_cast<std::uint32_t>(kPow10[N - 1]));
+        d %= static_cast<std::uint32_t>(kPow10[N - 1]);
+        ++p;
+    }
+    if constexpr (N >= 6) {
+        PutPair(p, d / 10000);
+        d %= 10000;
+        p += 2;
+    }
+    if constexpr (N >= 4 && std::endian::native == std::endian::little) {
+        // The last four digits in one store.
+        const std::uint32_t four = PairBytes(d / 100) | PairBytes(d % 100) << 16;
+        std::memcpy(p, &four, 4);
+        return;
+    }
+    if constexpr (N >= 4) {
+        PutPair(p, d / 100);
+        d %= 100;
+        p += 2;
+    }
+    if constexpr (N >= 2) PutPair(p, d);
+}
+
+// x with N decimals (0 to 6) written at dst, rounded half away from zero
+// on x's exact value, trailing zeros and a bare point cut: the end of the
+// text, or null where this conversion does not apply (numbers of 8e12
+// units and more, which the general conversion takes). N is a constant,
+// so that every division is a multiplication.
+template <int N>
+char* FormatFixedFast(char* dst, double x) {
     constexpr std::uint64_t kScale = kPow10[N];
-    // Below 2^43 the product is off by less than 2^-10 from the exact one,
-    // inside the margin kept around a tie.
-    const double scaled = std::fabs(x) * static_cast<double>(kScale);
+    const double ax = std::fabs(x);
+    const double scaled = ax * static_cast<double>(kScale);
     if (!(scaled < 8.0e12)) return nullptr;
-    // The conversion truncates exactly: the floor.
+    // The conversion truncates exactly: the floor; below 2^43 the
+    // difference is exact too.
     const auto whole = static_cast<std::uint64_t>(scaled);
-    const double frac = scaled - static_cast<double>(whole);
-    if (std::fabs(frac - 0.5) <= 1e-3) return nullptr;
-    const std::uint64_t v = whole + (frac > 0.5 ? 1 : 0);
-    char* p = end;
+    const double rest = scaled - static_cast<double>(whole);
+    // The product was rounded by less than half its last place, which is at
+    // most 2^-11 here: only a rest of exactly one half leaves the side of
+    // the tie to the rounding error, which the fused multiply gives exactly.
+    bool up = rest > 0.5;
+    if (rest == 0.5) up = std::fma(ax, static_cast<double>(kScale), -scaled) >= 0.0;
+    const std::uint64_t v = whole + (up ? 1 : 0);
+    char* p = dst;
     if (v == 0) {
-        *--p = '0';
+        *p = '0';
+        return p + 1;
+    }
+    if (x < 0) *p++ = '-';
+    if constexpr (N == 0) {
+        return PutInteger(p, v);
+    } else {
+        p = PutInteger(p, v / kScale);
+        const auto decimals = static_cast<std::uint32_t>(v % kScale);
+        if (decimals == 0) return p;
+        *p++ = '.';
+        PutDecimals<N>(p, decimals);
+        p += N;
+        while (p[-1] == '0') --p;
         return p;
     }
-    std::uint64_t decimals = v % kScale;
-    if (decimals != 0) {
-        // Trailing zeros of the decimals are dropped, a bare point with them.
-        int places = N;
-        while (decimals % 10 == 0) {
-            decimals /= 10;
-            --places;
-        }
-        for (; places >= 2; places -= 2) {
-            p = PutPair(p, decimals % 100);
-            decimals /= 100;
-        }
-        if (places == 1) *--p = static_cast<char>('0' + decimals);
-        *--p = '.';
-    }
-    p = PutInteger(p, v / kScale);
-    if (x < 0) *--p = '-';
-    return p;
 }
 
-char* FormatFixedFast(char* end, double x, int n) {
+char* FormatFixedFast(char* dst, double x, int n) {
     switch (n) {
-        case 0: return FormatFixedFast<0>(end, x);
-        case 1: return FormatFixedFast<1>(end, x);
-        case 2: return FormatFixedFast<2>(end, x);
-        case 3: return FormatFixedFast<3>(end, x);
-        case 4: return FormatFixedFast<4>(end, x);
-        case 5: return FormatFixedFast<5>(end, x);
-        case 6: return FormatFixedFast<6>(end, x);
+        case 0: return FormatFixedFast<0>(dst, x);
+        case 1: return FormatFixedFast<1>(dst, x);
+        case 2: return FormatFixedFast<2>(dst, x);
+        case 3: return FormatFixedFast<3>(dst, x);
+        case 4: return FormatFixedFast<4>(dst, x);
+        case 5: return FormatFixedFast<5>(dst, x);
+        case 6: return FormatFixedFast<6>(dst, x);
         default: return nullptr;
     }
 }
@@ -181,26 +231,28 @@ void AppendExactFixed(std::string& out, double x, int n) {
 // the common case is formed here directly, the rest from the exact digits.
 void AppendFixedTo(std::string& out, double x, int n) {
     char buf[32];
-    char* const end = buf + sizeof buf;
-    if (const char* start = FormatFixedFast(end, x, n)) out.append(start, static_cast<std::size_t>(end - start));
+    if (const char* end = FormatFixedFast(buf, x, n)) out.append(buf, static_cast<std::size_t>(end - buf));
     else AppendExactFixed(out, x, n);
 }
 
 char* WriteFixed(char* dst, double x, int n) {
-    // The fast texts are at most 16 bytes (13 digits, a point, a sign) and
-    // end 16 bytes before the buffer's end: a copy of 16 bytes, one move,
-    // takes the whole text and what follows it, which dst has room for.
-    constexpr std::size_t kFastCopy = 16;
-    char buf[48];
-    char* const end = buf + sizeof buf - kFastCopy;
-    if (const char* start = FormatFixedFast(end, x, n)) {
-        std::memcpy(dst, start, kFastCopy);
-        return dst + (end - start);
-    }
+    if (char* end = FormatFixedFast(dst, x, n)) return end;
     std::string text;
     AppendExactFixed(text, x, n);
     std::memcpy(dst, text.data(), text.size());
     return dst + text.size();
+}
+
+char* WriteMmToPt4(char* dst, double x) {
+    const double pt = x * 72 / 25.4;
+    if (char* end = FormatFixedFast<4>(dst, pt)) return end;
+    return WriteFixed(dst, pt, 4);
+}
+
+char* WriteMmToPt6(char* dst, double x) {
+    const double pt = x * 72 / 25.4;
+    if (char* end = FormatFixedFast<6>(dst, pt)) return end;
+    return WriteFixed(dst, pt, 6);
 }
 
 std::string FormatFixed(double x, int n) {
@@ -228,10 +280,57 @@ std::string OctalEscape(unsigned char byte) {
 std::size_t NumberToken(std::string& out, std::string_view text) { return GetNumStr(out, text); }
 
 std::size_t NumberValue(double& out, std::string_view text) {
-    std::string token;
-    std::size_t end = NumberToken(token, text);
-    out = StrToDbl(token);
-    return end;
+    const NumberSpan span = ScanNumber(text);
+    out = span.value;
+    return span.end;
+}
+
+NumberSpan ScanNumber(std::string_view text) {
+    NumberSpan span;
+    const char* const s = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size && (s[i] == ' ' || s[i] == '\t' || s[i] == ',')) ++i;
+    span.start = i;
+    const bool negative = i < size && s[i] == '-';
+    if (negative) ++i;
+    // The digits up to a second point are the number; its digits as an
+    // integer below 2^53 over an exact power of ten is the correctly
+    // rounded value. Longer numbers take the general reading.
+    const std::size_t first = i;
+    std::uint64_t mantissa = 0;
+    int decimals = 0;
+    bool point = false;
+    bool exact = true;
+    bool inNumber = true;
+    for (; i < size; ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (!inNumber) continue;
+            if (mantissa >= (std::uint64_t{1} << 53) / 10) exact = false;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.') {
+            if (point) inNumber = false;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    span.end = i;
+    // A number begins with a digit or a point and a digit ("-" and "." alone
+    // are 0).
+    const bool digitFirst = first < i && (s[first] != '.' || (first + 1 < i && s[first + 1] >= '0' && s[first + 1] <= '9'));
+    if (!digitFirst) return span;
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exact && decimals <= 22) {
+        const double value = static_cast<double>(mantissa) / kPowers[decimals];
+        span.value = negative ? -value : value;
+    } else {
+        span.value = StrToDbl(text.substr(span.start, span.end - span.start));
+    }
+    return span;
 }
 
 std::size_t WordToken(std::string& out, std::string_view text) {

@@ -31,9 +31,12 @@ inline std::string MmToPt4(double x) { return MmToPt(x, 4); }
 inline constexpr std::size_t kMaxFixedText = 340;
 // FormatFixed(x, n) written at dst, which has room for kMaxFixedText
 // bytes; returns the end of the text. Lines of many numbers are formed in
-// place this way.
+// place this way. A few bytes past the end may be overwritten.
 char* WriteFixed(char* dst, double x, int n);
 inline char* WriteMmToPt(char* dst, double x, int n) { return WriteFixed(dst, x * 72 / 25.4, n); }
+// The same with four and six decimals, the path operators' numbers.
+char* WriteMmToPt4(char* dst, double x);
+char* WriteMmToPt6(char* dst, double x);
 
 // x with exactly n decimals, as "%.*f" writes it in the C locale.
 std::string FixedDecimals(double x, int n);
@@ -48,6 +51,17 @@ std::string OctalEscape(unsigned char byte);
 std::size_t NumberToken(std::string& out, std::string_view text);
 // NumberToken, then the text read as a double (an empty token gives 0.0).
 std::size_t NumberValue(double& out, std::string_view text);
+
+// The number token of NumberToken found in text, without a copy, and its
+// value as NumberValue reads it: [start, end) is the token, end the index
+// after it. The drawing lines of a page file are read this way, a number
+// at a time.
+struct NumberSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    double value = 0.0;
+};
+NumberSpan ScanNumber(std::string_view text);
 // Skips blanks, tabs and commas; a token that begins with a double quote
 // runs to the next one (both dropped, blanks kept, an unclosed quote to the
 // end of the text); any other token ends at a blank or at the end.

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 
@@ -123,6 +124,17 @@ TEST(EpsNumberFormat, MillimetresToPoints) {
     EXPECT_EQ("841.8898", MmToPt4(297));
     EXPECT_EQ("0", MmToPt4(0.00001));
     EXPECT_EQ("-72", MmToPt(-25.4, 2));
+    // The path operators' in-place forms, over the page's millimetres.
+    std::uint64_t seed = 777;
+    for (int i = 0; i < 300000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        double mm = static_cast<double>(static_cast<std::int64_t>(seed >> 40) - (1 << 23)) / 1000;
+        if (i % 3 == 1) mm = std::round(mm * 100) / 100;
+        if (i % 3 == 2) mm *= 1e4;
+        char buf[2 * kMaxFixedText];
+        ASSERT_EQ(PrintfReference(mm * 72 / 25.4, 4), std::string(buf, WriteMmToPt4(buf, mm))) << mm;
+        ASSERT_EQ(PrintfReference(mm * 72 / 25.4, 6), std::string(buf, WriteMmToPt6(buf, mm))) << mm;
+    }
 }
 
 TEST(EpsNumberFormat, TheProcessLocaleDoesNotChangeThePoint) {
@@ -161,6 +173,67 @@ TEST(EpsTokens, NumberTokenSkipsBlanksAndCommas) {
     EXPECT_EQ(3.0, v);
     NumberValue(v, "1.2.3");
     EXPECT_EQ(1.2, v);
+}
+
+// The one-pass reading of a number token finds the token NumberToken
+// copies and reads the value the C library's strtod reads from it (the
+// sign of a zero included), over a million tokens of the page file's
+// kinds and of the odd kinds: long mantissas, many decimals, a second
+// point, a minus or a point alone.
+TEST(EpsTokens, ScanNumberAgreesWithTheTokenAndStrtod) {
+    std::uint64_t seed = 4242;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    const char* const separators[] = {"", " ", ",", " ,\t", "\t"};
+    const char* const tails[] = {"", " 12", ",3", "x", "-4", "e5", ">"};
+    for (int i = 0; i < 1000000; ++i) {
+        std::string number;
+        if (next() % 4 == 0) number += '-';
+        const int kind = static_cast<int>(next() % 6);
+        auto digits = [&](int count) {
+            for (int d = 0; d < count; ++d) number += static_cast<char>('0' + next() % 10);
+        };
+        if (kind == 0) {  // the engine's numbers: "%.2f" and the like
+            digits(1 + static_cast<int>(next() % 4));
+            number += '.';
+            digits(1 + static_cast<int>(next() % 6));
+        } else if (kind == 1) {  // integers
+            digits(1 + static_cast<int>(next() % 8));
+        } else if (kind == 2) {  // past the exact mantissa, many decimals
+            digits(static_cast<int>(next() % 20));
+            number += '.';
+            digits(static_cast<int>(next() % 30));
+        } else if (kind == 3) {  // a second point
+            digits(static_cast<int>(next() % 4));
+            number += '.';
+            digits(static_cast<int>(next() % 4));
+            number += '.';
+            digits(static_cast<int>(next() % 4));
+        } else if (kind == 4) {  // a point first, or nothing of a number
+            number += next() % 2 ? "." : "";
+            digits(static_cast<int>(next() % 3));
+        } else {  // leading zeros
+            number += "000";
+            digits(static_cast<int>(next() % 5));
+            number += '.';
+            digits(static_cast<int>(next() % 5));
+        }
+        const std::string text = std::string(separators[next() % 5]) + number + tails[next() % 7];
+        std::string token;
+        const std::size_t tokenEnd = NumberToken(token, text);
+        const NumberSpan span = ScanNumber(text);
+        ASSERT_EQ(tokenEnd, span.end) << text;
+        ASSERT_EQ(token, text.substr(span.start, span.end - span.start)) << text;
+        const double reference = StrToDbl(token);
+        ASSERT_EQ(std::signbit(reference), std::signbit(span.value)) << text;
+        ASSERT_EQ(reference, span.value) << text;
+        // strtod reads the same prefix; it reads "-" and "-." as -0, the
+        // reader as 0.
+        const double c = std::strtod(token.c_str(), nullptr);
+        ASSERT_EQ(c, span.value) << text;
+    }
 }
 
 TEST(EpsTokens, WordTokenTakesQuotedNamesWhole) {
