@@ -26,6 +26,17 @@ struct CTextWriterState {
     // run of a vertical text holds double-byte characters.
     std::size_t m_nRunPos = 0;
     int m_nDoubleRun = 0;
+    // Room kept from one text object to the next: the lines of the object
+    // and of its outline copy, the text, one line, the font and its "Tf"
+    // head, the half-width characters and the string of one run.
+    std::string m_strObject;
+    std::string m_strOutlineCopy;
+    std::string m_strText;
+    std::string m_strLine;
+    std::string m_strFont;
+    std::string m_strFontHead;
+    std::string m_strHalfChars;
+    std::string m_strRun;
 };
 
 // The text record as one text object. counter: text objects written since
