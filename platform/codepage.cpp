@@ -258,10 +258,6 @@ bool WideToAnsi(std::u16string_view wide, std::string& out, bool* lossy) {
     return Utf8ToAnsi(utf8, out, lossy);
 }
 
-bool IsAnsiLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 std::string AnsiPathToNative(std::string_view ansiPath) {
     std::string out;
     if (IsAscii(ansiPath)) {

@@ -204,8 +204,10 @@ long GetPitch(const char* font, char ch, double* pitch, int flags) {
     *pitch = 0.5;
     if ((flags & kFlagHankaku) && IsHankakuChar(g_FontMap.m_strHankaku, c)) return 0;
     flags &= ~kFlagHankaku;
-    std::string name = Str(font);
-    if ((flags & kFlagByNumber) && !IsFontNumber(name.c_str())) flags &= ~kFlagByNumber;
+    // Texts are measured byte by byte: the name is copied only where the
+    // current font does not answer.
+    const char* name = Str(font);
+    if ((flags & kFlagByNumber) && !IsFontNumber(name)) flags &= ~kFlagByNumber;
 
     if (flags & kFlagByNumber) {
         CFontPitchEntry* e = g_FontMap.FindByKey(name);
@@ -213,12 +215,12 @@ long GetPitch(const char* font, char ch, double* pitch, int flags) {
         e->m_bUsed = 1;
         *pitch = EntryPitch(*e, c);
         g_FontMap.m_pCurEntry = e;
-        WritePitch(c, name.c_str(), *pitch, e->m_strFace.c_str());
+        WritePitch(c, name, *pitch, e->m_strFace.c_str());
         return 0;
     }
     if (g_FontMap.GetCurPitch(name, c, pitch, flags)) {
         *pitch = EntryPitch(*g_FontMap.m_pCurEntry, c);
-        WritePitch(c, "-1", *pitch, name.c_str());
+        WritePitch(c, "-1", *pitch, name);
         return 0;
     }
     CFontPitchEntry* e = g_FontMap.FindByName(name);
