@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/cp932_table.h"
+
 namespace platform {
 namespace {
 
@@ -52,11 +54,6 @@ private:
 
 Converter& AnsiToUtf8Converter() {
     thread_local Converter c("UTF-8", "CP932");
-    return c;
-}
-
-Converter& Utf8ToAnsiConverter() {
-    thread_local Converter c("CP932", "UTF-8");
     return c;
 }
 
@@ -153,7 +150,9 @@ namespace {
 
 // UTF-8 -> CP932 where each unmappable character becomes `unmappable`;
 // with `invalid` set each byte of invalid UTF-8 becomes it too, else
-// invalid input fails. n counts the replacements.
+// invalid input fails. n counts the replacements. The characters are
+// looked up in the table built from iconv: the same mapping, without a
+// call into iconv for every field of a page.
 bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view unmappable,
                        const std::string_view* invalid, std::size_t& n) {
     out.clear();
@@ -161,26 +160,27 @@ bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view
         out.assign(utf8);
         return true;
     }
-    Converter& conv = Utf8ToAnsiConverter();
-    if (!conv.ok()) return false;
-    // iconv reports an unmappable character and malformed input alike; tell
-    // them apart by checking the input ourselves.
+    const Cp932Table& table = Cp932Table::Get();
+    if (!table.ok()) return false;
+    out.reserve(utf8.size());
     std::string_view rest = utf8;
     while (!rest.empty()) {
-        size_t consumed = 0;
-        Converter::Status st = conv.Run(rest, out, consumed);
-        if (st == Converter::Status::kDone) return true;
-        rest.remove_prefix(consumed);
         char32_t cp = 0;
-        size_t len = ValidUtf8Length(rest, &cp);
+        std::size_t len = ValidUtf8Length(rest, &cp);
         if (len == 0) {
             if (!invalid) return false;
             out += *invalid;
+            ++n;
             len = 1;
-        } else {
+        } else if (const std::uint16_t code = table.Find(cp); code == Cp932Table::kNone) {
             out += unmappable;
+            ++n;
+        } else if (code > 0xFF) {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        } else {
+            out += static_cast<char>(code);
         }
-        ++n;
         rest.remove_prefix(len);
     }
     return true;
