@@ -2,8 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/cp932_table.h"
 
@@ -162,27 +164,40 @@ bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view
     }
     const Cp932Table& table = Cp932Table::Get();
     if (!table.ok()) return false;
-    out.reserve(utf8.size());
+    // Room for the longest result: a character of two bytes or more gives
+    // at most two bytes, or one mark per character or byte.
+    const std::size_t widest = std::max<std::size_t>({2, unmappable.size(), invalid ? invalid->size() : 0});
+    out.resize(utf8.size() * widest);
+    char* dst = out.data();
+    const auto put = [&dst](std::string_view bytes) {
+        std::memcpy(dst, bytes.data(), bytes.size());
+        dst += bytes.size();
+    };
     std::string_view rest = utf8;
     while (!rest.empty()) {
-        char32_t cp = 0;
-        std::size_t len = ValidUtf8Length(rest, &cp);
+        const auto c0 = static_cast<unsigned char>(rest[0]);
+        char32_t cp = c0;
+        std::size_t len = c0 < 0x80 ? 1 : ValidUtf8Length(rest, &cp);
         if (len == 0) {
-            if (!invalid) return false;
-            out += *invalid;
+            if (!invalid) {
+                out.resize(static_cast<std::size_t>(dst - out.data()));
+                return false;
+            }
+            put(*invalid);
             ++n;
             len = 1;
         } else if (const std::uint16_t code = table.Find(cp); code == Cp932Table::kNone) {
-            out += unmappable;
+            put(unmappable);
             ++n;
         } else if (code > 0xFF) {
-            out += static_cast<char>(code >> 8);
-            out += static_cast<char>(code & 0xFF);
+            *dst++ = static_cast<char>(code >> 8);
+            *dst++ = static_cast<char>(code & 0xFF);
         } else {
-            out += static_cast<char>(code);
+            *dst++ = static_cast<char>(code);
         }
         rest.remove_prefix(len);
     }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
     return true;
 }
 

@@ -11,63 +11,9 @@
 #include "eps_font_names.h"
 #include "eps_number.h"
 #include "measure/font_pitch_map.h"
-#include "platform/ansi_width.h"
 #include "platform/codepage.h"
 #include "text_placement.h"
 #include "text_writer.h"
-
-namespace {
-
-// Millimetres to points for the font size.
-constexpr double kPointsPerMm = 2.834645669291339;
-
-void AppendOctal(std::string& out, unsigned char b) {
-    const char esc[4] = {'\\', static_cast<char>('0' + (b >> 6)), static_cast<char>('0' + ((b >> 3) & 7)),
-                         static_cast<char>('0' + (b & 7))};
-    out.append(esc, 4);
-}
-
-bool IsEscapedByBackslash(char c) {
-    switch (c) {
-        case '(': case ')': case '\\': case 'b': case 'f': case 'n': case 'r': case 't': return true;
-        default: return false;
-    }
-}
-
-// Writes the single byte at text[i] into a string operand; the number of
-// bytes taken (2 for an escape already present in the text).
-std::size_t AppendSingle(std::string& out, const std::string& text, std::size_t i) {
-    const char c = text[i];
-    if (c == '(' || c == ')') {
-        out += '\\';
-        out += c;
-        return 1;
-    }
-    if (c != '\\') {
-        out += c;
-        return 1;
-    }
-    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (i + 1 < text.size() && IsEscapedByBackslash(next)) {
-        // An escape present in the text stands as it is: "\(" stays one
-        // parenthesis, never a backslash and an open one.
-        out += '\\';
-        out += next;
-        return 2;
-    }
-    if (i + 1 < text.size() && next >= '0' && next <= '7') {
-        out += '\\';
-        return 1;
-    }
-    out += "\\\\";
-    return 1;
-}
-
-bool IsLead(const std::string& text, std::size_t i) {
-    return platform::IsAnsiLeadByte(static_cast<unsigned char>(text[i]));
-}
-
-}  // namespace
 
 int IsGaijiLead(const std::string& text) {
     if (text.empty()) return 0;
@@ -77,95 +23,10 @@ int IsGaijiLead(const std::string& text) {
 
 void VerticalFontName(std::string& line) { ApplyVerticalNameRule(line); }
 
-int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, const std::string* halfChars,
-               CTextWriterState& ws) {
-    std::size_t i = 0;
-    if (state == 1) ws.m_nDoubleRun = 1;
-    else i = ws.m_nRunPos;
-    int request = state < 2 ? 0 : (vertical ? (ws.m_nDoubleRun == 1 ? 2 : 1) : 0);
-    const bool half = halfChars != nullptr && !vertical;
-    const std::size_t n = text.size();
-    auto isHalf = [&](std::size_t k) {
-        return k < n && !IsLead(text, k) && halfChars->find(text[k]) != std::string::npos;
-    };
-    out = "(";
-    const char* suffix = "";
-    bool atEnd = true;
-    auto stopAt = [&](std::size_t pos, int newState) {
-        ws.m_nRunPos = pos;
-        state = newState;
-        atEnd = false;
-    };
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (platform::IsAnsiLeadByte(c)) {
-            if (i + 1 >= n) {
-                // A lead byte without its trail byte ends the text.
-                AppendOctal(out, c);
-                ++i;
-                continue;
-            }
-            unsigned char t = static_cast<unsigned char>(text[i + 1]);
-            if (c == 0x81 && t == 0xF6) {
-                t = 0x7C;
-                text[i + 1] = static_cast<char>(t);
-            } else if (vertical) {
-                if (ws.m_nDoubleRun == 0) {
-                    ws.m_nDoubleRun = 1;
-                    request = 1;
-                    stopAt(i, 3);
-                    break;
-                }
-                if (c == 0x81 && t == 0x7C) {
-                    t = 0x5C;
-                    text[i + 1] = static_cast<char>(t);
-                }
-            }
-            AppendOctal(out, c);
-            AppendOctal(out, t);
-            i += 2;
-            if (half && isHalf(i)) {
-                suffix = " 0 250 Tk";
-                stopAt(i, 3);
-                break;
-            }
-            continue;
-        }
-        if (vertical && ws.m_nDoubleRun == 1) {
-            ws.m_nDoubleRun = 0;
-            request = 2;
-            stopAt(i, 2);
-            break;
-        }
-        if (half && isHalf(i)) {
-            // Its full-width form, escaped like every double-byte character:
-            // a trail byte 0x5C ("ソ") must not escape the string's end.
-            const std::uint16_t wide = platform::AnsiSingleToDouble(c);
-            if (wide > 0xFF) {
-                AppendOctal(out, static_cast<unsigned char>(wide >> 8));
-                AppendOctal(out, static_cast<unsigned char>(wide & 0xFF));
-            } else {
-                AppendSingle(out, text, i);
-            }
-            suffix = isHalf(i + 1) ? " 0 500 Tk" : " 0 250 Tk";
-            stopAt(i + 1, 2);
-            break;
-        }
-        const std::size_t taken = AppendSingle(out, text, i);
-        if (half && isHalf(i + taken)) {
-            suffix = " 0 250 Tk";
-            stopAt(i + taken, 2);
-            break;
-        }
-        i += taken;
-    }
-    out += ") Tx";
-    out += suffix;
-    if (atEnd) state = 0;
-    return request;
-}
-
 namespace {
+
+// Millimetres to points for the font size.
+constexpr double kPointsPerMm = 2.834645669291339;
 
 // The lines of one text object, formed in memory and handed to the body
 // file at once; the outline copy beside them. Lines end with CR LF, as
@@ -206,16 +67,43 @@ private:
 // colour, and those are noted on their own.
 void HandOver(CEpsFile& body, const std::string& lines) { static_cast<CBufFile&>(body).WriteString(lines); }
 
-void NoteColourLine(CEpsFile& body, std::string_view line) { body.NoteProcessColors(ProcessColorsOfLine(line)); }
+// The process colours of a colour line: texts in a row mostly share their
+// colour, so the last line's answer is kept.
+void NoteColourLine(CEpsFile& body, std::string_view line, CTextWriterState& ws) {
+    if (line != ws.m_strColourLine) {
+        ws.m_strColourLine.assign(line);
+        ws.m_nColourLineColours = ProcessColorsOfLine(line);
+    }
+    body.NoteProcessColors(ws.m_nColourLineColours);
+}
 
-// The "Tf" line: "/name size " and the operands.
-void FormFontHead(std::string& head, const std::string& font, double sizePt) {
-    head.clear();
-    head += '/';
-    head += ReencodedFontName(font);
-    head += ' ';
-    AppendFixedTo(head, sizePt, 4);
-    head += ' ';
+// "/name " of a "Tf" line: the font under its re-encoded name.
+void FontNamePart(std::string& part, const std::string& font) {
+    part.assign(1, '/');
+    part += ReencodedFontName(font);
+    part += ' ';
+}
+
+// The size and the operands that follow the name part of a "Tf" line.
+void AppendSizeAndOperands(std::string& line, double sizePt) {
+    AppendFixedTo(line, sizePt, 4);
+    line += ' ';
+    AppendFixedTo(line, 0.88 * sizePt, 4);
+    line += ' ';
+    AppendFixedTo(line, -0.36 * sizePt, 4);
+    line += " Tf";
+}
+
+// The name part in its vertical form. The vertical-name rule changes
+// nothing in the size that follows the name (a number), so the name part
+// alone is turned, and the last one is kept: the fonts of a page are few.
+const std::string& VerticalNamePart(const std::string& part, CTextWriterState& ws) {
+    if (part != ws.m_strHorizontalPart) {
+        ws.m_strHorizontalPart = part;
+        ws.m_strVerticalPart = part;
+        VerticalFontName(ws.m_strVerticalPart);
+    }
+    return ws.m_strVerticalPart;
 }
 
 }  // namespace
@@ -241,7 +129,7 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     // Colour.
     if (mode == 2) {
         for (const std::string& line : ws.m_SavedColour) {
-            NoteColourLine(body, line);
+            NoteColourLine(body, line, ws);
             obj.Line(line);
         }
     } else {
@@ -249,7 +137,7 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
         const int kind = reader.TextColorKind();
         std::string& fill = ws.m_strLine;
         if (reader.GetTextFillOp(fill) > 1) {
-            NoteColourLine(body, fill);
+            NoteColourLine(body, fill, ws);
             obj.Line(fill);
             if (mode == 1) ws.m_SavedColour.push_back(fill);
         }
@@ -336,25 +224,18 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     const bool directionTaken = ts.Take(CTextAttr::kDirection);
     const double sizePt = ts.m_dSize * kPointsPerMm;
     if (state.m_nForcedTextState || fontChanged || sizeTaken || directionTaken) {
-        std::string& head = ws.m_strFontHead;
-        FormFontHead(head, font, sizePt);
+        std::string& namePart = ws.m_strFontNamePart;
+        FontNamePart(namePart, font);
         if (vertical) {
-            std::string& fontLine = ws.m_strHorizontalFont;
-            fontLine = head;
-            AppendFixedTo(fontLine, 0.88 * sizePt, 4);
-            fontLine += ' ';
-            AppendFixedTo(fontLine, -0.36 * sizePt, 4);
-            fontLine += " Tf";
-            VerticalFontName(head);
-            ws.m_strVerticalFont = head;
-            ws.m_strVerticalFont += "0 0 Tf";
+            ws.m_strHorizontalFont = namePart;
+            AppendSizeAndOperands(ws.m_strHorizontalFont, sizePt);
+            ws.m_strVerticalFont = VerticalNamePart(namePart, ws);
+            AppendFixedTo(ws.m_strVerticalFont, sizePt, 4);
+            ws.m_strVerticalFont += " 0 0 Tf";
             obj.Line(ws.m_strVerticalFont);
         } else {
-            AppendFixedTo(head, 0.88 * sizePt, 4);
-            head += ' ';
-            AppendFixedTo(head, -0.36 * sizePt, 4);
-            head += " Tf";
-            obj.Line(head);
+            AppendSizeAndOperands(namePart, sizePt);
+            obj.Line(namePart);
         }
     }
 
