@@ -19,6 +19,7 @@ Cp932Table::~Cp932Table() {
 
 void Cp932Table::FillPage(std::size_t page) const {
     std::lock_guard<std::mutex> lock(m_Converting);
+    if (m_Filled[page].load(std::memory_order_relaxed)) return;  // filled while this thread waited
     std::string utf8;
     for (char32_t cp = static_cast<char32_t>(page << 8); cp < static_cast<char32_t>((page + 1) << 8); ++cp) {
         if (cp >= 0xD800 && cp <= 0xDFFF) continue;  // surrogates are no characters
@@ -41,6 +42,7 @@ void Cp932Table::FillPage(std::size_t page) const {
         // Any other form would be no single CP932 character: the code point
         // counts as one CP932 cannot hold.
     }
+    m_Filled[page].store(true, std::memory_order_release);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -34,7 +35,7 @@ public:
     std::uint16_t Find(char32_t cp) const {
         if (cp >= 0x10000 || !ok()) return kNone;
         const std::size_t page = cp >> 8;
-        std::call_once(m_Filled[page], [this, page] { FillPage(page); });
+        if (!m_Filled[page].load(std::memory_order_acquire)) FillPage(page);
         return m_Codes[cp];
     }
 
@@ -44,9 +45,10 @@ private:
     void FillPage(std::size_t page) const;
 
     iconv_t m_cd;
-    // Pages may be filled from several threads; the converter is one.
+    // Pages may be asked for from several threads; one fills a page while
+    // the others wait, and the converter is one.
     mutable std::mutex m_Converting;
-    mutable std::array<std::once_flag, 256> m_Filled;
+    mutable std::array<std::atomic<bool>, 256> m_Filled{};
     mutable std::vector<std::uint16_t> m_Codes;
 };
 
