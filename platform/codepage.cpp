@@ -2,8 +2,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+
+#include "platform/cp932_table.h"
 
 namespace platform {
 namespace {
@@ -52,11 +56,6 @@ private:
 
 Converter& AnsiToUtf8Converter() {
     thread_local Converter c("UTF-8", "CP932");
-    return c;
-}
-
-Converter& Utf8ToAnsiConverter() {
-    thread_local Converter c("CP932", "UTF-8");
     return c;
 }
 
@@ -153,7 +152,9 @@ namespace {
 
 // UTF-8 -> CP932 where each unmappable character becomes `unmappable`;
 // with `invalid` set each byte of invalid UTF-8 becomes it too, else
-// invalid input fails. n counts the replacements.
+// invalid input fails. n counts the replacements. The characters are
+// looked up in the table built from iconv: the same mapping, without a
+// call into iconv for every field of a page.
 bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view unmappable,
                        const std::string_view* invalid, std::size_t& n) {
     out.clear();
@@ -161,28 +162,42 @@ bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view
         out.assign(utf8);
         return true;
     }
-    Converter& conv = Utf8ToAnsiConverter();
-    if (!conv.ok()) return false;
-    // iconv reports an unmappable character and malformed input alike; tell
-    // them apart by checking the input ourselves.
+    const Cp932Table& table = Cp932Table::Get();
+    if (!table.ok()) return false;
+    // Room for the longest result: a character of two bytes or more gives
+    // at most two bytes, or one mark per character or byte.
+    const std::size_t widest = std::max<std::size_t>({2, unmappable.size(), invalid ? invalid->size() : 0});
+    out.resize(utf8.size() * widest);
+    char* dst = out.data();
+    const auto put = [&dst](std::string_view bytes) {
+        std::memcpy(dst, bytes.data(), bytes.size());
+        dst += bytes.size();
+    };
     std::string_view rest = utf8;
     while (!rest.empty()) {
-        size_t consumed = 0;
-        Converter::Status st = conv.Run(rest, out, consumed);
-        if (st == Converter::Status::kDone) return true;
-        rest.remove_prefix(consumed);
-        char32_t cp = 0;
-        size_t len = ValidUtf8Length(rest, &cp);
+        const auto c0 = static_cast<unsigned char>(rest[0]);
+        char32_t cp = c0;
+        std::size_t len = c0 < 0x80 ? 1 : ValidUtf8Length(rest, &cp);
         if (len == 0) {
-            if (!invalid) return false;
-            out += *invalid;
+            if (!invalid) {
+                out.resize(static_cast<std::size_t>(dst - out.data()));
+                return false;
+            }
+            put(*invalid);
+            ++n;
             len = 1;
+        } else if (const std::uint16_t code = table.Find(cp); code == Cp932Table::kNone) {
+            put(unmappable);
+            ++n;
+        } else if (code > 0xFF) {
+            *dst++ = static_cast<char>(code >> 8);
+            *dst++ = static_cast<char>(code & 0xFF);
         } else {
-            out += unmappable;
+            *dst++ = static_cast<char>(code);
         }
-        ++n;
         rest.remove_prefix(len);
     }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
     return true;
 }
 
@@ -256,10 +271,6 @@ bool WideToAnsi(std::u16string_view wide, std::string& out, bool* lossy) {
     std::string utf8;
     if (!WideToUtf8(wide, utf8)) return false;
     return Utf8ToAnsi(utf8, out, lossy);
-}
-
-bool IsAnsiLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
 std::string AnsiPathToNative(std::string_view ansiPath) {

@@ -43,8 +43,9 @@ bool WideToAnsi(std::u16string_view wide, std::string& out, bool* lossy = nullpt
 void AppendUtf8(char32_t v, std::string& out);
 
 // Whether c is a lead byte of a CP932 double-byte character
-// (0x81-0x9F, 0xE0-0xFC), independent of the process locale.
-bool IsAnsiLeadByte(unsigned char c);
+// (0x81-0x9F, 0xE0-0xFC), independent of the process locale. Inline: the
+// text writers and measurers ask it for every byte.
+inline bool IsAnsiLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // A path or name given in the ANSI code page as a name of the Linux file
 // system (UTF-8). Bytes that are not valid CP932 are kept as they are.

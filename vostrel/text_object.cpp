@@ -11,63 +11,9 @@
 #include "eps_font_names.h"
 #include "eps_number.h"
 #include "measure/font_pitch_map.h"
-#include "platform/ansi_width.h"
 #include "platform/codepage.h"
 #include "text_placement.h"
 #include "text_writer.h"
-
-namespace {
-
-// Millimetres to points for the font size.
-constexpr double kPointsPerMm = 2.834645669291339;
-
-void AppendOctal(std::string& out, unsigned char b) {
-    const char esc[4] = {'\\', static_cast<char>('0' + (b >> 6)), static_cast<char>('0' + ((b >> 3) & 7)),
-                         static_cast<char>('0' + (b & 7))};
-    out.append(esc, 4);
-}
-
-bool IsEscapedByBackslash(char c) {
-    switch (c) {
-        case '(': case ')': case '\\': case 'b': case 'f': case 'n': case 'r': case 't': return true;
-        default: return false;
-    }
-}
-
-// Writes the single byte at text[i] into a string operand; the number of
-// bytes taken (2 for an escape already present in the text).
-std::size_t AppendSingle(std::string& out, const std::string& text, std::size_t i) {
-    const char c = text[i];
-    if (c == '(' || c == ')') {
-        out += '\\';
-        out += c;
-        return 1;
-    }
-    if (c != '\\') {
-        out += c;
-        return 1;
-    }
-    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (i + 1 < text.size() && IsEscapedByBackslash(next)) {
-        // An escape present in the text stands as it is: "\(" stays one
-        // parenthesis, never a backslash and an open one.
-        out += '\\';
-        out += next;
-        return 2;
-    }
-    if (i + 1 < text.size() && next >= '0' && next <= '7') {
-        out += '\\';
-        return 1;
-    }
-    out += "\\\\";
-    return 1;
-}
-
-bool IsLead(const std::string& text, std::size_t i) {
-    return platform::IsAnsiLeadByte(static_cast<unsigned char>(text[i]));
-}
-
-}  // namespace
 
 int IsGaijiLead(const std::string& text) {
     if (text.empty()) return 0;
@@ -77,99 +23,87 @@ int IsGaijiLead(const std::string& text) {
 
 void VerticalFontName(std::string& line) { ApplyVerticalNameRule(line); }
 
-int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, const std::string* halfChars,
-               CTextWriterState& ws) {
-    std::size_t i = 0;
-    if (state == 1) ws.m_nDoubleRun = 1;
-    else i = ws.m_nRunPos;
-    int request = state < 2 ? 0 : (vertical ? (ws.m_nDoubleRun == 1 ? 2 : 1) : 0);
-    const bool half = halfChars != nullptr && !vertical;
-    const std::size_t n = text.size();
-    auto isHalf = [&](std::size_t k) {
-        return k < n && !IsLead(text, k) && halfChars->find(text[k]) != std::string::npos;
-    };
-    out = "(";
-    const char* suffix = "";
-    bool atEnd = true;
-    auto stopAt = [&](std::size_t pos, int newState) {
-        ws.m_nRunPos = pos;
-        state = newState;
-        atEnd = false;
-    };
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (platform::IsAnsiLeadByte(c)) {
-            if (i + 1 >= n) {
-                // A lead byte without its trail byte ends the text.
-                AppendOctal(out, c);
-                ++i;
-                continue;
-            }
-            unsigned char t = static_cast<unsigned char>(text[i + 1]);
-            if (c == 0x81 && t == 0xF6) {
-                t = 0x7C;
-                text[i + 1] = static_cast<char>(t);
-            } else if (vertical) {
-                if (ws.m_nDoubleRun == 0) {
-                    ws.m_nDoubleRun = 1;
-                    request = 1;
-                    stopAt(i, 3);
-                    break;
-                }
-                if (c == 0x81 && t == 0x7C) {
-                    t = 0x5C;
-                    text[i + 1] = static_cast<char>(t);
-                }
-            }
-            AppendOctal(out, c);
-            AppendOctal(out, t);
-            i += 2;
-            if (half && isHalf(i)) {
-                suffix = " 0 250 Tk";
-                stopAt(i, 3);
-                break;
-            }
-            continue;
-        }
-        if (vertical && ws.m_nDoubleRun == 1) {
-            ws.m_nDoubleRun = 0;
-            request = 2;
-            stopAt(i, 2);
-            break;
-        }
-        if (half && isHalf(i)) {
-            // Its full-width form, escaped like every double-byte character:
-            // a trail byte 0x5C ("ソ") must not escape the string's end.
-            const std::uint16_t wide = platform::AnsiSingleToDouble(c);
-            if (wide > 0xFF) {
-                AppendOctal(out, static_cast<unsigned char>(wide >> 8));
-                AppendOctal(out, static_cast<unsigned char>(wide & 0xFF));
-            } else {
-                AppendSingle(out, text, i);
-            }
-            suffix = isHalf(i + 1) ? " 0 500 Tk" : " 0 250 Tk";
-            stopAt(i + 1, 2);
-            break;
-        }
-        const std::size_t taken = AppendSingle(out, text, i);
-        if (half && isHalf(i + taken)) {
-            suffix = " 0 250 Tk";
-            stopAt(i + taken, 2);
-            break;
-        }
-        i += taken;
-    }
-    out += ") Tx";
-    out += suffix;
-    if (atEnd) state = 0;
-    return request;
-}
-
 namespace {
 
-void WriteLineAndCopy(CEpsFile& body, std::vector<std::string>* copy, std::string_view line) {
-    body.WriteLine(line);
-    if (copy) copy->emplace_back(line);
+// Millimetres to points for the font size.
+constexpr double kPointsPerMm = 2.834645669291339;
+
+// The lines of one text object, formed in memory and handed to the body
+// file at once; the outline copy beside them. Lines end with CR LF, as
+// every line of the body does.
+class CTextObjectLines {
+public:
+    CTextObjectLines(std::string& out, std::string* copy) : m_Out(out), m_pCopy(copy) {
+        m_Out.clear();
+        if (m_pCopy) m_pCopy->clear();
+    }
+    // A line of the object.
+    void Line(std::string_view line) {
+        m_Out.append(line);
+        m_Out.append("\r\n", 2);
+    }
+    // A line of the object that the outline copy repeats.
+    void LineAndCopy(std::string_view line) {
+        Line(line);
+        if (m_pCopy) {
+            m_pCopy->append(line);
+            m_pCopy->append("\r\n", 2);
+        }
+    }
+    // A line of the outline copy alone.
+    void CopyLine(std::string_view line) {
+        if (!m_pCopy) return;
+        m_pCopy->append(line);
+        m_pCopy->append("\r\n", 2);
+    }
+    std::string& Out() { return m_Out; }
+
+private:
+    std::string& m_Out;
+    std::string* m_pCopy;
+};
+
+// The lines go to the body as they stand: only the colour lines name a
+// colour, and those are noted on their own.
+void HandOver(CEpsFile& body, const std::string& lines) { static_cast<CBufFile&>(body).WriteString(lines); }
+
+// The process colours of a colour line: texts in a row mostly share their
+// colour, so the last line's answer is kept.
+void NoteColourLine(CEpsFile& body, std::string_view line, CTextWriterState& ws) {
+    if (line != ws.m_strColourLine) {
+        ws.m_strColourLine.assign(line);
+        ws.m_nColourLineColours = ProcessColorsOfLine(line);
+    }
+    body.NoteProcessColors(ws.m_nColourLineColours);
+}
+
+// "/name " of a "Tf" line: the font under its re-encoded name.
+void FontNamePart(std::string& part, const std::string& font) {
+    part.assign(1, '/');
+    part += ReencodedFontName(font);
+    part += ' ';
+}
+
+// The size and the operands that follow the name part of a "Tf" line.
+void AppendSizeAndOperands(std::string& line, double sizePt) {
+    AppendFixedTo(line, sizePt, 4);
+    line += ' ';
+    AppendFixedTo(line, 0.88 * sizePt, 4);
+    line += ' ';
+    AppendFixedTo(line, -0.36 * sizePt, 4);
+    line += " Tf";
+}
+
+// The name part in its vertical form. The vertical-name rule changes
+// nothing in the size that follows the name (a number), so the name part
+// alone is turned, and the last one is kept: the fonts of a page are few.
+const std::string& VerticalNamePart(const std::string& part, CTextWriterState& ws) {
+    if (part != ws.m_strHorizontalPart) {
+        ws.m_strHorizontalPart = part;
+        ws.m_strVerticalPart = part;
+        VerticalFontName(ws.m_strVerticalPart);
+    }
+    return ws.m_strVerticalPart;
 }
 
 }  // namespace
@@ -179,42 +113,50 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     CTextWriterState& ws = state.m_Text;
     const bool outline = ts.m_nOutline != 0;
     // Outlined text is written twice: stroked in white, then this copy
-    // filled on top. Its lines end as every line of the body does.
-    std::vector<std::string> copyLines;
-    std::vector<std::string>* copy = outline ? &copyLines : nullptr;
-    if (copy) copyLines.emplace_back("0 To");
+    // filled on top.
+    CTextObjectLines obj(ws.m_strObject, outline ? &ws.m_strOutlineCopy : nullptr);
+    obj.CopyLine("0 To");
     const char bpVertical = ts.m_cBpVertical;
     const char bpHorizontal = ts.m_cBpHorizontal;
-    std::string text = reader.GetText();
+    // The run writer changes some double-byte characters in place.
+    std::string& text = ws.m_strText;
+    text.assign(reader.GetText());
     const bool empty = text.empty();
     const bool dagger = text == "\x81\xF6";
 
-    body.WriteLine("0 To");
+    obj.Line("0 To");
 
     // Colour.
     if (mode == 2) {
-        for (const std::string& line : ws.m_SavedColour) body.WriteLine(line);
+        for (const std::string& line : ws.m_SavedColour) {
+            NoteColourLine(body, line, ws);
+            obj.Line(line);
+        }
     } else {
         if (mode == 1) ws.m_SavedColour.clear();
         const int kind = reader.TextColorKind();
-        std::string fill;
+        std::string& fill = ws.m_strLine;
         if (reader.GetTextFillOp(fill) > 1) {
-            body.WriteLine(fill);
+            NoteColourLine(body, fill, ws);
+            obj.Line(fill);
             if (mode == 1) ws.m_SavedColour.push_back(fill);
         }
         if (kind == 1 || kind == 2) {
             const char* gray = kind == 1 ? "0 g" : "1 g";
-            body.WriteLine(gray);
+            obj.Line(gray);
             reader.SetGrayState(kind == 1 ? 0 : 1);
             if (mode == 1) ws.m_SavedColour.emplace_back(gray);
         }
     }
 
     bool vertical = ts.IsVertical();
-    std::string font;
+    std::string& font = ws.m_strFont;
     int half = 0;
     const int found = FindPsFont(reader, font, half);
-    if (found < 0) return -1;
+    if (found < 0) {
+        HandOver(body, obj.Out());
+        return -1;
+    }
     int fontChanged = found;
 
     // External characters are set in their own font.
@@ -238,34 +180,43 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     // unknown text font and the external-character font among them.
     body.AddFontName(font);
 
-    std::string line;
+    std::string& line = ws.m_strLine;
     TextExtent extent;
     GetTextMatrix(reader, font, half, line, extent, vertical && dagger, ws.m_nGaijiOn == 1);
-    WriteLineAndCopy(body, copy, line);
-    WriteLineAndCopy(body, copy, vertical ? "1 Tv" : "0 Tv");
-    WriteLineAndCopy(body, copy, "TP");
+    obj.LineAndCopy(line);
+    obj.LineAndCopy(vertical ? "1 Tv" : "0 Tv");
+    obj.LineAndCopy("TP");
 
     const int tpos = reader.GetTPos();
     if (!empty && tpos == 0) {
         if (!vertical && (bpHorizontal == 'R' || bpHorizontal == 'C')) {
             const double shift = bpHorizontal == 'C' ? extent.total / 2 : extent.total;
-            WriteLineAndCopy(body, copy, MmToPt4(-shift) + " 0 Td");
+            line.clear();
+            AppendMmToPt(line, -shift, 4);
+            line += " 0 Td";
+            obj.LineAndCopy(line);
         } else if (vertical && (bpVertical == 'M' || bpVertical == 'B')) {
             const double shift = bpVertical == 'M' ? extent.total / 2 : extent.total;
-            WriteLineAndCopy(body, copy, "0 " + MmToPt4(shift) + " Td");
+            line = "0 ";
+            AppendMmToPt(line, shift, 4);
+            line += " Td";
+            obj.LineAndCopy(line);
         }
     }
 
     if (outline) {
-        body.WriteLine("2 Tr");
-        copyLines.emplace_back("0 Tr");
+        obj.Line("2 Tr");
+        obj.CopyLine("0 Tr");
     } else {
-        body.WriteLine("0 Tr");
+        obj.Line("0 Tr");
     }
-    body.WriteLine("0 O");
+    obj.Line("0 O");
     if (outline) {
-        body.WriteLine(MmToPt4(ts.m_dOutlineWidth) + " w");
-        body.WriteLine("1 G");
+        line.clear();
+        AppendMmToPt(line, ts.m_dOutlineWidth, 4);
+        line += " w";
+        obj.Line(line);
+        obj.Line("1 G");
     }
 
     // Font line. Both change bits are taken, so that neither asks again.
@@ -273,91 +224,82 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     const bool directionTaken = ts.Take(CTextAttr::kDirection);
     const double sizePt = ts.m_dSize * kPointsPerMm;
     if (state.m_nForcedTextState || fontChanged || sizeTaken || directionTaken) {
-        std::string head = "/" + ReencodedFontName(font) + " " + FormatFixed4(sizePt) + " ";
-        std::string fontLine = head + FormatFixed4(0.88 * sizePt) + " " + FormatFixed4(-0.36 * sizePt) + " Tf";
+        std::string& namePart = ws.m_strFontNamePart;
+        FontNamePart(namePart, font);
         if (vertical) {
-            ws.m_strHorizontalFont = fontLine;
-            VerticalFontName(head);
-            ws.m_strVerticalFont = head + "0 0 Tf";
-            body.WriteLine(ws.m_strVerticalFont);
+            ws.m_strHorizontalFont = namePart;
+            AppendSizeAndOperands(ws.m_strHorizontalFont, sizePt);
+            ws.m_strVerticalFont = VerticalNamePart(namePart, ws);
+            AppendFixedTo(ws.m_strVerticalFont, sizePt, 4);
+            ws.m_strVerticalFont += " 0 0 Tf";
+            obj.Line(ws.m_strVerticalFont);
         } else {
-            body.WriteLine(fontLine);
+            AppendSizeAndOperands(namePart, sizePt);
+            obj.Line(namePart);
         }
     }
 
     const double rate = GetFontRate();
-    if (!vertical && rate != 0.0) body.WriteLine(FixedDecimals(rate * sizePt, 2) + " Ts");
-    else body.WriteLine("0 Ts");
+    if (!vertical && rate != 0.0) obj.Line(FixedDecimals(rate * sizePt, 2) + " Ts");
+    else obj.Line("0 Ts");
 
     const bool chTaken = ts.Take(CTextAttr::kCh);
     if (!state.m_nForcedTextState && !chTaken && ts.m_dChRatio == 0.0) {
-        if (counter == 0) body.WriteLine("100 100 Tz");
+        if (counter == 0) obj.Line("100 100 Tz");
     } else {
         const std::string percent = std::to_string(std::lround(ts.m_dChRatio * 100));
         const char ch = ts.m_cChLetter;
-        if ((!vertical && ch == 'C') || (vertical && ch == 'H')) body.WriteLine(percent + " 100 Tz");
-        else if ((!vertical && ch == 'H') || (vertical && ch == 'C')) body.WriteLine("100 " + percent + " Tz");
-        else body.WriteLine("100 100 Tz");
+        if ((!vertical && ch == 'C') || (vertical && ch == 'H')) obj.Line(percent + " 100 Tz");
+        else if ((!vertical && ch == 'H') || (vertical && ch == 'C')) obj.Line("100 " + percent + " Tz");
+        else obj.Line("100 100 Tz");
     }
 
-    body.WriteLine(vertical && FontNameEndsIn(ts, 'g') ? "0 TV" : "1 TV");
+    obj.Line(vertical && FontNameEndsIn(ts, 'g') ? "0 TV" : "1 TV");
 
-    if (counter == 0) {
-        body.WriteLine("0 TA");
-        body.WriteLine("0 0 0 TC");
-        body.WriteLine("100 100 100 TW");
-        body.WriteLine("0 TG");
-        body.WriteLine("0 0 0 Ti");
-    }
+    if (counter == 0) obj.Line("0 TA\r\n0 0 0 TC\r\n100 100 100 TW\r\n0 TG\r\n0 0 0 Ti");
 
     const char* align = "0 Ta";
     if (tpos == 0) {
         if (!vertical) align = bpHorizontal == 'R' ? "2 Ta" : bpHorizontal == 'C' ? "1 Ta" : "0 Ta";
         else align = bpVertical == 'M' ? "1 Ta" : bpVertical == 'B' ? "2 Ta" : "0 Ta";
     }
-    body.WriteLine(align);
+    obj.Line(align);
 
-    if (counter == 0) {
-        body.WriteLine("0 Tq");
-        body.WriteLine("1 Tg");
-        body.WriteLine("0 0 Tl");
-        body.WriteLine("0 Tw");
-    }
+    if (counter == 0) obj.Line("0 Tq\r\n1 Tg\r\n0 0 Tl\r\n0 Tw");
 
-    std::string tracking;
-    if (!empty && GetTrackingOps(reader, tracking, extent.width, extent.count) != 0) {
-        WriteLineAndCopy(body, copy, tracking);
+    if (!empty && GetTrackingOps(reader, line, extent.width, extent.count) != 0) {
+        obj.LineAndCopy(line);
         ws.m_nTrackingOn = 1;
     } else if (counter == 0 || ws.m_nTrackingOn == 1) {
-        body.WriteLine("0 Tt");
-        body.WriteLine("0 Tc");
+        obj.Line("0 Tt\r\n0 Tc");
         ws.m_nTrackingOn = 0;
     }
 
     if (!empty) {
-        std::string halfChars;
+        std::string& halfChars = ws.m_strHalfChars;
         if (half) GetHankakuStr(halfChars);
-        std::string run;
+        std::string& run = ws.m_strRun;
         int runState = 1;
         do {
             const int request = WriteTxRun(text, run, vertical, runState, half ? &halfChars : nullptr, ws);
             if (request == 2) {
-                WriteLineAndCopy(body, copy, ws.m_strVerticalFont);
+                obj.LineAndCopy(ws.m_strVerticalFont);
             } else if (request == 1) {
-                WriteLineAndCopy(body, copy, ws.m_strHorizontalFont);
+                obj.LineAndCopy(ws.m_strHorizontalFont);
                 reader.MarkFontChanged();
             }
-            WriteLineAndCopy(body, copy, run);
+            obj.LineAndCopy(run);
         } while (runState != 0);
     }
 
-    body.WriteLine("TO");
+    obj.Line("TO");
     state.m_nForcedTextState = 0;
 
     if (outline) {
-        for (const std::string& line : copyLines) body.WriteLine(line);
-        body.WriteLine("TO");
+        obj.Out() += ws.m_strOutlineCopy;
+        obj.Line("TO");
         reader.LineState().m_nChanged |= CLineAttr::kWidth;
     }
+    HandOver(body, obj.Out());
     return 0;
 }

@@ -129,9 +129,13 @@ int GetTextMatrix(CAttriButes& reader, const std::string& font, int measure, std
     reader.GetPoint0(x, y);
     double dx, dy;
     const int r = GetTextOffset(reader, dx, dy, font, measure, extent, skip);
+    out.assign("1 0 0 1 ");
     if (text.m_dAngle == 0.0 && text.m_nMirror == 0 && !rotate) {
-        if (r != 0) out = "1 0 0 1 " + MmToPt4(x + dx) + " " + MmToPt4(y + dy) + " 0 Tp";
-        else out = "1 0 0 1 " + MmToPt6(x) + " " + MmToPt6(y) + " 0 Tp";
+        const int decimals = r != 0 ? 4 : 6;
+        AppendMmToPt(out, r != 0 ? x + dx : x, decimals);
+        out += ' ';
+        AppendMmToPt(out, r != 0 ? y + dy : y, decimals);
+        out += " 0 Tp";
         return r;
     }
     double a = 0.0, extra = 0.0;
@@ -154,8 +158,15 @@ int GetTextMatrix(CAttriButes& reader, const std::string& font, int measure, std
         tx = x + extra + m1 * dx - m2 * dy;
         ty = y + m2 * dx + m1 * dy;
     }
-    out = FormatFixed4(m1) + " " + FormatFixed4(m2) + " " + FormatFixed4(m3) + " " + FormatFixed4(m4) + " " +
-          MmToPt4(tx) + " " + MmToPt4(ty) + " 0 Tp";
+    out.clear();
+    for (const double m : {m1, m2, m3, m4}) {
+        AppendFixedTo(out, m, 4);
+        out += ' ';
+    }
+    AppendMmToPt(out, tx, 4);
+    out += ' ';
+    AppendMmToPt(out, ty, 4);
+    out += " 0 Tp";
     return r;
 }
 
@@ -183,6 +194,9 @@ int GetTrackingOps(CAttriButes& reader, std::string& out, double width, int coun
     } else {
         return 0;
     }
-    out = std::to_string(Thousandths(gap, text.m_dSize)) + " Tt\r\n" + MmToPt4(gap) + " Tc";
+    out = std::to_string(Thousandths(gap, text.m_dSize));
+    out += " Tt\r\n";
+    AppendMmToPt(out, gap, 4);
+    out += " Tc";
     return letter == 'T' && gap < 0 ? 1 : 2;
 }

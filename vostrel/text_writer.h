@@ -26,6 +26,24 @@ struct CTextWriterState {
     // run of a vertical text holds double-byte characters.
     std::size_t m_nRunPos = 0;
     int m_nDoubleRun = 0;
+    // Room kept from one text object to the next: the lines of the object
+    // and of its outline copy, the text, one line, the font and its "Tf"
+    // name part, the half-width characters and the string of one run.
+    std::string m_strObject;
+    std::string m_strOutlineCopy;
+    std::string m_strText;
+    std::string m_strLine;
+    std::string m_strFont;
+    std::string m_strFontNamePart;
+    std::string m_strHalfChars;
+    std::string m_strRun;
+    // The last colour line and its process colours, and the last font name
+    // part of a "Tf" line turned vertical with its result: answers kept for
+    // the next text.
+    std::string m_strColourLine;
+    unsigned m_nColourLineColours = 0;
+    std::string m_strHorizontalPart;
+    std::string m_strVerticalPart;
 };
 
 // The text record as one text object. counter: text objects written since

@@ -94,6 +94,40 @@ PitchDataReader& DataReader() {
     return reader;
 }
 
+// GetPitch for a font name already measured: texts are measured byte by
+// byte, and the name is copied only where the current font does not
+// answer. name views a NUL-terminated text (the log takes it as one).
+long PitchOfChar(std::string_view name, unsigned char c, double* pitch, int flags) {
+    double ignored;
+    if (!pitch) pitch = &ignored;
+    *pitch = 0.5;
+    if ((flags & kFlagHankaku) && IsHankakuChar(g_FontMap.m_strHankaku, c)) return 0;
+    flags &= ~kFlagHankaku;
+    if ((flags & kFlagByNumber) && !IsFontNumber(name.data())) flags &= ~kFlagByNumber;
+
+    if (flags & kFlagByNumber) {
+        CFontPitchEntry* e = g_FontMap.FindByKey(std::string(name));
+        if (!e) return -1;
+        e->m_bUsed = 1;
+        *pitch = EntryPitch(*e, c);
+        g_FontMap.m_pCurEntry = e;
+        WritePitch(c, name.data(), *pitch, e->m_strFace.c_str());
+        return 0;
+    }
+    if (g_FontMap.GetCurPitch(name, c, pitch, flags)) {
+        *pitch = EntryPitch(*g_FontMap.m_pCurEntry, c);
+        WritePitch(c, "-1", *pitch, name.data());
+        return 0;
+    }
+    CFontPitchEntry* e = g_FontMap.FindByName(name);
+    if (!e) return -1;
+    e->m_bUsed = 1;
+    *pitch = EntryPitch(*e, c);
+    g_FontMap.m_pCurEntry = e;
+    WritePitch(c, "-1", *pitch, e->m_strAltName.c_str());
+    return 0;
+}
+
 }  // namespace
 
 std::string PathFolder(std::string_view path) {
@@ -198,36 +232,7 @@ long GetPitchData(const char* pitFile, const char* /*reserved*/, char* record, i
 }
 
 long GetPitch(const char* font, char ch, double* pitch, int flags) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    double ignored;
-    if (!pitch) pitch = &ignored;
-    *pitch = 0.5;
-    if ((flags & kFlagHankaku) && IsHankakuChar(g_FontMap.m_strHankaku, c)) return 0;
-    flags &= ~kFlagHankaku;
-    std::string name = Str(font);
-    if ((flags & kFlagByNumber) && !IsFontNumber(name.c_str())) flags &= ~kFlagByNumber;
-
-    if (flags & kFlagByNumber) {
-        CFontPitchEntry* e = g_FontMap.FindByKey(name);
-        if (!e) return -1;
-        e->m_bUsed = 1;
-        *pitch = EntryPitch(*e, c);
-        g_FontMap.m_pCurEntry = e;
-        WritePitch(c, name.c_str(), *pitch, e->m_strFace.c_str());
-        return 0;
-    }
-    if (g_FontMap.GetCurPitch(name, c, pitch, flags)) {
-        *pitch = EntryPitch(*g_FontMap.m_pCurEntry, c);
-        WritePitch(c, "-1", *pitch, name.c_str());
-        return 0;
-    }
-    CFontPitchEntry* e = g_FontMap.FindByName(name);
-    if (!e) return -1;
-    e->m_bUsed = 1;
-    *pitch = EntryPitch(*e, c);
-    g_FontMap.m_pCurEntry = e;
-    WritePitch(c, "-1", *pitch, e->m_strAltName.c_str());
-    return 0;
+    return PitchOfChar(Str(font), static_cast<unsigned char>(ch), pitch, flags);
 }
 
 int GetTextPitch(const char* text, int from, int to, const char* font, int hankaku,
@@ -312,6 +317,7 @@ AnsiTextSum SumAnsiText(const char* text, int from, int to, const char* font, in
     // The text ends at its terminator, whatever the caller's end says.
     int len = static_cast<int>(std::strlen(text));
     int end = std::min(to, len);
+    const std::string_view name = Str(font);
     for (int i = std::max(from, 0); i < end;) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         ++sum.count;
@@ -321,7 +327,7 @@ AnsiTextSum SumAnsiText(const char* text, int from, int to, const char* font, in
             continue;
         }
         double pitch = 0.5;
-        if (GetPitch(font, static_cast<char>(c), &pitch, flags) != 0) sum.failed = true;
+        if (PitchOfChar(name, c, &pitch, flags) != 0) sum.failed = true;
         sum.width += countOnly ? 1.0 : pitch;
         ++i;
     }

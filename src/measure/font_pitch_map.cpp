@@ -26,7 +26,7 @@ CFontPitchEntry* CFontPitchMap::FindByKey(const std::string& key) const {
     return it == m_Entries.end() ? nullptr : it->second.get();
 }
 
-CFontPitchEntry* CFontPitchMap::FindByName(const std::string& name) const {
+CFontPitchEntry* CFontPitchMap::FindByName(std::string_view name) const {
     for (const auto& [key, e] : m_Entries) {
         if (m_nTableKind == 1 && e->m_strFace == name) return e.get();
         if (e->m_strName == name) return e.get();
@@ -40,7 +40,7 @@ CFontPitchEntry* CFontPitchMap::FindByAltName(const std::string& name) const {
     return nullptr;
 }
 
-int CFontPitchMap::GetCurPitch(const std::string& name, unsigned char c, double* pitch,
+int CFontPitchMap::GetCurPitch(std::string_view name, unsigned char c, double* pitch,
                                int flags) const {
     if (!m_pCurEntry) return 0;
     const std::string& own =
@@ -50,7 +50,7 @@ int CFontPitchMap::GetCurPitch(const std::string& name, unsigned char c, double*
     return 1;
 }
 
-void CFontPitchMap::MarkUsed(const std::string& name) {
+void CFontPitchMap::MarkUsed(std::string_view name) {
     if (m_pCurEntry && m_pCurEntry->m_strName == name) {
         m_pCurEntry->m_bUsed = 1;
         return;

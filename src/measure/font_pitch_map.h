@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CFontPitchEntry {
@@ -32,10 +33,10 @@ public:
     // Stores entry under key, replacing an entry stored there before.
     CFontPitchEntry& Store(const std::string& key, std::unique_ptr<CFontPitchEntry> entry);
     CFontPitchEntry* FindByKey(const std::string& key) const;
-    CFontPitchEntry* FindByName(const std::string& name) const;
+    CFontPitchEntry* FindByName(std::string_view name) const;
     CFontPitchEntry* FindByAltName(const std::string& name) const;
-    int GetCurPitch(const std::string& name, unsigned char c, double* pitch, int flags) const;
-    void MarkUsed(const std::string& name);
+    int GetCurPitch(std::string_view name, unsigned char c, double* pitch, int flags) const;
+    void MarkUsed(std::string_view name);
     void CollectUsed();
 
     const std::map<std::string, std::unique_ptr<CFontPitchEntry>>& Entries() const {

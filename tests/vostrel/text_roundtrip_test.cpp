@@ -167,4 +167,33 @@ TEST_F(TextRoundTrip, LettersOfVerticalTextStandInTheColumn) {
     EXPECT_LE(InkProfile::Last(mixed.columns), InkProfile::Last(kanji.columns) + 0.05 * em);
 }
 
+// A postal code as the postal-code item writes it: "〒" in vertical text
+// with its top and centre at a point, and below it the code in horizontal
+// text condensed to 45 %, centred on the same x. Both stand centred on x:
+// the vertical character hangs from its point as an interpreter that
+// honours the vertical origin of the font sets it, and the code spans its
+// condensed width.
+TEST_F(TextRoundTrip, PostalMarkAndCondensedCodeShareTheirCentre) {
+    const int dpi = 600;
+    const double pxPerMm = dpi / 25.4;
+    const double x = 20, size = 2.8, page = 40;
+    const std::string tags = "<TA F=Mincho>\r\n<TA BP=TC>\r\n<TA SZ=2.80>\r\n";
+    const InkProfile mark(Render(tags + "<TA K=T>\r\n", "〒", page, page, x, 30, dpi));
+    const InkProfile code(Render(tags + "<TA K=Y>\r\n<TA CH=C,R=0.45>\r\n", "2183405", page, page, x, 27.48, dpi));
+    ASSERT_GE(InkProfile::First(mark.columns), 0);
+    ASSERT_GE(InkProfile::First(code.columns), 0);
+    auto left = [&](const InkProfile& ink) { return InkProfile::First(ink.columns) / pxPerMm; };
+    auto right = [&](const InkProfile& ink) { return (InkProfile::Last(ink.columns) + 1) / pxPerMm; };
+    EXPECT_NEAR((left(mark) + right(mark)) / 2, x, 0.05 * size);
+    EXPECT_NEAR((left(code) + right(code)) / 2, x, 0.05 * size);
+    // Seven half-width digits condensed: 7 x 0.5 x 2.8 x 0.45 = 4.41 mm.
+    EXPECT_GT(right(code) - left(code), 0.8 * 4.41);
+    EXPECT_LT(right(code) - left(code), 1.05 * 4.41);
+    // The mark hangs from y 30 into its cell.
+    const double markTop = page - InkProfile::First(mark.rows) / pxPerMm;
+    const double markBottom = page - (InkProfile::Last(mark.rows) + 1) / pxPerMm;
+    EXPECT_LE(markTop, 30 + 0.02 * size);
+    EXPECT_GE(markBottom, 30 - size);
+}
+
 }  // namespace
