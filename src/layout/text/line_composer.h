@@ -163,6 +163,15 @@ class CLineComposer {
   int UserSplit(std::string_view text);
   // Bytes left of a value-dependent style run at i (0 outside one).
   size_t SpecStyleRun(std::string_view text, size_t i);
+  // Inside a group block (line_composer_group.cpp): the block's limits
+  // and the item's start in the flow; the line's place in output; a first
+  // line without room moved to the block's next line (true when moved);
+  // the end of the text reported to the block.
+  void GroupSetup();
+  void GroupLineStart();
+  void GroupPlaceLine();
+  bool GroupWrap();
+  void GroupTextEnd(double lineTop, double pitch, bool endedAtLF);
   // The tume dump of one squeezed line.
   void DumpTume(char ttype) const;
   void AppendTag(char letter, bool after);
@@ -262,4 +271,7 @@ class CLineComposer {
   // ends and where part 2 begins (-1: none).
   int m_nUserSplit = -1;
   int m_nUserResume = -1;
+  // The item flows in a group block; its first line moved to the next.
+  bool m_bGroup = false;
+  bool m_bGroupWrapped = false;
 };
