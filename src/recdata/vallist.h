@@ -37,7 +37,10 @@ class CValList : public CatOneWayList {
   // key in s by its value (occurrences never overlap; each node works on
   // the result of the ones before). Stops at an empty s or an empty key.
   // Longest text ReplaceAll makes; longer results stop the substitution.
-  static constexpr size_t kMaxReplacedLength = 4u << 20;
+  // The texts are item values: 256 KB is far beyond any of them, and keeps
+  // a table whose rows feed each other (every row doubling the text) from
+  // spending seconds building megabytes.
+  static constexpr size_t kMaxReplacedLength = 256u << 10;
   int ReplaceAll(std::string& s) const;
   // The value of the first node (in list order) whose key occurs anywhere
   // in str at a character boundary; null when none.

@@ -54,3 +54,23 @@ TEST_F(DefRun, MissingIncludeEndsTheRunWithTheOpenError) {
   EXPECT_EQ(runtest::ReadFile("ERR_u.LOG"),
             "[Open Error] " + Cp932("定義") + " / FileName:gone.def\r\n");
 }
+
+// A host runs one definition many times in one process: each run reads it
+// from scratch, so a long NEXT chain and a flood of definition errors (a
+// block takes no NEXT) cost every run the same and leave the same log.
+TEST_F(DefRun, RepeatedRunsOfALongNextChainGiveTheSameLog) {
+  runtest::WriteFile("main.def",
+                     "<PAGEDEF\r\nNOITEMS=1\r\n>\r\n"
+                     "<AREADEF\r\nNAME=LONG\r\n<WHILE\r\n3000\r\nNEXT\r\n>\r\n>\r\n"
+                     "<BLOCKDEF\r\nNAME=B\r\n<WHILE\r\n3000\r\nNEXT\r\n>\r\n>\r\n");
+  ASSERT_EQ(Main("main.def"), 0);
+  const std::string first = runtest::ReadFile("ERR_u.LOG");
+  const std::string line = Cp932("［定義エラー］\t定義ファイル名:") + "main.def" +
+                           Cp932(", 行:15, コマンド番号:1000, コマンド:") + "NEXT\r\n";
+  ASSERT_EQ(first.size(), 3000 * line.size());
+  EXPECT_EQ(first.substr(0, line.size()), line);
+  for (int run = 0; run < 3; ++run) {
+    ASSERT_EQ(Main("main.def"), 0);
+    EXPECT_EQ(runtest::ReadFile("ERR_u.LOG"), first) << "run " << run + 2;
+  }
+}

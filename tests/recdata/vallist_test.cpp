@@ -68,12 +68,12 @@ TEST(ValListReplace, NodeByNodeOnTheResultOfTheOnesBefore) {
 }
 
 TEST(ValListReplace, ResultsLongerThanAnyFixedBuffer) {
-    // Every byte becomes 100: a 10,000-byte value grows to a million bytes.
+    // Every byte becomes 100: a 2,000-byte value grows to 200,000 bytes.
     CValList list;
     list.AddVal("a", std::string(100, 'b'));
-    std::string s(10000, 'a');
+    std::string s(2000, 'a');
     list.ReplaceAll(s);
-    EXPECT_EQ(s, std::string(1000000, 'b'));
+    EXPECT_EQ(s, std::string(200000, 'b'));
 }
 
 TEST(ValListReplace, RowsThatFeedThemselvesStopAtTheLimit) {
