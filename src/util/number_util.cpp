@@ -1,5 +1,6 @@
 #include "util/number_util.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -13,22 +14,6 @@ bool IsSpace(char c) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether x lies exactly half way between two numbers of nDec decimals.
-// With x = m * 2^e and m odd, x * 10^nDec * 2 = m * 5^nDec * 2^(nDec+1+e) is
-// an odd integer exactly when nDec + 1 + e is 0.
-bool IsDecimalTie(double x, int nDec) {
-    if (x == 0.0 || !std::isfinite(x)) return false;
-    int exp = 0;
-    double mant = std::frexp(std::fabs(x), &exp);
-    auto m = static_cast<uint64_t>(std::ldexp(mant, 53));
-    int e = exp - 53;
-    while ((m & 1) == 0) {
-        m >>= 1;
-        ++e;
-    }
-    return e == -(nDec + 1);
-}
 
 // Skips blanks and tabs of an expression.
 size_t SkipBlanks(std::string_view s, size_t i) {
@@ -191,23 +176,58 @@ int StrToInt(std::string_view s) {
     return static_cast<int>(value);
 }
 
-std::string DblToStr(double x, int nDec) {
-    if (nDec < 0) nDec = 0;
-    if (nDec > 20) nDec = 20;
-    if (!std::isfinite(x)) return "0";
-    if (IsDecimalTie(x, nDec)) x = std::nextafter(x, x < 0 ? -HUGE_VAL : HUGE_VAL);
-
-    char buf[400];  // the widest double in fixed notation with 20 decimals
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, nDec);
-    if (ec != std::errc()) return "0";
-    std::string out(buf, end);
-
-    if (out.find('.') != std::string::npos) {
-        size_t last = out.find_last_not_of('0');
-        out.erase(last + 1);
-        if (out.size() > 1 && out.back() == '.') out.pop_back();
+void AppendExactFixed(std::string& out, double x, int nDec) {
+    if (!std::isfinite(x)) {
+        out += '0';
+        return;
     }
-    if (out == "-0") out = "0";
+    nDec = std::clamp(nDec, 0, 20);
+    // A double's exact expansion has at most 1074 decimals and an integer
+    // part of at most 309 digits: with all of them the digit after the last
+    // kept one decides, and a tie (a 5 with nothing after it) goes up.
+    constexpr int kAllDecimals = 1080;
+    char buf[1500];
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, kAllDecimals);
+    if (ec != std::errc()) {
+        out += '0';
+        return;
+    }
+    const std::string_view all(buf, static_cast<size_t>(end - buf));
+    const size_t point = all.find('.');
+    const bool up = all[point + 1 + static_cast<size_t>(nDec)] >= '5';
+    std::string digits(all.substr(0, nDec == 0 ? point : point + 1 + static_cast<size_t>(nDec)));
+    if (up) {
+        size_t i = digits.size();
+        for (;;) {
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+                break;
+            }
+            --i;
+            if (digits[i] == '.') continue;
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+        }
+    }
+    if (digits.find('.') != std::string::npos) {
+        while (digits.back() == '0') digits.pop_back();
+        if (digits.back() == '.') digits.pop_back();
+    }
+    if (digits.find_first_not_of("0.") == std::string::npos) {
+        out += '0';
+        return;
+    }
+    if (x < 0) out += '-';
+    out += digits;
+}
+
+std::string DblToStr(double x, int nDec) {
+    std::string out;
+    AppendExactFixed(out, x, nDec);
     return out;
 }
 
