@@ -128,6 +128,28 @@ TEST_F(LineComposer, TumeDumpLine) {
   }
 }
 
+// A continuation prefix of two characters is written with the line and
+// spread with it: the line "、、あいう" (25 mm) has five characters, and
+// TTYPE T,40 puts (40 - 25) / 4 = 3.75 mm between them, the gap by which
+// the figures of external characters after the prefix are moved. The
+// prefix counted as one character, which gave 5 mm.
+TEST_F(LineComposer, APrefixCountsItsCharactersOnASpreadLine) {
+  CStdItem* item = Item("TTYPE=T,40\n", "SIZE=40,100\n");
+  ASSERT_NE(item, nullptr);
+  item->SetValue("あいう");
+  CLineComposer c(item);
+  c.Setup(CDblPoint(40, 100), 1);
+  int pos = 0;
+  int end = 0;
+  ASSERT_EQ(c.NextLine(item->GetValueText(), "、、", &pos, &end, 1), 10);
+  EXPECT_EQ(c.GetCharCount(), 5);
+  EXPECT_DOUBLE_EQ(c.GetCurLen(), 25.0);
+  COutFileVusk writer;
+  ASSERT_EQ(c.SetTume(writer), 1);
+  EXPECT_DOUBLE_EQ(c.GetTumeGap(), 3.75);
+  CAppendLog::FlushAll();
+}
+
 // In output of the Dqv mode a line is cut where the font class changes and
 // the style's fonts of the two classes differ; each piece is "30@pos".
 TEST_F(LineComposer, FontPiecesWhereTheFontsDiffer) {
