@@ -15,6 +15,22 @@ bool IsSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether x lies exactly half way between two numbers of nDec decimals.
+// With x = m * 2^e and m odd, x * 10^nDec * 2 = m * 5^nDec * 2^(nDec+1+e) is
+// an odd integer exactly when nDec + 1 + e is 0.
+bool IsDecimalTie(double x, int nDec) {
+    if (x == 0.0 || !std::isfinite(x)) return false;
+    int exp = 0;
+    double mant = std::frexp(std::fabs(x), &exp);
+    auto m = static_cast<uint64_t>(std::ldexp(mant, 53));
+    int e = exp - 53;
+    while ((m & 1) == 0) {
+        m >>= 1;
+        ++e;
+    }
+    return e == -(nDec + 1);
+}
+
 // Skips blanks and tabs of an expression.
 size_t SkipBlanks(std::string_view s, size_t i) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
@@ -226,8 +242,22 @@ void AppendExactFixed(std::string& out, double x, int nDec) {
 }
 
 std::string DblToStr(double x, int nDec) {
+    nDec = std::clamp(nDec, 0, 20);
     std::string out;
-    AppendExactFixed(out, x, nDec);
+    if (!std::isfinite(x) || IsDecimalTie(x, nDec)) {
+        AppendExactFixed(out, x, nDec);
+        return out;
+    }
+    // Away from a tie the correctly rounded conversion gives the digits.
+    char buf[400];  // the widest double in fixed notation with 20 decimals
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, nDec);
+    if (ec != std::errc()) return "0";
+    out.assign(buf, end);
+    if (out.find('.') != std::string::npos) {
+        out.erase(out.find_last_not_of('0') + 1);
+        if (out.back() == '.') out.pop_back();
+    }
+    if (out == "-0") out = "0";
     return out;
 }
 
