@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/codepage_path.h"
+
 namespace fs = std::filesystem;
 
 namespace orlathrun {
@@ -88,6 +90,16 @@ fs::path PageFileOf(const fs::path& folder, const fs::path& name)
 
 }  // namespace
 
+bool AnsiPathFor(const std::string& path, std::string& ansi, const char* what)
+{
+    if (platform::Utf8PathToAnsi(path, ansi)) return true;
+    std::fprintf(stderr,
+                 "orlath-run: %s %s has no CP932 (ANSI) form; the libraries take only CP932 "
+                 "paths\n",
+                 what, path.c_str());
+    return false;
+}
+
 EpsStep::~EpsStep()
 {
     if (m_lib) dlclose(m_lib);
@@ -113,10 +125,14 @@ bool EpsStep::Load(std::string& error)
     // The macro files lie beside the library, the font table in its PITCH
     // folder, in the build folder as where it is installed.
     const fs::path folder = LibraryFolder(reinterpret_cast<void*>(m_midToEps2));
-    const std::string macros = folder.string() + "/";
-    const std::string pitch = (folder / "PITCH").string() + "/";
+    std::string macros, pitch;
+    if (!AnsiPathFor(folder.string() + "/", macros, "the converter's folder") ||
+        !AnsiPathFor((folder / "PITCH").string() + "/", pitch, "the converter's folder") ||
+        !AnsiPathFor((folder / "PITCH" / "EPSFONT.TBL").string(), m_fontTable, "the font table")) {
+        error = "the converter's folder cannot be named to it";
+        return false;
+    }
     setFilePath(macros.c_str(), pitch.c_str());
-    m_fontTable = (folder / "PITCH" / "EPSFONT.TBL").string();
     return true;
 }
 
@@ -126,7 +142,8 @@ int EpsStep::ConvertList(const fs::path& list, const fs::path& pageFolder, const
     converted = 0;
     int failed = 0;
     // The converter makes its temporary body files in its home folder.
-    const std::string home = epsFolder.string() + "/";
+    std::string home;
+    if (!AnsiPathFor(epsFolder.string() + "/", home, "the EPS folder")) return static_cast<int>(ListNames(list).size());
     for (const std::string& text : ListNames(list)) {
         const fs::path name(text);
         if (!StaysInside(name)) {
@@ -138,9 +155,16 @@ int EpsStep::ConvertList(const fs::path& list, const fs::path& pageFolder, const
         const fs::path page = PageFileOf(pageFolder, name);
         fs::path eps = epsFolder / name;
         eps += ".eps";
+        std::string ansiPage, ansiEps;
+        if (!AnsiPathFor(page.string(), ansiPage, "the page file") ||
+            !AnsiPathFor(eps.string(), ansiEps, "the EPS file")) {
+            ++failed;
+            continue;
+        }
         std::error_code ec;
         fs::create_directories(eps.parent_path(), ec);
-        const short r = m_midToEps2(page.c_str(), eps.c_str(), "", 0, "", home.c_str(), m_fontTable.c_str());
+        const short r =
+            m_midToEps2(ansiPage.c_str(), ansiEps.c_str(), "", 0, "", home.c_str(), m_fontTable.c_str());
         if (r != 0) {
             std::fprintf(stderr, "orlath-run: %s not converted: MidToEps2 returned %d\n", page.c_str(), r);
             ++failed;

@@ -9,6 +9,11 @@
 
 namespace orlathrun {
 
+// The CP932 (ANSI) form of a UTF-8 path of this host, which the libraries'
+// entries take; false, with a message on standard error naming what and the
+// path, when it has none.
+bool AnsiPathFor(const std::string& path, std::string& ansi, const char* what);
+
 class EpsStep {
 public:
     EpsStep() = default;

@@ -15,9 +15,13 @@
 //                         through libvostrel.so; the list is DIR/pages.lst
 //                         (it takes the place of the definition's LISTFILE)
 //
+// Paths are handed to the libraries in CP932 (ANSI), as they take them; a
+// path that has no CP932 form is refused.
+//
 // Exit status: 0 when the run returned 0 (and every page was converted),
-// 1 when the run did not return 0, 2 for a usage error, 3 when the EPS step
-// could not start or a page was not converted.
+// 1 when the run did not return 0, 2 for a usage error or a path without a
+// CP932 form, 3 when the EPS step could not start or a page was not
+// converted.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -189,13 +193,36 @@ int main(int argc, char** argv)
 
     std::vector<std::string> f = Split(o.folders, ',', 6);
     f.resize(6);
+    // The libraries take their paths in CP932 (ANSI), as a Windows host
+    // hands them over; this host holds them in UTF-8.
+    std::vector<std::string> ansiFolders(6);
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (!orlathrun::AnsiPathFor(f[i], ansiFolders[i], "the folder")) return 2;
+    }
+    std::string ansiDefinition, ansiData, ansiHome;
+    if (!orlathrun::AnsiPathFor(definition, ansiDefinition, "the definition") ||
+        !orlathrun::AnsiPathFor(data, ansiData, "the data file") ||
+        !orlathrun::AnsiPathFor(home, ansiHome, "the home folder")) {
+        return 2;
+    }
     if (!o.folders.empty()) {
         auto setFilePath = Entry<SetFilePathFn>("VuskSetFilePath");
         if (!setFilePath) {
             std::fprintf(stderr, "orlath-run: this engine has no VuskSetFilePath; folders not set\n");
         } else {
-            setFilePath(f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str(),
-                        f[5].c_str());
+            setFilePath(ansiFolders[0].c_str(), ansiFolders[1].c_str(), ansiFolders[2].c_str(),
+                        ansiFolders[3].c_str(), ansiFolders[4].c_str(), ansiFolders[5].c_str());
+        }
+    }
+    // Page files lie in the output folder of --folders, else here.
+    const fs::path pageFolder = f[2].empty() ? fs::current_path() : fs::path(f[2]);
+    if (!epsFolder.empty()) {
+        // The converter is given these folders' files after the run: a
+        // folder it cannot be given stops the job before the run.
+        std::string ansi;
+        if (!orlathrun::AnsiPathFor(epsFolder, ansi, "the EPS folder") ||
+            !orlathrun::AnsiPathFor(pageFolder.string(), ansi, "the folder of the page files")) {
+            return 2;
         }
     }
     const fs::path listFile = epsFolder.empty() ? fs::path() : fs::path(epsFolder) / kEpsListName;
@@ -215,14 +242,14 @@ int main(int argc, char** argv)
         }
     }
 
-    std::vector<char> def(definition.begin(), definition.end());
+    std::vector<char> def(ansiDefinition.begin(), ansiDefinition.end());
     def.push_back('\0');
-    std::vector<char> dat(data.begin(), data.end());
+    std::vector<char> dat(ansiData.begin(), ansiData.end());
     dat.push_back('\0');
     std::vector<char> opt(o.option.begin(), o.option.end());
     opt.push_back('\0');
     int result = OrlathMain4(def.data(), dat.data(), opt.data(), 0, nullptr,
-                             home.empty() ? nullptr : home.c_str(), o.table.c_str());
+                             ansiHome.empty() ? nullptr : ansiHome.c_str(), o.table.c_str());
 
     if (!o.changes.empty() || !listFile.empty()) {
         if (auto resetChg = Entry<ResetChgInfoFn>("ResetChgInfo")) resetChg();
@@ -237,8 +264,6 @@ int main(int argc, char** argv)
     if (result != 0) return 1;
     if (listFile.empty()) return 0;
 
-    // Page files lie in the output folder of --folders, else here.
-    const fs::path pageFolder = f[2].empty() ? where : fs::path(f[2]);
     int converted = 0;
     const int failed = epsStep.ConvertList(listFile, pageFolder, epsFolder, converted);
     std::printf("eps: %d pages converted into %s\n", converted, epsFolder.c_str());

@@ -60,9 +60,11 @@ public:
     void LoadTables() {
         g_EpsEnv.FindPitchPath();
         const std::string table = g_EpsEnv.GetFontTablePath();
-        m_tables.m_Style.Load(table);
+        // What an earlier call read stands while the files are unchanged.
+        CSetupFiles& files = g_EpsEnv.GetSetupFiles();
+        if (const std::string* bytes = files.Bytes(table)) m_tables.m_Style.LoadText(*bytes);
         m_reader.SetTables(&m_tables);
-        ReadTable(table.c_str(), (g_EpsEnv.GetPitchPath() + "psa.ptb").c_str(), 257);
+        files.ReadPitchTable(table, g_EpsEnv.GetPitchPath() + "psa.ptb", 257);
     }
 
     // One page file into one EPS file: 0, 1 when its body ended on a
@@ -98,7 +100,14 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
         m_reader.Reset();
         return kConvertNoTempName;
     }
-    if (!m_eps.Open(temp.Name().c_str())) {
+    // The system has just created the temporary file, empty: it is opened
+    // as it stands. Emptying it once more would make the file system write
+    // the body out when it is closed (its guard for files rewritten in
+    // place), and deleting it wait for that write: milliseconds a page.
+    m_eps.ResetWrite();
+    if (!m_eps.Open(temp.Name(), platform::File::kModeCreate | platform::File::kModeNoTruncate |
+                                     platform::File::kModeReadWrite | platform::File::kShareDenyNone |
+                                     platform::File::kTypeBinary)) {
         m_reader.Close();
         m_reader.Reset();
         platform::MessageBoxUtf8("temp.tmp", kOpenError, platform::kMbOk);

@@ -161,12 +161,12 @@ void EpsEnvironment::ApplySettingsLine(const std::string& key, const std::string
 int EpsEnvironment::FindPitchPath() {
     if (m_nEnvMode != 0) return 0;
     if (m_bExplicitDirs == 0) {
-        std::string program = NivraProgramFolder();
+        std::string program = m_SetupFiles.NivraFolder();
         if (!program.empty()) m_strPitchPath = program + "PITCH\\";
     }
-    if (platform::FileExists(m_strPitchPath + "epsfont.tbl")) return 0;
+    if (m_SetupFiles.Exists(m_strPitchPath + "epsfont.tbl")) return 0;
     for (const char* candidate : {"pitch\\", "\\trelva\\pitch\\", "\\hulvet\\pitch\\", "\\skavin\\pitch\\"}) {
-        if (platform::FileExists(std::string(candidate) + "epsfont.tbl")) {
+        if (m_SetupFiles.Exists(std::string(candidate) + "epsfont.tbl")) {
             m_strPitchPath = candidate;
             break;
         }
@@ -177,12 +177,12 @@ int EpsEnvironment::FindPitchPath() {
 std::string EpsEnvironment::GetMacroPath() const {
     if (m_bExplicitDirs == 1) return m_strMacroPath;
     if (!m_strHomePath.empty()) {
-        if (platform::FileExists(m_strHomePath + "epsmacro.dat")) return m_strHomePath;
-        if (platform::FileExists(m_strPitchPath + "epsmacro.dat")) return m_strPitchPath;
+        if (m_SetupFiles.Exists(m_strHomePath + "epsmacro.dat")) return m_strHomePath;
+        if (m_SetupFiles.Exists(m_strPitchPath + "epsmacro.dat")) return m_strPitchPath;
     }
-    if (platform::FileExists("epsmacro.dat")) return std::string();
+    if (m_SetupFiles.Exists("epsmacro.dat")) return std::string();
     for (const char* candidate : {"\\trelva\\", "\\hulvet\\", "\\skavin\\"}) {
-        if (platform::FileExists(std::string(candidate) + "epsmacro.dat")) return candidate;
+        if (m_SetupFiles.Exists(std::string(candidate) + "epsmacro.dat")) return candidate;
     }
     return std::string();
 }

@@ -18,6 +18,8 @@
 
 #include <string>
 
+#include "setup_files.h"
+
 class EpsEnvironment {
 public:
     // Paper codes of PAPERSIZE and SetPageSize(paper name).
@@ -91,6 +93,10 @@ public:
     bool HasExplicitDirs() const { return m_bExplicitDirs != 0; }
     const std::string& GetExplicitMacroPath() const { return m_strMacroPath; }
 
+    // The files every conversion call reads before its first page, kept
+    // between the calls of the load while they stay the same on disk.
+    CSetupFiles& GetSetupFiles() const { return m_SetupFiles; }
+
 private:
     int SetEnvPathMode(const char* home, const char* table, int mode);
     void ApplySettingsLine(const std::string& key, const std::string& value);
@@ -113,6 +119,9 @@ private:
     int m_bExplicitDirs = 0;
     std::string m_strMacroPath;
     std::string m_strTitle;
+    // A cache of what is on disk, not a setting: asking it changes no
+    // answer, so the const queries may use it.
+    mutable CSetupFiles m_SetupFiles;
 };
 
 // The settings of the load.

@@ -101,6 +101,34 @@ std::string CommentBlock(PaperSet set) {
     return s;
 }
 
+// Macro file name of the macro folder, else of the current folder, as
+// read by an earlier call while it is unchanged; false when neither opens.
+// A final 0x1A is not copied.
+bool AppendMacroFile(std::string& out, const std::string& folder, const char* name) {
+    CSetupFiles& files = g_EpsEnv.GetSetupFiles();
+    const std::string* bytes = files.Bytes(folder + name);
+    if (!bytes) bytes = files.Bytes(name);
+    if (!bytes) return false;
+    std::string_view text(*bytes);
+    if (!text.empty() && text.back() == '\x1A') text.remove_suffix(1);
+    out.append(text);
+    return true;
+}
+
+// The encoding block of one font and, for a horizontal font whose vertical
+// form differs, of that form.
+std::string EncodingLines(const std::string& fontName) {
+    std::string reencoded = ReencodedFontName(fontName);
+    auto block = [](const std::string& n, const std::string& m) {
+        return "%AI3_BeginEncoding: " + n + " " + m + "\r\n[/" + n + "/" + m + " 0 1 0 TZ\r\n%AI3_EndEncoding\r\n";
+    };
+    std::string out = block(reencoded, PostScriptFontName(reencoded));
+    std::string vertical = reencoded;
+    if (!reencoded.empty() && reencoded.back() == 'H' && ApplyVerticalNameRule(vertical))
+        out += block(vertical, PostScriptFontName(vertical));
+    return out;
+}
+
 // A quarter turn puts the page's width upright. The translation keeps the
 // art on the page for any page size.
 std::string RotationLines(int rotation, double width, double height) {
@@ -119,19 +147,26 @@ int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, cons
     const double boxWidth = quarterTurn ? height : width;
     const double boxHeight = quarterTurn ? width : height;
 
+    // The header goes out in one write wherever it can: only the font
+    // macro file writes on its own.
+    std::string out;
+    auto flush = [&] {
+        if (!out.empty()) WriteDirect(out);
+        out.clear();
+    };
     std::string title = g_EpsEnv.GetTitle();
     if (title.empty()) title = FileNameOf(epsFileName ? epsFileName : "");
-    WriteDirect("%!PS-Adobe-3.0 EPSF-3.0\r\n%%Creator: \r\n%%For: (TOBRIN)()\r\n%%Title: (" + title +
-                ")\r\n%%CreationDate: \r\n");
-    WriteDirect("%%BoundingBox: 0 0 " + std::to_string(static_cast<long long>(std::trunc(boxWidth))) + " " +
-                std::to_string(static_cast<long long>(std::trunc(boxHeight))) + "\r\n");
-    WriteDirect("%%HiResBoundingBox: 0 0 " + FormatFixed4(boxWidth) + " " + FormatFixed4(boxHeight) + "\r\n");
+    out += "%!PS-Adobe-3.0 EPSF-3.0\r\n%%Creator: \r\n%%For: (TOBRIN)()\r\n%%Title: (" + title +
+           ")\r\n%%CreationDate: \r\n";
+    out += "%%BoundingBox: 0 0 " + std::to_string(static_cast<long long>(std::trunc(boxWidth))) + " " +
+           std::to_string(static_cast<long long>(std::trunc(boxHeight))) + "\r\n";
+    out += "%%HiResBoundingBox: 0 0 " + FormatFixed4(boxWidth) + " " + FormatFixed4(boxHeight) + "\r\n";
 
     // Black always: it is the default of strokes and texts. Gradients of
     // placed art may use any colour.
     unsigned colors = m_nProcessColors | kBlack;
     if (tables.m_Gradient.HasName()) colors = kAllColors;
-    WriteDirect(ProcessColorLine(colors) + "%%\r\n%%\r\n");
+    out += ProcessColorLine(colors) + "%%\r\n%%\r\n";
 
     // Font list: the fonts measured, the fonts of placed parts not listed
     // yet, and the writer's own fonts.
@@ -141,41 +176,48 @@ int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, cons
          e = e->GetNext() ? e->GetNext()->NextUnmarked(name) : nullptr)
         AddUsedFont(name.c_str());
     AddFontsToUsed();
-    std::string lines;
     while (NextUsedFont(name)) {
         tables.m_PartsFont.MarkUsed(name);
-        lines += WithVerticalLine("%%+ " + PostScriptFontName(name));
+        out += WithVerticalLine("%%+ " + PostScriptFontName(name));
     }
-    WriteDirect(lines);
 
-    WriteDirect(CommentBlock(set));
+    out += CommentBlock(set);
 
-    std::string macroFolder = NivraProgramFolder();
+    std::string macroFolder = g_EpsEnv.GetSetupFiles().NivraFolder();
     if (macroFolder.empty()) macroFolder = g_EpsEnv.GetMacroPath();
-    if (CopyMacroFile(macroFolder, "EPSMACRO.DAT") != 0) return kNoMacroFile;
-    WriteDirect("%%EndProlog\r\n%%BeginSetup\r\n");
+    const bool prolog = AppendMacroFile(out, macroFolder, "EPSMACRO.DAT");
+    if (!prolog) {
+        flush();
+        return kNoMacroFile;
+    }
+    out += "%%EndProlog\r\n%%BeginSetup\r\n";
 
     SetFstPos(0);
     std::vector<std::string> fonts;
-    lines.clear();
     while (NextUsedFont(name)) {
         fonts.push_back(PostScriptFontName(name));
-        lines += WithVerticalLine("%%IncludeFont: " + fonts.back());
+        out += WithVerticalLine("%%IncludeFont: " + fonts.back());
     }
-    WriteDirect(lines);
+    flush();
     if (WriteFontMacro(macroFolder, "EPSMCR2.DAT", fonts) != 0) return kNoFontMacroFile;
 
     SetFstPos(0);
-    while (NextUsedFont(name)) WriteEncoding(name);
+    while (NextUsedFont(name)) out += EncodingLines(name);
 
-    WriteDirect(RotationLines(rotation, width, height));
-    if (CopyMacroFile(macroFolder, "EPSMCR3.DAT") != 0) return kNoMacroFile3;
+    out += RotationLines(rotation, width, height);
+    if (!AppendMacroFile(out, macroFolder, "EPSMCR3.DAT")) {
+        flush();
+        return kNoMacroFile3;
+    }
 
     for (const CTables* e = &tables.m_Gradient; e && e->HasName(); e = e->GetNext())
-        WriteDirect(static_cast<const CGradient*>(e)->GetText());
-    if (CopyMacroFile(macroFolder, "EPSMCR4.DAT") != 0) return kNoMacroFile4;
+        out += static_cast<const CGradient*>(e)->GetText();
+    if (!AppendMacroFile(out, macroFolder, "EPSMCR4.DAT")) {
+        flush();
+        return kNoMacroFile4;
+    }
 
-    WriteDirect(
+    out +=
         "%%EndSetup\r\n"
         "%AI5_BeginLayer\r\n"
         "1 1 1 1 0 0 0 79 128 255 Lb\r\n"
@@ -186,19 +228,12 @@ int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, cons
         "0 i 0 J 0 j 0.2835 w 4 M []0 d\r\n"
         "%AI3_Note:\r\n"
         "0 D\r\n"
-        "1 g\r\n");
+        "1 g\r\n";
+    flush();
     return 0;
 }
 
 int CEpsFile::WriteEncoding(const std::string& fontName) {
-    std::string reencoded = ReencodedFontName(fontName);
-    auto block = [](const std::string& n, const std::string& m) {
-        return "%AI3_BeginEncoding: " + n + " " + m + "\r\n[/" + n + "/" + m + " 0 1 0 TZ\r\n%AI3_EndEncoding\r\n";
-    };
-    std::string out = block(reencoded, PostScriptFontName(reencoded));
-    std::string vertical = reencoded;
-    if (reencoded.back() == 'H' && ApplyVerticalNameRule(vertical))
-        out += block(vertical, PostScriptFontName(vertical));
-    WriteDirect(out);
+    WriteDirect(EncodingLines(fontName));
     return 0;
 }

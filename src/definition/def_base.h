@@ -18,6 +18,8 @@ class CatDefTemp;
 class CatItemList;
 class CdbRelArea;
 class CdbBox;
+class CPatternHost;
+class CPatternItemOps;
 struct CDblPoint;
 struct CDblRect;
 struct iteminfo;
@@ -169,6 +171,12 @@ public:
     virtual void SetBoxFlag(int /*on*/) {}                              // 65
     virtual int GetBoxFlag() { return 0; }                              // 66
     virtual int ChkDependItem() { return 0; }                           // 67
+    // What an item offers the entry of its pattern, and what a box offers
+    // the pattern laid out into it (layout/pattern_item_ops.h); null for
+    // objects without those abilities. Asked on every item of every record,
+    // so a virtual answer rather than a cast across the class tree.
+    virtual CPatternItemOps* GetPatternOps() { return nullptr; }
+    virtual CPatternHost* GetPatternHost() { return nullptr; }
 
     // The name, or null when no NAME command or copy has set one.
     const char* GetNamePtr() const { return m_bHasName ? m_strName.c_str() : nullptr; }

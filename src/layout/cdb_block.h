@@ -83,6 +83,7 @@ class CdbBlock : public CdbBox, public CPatternHost {
   // The pattern being tried has a further alternative after it (an item
   // that does not fit then lets the block try that one).
   bool HasNextPattern() override;
+  CPatternHost* GetPatternHost() override { return this; }
 
   using CdbDefBase::SetDefPtr;
   // Resolves the nested references and the patterns (once: a block named by

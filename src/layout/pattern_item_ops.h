@@ -4,8 +4,9 @@
 //
 // Item classes that have these abilities (text items, headings, name items,
 // block items, connect items, areas with OVERLAPCHK, ...) derive from
-// CPatternItemOps as well as from their definition base; the entry finds
-// them with dynamic_cast and keeps the defaults below for every other item.
+// CPatternItemOps as well as from their definition base and answer
+// GetPatternOps (resp. GetPatternHost) of CdbDefBase with themselves; the
+// entry keeps the defaults below for every other item.
 #pragma once
 
 #include <string>
@@ -109,8 +110,7 @@ class CPatternHost {
   virtual void KeepFirstOffset(double /*offset*/, int /*count*/) {}
 };
 
-// The pattern abilities of an item, or null when it has none.
-inline CPatternItemOps* PatternOps(CdbDefBase* item) {
-  return dynamic_cast<CPatternItemOps*>(item);
-}
-inline CPatternHost* PatternHost(CdbDefBase* box) { return dynamic_cast<CPatternHost*>(box); }
+// The pattern abilities of an item (null, too, for no item), or null when
+// it has none.
+inline CPatternItemOps* PatternOps(CdbDefBase* item) { return item ? item->GetPatternOps() : nullptr; }
+inline CPatternHost* PatternHost(CdbDefBase* box) { return box ? box->GetPatternHost() : nullptr; }

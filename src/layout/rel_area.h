@@ -51,6 +51,7 @@ class CdbRelArea : public CdbBox, public CPatternItemOps {
   int CalcRelPos(int last, CdbDefBase* parent, int show) override;          // 48
   void ResetState(int keep) override;                                       // 52
   int ChkDependItem() override;                                             // 67
+  CPatternItemOps* GetPatternOps() override { return this; }
   int GetRefOffset(double* out, int bX) override;                           // 69
   // axes: 2 = X, 1 = Y.
   int CalcPosFrom(CdbBox* base, int axes) override;                         // 74

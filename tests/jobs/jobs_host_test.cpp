@@ -90,6 +90,28 @@ TEST_F(HostEps, PageFilesOfAnotherExtension) {
     EXPECT_EQ(Stems(FilesWithExtension(run.out, ".mid")), Stems(FilesWithExtension(run.eps, ".eps")));
 }
 
+// The host holds its paths in UTF-8; the libraries take CP932. A job whose
+// folders have Japanese names runs whole, and a path that has no CP932 form
+// is refused before the run, never handed over in another spelling.
+TEST_F(HostEps, FoldersWithJapaneseNames) {
+    const fs::path example = ExampleFolder("address");
+    const JobRun run = RunJob(m_dir / "出力・東京都", "address", example / "address.def", example / "addresses.csv");
+    ASSERT_EQ(0, run.host.exitCode) << run.host.output;
+    EXPECT_NE(std::string::npos, run.host.output.find("eps: 20 pages converted")) << run.host.output;
+    ASSERT_EQ(20u, run.pages.size());
+    EXPECT_EQ(Stems(FilesWithExtension(run.out, ".utf")), Stems(FilesWithExtension(run.eps, ".eps")));
+    for (const std::string& page : run.pages)
+        EXPECT_EQ(0u, ReadFile(run.EpsFile(page)).find("%!PS-Adobe-3.0 EPSF-3.0")) << page;
+
+    for (const char* folder : {"출력", "out〜wave"}) {
+        SCOPED_TRACE(folder);
+        const JobRun refused = RunJob(m_dir / folder, "address", example / "address.def", example / "addresses.csv");
+        EXPECT_EQ(2, refused.host.exitCode) << refused.host.output;
+        EXPECT_NE(std::string::npos, refused.host.output.find("has no CP932 (ANSI) form")) << refused.host.output;
+        EXPECT_EQ(std::string::npos, refused.host.output.find("result:")) << refused.host.output;
+    }
+}
+
 // Exit status by case: a run that fails converts nothing (1); a usage
 // error (2); an EPS folder that cannot be made stops before the run (3).
 TEST_F(HostEps, ExitStatus) {

@@ -19,6 +19,7 @@ namespace {
 // plus (2, 2); the ITEMDEF types make it through the factory hook.
 class NameItem : public CdbBox, public CPatternItemOps {
  public:
+  CPatternItemOps* GetPatternOps() override { return this; }
   NameItem() : CdbBox(0x401) {
     SetSizeVal(20, 1);
     SetSizeVal(5, 0);

@@ -203,6 +203,7 @@ class TestItem : public CdbRelArea {
 class TestBlock : public CdbBox, public CPatternHost {
  public:
   TestBlock() : CdbBox(kKindBlock) {}
+  CPatternHost* GetPatternHost() override { return this; }
   bool nextPattern = false;
   bool HasNextPattern() override { return nextPattern; }
 };

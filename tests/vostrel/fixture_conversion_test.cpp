@@ -17,13 +17,7 @@ class FixtureConversion : public InScratchFolder {
 protected:
     void SetUp() override {
         InScratchFolder::SetUp();
-        WriteFile(Path("macro/EPSMACRO.DAT"), "%%macro1\r\n");
-        WriteFile(Path("macro/EPSMCR2.DAT"), "%%macro2\r\n");
-        WriteFile(Path("macro/EPSMCR3.DAT"), "%%macro3\r\n");
-        WriteFile(Path("macro/EPSMCR4.DAT"), "%%macro4\r\n");
-        WriteFile(Path("pitch/EPSFONT.TBL"), "Mincho:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\n");
-        g_EpsEnv.SetFilePaths(FolderText(Path("macro")).c_str(), FolderText(Path("pitch")).c_str());
-        g_EpsEnv.SetHomePath(FolderText(m_dir).c_str());
+        InstallOneLineSetup();
     }
     void ExpectEps(const std::string& file, const std::string& expected) {
         const fs::path path = fs::path(ORLATH_TEST_DATA) / "vostrel" / "expected" / expected;

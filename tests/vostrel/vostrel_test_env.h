@@ -94,6 +94,18 @@ protected:
         WriteFile(m_dir / "windows" / "NIVRA.INI", "[PRG]\r\nTORVEXE=" + folder + "\r\n");
     }
     fs::path Path(const std::string& name) const { return m_dir / name; }
+    // Macro files of one line each in macro/, a font table for Mincho in
+    // pitch/, both named by EpsSetFilePath, the test's folder as the home
+    // folder: the converter's set-up of a conversion test.
+    void InstallOneLineSetup() {
+        WriteFile(Path("macro/EPSMACRO.DAT"), "%%macro1\r\n");
+        WriteFile(Path("macro/EPSMCR2.DAT"), "%%macro2\r\n");
+        WriteFile(Path("macro/EPSMCR3.DAT"), "%%macro3\r\n");
+        WriteFile(Path("macro/EPSMCR4.DAT"), "%%macro4\r\n");
+        WriteFile(Path("pitch/EPSFONT.TBL"), "Mincho:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\n");
+        g_EpsEnv.SetFilePaths(FolderText(Path("macro")).c_str(), FolderText(Path("pitch")).c_str());
+        g_EpsEnv.SetHomePath(FolderText(m_dir).c_str());
+    }
 
     fs::path m_dir;
     fs::path m_old;

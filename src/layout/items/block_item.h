@@ -12,12 +12,18 @@
 // inside it, in millimetres from the block's lower-left corner: the fill
 // limit (x of the right edge, y of the top of the flow) and the fill cursor
 // (where the next flowing entry starts). A text item reads the next start
-// with GetFillPos, as (length along the line, depth below the top), and
-// reports where its text ended with SetFillArea in the same terms.
+// with GetFillPos, as (length along the line, depth below the top) in
+// horizontal writing or (depth left of the right edge, length down the
+// line) in vertical writing, and reports where its text ended with
+// SetFillArea in the same terms. Lines start at the fill area's left edge
+// (vertical writing: its top), the first entry's line where that entry
+// starts.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "geometry/dbl_point.h"
 #include "layout/multi_column.h"
@@ -92,7 +98,25 @@ class CBlockItem : public CdbRelArea {
   // block; otherwise 2, with ITEMGAP added along the line.
   int GetFillPos(CDblPoint* pos, int vertical, CdbDefBase* item);
   // Back to the fill cursor saved when the fit of the pattern began.
-  void RestoreFillCursor() { m_FillCursor = m_SavedFillCursor; }
+  void RestoreFillCursor() { m_Fill.cursor = m_SavedFillCursor; }
+  // A text item begins to set its text in the flow. The block keeps the
+  // flow as it stood before each item: an item fitted again (after a
+  // reduction or an overlap retry) starts where it started the first time,
+  // and what it and the items after it set is taken back.
+  void BeginFillItem(const CdbDefBase* item);
+  // The room of the flow: the length of a line and the depth of the fill
+  // area (vertical: lines down, depth leftwards).
+  void GetFillLimits(int vertical, double* along, double* across) const;
+  // The length along the lines that the flow reaches: a line broken at
+  // the limit reaches the whole limit.
+  void WidenFillReach(double along) {
+    if (along > m_Fill.reach) m_Fill.reach = along;
+  }
+  double GetFillReach() const { return m_Fill.reach; }
+  // The page position of the flow's origin, where lines of depth 0 and
+  // length 0 begin: the top-left corner of the fill area (vertical: its
+  // top-right corner). Read in output, after SetUpFillArea(1).
+  void GetFillOrigin(int vertical, CDblPoint* out);
 
   int GetGType() const { return m_nGType; }
   int GetPosType() const { return m_nPosType; }
@@ -101,9 +125,9 @@ class CBlockItem : public CdbRelArea {
   CMultiColumn* GetMultiColumn() const { return m_pMcol.get(); }
   const CDblPoint& GetComputedSize() const { return m_Computed; }
   const CDblPoint& GetShrinkShift() const { return m_ShrinkShift; }
-  const CDblPoint& GetFillCursor() const { return m_FillCursor; }
+  const CDblPoint& GetFillCursor() const { return m_Fill.cursor; }
   const CDblPoint& GetFillLimit() const { return m_FillLimit; }
-  double GetLastLineExtent() const { return m_dLastExtent; }
+  double GetLastLineExtent() const { return m_Fill.lastExtent; }
   const char* GetNullReset() const { return m_cNullReset; }
   CdbPtrnList* GetPatternList() const { return m_pPatterns.get(); }
   // The active pattern, or null.
@@ -120,6 +144,8 @@ class CBlockItem : public CdbRelArea {
   // Sets the fill area up from the active pattern's first entry; bOutput
   // measures the flow from the top of that entry.
   void SetUpFillArea(int bOutput);
+  // The size the flow uses from the fill area's top-left corner (x, y).
+  void GetFillUsed(CDblPoint* out) const;
   // The active pattern's answer for every entry blank or skipped.
   int AllEntriesBlank();
   // A line's value, else its first token, else "".
@@ -136,10 +162,21 @@ class CBlockItem : public CdbRelArea {
   std::string m_strSep;
   CDblPoint m_Computed;
   CDblPoint m_ShrinkShift;
-  CDblPoint m_FillCursor;
+  // The flow as the items leave it: the fill cursor, the extent of the
+  // last line, the length reached along the lines and whether any text was
+  // set (no ITEMGAP before the first text, nor at the start of a line).
+  struct FillState {
+    CDblPoint cursor;
+    double lastExtent = 0.0;
+    double reach = 0.0;
+    bool hasText = false;
+  };
+  FillState m_Fill;
   CDblPoint m_FillLimit;
   CDblPoint m_SavedFillCursor;
   char m_cFillAlign[2] = {0, 0};
-  double m_dLastExtent = 0.0;
+  bool m_bFillTate = false;  // the flow is written vertically (its first entry)
+  // The flow before each item that began in it, in order.
+  std::vector<std::pair<const CdbDefBase*, FillState>> m_FillHistory;
   char m_cNullReset[2] = {0, 0};
 };

@@ -49,61 +49,6 @@ void CBlockItem::PlaceInParent() {
   m_ShrinkShift = CDblPoint();
 }
 
-void CBlockItem::SetUpFillArea(int bOutput) {
-  CdbItemPtrn* pattern = GetActivePattern();
-  CatItemList* head = pattern ? pattern->GetPlacementHead() : nullptr;
-  auto* first = head ? dynamic_cast<CdbRelArea*>(head->GetItem()) : nullptr;
-  CDblPoint corner(0.0, m_Computed.y);
-  CDblPoint size = m_Computed;
-  char chars[2] = {0, 0};
-  if (!first || first->GetCornerInParent(&corner, &size, chars, bOutput) != 0) {
-    // The first entry lies against another item: the flow starts at the
-    // top-left corner of the box.
-    corner.SetXY(0.0, m_Computed.y);
-    size = m_Computed;
-    if (bOutput) size.y = corner.y;
-  }
-  m_FillLimit = size;
-  m_FillCursor = corner;
-  m_cFillAlign[0] = chars[0];
-  m_cFillAlign[1] = chars[1];
-  m_dLastExtent = 0.0;
-  if (bOutput) m_FillCursor.y = m_FillLimit.y;
-}
-
-void CBlockItem::SetFillArea(double x, double y, double extent, char direction) {
-  if (direction == 'T') {
-    m_FillCursor.x = m_FillLimit.x - y;
-    m_FillCursor.y = x;
-  } else {
-    m_FillCursor.x = x;
-    m_FillCursor.y = m_FillLimit.y - y;
-  }
-  m_dLastExtent = extent;
-}
-
-int CBlockItem::GetFillPos(CDblPoint* pos, int vertical, CdbDefBase* item) {
-  if (!Flows(m_nGType)) return 0;
-  if (vertical)
-    pos->SetXY(m_FillLimit.x - m_FillCursor.x, m_FillCursor.y);
-  else
-    pos->SetXY(m_FillCursor.x, m_FillLimit.y - m_FillCursor.y);
-  // Placed by the block itself (its relations name the block or the
-  // parent): the first entry, which starts without a gap.
-  auto* box = dynamic_cast<CdbBox*>(item);
-  bool ownPlace = box != nullptr;
-  for (int bY = 0; ownPlace && bY < 2; ++bY) {
-    CdbRelation* rel = box->GetRelation(bY);
-    ownPlace = rel && (rel->GetRefObj() == this || (!rel->GetRefObj() && !rel->GetRefNamePtr()));
-  }
-  if (ownPlace) return 1;
-  if (vertical)
-    pos->y += m_dItemGap;
-  else
-    pos->x += m_dItemGap;
-  return 2;
-}
-
 int CBlockItem::AllEntriesBlank() {
   CdbItemPtrn* pattern = GetActivePattern();
   return pattern ? pattern->AllValuesBlank() : 1;
@@ -116,7 +61,7 @@ int CBlockItem::CheckFit(double* /*size*/, int* /*lines*/) {
   if (m_nGType == kGTypeFlow && !m_strSep.empty()) pattern->PutValue(m_strSep.c_str());
   if (Flows(m_nGType)) {
     SetUpFillArea(0);
-    m_SavedFillCursor = m_FillCursor;
+    m_SavedFillCursor = m_Fill.cursor;
   }
   const int r = pattern->FitItems(this);
   if (r != 0) return r;
@@ -135,15 +80,19 @@ void CBlockItem::ShrinkToEntries(const CDblPoint& min, const CDblPoint& max) {
   const int free = GetFreeXY();
   const bool flows = Flows(m_nGType);
   m_ShrinkShift = CDblPoint();
+  // A flow uses, along its lines, the length they reach and, across them,
+  // the depth of its last line plus that line's extent.
+  CDblPoint flowUsed;
+  if (flows) GetFillUsed(&flowUsed);
   if (free & 1) {
     double used = max.x >= min.x ? max.x - min.x : 0.0;
-    if (flows) used = std::max(used, m_FillLimit.x - m_FillCursor.x);
+    if (flows) used = std::max(used, flowUsed.x);
     m_ShrinkShift.x = m_Computed.x - used;
     m_Computed.x = used;
   }
   if (free & 2) {
     double used = max.y >= min.y ? max.y - min.y : 0.0;
-    if (flows) used = std::max(used, m_FillLimit.y - m_FillCursor.y + m_dLastExtent);
+    if (flows) used = std::max(used, flowUsed.y);
     m_ShrinkShift.y = m_Computed.y - used;
     m_Computed.y = used;
   }

@@ -23,6 +23,7 @@ class CConnectItem : public CdbDefBase, public CPatternItemOps {
   int SetDefPtr(CatDefTemp* registry, CatItemList* items) override;
   int SetValue(const char* value) override;
   int OutputItem() override { return 0; }
+  CPatternItemOps* GetPatternOps() override { return this; }
 
   // Appends prefix, value (or VALSTR) and suffix to the top item's text,
   // after the top item's separator when its text is not empty. Nothing for

@@ -78,6 +78,7 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   const double across = tate ? usable.x : usable.y;
   m_Llimit = fixedLen != 0.0 ? fixedLen : along;
   m_dAcrossLimit = across;
+  GroupSetup();
 
   m_dTolerance = (m_pItem->GetFlags() & CStdItem::kTumeOff) ? 0.01 : m_dCharAdv / 2;
   if (const int kind = m_pItem->GetTumeKind(m_cDir)) style.SetTumeKind(static_cast<char>(kind));
@@ -304,6 +305,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   if (start == 0 && m_pItem->GetUserType() == 1 && UserSplit(text) < 0) return -1;
   m_nCharCnt = 0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
+  if (m_bGroup) GroupLineStart();
 
   double spacing = 0.0;
   const bool hasSpacing = m_pStyle->GetCharSpacing(&spacing, 0) != 0;
@@ -524,6 +526,13 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (!(runOpen && runKept) && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
       m_CurLlen -= adv;
       --m_nCharCnt;
+      if ((charStart <= start || m_nCharCnt == 0) && m_bGroup && GroupWrap()) {
+        // The item before filled the line: the text begins on the next.
+        m_pItem->UnmarkGaijiFrom(charStart);
+        i = charStart;
+        lineHasChar = false;
+        continue;
+      }
       if (charStart <= start || m_nCharCnt == 0) {
         // Not even one character fits: an empty line, which the caller
         // reports as no progress.
@@ -545,6 +554,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       if (hasSpacing) width += spacing;
       m_CurLlen = width;
       breakPos = endPos;
+      if (m_bGroup) m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
       m_pItem->UnmarkGaijiFrom(breakPos);
       // A line feed right at the break is consumed with the line.
       size_t lfLen = 0;
@@ -639,6 +649,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   *end = static_cast<int>(next);
   if (ended) {
     m_nRubyState = 0;
+    if (m_bGroup) GroupTextEnd(usedBefore, pitch, consumedLF != 0);
     if (m_bTip) {
       // The last piece of a line cut into pieces.
       m_dTiplen = m_CurLlen - entryLen;

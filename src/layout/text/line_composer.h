@@ -174,6 +174,15 @@ class CLineComposer {
   // length to lineTarget (from the start length) shared out over its
   // characters.
   void SetPieceTume(COutFileVusk& writer, char kind, double lineTarget);
+  // Inside a group block (line_composer_group.cpp): the block's limits
+  // and the item's start in the flow; the line's place in output; a first
+  // line without room moved to the block's next line (true when moved);
+  // the end of the text reported to the block.
+  void GroupSetup();
+  void GroupLineStart();
+  void GroupPlaceLine();
+  bool GroupWrap();
+  void GroupTextEnd(double lineTop, double pitch, bool endedAtLF);
   // The tume dump of one squeezed line.
   void DumpTume(char ttype) const;
   void AppendTag(char letter, bool after);
@@ -291,4 +300,7 @@ class CLineComposer {
   // of the line end.
   double m_dLoopLen = 0.0;
   int m_nLoopChars = 0;
+  // The item flows in a group block; its first line moved to the next.
+  bool m_bGroup = false;
+  bool m_bGroupWrapped = false;
 };

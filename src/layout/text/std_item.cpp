@@ -12,6 +12,7 @@
 #include "geometry/db_relation.h"
 #include "layout/cat_item_list.h"
 #include "layout/cdb_keisen.h"
+#include "layout/items/block_item.h"
 #include "layout/multi_column.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/gaiji_table.h"
@@ -552,6 +553,14 @@ int CStdItem::GetStartOffset(CDblPoint* offset, double charSize, int* lines) {
       *lines = count;
     }
     return 0;
+  }
+  if (CBlockItem* block = GroupBlock()) {
+    // The text goes on where the block's flow stands.
+    CDblPoint at;
+    if (block->GetFillPos(&at, tate ? 1 : 0, this) != 0) {
+      offset->SetXY(tate ? at.y : at.x, tate ? at.x : at.y);
+      return 1;
+    }
   }
   CDblPoint common;
   GetCommonPos(&common, 0, 0);

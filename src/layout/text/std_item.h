@@ -25,6 +25,7 @@
 #include "layout/text/text_area.h"
 #include "layout/text/text_item_records.h"
 
+class CBlockItem;
 class CCondList;
 class CdbKeisen;
 class CdbTxtStyle;
@@ -190,6 +191,23 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   // offset->y; lines already used into *lines. 1 when the start comes from
   // a block item, else 0.
   int GetStartOffset(CDblPoint* offset, double charSize, int* lines);
+  // Inside a group block (a parent block item of GTYPE 2 or 3) the block
+  // gives the lines their room and start and takes where the text ended;
+  // outside one these answer 0 and do nothing. dir is the writing
+  // direction ('T' vertical).
+  // The length of a line and the room across of the block's flow.
+  int GetGroupLimit(double* len, double* across, char dir);
+  // A line broken at len (the line limit): the flow reaches that far.
+  int GetGroupUsedLen(double len, char dir);
+  // The text ended at end along its last line, whose top lies depth below
+  // the top of the flow and which is extent thick: the next item starts
+  // there.
+  int SetGroupLine(double end, double depth, double extent, char dir);
+  // The item begins to set its text: a fit made again starts where the
+  // first began, and what the item set before is taken back.
+  int SetGroupStart();
+  // Output: the page position where the flow's lines of depth 0 begin.
+  int GetGroupOrigin(CDblPoint* out, char dir);
   // 0, 'T' or 'K' (TUME ON/T/K on a box of defined size along dir).
   int GetTumeKind(char dir) const;
   // The multi-column setting the composer steps through, or null.
@@ -245,6 +263,8 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   virtual int OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
                          int from, int to);
   int ContKind(int bits) const;
+  // The parent block item when it is a group block, else null.
+  CBlockItem* GroupBlock() const;
 
  private:
   friend class CStdItemTest;

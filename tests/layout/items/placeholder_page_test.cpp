@@ -21,6 +21,7 @@ namespace {
 // corner plus (2, 2) through the writer's coordinates.
 class JoinItem : public CdbBox, public CPatternItemOps {
  public:
+  CPatternItemOps* GetPatternOps() override { return this; }
   JoinItem() : CdbBox(0x401) {
     SetSizeVal(80, 1);
     SetSizeVal(5, 0);

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "control/error_log.h"
-#include "control/run_test_env.h"
-#include "measure/pitch_test_env.h"
+#include "layout/text/text_page_fixture.h"
 #include "support/log_lines.h"
 #include "support/page_run.h"
 
@@ -48,31 +46,9 @@ std::string Item(const std::string& field, const std::string& lines) {
   return "<ITEMDEF\nNAME=I" + field + "\nTYPE=STANDARD\n" + lines + ">\n";
 }
 
-// The tags the first text of a page states for style S.
-const std::string kStyleTags = L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
-                               L("<TA BP=BL>") + L("<TA SZ=5>") + L("<TA CP=0.00>") +
-                               L("<TA TT=0>");
+using textpage::kStyleTags;
 
-class StdItemFitPage : public runtest::InTempDir {
- protected:
-  void SetUp() override {
-    runtest::InTempDir::SetUp();
-    runtest::WriteFile("fonts.tbl", "1:MINCHO_N,MINCHO,IPAMincho\r\n");
-    runtest::WriteFile("ascii.pit", pitchtest::StandardPitFile());
-  }
-  void TearDown() override {
-    g_ErrLog.m_nErrMode = 0;
-    runtest::InTempDir::TearDown();
-  }
-  static int Run(const std::string& def, const std::string& data) {
-    return pagerun::Run("fit.def", def, "fit.csv", data);
-  }
-  static std::string Log() {
-    g_ErrLog.Close();
-    return pagerun::ErrLog();
-  }
-  static std::string Page() { return pagerun::ReadIfThere("P001.utf"); }
-};
+using StdItemFitPage = textpage::TextPageTest;
 
 }  // namespace
 

@@ -29,6 +29,7 @@ namespace styled {
 class StyledItem : public CdbBox, public CPatternItemOps, public CItemRecordsOwner {
  public:
   StyledItem() : CdbBox(kKindStdItem) {}
+  CPatternItemOps* GetPatternOps() override { return this; }
 
   // The factory's hook: every STANDARD and TOP item is a StyledItem.
   static CdbDefBase* Make(CDefParser*, const ItemTypeEntry& row, const char* second) {

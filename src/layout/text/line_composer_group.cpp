@@ -1,0 +1,61 @@
+// The line composer inside a group block (a block item of GTYPE 2 or 3):
+// the block gives the line length and the room across, the first line
+// starts where the text of the item before ended, a first line that has no
+// room left for a single character moves to the block's next line, and
+// the end of the text is reported back to the block. In output the lines
+// stand at the flow's origin, each at its depth below the top of the flow.
+#include "layout/text/cdb_txt_style.h"
+#include "layout/text/line_composer.h"
+#include "layout/text/std_item.h"
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+}  // namespace
+
+void CLineComposer::GroupSetup() {
+  m_bGroup = m_pItem->GetGroupLimit(&m_Llimit, &m_dAcrossLimit, m_cDir) != 0;
+  if (!m_bGroup) return;
+  // The flow has no columns of its own: its lines go on down the block.
+  m_pMcol = nullptr;
+  m_pItem->SetGroupStart();
+}
+
+void CLineComposer::GroupLineStart() {
+  m_bGroupWrapped = false;
+  GroupPlaceLine();
+}
+
+void CLineComposer::GroupPlaceLine() {
+  if (m_nMode != 1) return;
+  CDblPoint origin;
+  if (!m_pItem->GetGroupOrigin(&origin, m_cDir)) return;
+  // The lower-left corner of the line (vertical writing: its left edge at
+  // the top of the flow), m_dAcrossUsed below the top of the flow.
+  if (m_cDir == 'T')
+    m_ptLine.SetXY(origin.x - m_dAcrossUsed - m_dCharAcross, origin.y);
+  else
+    m_ptLine.SetXY(origin.x, origin.y - m_dAcrossUsed - m_dCharAcross);
+}
+
+bool CLineComposer::GroupWrap() {
+  // Only a line that starts after the text of another item, and once.
+  if (m_bGroupWrapped || m_dStartLen <= kEps) return false;
+  m_bGroupWrapped = true;
+  double pitch = m_pStyle->GetLinePitch(m_dCharAcross);
+  if (pitch <= 0.0) pitch = m_dCharAcross;
+  m_dAcrossUsed += pitch;
+  m_CurLlen -= m_dStartLen;  // a prefix measured already stays
+  m_dStartLen = 0.0;
+  GroupPlaceLine();
+  return true;
+}
+
+void CLineComposer::GroupTextEnd(double lineTop, double pitch, bool endedAtLF) {
+  // After a closing line feed the next item starts on the next line.
+  if (endedAtLF)
+    m_pItem->SetGroupLine(0.0, lineTop + pitch, 0.0, m_cDir);
+  else
+    m_pItem->SetGroupLine(m_CurLlen, lineTop, pitch, m_cDir);
+}

@@ -1,0 +1,166 @@
+// Standard text items flowing inside group blocks (block items of GTYPE 2
+// and 3) in whole runs through OrlathMain4, each page file compared whole:
+// each item starts where the text of the item before ended (after ITEMGAP
+// for GTYPE 2), breaks at the block's line length, and its later lines
+// start at the block's line start; a GTYPE 3 block puts its SEP between
+// the values; a text longer than the block's room is reported and set
+// under the overflow mark.
+//
+// Styles S (horizontal) and V (vertical, TY=T) set 5 mm characters (1 em
+// each in the table pitches) with a line pitch of 6 mm (LTYPE G,1); the
+// last line of an item counts its 5 mm. The block item BK stands 5 mm in
+// from the top-left corner of the block, whose top-left corner is
+// (10, 287): BK's top-left corner is (15, 282).
+#include <string>
+#include <vector>
+
+#include "layout/text/text_page_fixture.h"
+#include "support/page_run.h"
+
+namespace {
+
+using pagerun::kHead;
+using pagerun::L;
+using textpage::kStyleTags;
+
+// The tables, a data link of the fields, styles S and V, the definitions
+// given, an outer pattern holding the block item BK only, a block of
+// 100 x 40 mm at (10, 287).
+std::string Definition(const std::vector<std::string>& fields, const std::string& defs,
+                       const std::string& header = "") {
+  std::string link = "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"" + std::to_string(fields.size()) +
+                     ")\nITEM=";
+  for (size_t i = 0; i < fields.size(); ++i) link += (i ? "," : "") + fields[i];
+  return "<HEADER\n" + header + ">\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n" + link +
+         "\n>\n<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=5\nLTYPE=G,1\n>\n"
+         "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
+         defs + "<PATTERNDEF\nNAME=P\nBLKITEM=BK\n>\n" +
+         "<BLOCKDEF\nNAME=BODY\nSIZE=100,40\nPATTERNREF=P\n>\n"
+         "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+         "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,1,D,50,N\nBLOCK=BODY,1\n>\n>\n";
+}
+
+std::string Item(const std::string& name, const std::string& lines,
+                 const char* type = "STANDARD") {
+  return "<ITEMDEF\nNAME=" + name + "\nTYPE=" + type + "\n" + lines + "\n>\n";
+}
+
+// The block item BK of the lines given, holding the entries given.
+std::string Block(const std::string& lines, const std::string& entries) {
+  return Item("BK", "XPOS=5,L,P,L\nYPOS=-5,T,P,T\n" + lines + "\n<ITEMLINE\n" + entries + ">",
+              "BLOCK");
+}
+
+// Text items IA, IB, IC of style s: IA at the block's top-left corner
+// (vertical writing: top-right), IB after IA, IC after IB.
+std::string FlowItems(const char* s, const std::string& size) {
+  const std::string style = std::string("STYLEREF=") + s + "\nSIZE=" + size + "\n";
+  const bool tate = s[0] == 'V';
+  const std::string pos = tate ? "TEXTPOS=TR\n" : "";
+  return Item("IA", style + pos + (tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") +
+                        "YPOS=0,T,P,T") +
+         Item("IB", style + pos + "XPOS=0,L,A,R\nYPOS=0,T,A,T") +
+         Item("IC", style + pos + "XPOS=0,L,B,R\nYPOS=0,T,B,T");
+}
+
+using StdItemGroupPage = textpage::TextPageTest;
+
+}  // namespace
+
+// GTYPE 2, ITEMGAP 2, a block 30 mm wide (six characters) and 20 mm high.
+// The flow's origin is BK's top-left corner (15, 282); a line whose top
+// lies d below it has its bottom at 282 - d - 5.
+//   A あいうえ: 0 to 20 on the first line (d 0): (15, 277).
+//   B かきくけこ: starts at 20 + 2 = 22; か ends at 27, き would end at 32
+//     past 30: "か" at (15 + 22, 277) = (37, 277); the rest from the line
+//     start on the next line, d 6: きくけこ at (15, 271), ending at 20.
+//   C さしす: starts at 22 on B's last line: "さ" at (37, 271); しす on the
+//     next line, d 12: (15, 265). Room: 12 + 5 = 17 of 20.
+TEST_F(StdItemGroupPage, Gtype2FlowsThreeItemsOverLines) {
+  const std::string def =
+      Definition({"A", "B", "C"}, FlowItems("S", "30,20") +
+                                      Block("SIZE=30,20\nGTYPE=2\nITEMGAP=2",
+                                            "ITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n"));
+  ASSERT_EQ(Run(def, "あいうえ,かきくけこ,さしす\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あいうえ") + L("T 37,277 か") +
+                        L("T 15,271 きくけこ") + L("T 37,271 さ") + L("T 15,265 しす"));
+  EXPECT_EQ(Log(), "");
+}
+
+// The same flow written vertically in a block 20 mm wide and 30 mm high
+// (six characters down a line). The flow's origin is BK's top-right corner
+// (35, 282); a line whose right edge lies d left of it stands at
+// (35 - d, 282 - along) with TEXTPOS TR.
+//   A あいうえ: d 0, along 0: (35, 282), ending 20 down.
+//   B: か from 22 down: (35, 260); きくけこ on the next line, d 6: (29, 282).
+//   C: さ at d 6 from 22 down: (29, 260); しす at d 12: (23, 282).
+TEST_F(StdItemGroupPage, Gtype2FlowsThreeVerticalItemsOverLines) {
+  const std::string def =
+      Definition({"A", "B", "C"}, FlowItems("V", "20,30") +
+                                      Block("SIZE=20,30\nGTYPE=2\nITEMGAP=2",
+                                            "ITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n"));
+  ASSERT_EQ(Run(def, "あいうえ,かきくけこ,さしす\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>") +
+                        L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                        L("T 35,282 あいうえ") + L("T 35,260 か") + L("T 29,282 きくけこ") +
+                        L("T 29,260 さ") + L("T 23,282 しす"));
+  EXPECT_EQ(Log(), "");
+}
+
+// GTYPE 3 puts its SEP "・" into the entries left blank, all but the last,
+// and flows without a gap in a block 30 mm wide:
+//   あい 0-10, ・ 10-15, かき 15-25, ・ 25-30 (the line is full), さし:
+//   not one character fits at 30, so it starts the next line (d 6) at the
+//   line start; the last separator entry stays blank and writes nothing.
+TEST_F(StdItemGroupPage, Gtype3PutsItsSeparatorBetweenTheValues) {
+  const std::string sep = "STYLEREF=S\nSIZE=30,20\nXPOS=0,L,A,R\nYPOS=0,T,A,T";
+  const std::string def = Definition(
+      {"A", "B", "C"},
+      FlowItems("S", "30,20") + Item("IS", sep) +
+          Block("SIZE=30,20\nGTYPE=3\nSEP=・",
+                "ITEMSET=A,IA\nITEMSET=@DUMMY1,IS\nITEMSET=B,IB\nITEMSET=@DUMMY2,IS\n"
+                "ITEMSET=C,IC\nITEMSET=@DUMMY3,IS\n"));
+  ASSERT_EQ(Run(def, "あい,かき,さし\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あい") + L("T 25,277 ・") + L("T 30,277 かき") +
+                        L("T 40,277 ・") + L("T 15,271 さし"));
+  EXPECT_EQ(Log(), "");
+}
+
+// A text longer than the block's room (three lines of 6 + 6 + 5 mm in a
+// block 12 mm high): the fit gives 2, the item has no reduction left, the
+// overflow is reported and, ERRMODE 1000 only logging it, the item is set
+// under the overflow mark, its third line below the block (d 12: 265).
+TEST_F(StdItemGroupPage, TextLongerThanTheBlockIsReportedAndSetUnderTheMark) {
+  const std::string def = Definition(
+      {"A"}, FlowItems("S", "30,12") + Block("SIZE=30,12\nGTYPE=2\nITEMGAP=2", "ITEMSET=A,IA\n"),
+      "ERRMODE=1000\n");
+  ASSERT_EQ(Run(def, "あいうえおかきくけこさしすせそ\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あいうえおか") + L("T 15,271 きくけこさし") +
+                        L("T 15,265 すせそ"));
+  EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:A, ITEMDEF:IA, "
+                                  "STYLE:S, 項目値:あいうえおかきくけこさしすせそ") +
+                       "\r\n");
+}
+
+// A group block of free size shrinks to its flow: across to the depth of
+// its last line plus that line's extent, along to the length its lines
+// reach (not to the room left after the last text). The block may be 95 mm
+// wide (100 - 5) and 35 mm high: あい 0-10, かき from 12 to 22 on the
+// first line (d 0, extent 5): BK becomes 22 x 5, from (15, 282) to
+// (37, 277); the entries' boxes (10 x 5, all at the flow's origin) reach
+// less. IZ stands 1 mm right of BK, its top at BK's top: its box (38, 276)
+// to (68, 282) holds its line at the bottom, 276.
+TEST_F(StdItemGroupPage, FreeGroupBlockShrinksToItsFlow) {
+  const std::string items =
+      Item("IA", "STYLEREF=S\nSIZE=10,5\nXPOS=0,L,P,L\nYPOS=0,T,P,T") +
+      Item("IB", "STYLEREF=S\nSIZE=10,5\nXPOS=0,L,A,R\nYPOS=0,T,A,T") +
+      Item("IZ", "STYLEREF=S\nSIZE=30,6\nXPOS=1,L,BK,R\nYPOS=0,T,BK,T");
+  std::string def = Definition(
+      {"A", "B", "Z"},
+      items + Block("SIZE=FREE,FREE\nGTYPE=2\nITEMGAP=2", "ITEMSET=A,IA\nITEMSET=B,IB\n"));
+  def.replace(def.find("BLKITEM=BK\n"), 11, "BLKITEM=BK\nITEMSET=Z,IZ\n");
+  ASSERT_EQ(Run(def, "あい,かき,z\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あい") + L("T 27,277 かき") +
+                        L("T 38,276 z"));
+  EXPECT_EQ(Log(), "");
+}

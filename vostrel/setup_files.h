@@ -1,0 +1,95 @@
+// What every conversion call reads before its first page: the font table
+// (as the attribute tables and as the pitch table with its width and
+// spacing files), NIVRA.INI, the tests for "epsfont.tbl" in the pitch
+// folders and the macro files of the header. A host converts a job page by
+// page, one call a page, and these files are the same for every page; they
+// are kept here between calls, in the settings object, and read again as
+// soon as their name or their file on disk changes.
+//
+// A kept file is valid while its stamp holds: the file found for the name
+// (case matched, as the platform finds files) has the same identity, size,
+// modification and change time; for a name that is not found as written,
+// the folder it was looked for in is unchanged as well (the same entries,
+// hence the same case match or the same absence). A name whose folder does
+// not exist is looked for again at every call.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct CFontPitchEntry;
+
+class CSetupFiles {
+public:
+    CSetupFiles();
+    ~CSetupFiles();
+    CSetupFiles(CSetupFiles&&) noexcept;
+    CSetupFiles& operator=(CSetupFiles&&) noexcept;
+
+    // The whole bytes of a file named by ANSI text, as they stand (nothing
+    // dropped); null when it cannot be opened. The bytes stay valid until
+    // the next call for the same name.
+    const std::string* Bytes(std::string_view ansiPath);
+    // Whether a file or folder of that name exists (after case matching).
+    bool Exists(std::string_view ansiPath);
+    // The program folder of NIVRA.INI (NivraProgramFolder).
+    std::string NivraFolder();
+
+    // ReadTable(table, pitFile, flags) of the engine's font functions:
+    // after the first call the font map it made is restored from a copy for
+    // as long as the arguments, the table version and the three files it
+    // reads (the table, the pitch file and "spacepit.tbl" beside it) stay
+    // the same. Its result.
+    long ReadPitchTable(const std::string& table, const std::string& pitFile, int flags);
+
+    // Forgets everything kept (the next calls read again).
+    void Clear();
+
+    // How many files were read (opened) through Bytes since construction:
+    // for the tests that show a second call reading nothing.
+    int ReadCount() const { return m_nReads; }
+
+    // What a kept answer rests on; see the head of this file.
+    class Stamp {
+    public:
+        // The state of the file that nativePath names now.
+        static Stamp Take(const std::string& nativePath);
+        // Whether the file named when the stamp was taken is still the same.
+        bool Holds() const;
+        bool Exists() const { return m_bExists; }
+
+    private:
+        static bool SameFile(const struct stat& a, const struct stat& b);
+
+        std::string m_strNative;    // as named
+        std::string m_strResolved;  // as found (case matched)
+        std::string m_strFolder;    // where it was looked for
+        bool m_bExact = false;      // found as named: the folder need not be asked
+        bool m_bFolderKnown = false;
+        bool m_bExists = false;
+        struct stat m_File {};
+        struct stat m_Folder {};
+    };
+
+private:
+    struct KeptFile {
+        Stamp stamp;
+        bool opened = false;
+        std::string bytes;
+    };
+    struct PitchTable;
+
+    std::map<std::string, KeptFile, std::less<>> m_Files;
+    std::map<std::string, Stamp, std::less<>> m_Probes;
+    // The bytes of a file that failed while it was read: handed out, not kept.
+    std::string m_Unkept;
+    std::unique_ptr<Stamp> m_pNivraStamp;
+    std::string m_strNivraPath;
+    std::string m_strNivraFolder;
+    std::unique_ptr<PitchTable> m_pPitchTable;
+    int m_nReads = 0;
+};
