@@ -672,6 +672,7 @@ void CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
   CLineComposer probe(*this);
   probe.m_nMode = 0;
   probe.m_bPieceNext = false;
+  probe.m_bGroup = false;  // the group block's flow is the composer's own
   probe.m_dLoopLen = m_CurLlen;
   probe.m_nLoopChars = 0;
   const auto chkLastChar = g_PrgMode.m_nChkLastChar;
