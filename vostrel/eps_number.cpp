@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "util/number_util.h"
 #include "util/string_util.h"
@@ -173,62 +172,12 @@ char* FormatFixedFast(char* dst, double x, int n) {
     }
 }
 
-// x with n decimals (0 to 20) from its exact decimal digits, rounded half
-// away from zero: the general conversion, for the numbers the fast one
-// leaves (ties, large numbers, many decimals).
-void AppendExactFixed(std::string& out, double x, int n) {
-    if (!std::isfinite(x)) {
-        out += '0';
-        return;
-    }
-    n = std::clamp(n, 0, 20);
-    // A double's exact expansion has at most 1074 decimals, its integer
-    // part at most 309 digits.
-    constexpr int kAllDecimals = 1080;
-    std::vector<char> buf(1500);
-    const auto [end, ec] =
-        std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x), std::chars_format::fixed, kAllDecimals);
-    if (ec != std::errc()) {
-        out += '0';
-        return;
-    }
-    std::string digits(buf.data(), end);
-    const std::size_t point = digits.find('.');
-    const bool up = digits[point + 1 + static_cast<std::size_t>(n)] >= '5';
-    digits.resize(n == 0 ? point : point + 1 + static_cast<std::size_t>(n));
-    if (up) {
-        std::size_t i = digits.size();
-        for (;;) {
-            if (i == 0) {
-                digits.insert(digits.begin(), '1');
-                break;
-            }
-            --i;
-            if (digits[i] == '.') continue;
-            if (digits[i] != '9') {
-                ++digits[i];
-                break;
-            }
-            digits[i] = '0';
-        }
-    }
-    if (digits.find('.') != std::string::npos) {
-        while (digits.back() == '0') digits.pop_back();
-        if (digits.back() == '.') digits.pop_back();
-    }
-    if (digits.find_first_not_of("0.") == std::string::npos) {
-        out += '0';
-        return;
-    }
-    if (x < 0) out += '-';
-    out += digits;
-}
-
 }  // namespace
 
 // The engine's number text follows the same digit conversion: one rule for
 // the page file and the EPS output. The body writes millions of numbers, so
-// the common case is formed here directly, the rest from the exact digits.
+// the common case is formed here directly, the rest (near a tie, large
+// numbers, many decimals) from the exact digits by AppendExactFixed.
 void AppendFixedTo(std::string& out, double x, int n) {
     char buf[32];
     if (const char* end = FormatFixedFast(buf, x, n)) out.append(buf, static_cast<std::size_t>(end - buf));

@@ -1,5 +1,6 @@
 #include "util/number_util.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -191,21 +192,70 @@ int StrToInt(std::string_view s) {
     return static_cast<int>(value);
 }
 
-std::string DblToStr(double x, int nDec) {
-    if (nDec < 0) nDec = 0;
-    if (nDec > 20) nDec = 20;
-    if (!std::isfinite(x)) return "0";
-    if (IsDecimalTie(x, nDec)) x = std::nextafter(x, x < 0 ? -HUGE_VAL : HUGE_VAL);
+void AppendExactFixed(std::string& out, double x, int nDec) {
+    if (!std::isfinite(x)) {
+        out += '0';
+        return;
+    }
+    nDec = std::clamp(nDec, 0, 20);
+    // A double's exact expansion has at most 1074 decimals and an integer
+    // part of at most 309 digits: with all of them the digit after the last
+    // kept one decides, and a tie (a 5 with nothing after it) goes up.
+    constexpr int kAllDecimals = 1080;
+    char buf[1500];
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, kAllDecimals);
+    if (ec != std::errc()) {
+        out += '0';
+        return;
+    }
+    const std::string_view all(buf, static_cast<size_t>(end - buf));
+    const size_t point = all.find('.');
+    const bool up = all[point + 1 + static_cast<size_t>(nDec)] >= '5';
+    std::string digits(all.substr(0, nDec == 0 ? point : point + 1 + static_cast<size_t>(nDec)));
+    if (up) {
+        size_t i = digits.size();
+        for (;;) {
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+                break;
+            }
+            --i;
+            if (digits[i] == '.') continue;
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+        }
+    }
+    if (digits.find('.') != std::string::npos) {
+        while (digits.back() == '0') digits.pop_back();
+        if (digits.back() == '.') digits.pop_back();
+    }
+    if (digits.find_first_not_of("0.") == std::string::npos) {
+        out += '0';
+        return;
+    }
+    if (x < 0) out += '-';
+    out += digits;
+}
 
+std::string DblToStr(double x, int nDec) {
+    nDec = std::clamp(nDec, 0, 20);
+    std::string out;
+    if (!std::isfinite(x) || IsDecimalTie(x, nDec)) {
+        AppendExactFixed(out, x, nDec);
+        return out;
+    }
+    // Away from a tie the correctly rounded conversion gives the digits.
     char buf[400];  // the widest double in fixed notation with 20 decimals
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, nDec);
     if (ec != std::errc()) return "0";
-    std::string out(buf, end);
-
+    out.assign(buf, end);
     if (out.find('.') != std::string::npos) {
-        size_t last = out.find_last_not_of('0');
-        out.erase(last + 1);
-        if (out.size() > 1 && out.back() == '.') out.pop_back();
+        out.erase(out.find_last_not_of('0') + 1);
+        if (out.back() == '.') out.pop_back();
     }
     if (out == "-0") out = "0";
     return out;

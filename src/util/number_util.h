@@ -23,6 +23,9 @@ int StrToInt(std::string_view s);
 // zero (never "-0") and for infinities and NaN. The integer part is always
 // written whole.
 std::string DblToStr(double x, int nDec);
+// The same appended to out: the digits are formed from x's exact decimal
+// expansion, so that a tie rounds away from zero at any magnitude.
+void AppendExactFixed(std::string& out, double x, int nDec);
 
 // The number format of the page file: DblToStr(x, 4).
 std::string DblToStr4(double x);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <climits>
+#include <cstdio>
+#include <random>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -114,6 +117,72 @@ TEST(DblToStr, LargeValuesKeepEveryIntegerDigit) {
     std::string negative = DblToStr4(-1.7976931348623157e308);
     EXPECT_EQ(negative.size(), 310u);
     EXPECT_EQ(negative.substr(0, 5), "-1797");
+}
+
+// printf as the oracle: "%.*f" rounds correctly, but an exact tie to even;
+// a tie (its exact expansion a 5 right after the last kept decimal and
+// nothing after it) is printed with the rounding mode upward on the
+// magnitude, which takes it away from zero. Trailing zeros and a bare point
+// are then dropped and a zero loses its sign.
+std::string PrintfOracle(double x, int nDec) {
+    const double mag = std::fabs(x);
+    static char exact[1500];
+    std::snprintf(exact, sizeof exact, "%.1100f", mag);
+    const std::string all(exact);
+    const size_t point = all.find('.');
+    const std::string after = all.substr(point + 1 + static_cast<size_t>(nDec));
+    const bool tie = after[0] == '5' && after.find_first_not_of('0', 1) == std::string::npos;
+    char buf[1500];
+    const int mode = std::fegetround();
+    if (tie) std::fesetround(FE_UPWARD);
+    std::snprintf(buf, sizeof buf, "%.*f", nDec, mag);
+    std::fesetround(mode);
+    std::string out(buf);
+    if (out.find('.') != std::string::npos) {
+        out.erase(out.find_last_not_of('0') + 1);
+        if (out.back() == '.') out.pop_back();
+    }
+    if (out.find_first_not_of("0.") == std::string::npos) return "0";
+    return (x < 0 ? "-" : "") + out;
+}
+
+// Randomised values of every magnitude, exact ties at the decimals asked
+// (k + 1/2 units of the last decimal, as far as a double holds them, up
+// to 2^52), and the large ties whose ulp is wider than the last decimal
+// (a nudge by one ulp took them past the next number).
+TEST(DblToStr, AgreesWithPrintfOverRandomValuesAndTies) {
+    EXPECT_EQ(DblToStr(-0x1.2af49d014f6cp+39, 6), "-642002092199.710938");
+    EXPECT_EQ(DblToStr(0x1.2af49d014f6cp+39, 6), "642002092199.710938");
+    EXPECT_EQ(DblToStr(8589934592.0000005, 6), PrintfOracle(8589934592.0000005, 6));
+    std::mt19937_64 rng(20261214);
+    std::uniform_int_distribution<int> decimals(0, 8);
+    std::uniform_int_distribution<int> exponent(-30, 60);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int failures = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int nDec = decimals(rng);
+        double x;
+        switch (i % 3) {
+            case 0: x = std::ldexp(unit(rng), exponent(rng)); break;
+            case 1: {
+                // A tie: an odd number of half units of the last decimal,
+                // which is exact when that half unit is a power of two
+                // times the odd part (nDec decimals: 5^(nDec+1) divides it).
+                const int e = -(nDec + 1);
+                const double m = std::floor(std::fabs(unit(rng)) * std::ldexp(1.0, 20 + (i % 30)));
+                x = std::ldexp(2 * m + 1, e);
+                if (rng() & 1) x = -x;
+                break;
+            }
+            default: x = unit(rng) * std::pow(10.0, exponent(rng) % 16); break;
+        }
+        const std::string want = PrintfOracle(x, nDec);
+        const std::string got = DblToStr(x, nDec);
+        if (got != want) {
+            ADD_FAILURE() << std::hexfloat << x << " with " << nDec << ": " << got << " != " << want;
+            if (++failures > 10) break;
+        }
+    }
 }
 
 TEST(NumberReading, AtofAndAtoiForms) {

@@ -72,6 +72,7 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   }
   AdjustCondense();
   style.PrepareLineSpread(m_pItem, usable, m_dCharAcross, 0);
+  m_dLineAcross = m_dCharAcross;
 
   const double along = tate ? usable.y : usable.x;
   const double across = tate ? usable.x : usable.y;
@@ -271,6 +272,16 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
                             int mode) {
   const double entryLen = m_CurLlen;
   m_dPieceOfs = entryLen - m_dStartLen;
+  // The pieces of a line cut at inline-style changes count the characters
+  // before them; a new line starts afresh.
+  if (m_bPieceNext) {
+    m_nCharsBefore += m_nCharCnt;
+  } else {
+    m_nCharsBefore = 0;
+    m_bSplitLine = false;
+  }
+  m_bPieceNext = false;
+  m_dPieceShift = 0.0;
   m_nLFUsed = 0;
   m_nLastLine = 0;
   m_bRightAlignMark = false;
@@ -308,7 +319,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
 
   if (start == 0 && !prefix.empty()) {
     m_CurLlen += GetStrPitch(prefix, 0, prefix.size(), m_strFont.c_str(), m_cDir) * m_dCharAdv;
-    ++m_nCharCnt;
+    // Every character of the prefix is written with the line and takes its
+    // gap when the line is spread.
+    m_nCharCnt += CountMbChars(prefix);
   }
 
   size_t i = start;
@@ -397,6 +410,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (esc == kEscStyle || esc == kEscStyleEnd) {
       if (m_nMode == 1 && i != start) {
         // The rest of the line follows as a new piece with its own tags.
+        if (!m_bSplitLine) MeasureSplitLine(text, i);
+        m_bSplitLine = m_bPieceNext = true;
         *pos = *end = static_cast<int>(i);
         return kPiece;
       }
@@ -553,6 +568,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (hasSpacing) m_CurLlen += spacing;
   }
   if (hasSpacing && m_nCharCnt > 0) m_CurLlen -= spacing;
+  m_dLoopLen = m_CurLlen;
+  m_nLoopChars = m_nCharCnt;
 
   // --- line end ---
   const size_t next = breakPos + consumedLF;
@@ -647,7 +664,31 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   return kLine;
 }
 
+void CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
+  // The rest of the line composed as the fit composes it, in one go, on a
+  // copy: the line's length and characters decide the tume of each piece.
+  // The copy leaves the run's state as it found it (no limits are tested,
+  // no column stepped).
+  CLineComposer probe(*this);
+  probe.m_nMode = 0;
+  probe.m_bPieceNext = false;
+  probe.m_bGroup = false;  // the group block's flow is the composer's own
+  probe.m_dLoopLen = m_CurLlen;
+  probe.m_nLoopChars = 0;
+  const auto chkLastChar = g_PrgMode.m_nChkLastChar;
+  const auto overflowMark = g_PrgMode.m_nOverflowMark;
+  g_PrgMode.m_nOverflowMark = 1;
+  int p = static_cast<int>(at);
+  int e = p;
+  probe.NextLine(text, std::string(), &p, &e, 0);
+  g_PrgMode.m_nOverflowMark = overflowMark;
+  g_PrgMode.m_nChkLastChar = chkLastChar;
+  m_dSplitLen = probe.m_dLoopLen;
+  m_nSplitChars = m_nCharCnt + probe.m_nLoopChars;
+}
+
 void CLineComposer::NextLineStep() {
+  m_bPieceNext = false;
   if (m_bColumnPending) {
     m_bColumnPending = false;
     return;
@@ -668,21 +709,24 @@ void CLineComposer::Finish(int result) {
     along = 0.0;
     across = 0.0;
   }
+  // Lines spread or squeezed over a fixed length (TTYPE, a name's NLEN)
+  // take that length, whatever they measured.
+  const bool columns = m_pMcol && m_nColSteps > 0;
+  if (!columns && m_pItem->HasFixedLen()) along = m_pItem->GetFixedLen();
   double ml = 0, mr = 0, mt = 0, mb = 0;
   if (m_pItem->GetMargins(&ml, &mr, &mt, &mb)) {
     along += tate ? mt + mb : ml + mr;
     across += tate ? ml + mr : mt + mb;
   }
-  if (m_pMcol && m_nColSteps > 0) along += m_dColOfs;
-  if (m_pItem->HasFixedLen()) along = std::max(along, m_pItem->GetFixedLen());
+  if (columns) along += m_dColOfs;
   m_pItem->SetComposedSize(CDblPoint(along, across));
   if (CContAtr* cont = m_pItem->GetItemRecords()->GetContAtr();
       cont && m_pItem->IsContPos()) {
     cont->SetEnd(m_dStartOfs + m_CurLlen, m_CurLno + m_nStartLines - 1);
   }
-  // A box whose size is free takes the text's.
-  if (m_pItem->GetFreeX() != CdbBox::kSizeFixed) m_pItem->SetSizeVal(tate ? across : along, 1);
-  if (m_pItem->GetFreeY() != CdbBox::kSizeFixed) m_pItem->SetSizeVal(tate ? along : across, 0);
+  // A box whose size is free takes the text's, for this record.
+  m_pItem->SetFreeExtent(tate ? across : along, 1);
+  m_pItem->SetFreeExtent(tate ? along : across, 0);
 }
 
 void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
@@ -728,6 +772,7 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
     m_ptStart.SetXY(firstLeft, y);
   }
   m_ptLine = m_ptStart;
+  m_dLineAcross = m_dCharAcross;
   m_dColOfs = 0.0;
 }
 
@@ -737,17 +782,19 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
   if (!tate) {
     if (textPos[1] != 'C' && textPos[1] != 'R') p.x += m_dStartLen + m_dPieceOfs;
     p.x += m_dColOfs;
+    // The line's top or middle, where every piece of it is aligned,
+    // whatever its own size.
     switch (textPos[0]) {
-      case 'T': p.y += m_dCharAcross; break;
-      case 'M': p.y += m_dCharAcross / 2; break;
+      case 'T': p.y += m_dLineAcross; break;
+      case 'M': p.y += m_dLineAcross / 2; break;
       default: break;
     }
   } else {
     if (textPos[0] != 'M' && textPos[0] != 'B') p.y -= m_dStartLen + m_dPieceOfs;
     p.y -= m_dColOfs;
     switch (textPos[1]) {
-      case 'R': p.x += m_dCharAcross; break;
-      case 'C': p.x += m_dCharAcross / 2; break;
+      case 'R': p.x += m_dLineAcross; break;
+      case 'C': p.x += m_dLineAcross / 2; break;
       default: break;
     }
   }

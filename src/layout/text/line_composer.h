@@ -108,6 +108,10 @@ class CLineComposer {
   // composed length and the gap added between two characters.
   double GetSpreadRate() const { return m_dSpreadRate; }
   double GetTumeGap() const { return m_dTumeGap; }
+  // How far SetTume moved the current piece of a cut line along, for the
+  // spreading of the pieces before it (0 for a whole line): the output adds
+  // it to the line position of a start-aligned line.
+  double GetPieceShift() const { return m_dPieceShift; }
   bool IsSpread() const { return m_bSpread; }
 
   // --- what the item and the tests read ------------------------------------------
@@ -163,6 +167,13 @@ class CLineComposer {
   int UserSplit(std::string_view text);
   // Bytes left of a value-dependent style run at i (0 outside one).
   size_t SpecStyleRun(std::string_view text, size_t i);
+  // Output: the line cut at the inline-style change at byte at, measured
+  // whole (m_dSplitLen, m_nSplitChars).
+  void MeasureSplitLine(std::string_view text, size_t at);
+  // The tume of a piece of a cut line: the line's spreading from its
+  // length to lineTarget (from the start length) shared out over its
+  // characters.
+  void SetPieceTume(COutFileVusk& writer, char kind, double lineTarget);
   // Inside a group block (line_composer_group.cpp): the block's limits
   // and the item's start in the flow; the line's place in output; a first
   // line without room moved to the block's next line (true when moved);
@@ -216,6 +227,9 @@ class CLineComposer {
 
   CDblPoint m_ptLine;
   CDblPoint m_ptStart;
+  // The extent across that the start point gave the lines: LinePos aligns
+  // a line's top or middle (its right edge or middle when vertical) there.
+  double m_dLineAcross = 0.0;
 
   std::string m_strLF;
   std::string m_strNotBreak;
@@ -271,6 +285,21 @@ class CLineComposer {
   // ends and where part 2 begins (-1: none).
   int m_nUserSplit = -1;
   int m_nUserResume = -1;
+  // A line cut into pieces at inline-style changes (output): whether the
+  // current line is one, whether the last call ended with a cut, the
+  // line's whole length and characters (from its first cut), the
+  // characters of the pieces before the current one, and how far the
+  // current piece moves along for the spreading of the pieces before it.
+  bool m_bSplitLine = false;
+  bool m_bPieceNext = false;
+  double m_dSplitLen = 0.0;
+  int m_nSplitChars = 0;
+  int m_nCharsBefore = 0;
+  double m_dPieceShift = 0.0;
+  // What the character loop of the last call reached, before the limits
+  // of the line end.
+  double m_dLoopLen = 0.0;
+  int m_nLoopChars = 0;
   // The item flows in a group block; its first line moved to the next.
   bool m_bGroup = false;
   bool m_bGroupWrapped = false;

@@ -75,24 +75,59 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     fixedLine(pieces ? 'T' : ttype, tumeKind ? m_dTumeGap : 0.0);
     return 1;
   }
+  // Rules 3 to 6 look at the whole line: a line cut into pieces at inline
+  // style changes is measured whole at its first cut, and each piece takes
+  // its share of the line's spreading.
+  const bool split = m_bSplitLine && !pieces;
+  const double lineLen = split ? m_dSplitLen : m_CurLlen;
   // 3. A line exactly as long as the limit.
-  if (m_CurLlen == m_Llimit && !tumeKind) return clear();
+  if (lineLen == m_Llimit && !tumeKind) return clear();
   if (ttype == 'T' || ttype == 'K') {
     // 4. Fixed-length lines, except a line ended by a line feed and the
     // last of several lines when it is not too long.
-    if (endsAtLF || (m_CurLno > 2 && m_nLastLine && m_CurLlen <= m_Llimit)) return clear();
-    fixedLine(ttype, m_dTumeGap);
+    if (endsAtLF || (m_CurLno > 2 && m_nLastLine && lineLen <= m_Llimit)) return clear();
+    if (split)
+      SetPieceTume(writer, ttype, style.GetFixedLen() - m_dStartLen);
+    else
+      fixedLine(ttype, m_dTumeGap);
   } else if (ttype == 'R' && (!m_pItem->GetRightAlign().empty() || m_pItem->GetRightAlignMode() != 0)) {
     // 5. Right-aligned lines fitted to the limit.
-    writer.SetTaTt('T', m_Llimit - m_dStartLen, m_CurLlen - m_dStartLen);
-  } else if (m_CurLlen > m_Llimit + 0.01) {
+    if (split)
+      SetPieceTume(writer, 'T', m_Llimit - m_dStartLen);
+    else
+      writer.SetTaTt('T', m_Llimit - m_dStartLen, m_CurLlen - m_dStartLen);
+  } else if (lineLen > m_Llimit + 0.01) {
     // 6. A line longer than the limit (within the tolerance) is squeezed.
-    writer.SetTaTt('T', m_Llimit - m_dStartLen - m_dTiplen, m_CurLlen - m_dStartLen - m_dTiplen);
+    if (split)
+      SetPieceTume(writer, 'T', m_Llimit - m_dStartLen);
+    else
+      writer.SetTaTt('T', m_Llimit - m_dStartLen - m_dTiplen, m_CurLlen - m_dStartLen - m_dTiplen);
   } else {
     return clear();
   }
+  if (split) {
+    const double gap = m_dTumeGap;
+    TakeLineSpread(writer, m_CurLlen - m_dStartLen - m_dPieceOfs);
+    m_dTumeGap = gap;
+  } else {
+    // The gap the attribute puts between the characters of the line (or
+    // font piece), as the dump shows it and the figures of the line take it.
+    TakeLineSpread(writer, m_CurLlen - m_dStartLen - m_dPieceOfs);
+  }
   DumpTume(ttype);
   return 1;
+}
+
+void CLineComposer::SetPieceTume(COutFileVusk& writer, char kind, double lineTarget) {
+  // The line spread from its length to lineTarget puts gap between every
+  // two of its characters: a piece of n characters is drawn n - 1 gaps
+  // longer and starts one gap further along for every character before it.
+  const double gap =
+      m_nSplitChars > 1 ? (lineTarget - (m_dSplitLen - m_dStartLen)) / (m_nSplitChars - 1) : 0.0;
+  const double piece = m_CurLlen - m_dStartLen - m_dPieceOfs;
+  writer.SetTaTt(kind, piece + std::max(m_nCharCnt - 1, 0) * gap, piece);
+  m_dPieceShift = m_nCharsBefore * gap;
+  m_dTumeGap = gap;
 }
 
 void CLineComposer::DumpTume(char ttype) const {

@@ -1,5 +1,6 @@
 #include "layout/text/std_item.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "control/error_log.h"
@@ -419,6 +420,16 @@ bool CStdItem::GetComposedSize(CDblPoint* out) {
   else
     *out = m_ComposedSize;
   return true;
+}
+
+void CStdItem::SetFreeExtent(double v, int bX) {
+  const int mode = bX ? m_cFreeX : m_cFreeY;
+  if (mode == kSizeFixed) return;
+  if (mode > kSizeFree) v = std::max(v, bX ? m_MinSize.x : m_MinSize.y);
+  // Both sizes: the items placed against this one in the same record read
+  // the current size.
+  (bX ? m_DefRect.size.x : m_DefRect.size.y) = v;
+  (bX ? m_CurRect.size.x : m_CurRect.size.y) = v;
 }
 
 int CStdItem::HasFixedLen() { return m_pStyle && m_pStyle->HasFixedLen() ? 1 : 0; }

@@ -234,6 +234,10 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
     m_ComposedSize = size;
     SetTextSize(size);
   }
+  // A free axis (bX 1 the width, 0 the height) takes the extent of this
+  // record's text, at least the box's minimum with a minimum given; the
+  // axis stays free, so that the next record is given the room again.
+  void SetFreeExtent(double v, int bX);
   double GetContLimitValue() const { return GetContLimit(); }
   const std::string& GetStyleRef() const { return m_strStyleRef; }
   const char* GetTextPos() const { return m_cTextPos; }

@@ -206,6 +206,12 @@ int CStdItem::OutputItem() {
         composer.SetTume(g_OutFile);
       else
         g_OutFile.SetTaTt(0, 0, 0);
+      // A piece of a spread line starts further along by the spreading of
+      // the pieces before it (lines set from their start).
+      if (const double shift = composer.GetPieceShift(); shift != 0.0) {
+        if (dir != 'T' && m_cTextPos[1] != 'C' && m_cTextPos[1] != 'R') at.x += shift;
+        if (dir == 'T' && m_cTextPos[0] != 'M' && m_cTextPos[0] != 'B') at.y -= shift;
+      }
       AdjustByMargins(&at.x, &at.y, dir);
       if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;
       OutputLine(at.x, at.y, composer, prefix, lineStart, pos);

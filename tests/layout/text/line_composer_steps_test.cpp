@@ -94,19 +94,60 @@ TEST_F(LineComposer, TumeOfALineByItsRule) {
   }
 }
 
+// One dumped line each, whole but for the local time: a line squeezed from
+// 32.5 to 30 mm (seven characters, six gaps of -2.5/6 mm) and a TTYPE T
+// line spread from 15 to 30 mm (three characters, gaps of 7.5 mm). The
+// gap was written as 0 whatever the line's spreading.
 TEST_F(LineComposer, TumeDumpLine) {
-  CStdItem* item = Item("", "SIZE=30,100\n");
-  ASSERT_EQ(TumeOf(item, "あいうえおか."), "1 T 30 32.5 +dump");
-  const std::string log = runtest::ReadFile("tumeinfo.log");
-  const std::string head = "str=[" + runtest::Cp932("あいうえおか.") +
-                           "] m_CurLlen=[32.50] m_Llimit=[30.00] Ttype=[ ] m_nLFUsed=[0] "
-                           "m_flgLastChar=[0] m_CurLno=[2] m_nLastLine=[1] m_flgDiffFont=[0] "
-                           "m_dTiplen=[0.00] m_dTumeGap=[0.00] m_nTipCnt=[0] m_dTiplenTotal=[0.00]";
-  ASSERT_GT(log.size(), head.size());
-  EXPECT_EQ(log.substr(0, head.size()), head);
-  EXPECT_TRUE(std::regex_match(log.substr(head.size()),
-                               std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d  :\n)")))
-      << log.substr(head.size());
+  struct Case {
+    const char* style;
+    const char* value;
+    const char* tume;
+    const char* fields;
+  } cases[] = {
+      {"", "あいうえおか.", "1 T 30 32.5 +dump",
+       "] m_CurLlen=[32.50] m_Llimit=[30.00] Ttype=[ ] m_nLFUsed=[0] m_flgLastChar=[0] "
+       "m_CurLno=[2] m_nLastLine=[1] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[-0.42] "
+       "m_nTipCnt=[0] m_dTiplenTotal=[0.00]"},
+      {"TTYPE=T,30\n", "あいう", "1 T 30 15 +dump",
+       "] m_CurLlen=[15.00] m_Llimit=[30.00] Ttype=[T] m_nLFUsed=[0] m_flgLastChar=[0] "
+       "m_CurLno=[2] m_nLastLine=[1] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[7.50] "
+       "m_nTipCnt=[0] m_dTiplenTotal=[0.00]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    CStdItem* item = Item(c.style, "SIZE=30,100\n");
+    ASSERT_EQ(TumeOf(item, c.value), c.tume);
+    const std::string log = runtest::ReadFile("tumeinfo.log");
+    const std::string head = "str=[" + runtest::Cp932(c.value) + c.fields;
+    ASSERT_GT(log.size(), head.size());
+    EXPECT_EQ(log.substr(0, head.size()), head);
+    EXPECT_TRUE(std::regex_match(log.substr(head.size()),
+                                 std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d  :\n)")))
+        << log.substr(head.size());
+  }
+}
+
+// A continuation prefix of two characters is written with the line and
+// spread with it: the line "、、あいう" (25 mm) has five characters, and
+// TTYPE T,40 puts (40 - 25) / 4 = 3.75 mm between them, the gap by which
+// the figures of external characters after the prefix are moved. The
+// prefix counted as one character, which gave 5 mm.
+TEST_F(LineComposer, APrefixCountsItsCharactersOnASpreadLine) {
+  CStdItem* item = Item("TTYPE=T,40\n", "SIZE=40,100\n");
+  ASSERT_NE(item, nullptr);
+  item->SetValue("あいう");
+  CLineComposer c(item);
+  c.Setup(CDblPoint(40, 100), 1);
+  int pos = 0;
+  int end = 0;
+  ASSERT_EQ(c.NextLine(item->GetValueText(), "、、", &pos, &end, 1), 10);
+  EXPECT_EQ(c.GetCharCount(), 5);
+  EXPECT_DOUBLE_EQ(c.GetCurLen(), 25.0);
+  COutFileVusk writer;
+  ASSERT_EQ(c.SetTume(writer), 1);
+  EXPECT_DOUBLE_EQ(c.GetTumeGap(), 3.75);
+  CAppendLog::FlushAll();
 }
 
 // In output of the Dqv mode a line is cut where the font class changes and

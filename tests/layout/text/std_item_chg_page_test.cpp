@@ -35,7 +35,8 @@ class StdItemChgPage : public pagerun::GoldenPages {
 //     The memo takes the same style (SA) after the address and keeps its
 //     5 mm: the change belongs to the address alone.
 //   NOTE CP 1: the vertical note with 1 mm between characters.
-//   MEMO TEXTPOS TL.
+//   MEMO TEXTPOS TL: the pieces of its inline style [M3] (3 mm) stand at
+//     the line's top with the 5 mm text, not 2 mm lower.
 // The memo of record 2 ends inside its inline style [M3]: the old size is
 // stated again after it, since the inline tags go past the writer's
 // attribute state, which still holds 5 mm (an item after it in the block

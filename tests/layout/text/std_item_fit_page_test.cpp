@@ -105,13 +105,10 @@ TEST_F(StdItemFitPage, DisableItemSkipsTheItemItNames) {
 
 // B hangs 3 mm under A with a free height, C 1 mm under B, and B is
 // blank: its height is 0, and NULLRESETPOS takes its 3 mm back, so C comes
-// 1 mm under A (at 274); without NULLRESETPOS C stands at 271.
-// Disabled: the composer's Finish gives a free axis its extent in the
-// definition size only (and fixes the axis for every later record), while
-// the items placed against it read the current size, which still holds the
-// free room the placement gave: C is placed under that room (at 240) with
-// or without the reset.
-TEST_F(StdItemFitPage, DISABLED_BlankValueWithNullResetPosMovesTheNextItemBack) {
+// 1 mm under A (at 274); without NULLRESETPOS C stands at 271. Before,
+// B's height went into its defined size only, while C was placed against
+// its current size (the free room, 33 mm more): C stood at 240.
+TEST_F(StdItemFitPage, BlankValueWithNullResetPosMovesTheNextItemBack) {
   for (const bool reset : {true, false}) {
     SCOPED_TRACE(reset ? "NULLRESETPOS" : "without");
     const std::string def = Definition(
@@ -203,5 +200,68 @@ TEST_F(StdItemFitPage, TextNeedingTwoColumns) {
   ASSERT_EQ(Run(def, "あいうえおかきくけこ\nあいう\n"), 0) << Log();
   EXPECT_EQ(Page(), kHead + kStyleTags + L("T 10,282 あいうえおかき") + L("T 45,282 くけこ") +
                         kStyleTags + L("T 10,231 あいう"));
+  EXPECT_EQ(Log(), "");
+}
+
+// The free height is the text's in every record: record 1 leaves B blank
+// (0 mm high), record 2 gives it two lines (11 mm: a pitch of 6 and the
+// last line's 5). C stands 1 mm under B each time; before, the first
+// record's height of 0 stayed for every later record and fixed the axis:
+// record 2's two lines did not fit.
+TEST_F(StdItemFitPage, FreeHeightFollowsEachRecord) {
+  const std::string def = Definition(
+      {"A", "B", "C"},
+      Item("A", "STYLEREF=S\nSIZE=30,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n") +
+          Item("B", "STYLEREF=S\nSIZE=30,6\nXPOS=0,L,A,L\nYPOS=-3,T,A,B\nFREE=Y\n") +
+          Item("C", "STYLEREF=S\nSIZE=30,6\nXPOS=0,L,B,L\nYPOS=-1,T,B,B\n"));
+  ASSERT_EQ(Run(def, "たち,,なに\nたち,あいうえおかきく,なに\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 10,281 たち") + L("T 10,271 なに") + kStyleTags +
+                        L("T 10,231 たち") + L("T 10,223 あいうえおか") + L("T 10,217 きく") +
+                        L("T 10,210 なに"));
+  EXPECT_EQ(Log(), "");
+}
+
+// An inline style of 3 mm inside 5 mm text, the item set from its top: the
+// pieces of the line share its top (287, the box's top), whatever their
+// size; vertical, set from the right, they share its right edge (x 50,
+// the box's right). Before, a piece of another size was placed by its own
+// size under the line's 5 mm: its top 2 mm low (285), its right edge 2 mm
+// in (48).
+TEST_F(StdItemFitPage, InlinePiecesOfAnotherSizeShareTheLineTop) {
+  const std::string def = Definition(
+      {"A", "B"},
+      "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
+          Item("A", "STYLEREF=S\nSIZE=40,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n"
+                    "CTRLCHAR=[]\n") +
+          Item("B", "STYLEREF=V\nSIZE=6,36\nXPOS=34,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TR\n"
+                    "CTRLCHAR=[]\n"));
+  ASSERT_EQ(Run(def, "あ[M3]いう[え,か[M3]きく[け\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
+                        L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") + L("T 10,287 あ") +
+                        L("<TA SZ=3.00>") + L("T 15,287 いう") + L("<TA SZ=5.00>") +
+                        L("T 21,287 え") + L("<TA K=T>") + L("<TA BP=TR>") + L("T 50,287 か") +
+                        L("<TA SZ=3.00>") + L("T 50,282 きく") + L("<TA SZ=5.00>") +
+                        L("T 50,276 け"));
+  EXPECT_EQ(Log(), "");
+}
+
+// TTYPE T,40 spreads a line of 21 mm, five characters in three pieces cut
+// at the inline style [M3] ("あい" 10 mm, "うえ" 6 mm, "お" 5 mm), to 40 mm:
+// 19 mm over four gaps, 4.75 mm each. Each piece is spread by its own
+// gaps (the first to 14.75 mm, the second to 10.75 mm, the last, one
+// character, not at all) and starts further along by the gaps before it:
+// the second at 10 + 10 + 2 x 4.75 = 29.5, the last at 10 + 16 + 4 x 4.75
+// = 45, so that it ends at 50, the end of the 40 mm. Before, every piece
+// was given the line's 40 mm from its own start.
+TEST_F(StdItemFitPage, PiecesOfASpreadLineShareItsSpreading) {
+  const std::string def = Definition(
+      {"A"}, "<STYLEDEF\nNAME=T\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTTYPE=T,40\n>\n" +
+                 Item("A", "STYLEREF=T\nSIZE=40,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=[]\n"));
+  ASSERT_EQ(Run(def, "あい[M3]うえ[お\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=BL>") +
+                        L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=T,R=14.75>") +
+                        L("T 10,281 あい") + L("<TA SZ=3.00>") + L("<TA TT=T,R=10.75>") +
+                        L("T 29.5,281 うえ") + L("<TA SZ=5.00>") + L("<TA TT=T,R=5>") +
+                        L("T 45,281 お"));
   EXPECT_EQ(Log(), "");
 }
