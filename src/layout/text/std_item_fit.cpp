@@ -97,6 +97,10 @@ int CStdItem::OutputItem() {
   GetSize(&size);
   composer.Setup(size, 1);
   composer.StartPos(this, m_cTextPos);
+  // In a group block each text goes on where the one before ended, so its
+  // lines are set from their start whatever the item's alignment along.
+  char textPos[2] = {m_cTextPos[0], m_cTextPos[1]};
+  if (IsInGroupBlock()) textPos[dir == 'T' ? 0 : 1] = dir == 'T' ? 'T' : 'L';
   const bool rules = ChkTrelvaKei() != 0;
   const std::string prefix = GetPrefixText();
   m_Gaiji.clear();
@@ -150,7 +154,7 @@ int CStdItem::OutputItem() {
         composer.NextLinePos();
         continue;
       }
-      CDblPoint at = composer.LinePos(m_cTextPos);
+      CDblPoint at = composer.LinePos(textPos);
       if (HasOwnPos()) {
         // The lines keep their steps from the first, which stands at the
         // item's own position.
@@ -165,8 +169,8 @@ int CStdItem::OutputItem() {
       OffsetLinePos(&at);
       AffixLine line;
       line.pos = at;
-      line.align[0] = m_cTextPos[0];
-      line.align[1] = m_cTextPos[1];
+      line.align[0] = textPos[0];
+      line.align[1] = textPos[1];
       line.vertical = dir == 'T';
       if (!tagsWritten) {
         // The composer kept room for styled affixes at the start of the
@@ -179,7 +183,7 @@ int CStdItem::OutputItem() {
         if (!blank) WritePreStr(line);
         at = line.pos;
         const char align[2] = {line.align[0], line.align[1]};
-        realigned = align[0] != m_cTextPos[0] || align[1] != m_cTextPos[1];
+        realigned = align[0] != textPos[0] || align[1] != textPos[1];
         m_pStyle->WriteStyleTags(g_OutFile, align, m_pColor ? &*m_pColor : m_pStyle->GetColor(), 0);
         g_OutFile.WriteTaTags();
         g_OutFile.WriteTaNc(m_pStyle->GetUserAttr());
@@ -188,7 +192,7 @@ int CStdItem::OutputItem() {
         line.length = composer.GetCurLen() - composer.GetStartLen() + GetPostWidth();
         if (realigned) {
           // Lines after the first keep the item's own alignment.
-          g_OutFile.SetTaBasePos(m_cTextPos);
+          g_OutFile.SetTaBasePos(textPos);
           g_OutFile.WriteTaTags();
           realigned = false;
         }
@@ -209,8 +213,8 @@ int CStdItem::OutputItem() {
       // A piece of a spread line starts further along by the spreading of
       // the pieces before it (lines set from their start).
       if (const double shift = composer.GetPieceShift(); shift != 0.0) {
-        if (dir != 'T' && m_cTextPos[1] != 'C' && m_cTextPos[1] != 'R') at.x += shift;
-        if (dir == 'T' && m_cTextPos[0] != 'M' && m_cTextPos[0] != 'B') at.y -= shift;
+        if (dir != 'T' && textPos[1] != 'C' && textPos[1] != 'R') at.x += shift;
+        if (dir == 'T' && textPos[0] != 'M' && textPos[0] != 'B') at.y -= shift;
       }
       AdjustByMargins(&at.x, &at.y, dir);
       if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;

@@ -78,9 +78,9 @@ using StdItemGroupPage = textpage::TextPageTest;
 //     next line, d 12: (15, 265). Room: 12 + 5 = 17 of 20.
 TEST_F(StdItemGroupPage, Gtype2FlowsThreeItemsOverLines) {
   const std::string def =
-      Definition({"A", "B", "C"}, FlowItems("S", "30,20") +
-                                      Block("SIZE=30,20\nGTYPE=2\nITEMGAP=2",
-                                            "ITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n"));
+      Definition({"A", "B", "C"},
+                 FlowItems("S", "30,20") + Block("SIZE=30,20\nGTYPE=2\nITEMGAP=2",
+                                                 "ITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n"));
   ASSERT_EQ(Run(def, "あいうえ,かきくけこ,さしす\n"), 0) << Log();
   EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あいうえ") + L("T 37,277 か") +
                         L("T 15,271 きくけこ") + L("T 37,271 さ") + L("T 15,265 しす"));
@@ -96,15 +96,49 @@ TEST_F(StdItemGroupPage, Gtype2FlowsThreeItemsOverLines) {
 //   C: さ at d 6 from 22 down: (29, 260); しす at d 12: (23, 282).
 TEST_F(StdItemGroupPage, Gtype2FlowsThreeVerticalItemsOverLines) {
   const std::string def =
-      Definition({"A", "B", "C"}, FlowItems("V", "20,30") +
-                                      Block("SIZE=20,30\nGTYPE=2\nITEMGAP=2",
-                                            "ITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n"));
+      Definition({"A", "B", "C"},
+                 FlowItems("V", "20,30") + Block("SIZE=20,30\nGTYPE=2\nITEMGAP=2",
+                                                 "ITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n"));
   ASSERT_EQ(Run(def, "あいうえ,かきくけこ,さしす\n"), 0) << Log();
   EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>") +
                         L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
                         L("T 35,282 あいうえ") + L("T 35,260 か") + L("T 29,282 きくけこ") +
                         L("T 29,260 さ") + L("T 23,282 しす"));
   EXPECT_EQ(Log(), "");
+}
+
+// A text in a flow goes on where the one before ended, so the alignment
+// along the line (centred, right, bottom) is not followed: the pages are
+// those of the two flows above, lines set from their start.
+TEST_F(StdItemGroupPage, FlowSetsLinesFromTheirStartWhateverTheAlignmentAlong) {
+  auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+      s.replace(at, from.size(), to);
+    return s;
+  };
+  const std::string entries = "ITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n";
+  for (const char* along : {"BC", "BR"}) {
+    const std::string items = replaceAll(FlowItems("S", "30,20"), "SIZE=30,20\n",
+                                         std::string("SIZE=30,20\nTEXTPOS=") + along + "\n");
+    const std::string block = Block("SIZE=30,20\nGTYPE=2\nITEMGAP=2", entries);
+    ASSERT_EQ(Run(Definition({"A", "B", "C"}, items + block), "あいうえ,かきくけこ,さしす\n"), 0)
+        << Log();
+    EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あいうえ") + L("T 37,277 か") +
+                          L("T 15,271 きくけこ") + L("T 37,271 さ") + L("T 15,265 しす"))
+        << along;
+  }
+  for (const char* along : {"MR", "BR"}) {
+    const std::string items =
+        replaceAll(FlowItems("V", "20,30"), "TEXTPOS=TR", std::string("TEXTPOS=") + along);
+    const std::string block = Block("SIZE=20,30\nGTYPE=2\nITEMGAP=2", entries);
+    ASSERT_EQ(Run(Definition({"A", "B", "C"}, items + block), "あいうえ,かきくけこ,さしす\n"), 0)
+        << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>") +
+                          L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                          L("T 35,282 あいうえ") + L("T 35,260 か") + L("T 29,282 きくけこ") +
+                          L("T 29,260 さ") + L("T 23,282 しす"))
+        << along;
+  }
 }
 
 // GTYPE 3 puts its SEP "・" into the entries left blank, all but the last,
