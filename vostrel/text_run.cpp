@@ -4,7 +4,9 @@
 // font sets a character in its full-width form with kerning.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/ansi_width.h"
 #include "platform/codepage.h"
@@ -19,21 +21,26 @@ bool IsEscapedByBackslash(char c) {
     }
 }
 
-// The bytes of one string operand, written into room made beforehand: a
-// text byte takes at most eight bytes of the operand (two octal escapes).
+// The bytes of one string operand, written into room kept from one run to
+// the next (it only grows, so it is not cleared for every run): a text
+// byte takes at most eight bytes of the operand (two octal escapes).
 class COperandBytes {
 public:
     static constexpr std::size_t kMaxPerByte = 8;
 
-    COperandBytes(std::string& out, std::size_t room) : m_Out(out) {
-        m_Out.resize(room);
-        m_pEnd = m_Out.data();
+    COperandBytes(std::string& room, std::size_t need) {
+        if (room.size() < need) room.resize(need);
+        m_pBegin = m_pEnd = room.data();
     }
     void Put(char c) { *m_pEnd++ = c; }
     void Put(char a, char b) {
         m_pEnd[0] = a;
         m_pEnd[1] = b;
         m_pEnd += 2;
+    }
+    void Put(std::string_view s) {
+        std::memcpy(m_pEnd, s.data(), s.size());
+        m_pEnd += s.size();
     }
     // A backslash and the three octal digits of the byte.
     void Octal(unsigned char b) {
@@ -70,12 +77,28 @@ public:
         Put('\\', '\\');
         return 1;
     }
-    // Ends the operand: the room not used is given back.
-    void Finish() { m_Out.resize(static_cast<std::size_t>(m_pEnd - m_Out.data())); }
+    std::string_view Bytes() const { return {m_pBegin, static_cast<std::size_t>(m_pEnd - m_pBegin)}; }
 
 private:
-    std::string& m_Out;
+    char* m_pBegin;
     char* m_pEnd;
+};
+
+// The bytes of the half-width characters as a set: asked for every byte
+// of a text.
+class CByteSet {
+public:
+    explicit CByteSet(const std::string* bytes) {
+        if (!bytes) return;
+        for (const char c : *bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            m_Bits[b >> 6] |= std::uint64_t{1} << (b & 63);
+        }
+    }
+    bool Has(unsigned char c) const { return (m_Bits[c >> 6] >> (c & 63)) & 1; }
+
+private:
+    std::uint64_t m_Bits[4] = {};
 };
 
 }  // namespace
@@ -88,14 +111,16 @@ int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, c
     int request = state < 2 ? 0 : (vertical ? (ws.m_nDoubleRun == 1 ? 2 : 1) : 0);
     const bool half = halfChars != nullptr && !vertical;
     const std::size_t n = text.size();
+    const CByteSet halfSet(half ? halfChars : nullptr);
     auto isHalf = [&](std::size_t k) {
-        return k < n && !platform::IsAnsiLeadByte(static_cast<unsigned char>(text[k])) &&
-               halfChars->find(text[k]) != std::string::npos;
+        if (k >= n) return false;
+        const auto b = static_cast<unsigned char>(text[k]);
+        return !platform::IsAnsiLeadByte(b) && halfSet.Has(b);
     };
     // "(", the characters, ") Tx" and the longest kerning suffix.
-    COperandBytes bytes(out, 1 + COperandBytes::kMaxPerByte * (n - std::min(i, n)) + 4 + 9);
+    COperandBytes bytes(ws.m_strRunRoom, 1 + COperandBytes::kMaxPerByte * (n - std::min(i, n)) + 4 + 9);
     bytes.Put('(');
-    const char* suffix = "";
+    std::string_view suffix;
     bool atEnd = true;
     auto stopAt = [&](std::size_t pos, int newState) {
         ws.m_nRunPos = pos;
@@ -165,9 +190,9 @@ int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, c
         }
         i += taken;
     }
-    bytes.Finish();
-    out += ") Tx";
-    out += suffix;
+    bytes.Put(") Tx");
+    bytes.Put(suffix);
+    out.assign(bytes.Bytes());
     if (atEnd) state = 0;
     return request;
 }

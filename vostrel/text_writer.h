@@ -37,6 +37,8 @@ struct CTextWriterState {
     std::string m_strFontNamePart;
     std::string m_strHalfChars;
     std::string m_strRun;
+    // Room in which WriteTxRun forms a run; it only grows.
+    std::string m_strRunRoom;
     // The last colour line and its process colours, and the last font name
     // part of a "Tf" line turned vertical with its result: answers kept for
     // the next text.

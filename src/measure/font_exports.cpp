@@ -3,6 +3,7 @@
 #include "orlath_font.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -127,6 +128,37 @@ long PitchOfChar(std::string_view name, unsigned char c, double* pitch, int flag
     WritePitch(c, "-1", *pitch, e->m_strAltName.c_str());
     return 0;
 }
+
+// The current font entry when GetPitch with these flags would take a
+// byte's width from it for the font name without a search (the name is
+// not a font number to be looked up by key, and the entry's name, or its
+// face with flags or in a table of faces, is the name); else null.
+const CFontPitchEntry* EntryAnswering(std::string_view name, int flags) {
+    const CFontPitchEntry* cur = g_FontMap.m_pCurEntry;
+    if (!cur) return nullptr;
+    flags &= ~kFlagHankaku;
+    if ((flags & kFlagByNumber) && IsFontNumber(name.data())) return nullptr;
+    flags &= ~kFlagByNumber;
+    const std::string& own = (flags != 0 || g_FontMap.m_nTableKind == 1) ? cur->m_strFace : cur->m_strName;
+    return own == name ? cur : nullptr;
+}
+
+// The single-byte characters of a HANKAKU list as a set, for texts
+// measured byte by byte.
+class CHankakuSet {
+public:
+    explicit CHankakuSet(std::string_view list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto b = static_cast<unsigned char>(list[i]);
+            if (platform::IsAnsiLeadByte(b) && i + 1 < list.size()) ++i;
+            else m_Bits[b >> 6] |= std::uint64_t{1} << (b & 63);
+        }
+    }
+    bool Has(unsigned char c) const { return (m_Bits[c >> 6] >> (c & 63)) & 1; }
+
+private:
+    std::uint64_t m_Bits[4] = {};
+};
 
 }  // namespace
 
@@ -318,6 +350,11 @@ AnsiTextSum SumAnsiText(const char* text, int from, int to, const char* font, in
     int len = static_cast<int>(std::strlen(text));
     int end = std::min(to, len);
     const std::string_view name = Str(font);
+    const CHankakuSet hankaku(flags & kFlagHankaku ? g_FontMap.m_strHankaku : std::string_view());
+    // Once the current font answers for the name, every further byte is
+    // its width, looked up and logged as GetPitch would: the name is not
+    // searched again for each byte.
+    const CFontPitchEntry* answering = EntryAnswering(name, flags);
     for (int i = std::max(from, 0); i < end;) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         ++sum.count;
@@ -327,7 +364,15 @@ AnsiTextSum SumAnsiText(const char* text, int from, int to, const char* font, in
             continue;
         }
         double pitch = 0.5;
-        if (PitchOfChar(name, c, &pitch, flags) != 0) sum.failed = true;
+        if (hankaku.Has(c)) {
+            // GetPitch keeps the half em of a half-width character.
+        } else if (answering) {
+            pitch = EntryPitch(*answering, c);
+            WritePitch(c, "-1", pitch, name.data());
+        } else {
+            if (PitchOfChar(name, c, &pitch, flags) != 0) sum.failed = true;
+            answering = EntryAnswering(name, flags);
+        }
         sum.width += countOnly ? 1.0 : pitch;
         ++i;
     }
