@@ -77,35 +77,6 @@ void NoteColourLine(CEpsFile& body, std::string_view line, CTextWriterState& ws)
     body.NoteProcessColors(ws.m_nColourLineColours);
 }
 
-// "/name " of a "Tf" line: the font under its re-encoded name.
-void FontNamePart(std::string& part, const std::string& font) {
-    part.assign(1, '/');
-    part += ReencodedFontName(font);
-    part += ' ';
-}
-
-// The size and the operands that follow the name part of a "Tf" line.
-void AppendSizeAndOperands(std::string& line, double sizePt) {
-    AppendFixedTo(line, sizePt, 4);
-    line += ' ';
-    AppendFixedTo(line, 0.88 * sizePt, 4);
-    line += ' ';
-    AppendFixedTo(line, -0.36 * sizePt, 4);
-    line += " Tf";
-}
-
-// The name part in its vertical form. The vertical-name rule changes
-// nothing in the size that follows the name (a number), so the name part
-// alone is turned, and the last one is kept: the fonts of a page are few.
-const std::string& VerticalNamePart(const std::string& part, CTextWriterState& ws) {
-    if (part != ws.m_strHorizontalPart) {
-        ws.m_strHorizontalPart = part;
-        ws.m_strVerticalPart = part;
-        VerticalFontName(ws.m_strVerticalPart);
-    }
-    return ws.m_strVerticalPart;
-}
-
 }  // namespace
 
 int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int counter, int mode) {
@@ -184,8 +155,7 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     TextExtent extent;
     GetTextMatrix(reader, font, half, line, extent, vertical && dagger, ws.m_nGaijiOn == 1);
     obj.LineAndCopy(line);
-    obj.LineAndCopy(vertical ? "1 Tv" : "0 Tv");
-    obj.LineAndCopy("TP");
+    obj.LineAndCopy(vertical ? "1 Tv\r\nTP" : "0 Tv\r\nTP");
 
     const int tpos = reader.GetTPos();
     if (!empty && tpos == 0) {
@@ -205,18 +175,15 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     }
 
     if (outline) {
-        obj.Line("2 Tr");
+        obj.Line("2 Tr\r\n0 O");
         obj.CopyLine("0 Tr");
-    } else {
-        obj.Line("0 Tr");
-    }
-    obj.Line("0 O");
-    if (outline) {
         line.clear();
         AppendMmToPt(line, ts.m_dOutlineWidth, 4);
         line += " w";
         obj.Line(line);
         obj.Line("1 G");
+    } else {
+        obj.Line("0 Tr\r\n0 O");
     }
 
     // Font line. Both change bits are taken, so that neither asks again.
@@ -224,18 +191,13 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     const bool directionTaken = ts.Take(CTextAttr::kDirection);
     const double sizePt = ts.m_dSize * kPointsPerMm;
     if (state.m_nForcedTextState || fontChanged || sizeTaken || directionTaken) {
-        std::string& namePart = ws.m_strFontNamePart;
-        FontNamePart(namePart, font);
+        const CFontLines& lines = ws.m_FontLines.Get(font, sizePt);
         if (vertical) {
-            ws.m_strHorizontalFont = namePart;
-            AppendSizeAndOperands(ws.m_strHorizontalFont, sizePt);
-            ws.m_strVerticalFont = VerticalNamePart(namePart, ws);
-            AppendFixedTo(ws.m_strVerticalFont, sizePt, 4);
-            ws.m_strVerticalFont += " 0 0 Tf";
+            ws.m_strHorizontalFont = lines.horizontal;
+            ws.m_strVerticalFont = lines.vertical;
             obj.Line(ws.m_strVerticalFont);
         } else {
-            AppendSizeAndOperands(namePart, sizePt);
-            obj.Line(namePart);
+            obj.Line(lines.horizontal);
         }
     }
 

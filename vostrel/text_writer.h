@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text_font_lines.h"
+
 class CAttriButes;
 class CEpsFile;
 struct CEpsBodyState;
@@ -27,25 +29,23 @@ struct CTextWriterState {
     std::size_t m_nRunPos = 0;
     int m_nDoubleRun = 0;
     // Room kept from one text object to the next: the lines of the object
-    // and of its outline copy, the text, one line, the font and its "Tf"
-    // name part, the half-width characters and the string of one run.
+    // and of its outline copy, the text, one line, the font, the half-width
+    // characters and the string of one run.
     std::string m_strObject;
     std::string m_strOutlineCopy;
     std::string m_strText;
     std::string m_strLine;
     std::string m_strFont;
-    std::string m_strFontNamePart;
     std::string m_strHalfChars;
     std::string m_strRun;
     // Room in which WriteTxRun forms a run; it only grows.
     std::string m_strRunRoom;
-    // The last colour line and its process colours, and the last font name
-    // part of a "Tf" line turned vertical with its result: answers kept for
+    // The last colour line and its process colours: the answer kept for
     // the next text.
     std::string m_strColourLine;
     unsigned m_nColourLineColours = 0;
-    std::string m_strHorizontalPart;
-    std::string m_strVerticalPart;
+    // The "Tf" lines of the last fonts and sizes.
+    CFontLineCache m_FontLines;
 };
 
 // The text record as one text object. counter: text objects written since

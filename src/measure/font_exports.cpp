@@ -107,7 +107,7 @@ long PitchOfChar(std::string_view name, unsigned char c, double* pitch, int flag
     if ((flags & kFlagByNumber) && !IsFontNumber(name.data())) flags &= ~kFlagByNumber;
 
     if (flags & kFlagByNumber) {
-        CFontPitchEntry* e = g_FontMap.FindByKey(std::string(name));
+        CFontPitchEntry* e = g_FontMap.FindByKey(name);
         if (!e) return -1;
         e->m_bUsed = 1;
         *pitch = EntryPitch(*e, c);

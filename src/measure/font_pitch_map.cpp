@@ -21,7 +21,7 @@ CFontPitchEntry& CFontPitchMap::Store(const std::string& key, std::unique_ptr<CF
     return *slot;
 }
 
-CFontPitchEntry* CFontPitchMap::FindByKey(const std::string& key) const {
+CFontPitchEntry* CFontPitchMap::FindByKey(std::string_view key) const {
     auto it = m_Entries.find(key);
     return it == m_Entries.end() ? nullptr : it->second.get();
 }
@@ -75,7 +75,7 @@ int GetCharWidth128(const CFontPitchEntry& entry, unsigned char c) {
 
 namespace {
 
-int SearchKey(const std::string& key, std::string& out, int flag) {
+int SearchKey(std::string_view key, std::string& out, int flag) {
     CFontPitchEntry* e = g_FontMap.FindByKey(key);
     if (!e) return -1;
     out = (flag != 0 || g_FontMap.m_nTableKind == 1) ? e->m_strFace : e->m_strName;
@@ -86,10 +86,9 @@ int SearchKey(const std::string& key, std::string& out, int flag) {
 }  // namespace
 
 int NewSearchFnt(const char* fontNo, std::string& out, int flag) {
-    std::string key = fontNo ? fontNo : "";
+    const char* key = fontNo ? fontNo : "";
     int r = SearchKey(key, out, flag);
-    if (r < 0)
-        WritePitchLogF(1, "NewSearchFnt() #error#  FontTable Lookup Failed! fontno[%s]", key.c_str());
+    if (r < 0) WritePitchLogF(1, "NewSearchFnt() #error#  FontTable Lookup Failed! fontno[%s]", key);
     return r;
 }
 

@@ -3,6 +3,7 @@
 // has, and keeping the list of fonts that were measured.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,14 +33,14 @@ public:
 
     // Stores entry under key, replacing an entry stored there before.
     CFontPitchEntry& Store(const std::string& key, std::unique_ptr<CFontPitchEntry> entry);
-    CFontPitchEntry* FindByKey(const std::string& key) const;
+    CFontPitchEntry* FindByKey(std::string_view key) const;
     CFontPitchEntry* FindByName(std::string_view name) const;
     CFontPitchEntry* FindByAltName(const std::string& name) const;
     int GetCurPitch(std::string_view name, unsigned char c, double* pitch, int flags) const;
     void MarkUsed(std::string_view name);
     void CollectUsed();
 
-    const std::map<std::string, std::unique_ptr<CFontPitchEntry>>& Entries() const {
+    const std::map<std::string, std::unique_ptr<CFontPitchEntry>, std::less<>>& Entries() const {
         return m_Entries;
     }
     size_t Size() const { return m_Entries.size(); }
@@ -52,8 +53,8 @@ public:
 
 private:
     // Ordered by key, so that the searches by name meet entries in a fixed
-    // order.
-    std::map<std::string, std::unique_ptr<CFontPitchEntry>> m_Entries;
+    // order; looked up by key without a copy of the key.
+    std::map<std::string, std::unique_ptr<CFontPitchEntry>, std::less<>> m_Entries;
 };
 
 extern CFontPitchMap g_FontMap;
