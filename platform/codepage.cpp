@@ -97,6 +97,21 @@ size_t ValidUtf8Length(std::string_view s, char32_t* cp) {
     return len;
 }
 
+// ValidUtf8Length for the three-byte form of kana and kanji, the bulk of a
+// Japanese text; 0 for any other byte sequence, which is then left to
+// ValidUtf8Length.
+inline size_t ThreeByteUtf8(std::string_view s, char32_t* cp) {
+    if (s.size() < 3) return 0;
+    const auto c0 = static_cast<unsigned char>(s[0]);
+    const auto c1 = static_cast<unsigned char>(s[1]);
+    const auto c2 = static_cast<unsigned char>(s[2]);
+    if ((c0 & 0xF0) != 0xE0 || (c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return 0;
+    const char32_t v = (char32_t{c0} & 0x0F) << 12 | (char32_t{c1} & 0x3F) << 6 | (char32_t{c2} & 0x3F);
+    if (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    *cp = v;
+    return 3;
+}
+
 }  // namespace
 
 void AppendUtf8(char32_t v, std::string& out) {
@@ -177,7 +192,8 @@ bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view
     while (!rest.empty()) {
         const auto c0 = static_cast<unsigned char>(rest[0]);
         char32_t cp = c0;
-        std::size_t len = c0 < 0x80 ? 1 : ValidUtf8Length(rest, &cp);
+        std::size_t len = c0 < 0x80 ? 1 : ThreeByteUtf8(rest, &cp);
+        if (len == 0) len = ValidUtf8Length(rest, &cp);
         if (len == 0) {
             if (!invalid) {
                 out.resize(static_cast<std::size_t>(dst - out.data()));

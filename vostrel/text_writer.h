@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "text_font_lines.h"
@@ -40,10 +41,12 @@ struct CTextWriterState {
     std::string m_strRun;
     // Room in which WriteTxRun forms a run; it only grows.
     std::string m_strRunRoom;
-    // The last colour line and its process colours: the answer kept for
-    // the next text.
+    // The last colour line and its process colours, and the process
+    // colours of the colour lines met before.
     std::string m_strColourLine;
     unsigned m_nColourLineColours = 0;
+    static constexpr std::size_t kColourLinesKept = 256;
+    std::unordered_map<std::string, unsigned> m_ColourLineColours;
     // The "Tf" lines of the last fonts and sizes.
     CFontLineCache m_FontLines;
 };
