@@ -23,6 +23,6 @@ public:
     const CFontLines& Get(const std::string& font, double sizePt);
 
 private:
-    std::array<CFontLines, 4> m_Lines;
+    std::array<CFontLines, 16> m_Lines;
     std::size_t m_nNext = 0;
 };
