@@ -29,43 +29,34 @@ namespace {
 constexpr double kPointsPerMm = 2.834645669291339;
 
 // The lines of one text object, formed in memory and handed to the body
-// file at once; the outline copy beside them. Lines end with CR LF, as
-// every line of the body does.
+// file at once; the outline copy beside them.
 class CTextObjectLines {
 public:
-    CTextObjectLines(std::string& out, std::string* copy) : m_Out(out), m_pCopy(copy) {
-        m_Out.clear();
-        if (m_pCopy) m_pCopy->clear();
+    CTextObjectLines(CTextLineRoom& out, CTextLineRoom* copy) : m_Out(out), m_pCopy(copy) {
+        m_Out.Clear();
+        if (m_pCopy) m_pCopy->Clear();
     }
     // A line of the object.
-    void Line(std::string_view line) {
-        m_Out.append(line);
-        m_Out.append("\r\n", 2);
-    }
+    void Line(std::string_view line) { m_Out.Line(line); }
     // A line of the object that the outline copy repeats.
     void LineAndCopy(std::string_view line) {
-        Line(line);
-        if (m_pCopy) {
-            m_pCopy->append(line);
-            m_pCopy->append("\r\n", 2);
-        }
+        m_Out.Line(line);
+        if (m_pCopy) m_pCopy->Line(line);
     }
     // A line of the outline copy alone.
     void CopyLine(std::string_view line) {
-        if (!m_pCopy) return;
-        m_pCopy->append(line);
-        m_pCopy->append("\r\n", 2);
+        if (m_pCopy) m_pCopy->Line(line);
     }
-    std::string& Out() { return m_Out; }
+    CTextLineRoom& Out() { return m_Out; }
 
 private:
-    std::string& m_Out;
-    std::string* m_pCopy;
+    CTextLineRoom& m_Out;
+    CTextLineRoom* m_pCopy;
 };
 
 // The lines go to the body as they stand: only the colour lines name a
 // colour, and those are noted on their own.
-void HandOver(CEpsFile& body, const std::string& lines) { static_cast<CBufFile&>(body).WriteString(lines); }
+void HandOver(CEpsFile& body, const CTextLineRoom& lines) { static_cast<CBufFile&>(body).WriteString(lines.View()); }
 
 // The process colours of a colour line: texts in a row mostly share their
 // colour, and a page has few colours, so the answers are kept.
@@ -91,7 +82,7 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     const bool outline = ts.m_nOutline != 0;
     // Outlined text is written twice: stroked in white, then this copy
     // filled on top.
-    CTextObjectLines obj(ws.m_strObject, outline ? &ws.m_strOutlineCopy : nullptr);
+    CTextObjectLines obj(ws.m_Object, outline ? &ws.m_OutlineCopy : nullptr);
     obj.CopyLine("0 To");
     const char bpVertical = ts.m_cBpVertical;
     const char bpHorizontal = ts.m_cBpHorizontal;
@@ -246,7 +237,7 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     if (!empty) {
         std::string& halfChars = ws.m_strHalfChars;
         if (half) GetHankakuStr(halfChars);
-        std::string& run = ws.m_strRun;
+        std::string_view run;
         int runState = 1;
         do {
             const int request = WriteTxRun(text, run, vertical, runState, half ? &halfChars : nullptr, ws);
@@ -264,7 +255,7 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     state.m_nForcedTextState = 0;
 
     if (outline) {
-        obj.Out() += ws.m_strOutlineCopy;
+        obj.Out().Append(ws.m_OutlineCopy.View());
         obj.Line("TO");
         reader.LineState().m_nChanged |= CLineAttr::kWidth;
     }

@@ -103,7 +103,7 @@ private:
 
 }  // namespace
 
-int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, const std::string* halfChars,
+int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const std::string* halfChars,
                CTextWriterState& ws) {
     std::size_t i = 0;
     if (state == 1) ws.m_nDoubleRun = 1;
@@ -192,7 +192,15 @@ int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, c
     }
     bytes.Put(") Tx");
     bytes.Put(suffix);
-    out.assign(bytes.Bytes());
+    out = bytes.Bytes();
     if (atEnd) state = 0;
+    return request;
+}
+
+int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, const std::string* halfChars,
+               CTextWriterState& ws) {
+    std::string_view run;
+    const int request = WriteTxRun(text, run, vertical, state, halfChars, ws);
+    out.assign(run);
     return request;
 }

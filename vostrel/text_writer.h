@@ -3,10 +3,12 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "text_font_lines.h"
+#include "text_line_room.h"
 
 class CAttriButes;
 class CEpsFile;
@@ -30,15 +32,14 @@ struct CTextWriterState {
     std::size_t m_nRunPos = 0;
     int m_nDoubleRun = 0;
     // Room kept from one text object to the next: the lines of the object
-    // and of its outline copy, the text, one line, the font, the half-width
-    // characters and the string of one run.
-    std::string m_strObject;
-    std::string m_strOutlineCopy;
+    // and of its outline copy, the text, one line, the font and the
+    // half-width characters.
+    CTextLineRoom m_Object;
+    CTextLineRoom m_OutlineCopy;
     std::string m_strText;
     std::string m_strLine;
     std::string m_strFont;
     std::string m_strHalfChars;
-    std::string m_strRun;
     // Room in which WriteTxRun forms a run; it only grows.
     std::string m_strRunRoom;
     // The last colour line and its process colours, and the process
@@ -66,6 +67,10 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
 // vertical one. Double-byte characters may be changed in text ("‡" to
 // "−", and "−" to "―" in vertical text).
 int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, const std::string* halfChars,
+               CTextWriterState& ws);
+// The same with out viewing the run where it was formed, in the writer
+// state's room: valid until the next run.
+int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const std::string* halfChars,
                CTextWriterState& ws);
 
 // The font name of a "Tf" line in its vertical form ("-H" to "-V", no

@@ -214,7 +214,15 @@ TEST(TextRunAgainstFormer, RandomTexts) {
         const int h = static_cast<int>(rng() % 5);
         const std::string* half = h < 4 ? &halves[h] : nullptr;
         const Runs expected = AllRuns(text, vertical, half, FormerTxRun);
-        const Runs actual = AllRuns(text, vertical, half, WriteTxRun);
+        // The form the text writer uses: the run viewed where it was formed.
+        const Runs actual = AllRuns(text, vertical, half,
+                                    [](std::string& t, std::string& out, bool v, int& state, const std::string* h,
+                                       CTextWriterState& ws) {
+                                        std::string_view run;
+                                        const int request = WriteTxRun(t, run, v, state, h, ws);
+                                        out.assign(run);
+                                        return request;
+                                    });
         ASSERT_EQ(expected, actual) << "text of " << text.size() << " bytes, vertical " << vertical << ", half " << h;
     }
 }
