@@ -1,5 +1,6 @@
 // The font table file and the parsers of line types, colours and tints.
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -143,8 +144,29 @@ std::string CColorTbl::FormatCL() const {
 }
 
 std::string CColorTbl::FormatFractions() const {
-    return FormatFixed4(Cyan() / 100.0) + " " + FormatFixed4(Magenta() / 100.0) + " " +
-           FormatFixed4(Yellow() / 100.0) + " " + FormatFixed4(Black() / 100.0);
+    char text[kFractionsRoom];
+    return std::string(text, WriteFractions(text));
+}
+
+char* CColorTbl::WriteFractions(char* dst) const {
+    // A percentage over 100 has at most two decimals, so its text needs no
+    // rounding: the whole part, and the hundredths without trailing zeros.
+    for (std::size_t i = 0; i < m_nValues.size(); ++i) {
+        if (i > 0) *dst++ = ' ';
+        int v = m_nValues[i];
+        if (v < 0) {
+            *dst++ = '-';
+            v = -v;
+        }
+        *dst++ = static_cast<char>('0' + v / 100);
+        const int hundredths = v % 100;
+        if (hundredths != 0) {
+            *dst++ = '.';
+            *dst++ = static_cast<char>('0' + hundredths / 10);
+            if (hundredths % 10 != 0) *dst++ = static_cast<char>('0' + hundredths % 10);
+        }
+    }
+    return dst;
 }
 
 int CTintTbl::Parse(std::string_view text) {
@@ -159,3 +181,5 @@ int CTintTbl::Parse(std::string_view text) {
 int CTintTbl::Differs(const CTintTbl& other) const { return m_nValues != other.m_nValues ? 1 : 0; }
 
 std::string CTintTbl::FormatValue() const { return std::to_string(m_nValues[0]); }
+
+char* CTintTbl::WriteValue(char* dst) const { return std::to_chars(dst, dst + kValueRoom, m_nValues[0]).ptr; }
