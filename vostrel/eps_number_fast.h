@@ -134,8 +134,9 @@ inline char* FormatFixedFast(char* dst, double x) {
     if (!(scaled < 8.0e12)) return nullptr;
     // The conversion truncates exactly: the floor; below 2^43 the
     // difference is exact too.
-    const auto whole = static_cast<std::uint64_t>(scaled);
-    const double rest = scaled - static_cast<double>(whole);
+    // (Through a signed integer: the conversions are single instructions.)
+    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+    const double rest = scaled - static_cast<double>(static_cast<std::int64_t>(whole));
     // The product was rounded by less than half its last place, which is at
     // most 2^-11 here: only a rest of exactly one half leaves the side of
     // the tie to the rounding error, which the fused multiply gives exactly.
