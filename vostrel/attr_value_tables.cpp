@@ -89,11 +89,11 @@ int CLtypeTbl::Parse(std::string_view text) {
         return changed;
     }
     if (count == 0) return changed;
-    std::string token;
-    std::size_t pos = NumberToken(token, text);  // the count itself
+    std::size_t pos = ScanNumber(text).end;  // the count itself
     for (int i = 0; i < kMaxLengths && pos < text.size(); ++i) {
-        double value = 0.0;
-        pos += NumberValue(value, text.substr(pos));
+        const NumberSpan length = ScanNumber(text.substr(pos));
+        pos += length.end;
+        const double value = length.value;
         if (value != m_dLengths[static_cast<std::size_t>(i)]) {
             m_dLengths[static_cast<std::size_t>(i)] = value;
             changed = 1;
@@ -106,8 +106,13 @@ std::string CLtypeTbl::FormatDash() const {
     if (m_nCount == 0 || m_nCount == kSpecial) return "[]0 d";
     std::string out = "[";
     int n = std::min(m_nCount, kMaxLengths);
-    for (int i = 0; i < n; ++i) out += MmToPt4(std::fabs(m_dLengths[static_cast<std::size_t>(i)])) + " ";
-    return out + "]0 d";
+    char length[kMaxFixedText + 1];
+    for (int i = 0; i < n; ++i) {
+        char* end = WriteMmToPt4(length, std::fabs(m_dLengths[static_cast<std::size_t>(i)]));
+        *end++ = ' ';
+        out.append(length, end);
+    }
+    return out.append("]0 d");
 }
 
 CColorTbl::CColorTbl(int c, int m, int y, int k) {

@@ -121,22 +121,18 @@ NumberSpan ScanNumber(std::string_view text) {
     const std::size_t first = i;
     std::uint64_t mantissa = 0;
     int decimals = 0;
-    bool point = false;
     bool exact = true;
-    bool inNumber = true;
-    for (; i < size; ++i) {
-        const char c = s[i];
-        if (c >= '0' && c <= '9') {
-            if (!inNumber) continue;
-            if (mantissa >= (std::uint64_t{1} << 53) / 10) exact = false;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            decimals += point ? 1 : 0;
-        } else if (c == '.') {
-            if (point) inNumber = false;
-            point = true;
-        } else {
-            break;
-        }
+    auto isDigit = [&](std::size_t k) { return k < size && s[k] >= '0' && s[k] <= '9'; };
+    auto take = [&](char c) {
+        if (mantissa >= (std::uint64_t{1} << 53) / 10) exact = false;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    };
+    for (; isDigit(i); ++i) take(s[i]);
+    if (i < size && s[i] == '.') {
+        for (++i; isDigit(i); ++i, ++decimals) take(s[i]);
+        // The digits and points after a second point belong to the token
+        // but not to its value.
+        while (i < size && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) ++i;
     }
     span.end = i;
     // A number begins with a digit or a point and a digit ("-" and "." alone
