@@ -1,6 +1,7 @@
 #include "text_placement.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "attributes.h"
 #include "eps_number.h"
@@ -129,13 +130,21 @@ int GetTextMatrix(CAttriButes& reader, const std::string& font, int measure, std
     reader.GetPoint0(x, y);
     double dx, dy;
     const int r = GetTextOffset(reader, dx, dy, font, measure, extent, skip);
-    out.assign("1 0 0 1 ");
     if (text.m_dAngle == 0.0 && text.m_nMirror == 0 && !rotate) {
-        const int decimals = r != 0 ? 4 : 6;
-        AppendMmToPt(out, r != 0 ? x + dx : x, decimals);
-        out += ' ';
-        AppendMmToPt(out, r != 0 ? y + dy : y, decimals);
-        out += " 0 Tp";
+        // Formed in place: every text object has this line.
+        char line[2 * kMaxFixedText + 16] = "1 0 0 1 ";
+        char* p = line + 8;
+        if (r != 0) {
+            p = WriteMmToPt4(p, x + dx);
+            *p++ = ' ';
+            p = WriteMmToPt4(p, y + dy);
+        } else {
+            p = WriteMmToPt6(p, x);
+            *p++ = ' ';
+            p = WriteMmToPt6(p, y);
+        }
+        std::memcpy(p, " 0 Tp", 5);
+        out.assign(line, p + 5);
         return r;
     }
     double a = 0.0, extra = 0.0;
