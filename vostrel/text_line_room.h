@@ -16,13 +16,14 @@ public:
     void Line(std::string_view line) {
         Reserve(line.size() + 2);
         char* at = m_pBytes.get() + m_nSize;
-        std::memcpy(at, line.data(), line.size());
+        if (!line.empty()) std::memcpy(at, line.data(), line.size());
         at[line.size()] = '\r';
         at[line.size() + 1] = '\n';
         m_nSize += line.size() + 2;
     }
     // Bytes as they stand.
     void Append(std::string_view bytes) {
+        if (bytes.empty()) return;
         Reserve(bytes.size());
         std::memcpy(m_pBytes.get() + m_nSize, bytes.data(), bytes.size());
         m_nSize += bytes.size();

@@ -39,6 +39,7 @@ public:
         m_pEnd += 2;
     }
     void Put(std::string_view s) {
+        if (s.empty()) return;
         std::memcpy(m_pEnd, s.data(), s.size());
         m_pEnd += s.size();
     }
