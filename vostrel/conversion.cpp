@@ -16,7 +16,7 @@
 namespace {
 
 constexpr const char* kOpenError = "ファイルオープンエラー";
-constexpr int kFileBuffer = 64 * 1024;
+constexpr int kFileBuffer = 32 * 1024;
 
 // A message with an ANSI text (a file name).
 void ShowOpenError(const std::string& ansiText) {
@@ -66,8 +66,11 @@ private:
     std::size_t m_nBodyBound;
     int m_nSpills = 0;
     CAttrTables m_tables;
-    // Buffers of 64 KB: the body of a large page runs to hundreds of
-    // megabytes, and every buffer's worth is a system call.
+    // Buffers of 32 KB: a large page runs to hundreds of megabytes, and
+    // every buffer's worth is a system call; a block below 64 KB goes back
+    // to the allocator's free lists when the call ends, not to the system,
+    // so that the next call (a host converts page by page) does not fault
+    // its memory in afresh.
     CAttriButes m_reader{kFileBuffer};
     CEpsFile m_eps{kFileBuffer};
     CEpsBodyWriter m_writer;
