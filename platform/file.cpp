@@ -58,6 +58,14 @@ File::~File() {
 bool File::Open(std::string_view ansiName, unsigned flags) {
     if (m_fd >= 0) File::Close();
     m_lastError = 0;
+    // The name as written first: one call where the file (or, for a new
+    // file, its folder) exists as written, which is what the matching
+    // below would find then.
+    m_nativePath = ToNativePath(ansiName);
+    if (!m_nativePath.empty()) {
+        if (OpenNative(OpenSystemFlags(flags))) return true;
+        if (m_lastError != ENOENT && m_lastError != ENOTDIR) return false;
+    }
     // A file being created needs no lookup: the engine forms its name.
     m_nativePath = (flags & kModeCreate) ? ResolveNewFilePath(ansiName) : ResolveExistingPath(ansiName);
     if (m_nativePath.empty()) {

@@ -41,10 +41,12 @@ public:
 
     // The font table as the attribute tables and as the pitch table.
     void LoadTables() {
+        // What an earlier call read stands while the files are unchanged;
+        // each file is asked once for all the tests that rest on it.
+        CSetupFiles& files = g_EpsEnv.GetSetupFiles();
+        CSetupFiles::Batch batch(files);
         g_EpsEnv.FindPitchPath();
         const std::string table = g_EpsEnv.GetFontTablePath();
-        // What an earlier call read stands while the files are unchanged.
-        CSetupFiles& files = g_EpsEnv.GetSetupFiles();
         if (const std::string* bytes = files.Bytes(table)) m_tables.m_Style.LoadText(*bytes);
         m_reader.SetTables(&m_tables);
         files.ReadPitchTable(table, g_EpsEnv.GetPitchPath() + "psa.ptb", 257);
