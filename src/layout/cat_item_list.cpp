@@ -155,7 +155,7 @@ CatItemList* CatItemList::FindContRef(const CdbDefBase* item, int dir) {
 
 int CatItemList::GetRefEntry(CatItemList** out, int bY) {
   *out = nullptr;
-  auto* box = dynamic_cast<CdbBox*>(m_pItem);
+  auto* box = AsBox(m_pItem);
   if (!box || m_pItem->GetAreaType() == 0) return 3;
   CdbRelation* rel = box->GetRelation(bY ? 1 : 0);
   CdbDefBase* target = rel ? rel->GetRefObj() : nullptr;
@@ -242,7 +242,7 @@ int CatItemList::GetDbValue(const char* name, std::string& out) {
 CdbDefBase* CatItemList::GetActiveItem() {
   if (!m_pItem) return nullptr;
   if (m_pItem->IsNextDefOn()) {
-    if (auto* box = dynamic_cast<CdbBox*>(m_pItem)) {
+    if (auto* box = AsBox(m_pItem)) {
       if (CdbDefBase* target = box->GetNextDefTarget()) return target;
     }
   }
@@ -261,7 +261,7 @@ void CatItemList::SetVisitState(int state) {
 }
 
 void CatItemList::ShrinkDefSize(double length, int bHeight) {
-  auto* box = dynamic_cast<CdbBox*>(m_pItem);
+  auto* box = AsBox(m_pItem);
   if (!box) return;
   if (!m_bSizeSaved) {
     box->GetBaseSize(&m_SavedDefSize);
@@ -284,7 +284,7 @@ void CatItemList::ShrinkDefSize(double length, int bHeight) {
 void CatItemList::RestoreDefSize() {
   if (!m_bSizeSaved) return;
   m_bSizeSaved = false;
-  auto* box = dynamic_cast<CdbBox*>(m_pItem);
+  auto* box = AsBox(m_pItem);
   if (!box) return;
   box->SetSizeVal(m_SavedDefSize.x, 1);
   box->SetSizeVal(m_SavedDefSize.y, 0);

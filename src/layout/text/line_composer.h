@@ -303,4 +303,7 @@ class CLineComposer {
   // The item flows in a group block; its first line moved to the next.
   bool m_bGroup = false;
   bool m_bGroupWrapped = false;
+  // The item's value in the ANSI code page, made by the first tume dump.
+  mutable std::string m_strDumpValue;
+  mutable bool m_bDumpValueKnown = false;
 };

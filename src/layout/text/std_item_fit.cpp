@@ -110,7 +110,7 @@ int CStdItem::OutputItem() {
   bool haveOwnOrigin = false;
   CDblPoint ownOrigin;
   for (CdbDefBase* area = this; area; area = area->GetNextArea()) {
-    auto* box = dynamic_cast<CdbBox*>(area);
+    auto* box = AsBox(area);
     if (!box) break;
     if (m_pKeisen && rules) {
       m_pKeisen->SetParent(area);
