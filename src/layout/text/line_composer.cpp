@@ -98,10 +98,10 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_strCtrl2 = m_pItem->GetCtrlChar2();
   // Every escape begins with the first byte of one of these: other
   // characters skip the classification.
-  m_EscLead.fill(false);
+  m_EscLead.fill(0);
   for (const std::string* mark : {&m_strLF, &m_strNotBreak, &m_strRightAlign, &m_strCtrl1})
-    if (!mark->empty()) m_EscLead[static_cast<unsigned char>((*mark)[0])] = true;
-  if (g_PrgMode.m_cDqvMainMode) m_EscLead[static_cast<unsigned char>(kYen[0])] = true;
+    if (!mark->empty()) SetEscLead((*mark)[0]);
+  if (g_PrgMode.m_cDqvMainMode) SetEscLead(kYen[0]);
   m_bSpecStyle = m_pItem->GetItemRecords()->GetSpecStyle() != nullptr;
   m_nSpecRun = m_nSpecDone = 0;
   m_CurLno = 1;
@@ -373,7 +373,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       inSpecRun = specStyle && SpecStyleRun(text, i) != 0;
     }
     size_t len = 0;
-    const int esc = inSpecRun || !m_EscLead[static_cast<unsigned char>(text[i])]
+    const int esc = inSpecRun || !IsEscLead(text[i])
                         ? kEscNone
                         : Escape(text, i, &len, inStyle);
     if (esc == kEscLF) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -238,7 +239,16 @@ class CLineComposer {
   std::string m_strCtrl1;
   std::string m_strCtrl2;
   // First bytes of the marks and escapes of the item (Setup).
-  std::array<bool, 256> m_EscLead{};
+  // (A bit per byte value: cleared and set for every item.)
+  std::array<std::uint64_t, 4> m_EscLead{};
+  void SetEscLead(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    m_EscLead[b >> 6] |= std::uint64_t{1} << (b & 63);
+  }
+  bool IsEscLead(char c) const {
+    const auto b = static_cast<unsigned char>(c);
+    return (m_EscLead[b >> 6] >> (b & 63)) & 1;
+  }
 
   int m_nRubyState = 0;
   bool m_bNoBreakGiveUp = false;
