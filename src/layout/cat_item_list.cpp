@@ -14,7 +14,8 @@
 namespace {
 
 bool SameText(const std::string& own, const char* name) {
-  return name && std::strcmp(own.c_str(), name) == 0;
+  // The first bytes tell most names apart without a call.
+  return name && own[0] == name[0] && std::strcmp(own.c_str(), name) == 0;
 }
 
 uint8_t SmallInt(const char* text) { return static_cast<uint8_t>(std::atoi(text)); }

@@ -52,15 +52,19 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   ApplyFontMetrics();
   SetPitchMode(style.GetPitchSwitch('S'), style.GetPitchSwitch('Y'), style.GetPitchSwitch('K'));
   SetPitchFont(style.GetFontJ().c_str(), style.GetFontE().c_str(), style.GetFontN().c_str());
-  SetPitchRate(style.GetCurSize(), style.GetScriptSize(1), style.GetScriptSize(2));
+  // The three sizes once: the style does not change while it is set up.
+  const double sizeJ = style.GetCurSize();
+  const double sizeE = style.GetScriptSize(1);
+  const double sizeN = style.GetScriptSize(2);
+  SetPitchRate(sizeJ, sizeE, sizeN);
   m_strFont = style.GetFontJ();
   m_cCondense = style.GetHenkeiKind();
   m_dCondRate = style.GetCurRate();
-  m_dSize = style.GetCurSize();
+  m_dSize = sizeJ;
   m_dCharAdv = m_dCharAcross = m_dSize;
   m_cDir = style.GetDir() == 'T' ? 'T' : 'Y';
   const bool tate = m_cDir == 'T';
-  m_flgDiffFont = DiffFonts();
+  m_flgDiffFont = DiffFonts(sizeJ, sizeE, sizeN);
 
   m_pMcol = m_pItem->GetMcol();
   if (m_pMcol) m_pMcol->AdjustSize(m_pItem, &usable);

@@ -155,8 +155,9 @@ class CLineComposer {
   void ApplyStyleCommands(std::string_view cmds);
   void RestoreStyle();
   void AdjustCondense();
-  // The font-difference bits of the style.
-  int DiffFonts() const;
+  // The font-difference bits of the style, whose J, E and N sizes are
+  // given.
+  int DiffFonts(double sizeJ, double sizeE, double sizeN) const;
   // Whole-text mode (the operating system's metrics in the Dqv mode): the
   // rest of the text measured in one go.
   int WholeText(std::string_view text, int* pos, int* end, bool pieceMode);
