@@ -238,6 +238,19 @@ bool RenameNativeFile(const std::string& nativeFrom, const std::string& nativeTo
 
 bool DeleteNativeFile(const std::string& nativePath) { return ::unlink(nativePath.c_str()) == 0; }
 
+bool FolderTakesNewFiles(std::string_view ansiFolder) {
+    // The folder as written first: one call where it exists.
+    std::string native = ToNativePath(ansiFolder);
+    struct stat st;
+    if (::stat(native.empty() ? "." : native.c_str(), &st) != 0) {
+        native = MatchExistingPath(native);
+        if (::stat(native.empty() ? "." : native.c_str(), &st) != 0) return false;
+    }
+    if (!S_ISDIR(st.st_mode)) return false;
+    // As the file would be created: with the effective ids.
+    return ::faccessat(AT_FDCWD, native.empty() ? "." : native.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 std::optional<std::string> CreateTempFile(std::string_view ansiFolder, std::string_view prefix) {
     std::string nativeFolder = ResolveExistingPath(ansiFolder);
     struct stat st;

@@ -93,6 +93,13 @@ bool RenameFile(std::string_view ansiFrom, std::string_view ansiTo);
 bool RenameNativeFile(const std::string& nativeFrom, const std::string& nativeTo);
 bool DeleteNativeFile(const std::string& nativePath);
 
+// Whether CreateTempFile could create a file in ansiFolder (the current
+// folder when it is empty), asked without creating one: the folder exists
+// (after case matching), is a folder, and this process may add entries to
+// it. A folder whose file system has no room left for a new entry passes
+// and still takes none.
+bool FolderTakesNewFiles(std::string_view ansiFolder);
+
 // As the Windows temporary-name service: creates a new empty file named
 // <prefix (at most 3 bytes)><4 upper-case hex digits>".TMP" in ansiFolder
 // (the current folder when it is empty) and returns its name, the folder

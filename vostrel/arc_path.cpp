@@ -121,24 +121,49 @@ std::array<PointD, 4> UnitArcBezier(double angle, bool reversed) {
     return {PointD{s, c}, PointD{k, t}, PointD{-k, t}, PointD{-s, c}};
 }
 
-void WriteArc(const ArcValues& arc, CEpsFile& body, int mode) {
-    const ArcPieces pieces = ArcSegments(arc.start, arc.end, arc.reversed);
-    const std::array<PointD, 4> unit = UnitArcBezier(pieces.pieceAngle, arc.reversed);
-    double rotation = pieces.firstRotation;
-    double cr = std::cos(rotation * kRad), sr = std::sin(rotation * kRad);
-    auto at = [&](const PointD& u) {
-        return PointD{arc.cx + arc.radius * (cr * u.x - sr * u.y), arc.cy + arc.radius * (sr * u.x + cr * u.y)};
-    };
-    if (mode < 2) MoveLine(body, at(unit[0]));
-    for (int i = 0; i < pieces.count; ++i) {
-        if (i > 0) {
-            cr = std::cos(rotation * kRad);
-            sr = std::sin(rotation * kRad);
-        }
+ArcShape MakeArcShape(double start, double end, bool reversed) {
+    ArcShape shape;
+    shape.pieces = ArcSegments(start, end, reversed);
+    shape.unit = UnitArcBezier(shape.pieces.pieceAngle, reversed);
+    double rotation = shape.pieces.firstRotation;
+    for (int i = 0; i < shape.pieces.count; ++i) {
+        shape.cosines[static_cast<std::size_t>(i)] = std::cos(rotation * kRad);
+        shape.sines[static_cast<std::size_t>(i)] = std::sin(rotation * kRad);
+        rotation += reversed ? -shape.pieces.pieceAngle : shape.pieces.pieceAngle;
+    }
+    return shape;
+}
+
+const ArcShape& ArcShapeCache::Get(double start, double end, bool reversed) {
+    for (std::size_t i = 0; i < m_nUsed; ++i) {
+        const Entry& e = m_Entries[i];
+        if (e.start == start && e.end == end && e.reversed == reversed) return e.shape;
+    }
+    Entry& e = m_Entries[m_nNext];
+    m_nNext = (m_nNext + 1) % kSize;
+    m_nUsed = std::max(m_nUsed, m_nNext == 0 ? kSize : m_nNext);
+    e = {start, end, reversed, MakeArcShape(start, end, reversed)};
+    return e.shape;
+}
+
+void WriteArc(const ArcValues& arc, CEpsFile& body, int mode, ArcShapeCache& shapes) {
+    const ArcShape& shape = shapes.Get(arc.start, arc.end, arc.reversed);
+    const std::array<PointD, 4>& unit = shape.unit;
+    for (int i = 0; i < shape.pieces.count; ++i) {
+        const double cr = shape.cosines[static_cast<std::size_t>(i)];
+        const double sr = shape.sines[static_cast<std::size_t>(i)];
+        auto at = [&](const PointD& u) {
+            return PointD{arc.cx + arc.radius * (cr * u.x - sr * u.y), arc.cy + arc.radius * (sr * u.x + cr * u.y)};
+        };
+        if (i == 0 && mode < 2) MoveLine(body, at(unit[0]));
         Curve(body, at(unit[1]), at(unit[2]), at(unit[3]));
-        rotation += arc.reversed ? -pieces.pieceAngle : pieces.pieceAngle;
     }
     if (mode == 0) body.WritePathLine("S");
+}
+
+void WriteArc(const ArcValues& arc, CEpsFile& body, int mode) {
+    ArcShapeCache shapes;
+    WriteArc(arc, body, mode, shapes);
 }
 
 void EllipseBezierPoints(double rx, double ry, double f, double cx, double cy, int n, std::vector<PointD>& out,

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "attributes.h"
@@ -37,9 +38,41 @@ ArcPieces ArcSegments(double start, double end, bool reversed);
 // clockwise.
 std::array<PointD, 4> UnitArcBezier(double angle, bool reversed);
 
+// What a circular arc's path takes from its angles alone: its pieces, the
+// unit piece, and the rotation of each piece as cosine and sine.
+struct ArcShape {
+    ArcPieces pieces;
+    std::array<PointD, 4> unit;
+    std::array<double, 4> cosines{};
+    std::array<double, 4> sines{};
+};
+ArcShape MakeArcShape(double start, double end, bool reversed);
+
+// The shapes of the last few angle pairs drawn: circles, the corner arcs
+// of a page and its rules repeat their angles, and the sines and cosines
+// are the costly part of an arc. The body writer keeps one per
+// conversion.
+class ArcShapeCache {
+public:
+    const ArcShape& Get(double start, double end, bool reversed);
+
+private:
+    struct Entry {
+        double start = 0.0;
+        double end = 0.0;
+        bool reversed = false;
+        ArcShape shape;
+    };
+    static constexpr std::size_t kSize = 4;
+    std::array<Entry, kSize> m_Entries;
+    std::size_t m_nUsed = 0;
+    std::size_t m_nNext = 0;  // the entry replaced next, round in turn
+};
+
 // The circular arc path. Mode 0 starts with "m" and ends with "S"; mode 1
 // starts with "m" and is not painted; mode 2 or more continues a polyline
 // (no "m", no paint).
+void WriteArc(const ArcValues& arc, CEpsFile& body, int mode, ArcShapeCache& shapes);
 void WriteArc(const ArcValues& arc, CEpsFile& body, int mode);
 
 // The 3n + 1 Bezier points of a whole ellipse in n pieces (point 3k at

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -167,6 +168,12 @@ public:
     std::string FormatCL() const;
     // The four values / 100 with up to four decimals, blank-separated.
     std::string FormatFractions() const;
+    // The room FormatFractions' text can take ("-1.28" four times).
+    static constexpr std::size_t kFractionsRoom = 24;
+    // The same text written at dst, which has room for kFractionsRoom
+    // bytes, without a string; returns its end. Colour operators are
+    // formed in place this way.
+    char* WriteFractions(char* dst) const;
 
     int Cyan() const { return m_nValues[0]; }
     int Magenta() const { return m_nValues[1]; }
@@ -188,6 +195,10 @@ public:
     void CopyFrom(const CTintTbl& other) { m_nValues = other.m_nValues; }
     // The tint value as "%d".
     std::string FormatValue() const;
+    // The room FormatValue's text can take.
+    static constexpr std::size_t kValueRoom = 12;
+    // The same text written at dst (room for kValueRoom bytes); its end.
+    char* WriteValue(char* dst) const;
 
     int Value(int i) const { return m_nValues.at(static_cast<std::size_t>(i)); }
 

@@ -1,5 +1,6 @@
 // The font table file and the parsers of line types, colours and tints.
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -88,11 +89,11 @@ int CLtypeTbl::Parse(std::string_view text) {
         return changed;
     }
     if (count == 0) return changed;
-    std::string token;
-    std::size_t pos = NumberToken(token, text);  // the count itself
+    std::size_t pos = ScanNumber(text).end;  // the count itself
     for (int i = 0; i < kMaxLengths && pos < text.size(); ++i) {
-        double value = 0.0;
-        pos += NumberValue(value, text.substr(pos));
+        const NumberSpan length = ScanNumber(text.substr(pos));
+        pos += length.end;
+        const double value = length.value;
         if (value != m_dLengths[static_cast<std::size_t>(i)]) {
             m_dLengths[static_cast<std::size_t>(i)] = value;
             changed = 1;
@@ -105,8 +106,13 @@ std::string CLtypeTbl::FormatDash() const {
     if (m_nCount == 0 || m_nCount == kSpecial) return "[]0 d";
     std::string out = "[";
     int n = std::min(m_nCount, kMaxLengths);
-    for (int i = 0; i < n; ++i) out += MmToPt4(std::fabs(m_dLengths[static_cast<std::size_t>(i)])) + " ";
-    return out + "]0 d";
+    char length[kMaxFixedText + 1];
+    for (int i = 0; i < n; ++i) {
+        char* end = WriteMmToPt4(length, std::fabs(m_dLengths[static_cast<std::size_t>(i)]));
+        *end++ = ' ';
+        out.append(length, end);
+    }
+    return out.append("]0 d");
 }
 
 CColorTbl::CColorTbl(int c, int m, int y, int k) {
@@ -143,8 +149,29 @@ std::string CColorTbl::FormatCL() const {
 }
 
 std::string CColorTbl::FormatFractions() const {
-    return FormatFixed4(Cyan() / 100.0) + " " + FormatFixed4(Magenta() / 100.0) + " " +
-           FormatFixed4(Yellow() / 100.0) + " " + FormatFixed4(Black() / 100.0);
+    char text[kFractionsRoom];
+    return std::string(text, WriteFractions(text));
+}
+
+char* CColorTbl::WriteFractions(char* dst) const {
+    // A percentage over 100 has at most two decimals, so its text needs no
+    // rounding: the whole part, and the hundredths without trailing zeros.
+    for (std::size_t i = 0; i < m_nValues.size(); ++i) {
+        if (i > 0) *dst++ = ' ';
+        int v = m_nValues[i];
+        if (v < 0) {
+            *dst++ = '-';
+            v = -v;
+        }
+        *dst++ = static_cast<char>('0' + v / 100);
+        const int hundredths = v % 100;
+        if (hundredths != 0) {
+            *dst++ = '.';
+            *dst++ = static_cast<char>('0' + hundredths / 10);
+            if (hundredths % 10 != 0) *dst++ = static_cast<char>('0' + hundredths % 10);
+        }
+    }
+    return dst;
 }
 
 int CTintTbl::Parse(std::string_view text) {
@@ -159,3 +186,5 @@ int CTintTbl::Parse(std::string_view text) {
 int CTintTbl::Differs(const CTintTbl& other) const { return m_nValues != other.m_nValues ? 1 : 0; }
 
 std::string CTintTbl::FormatValue() const { return std::to_string(m_nValues[0]); }
+
+char* CTintTbl::WriteValue(char* dst) const { return std::to_chars(dst, dst + kValueRoom, m_nValues[0]).ptr; }

@@ -105,6 +105,9 @@ public:
     // The width in points (a width of 0 becomes 0.1 mm); 1 when it changed
     // since the last call (the change is taken), else 0.
     int GetWidthOp(std::string& out);
+    // The same as the whole line "points w", a view that stays valid until
+    // the next call; changed tells (and takes) the change.
+    std::string_view GetWidthLine(bool& changed);
     // "[lengths ]0 d" when the dash changed (taken): 1; else 0.
     int GetDashOp(std::string& out);
     bool IsDash99() const;
@@ -166,7 +169,7 @@ private:
     CTextAttr m_Text;
     CPageHead m_Head;
     CDrawRecord m_Record;
-    // The width operand last formatted, and its width.
+    // The width line last formatted ("points w"), and its width.
     double m_dWidthFormatted = -1.0;
-    std::string m_strWidthOp;
+    std::string m_strWidthLine;
 };

@@ -64,12 +64,18 @@ int CAttriButes::GetTextFillOp(std::string& out) {
     const CColorTbl* colour = nullptr;
     const CTintTbl* tint = nullptr;
     switch (SelectTextColor(colour, tint)) {
-        case 1:
-            out = colour->FormatFractions() + " k";
+        case 1: {
+            char text[CColorTbl::kFractionsRoom + 2];
+            char* end = colour->WriteFractions(text);
+            out.assign(text, end).append(" k");
             return colour->IsBlack() ? 3 : 2;
-        case 2:
-            out = tint->FormatValue() + " k";
+        }
+        case 2: {
+            char text[CTintTbl::kValueRoom + 2];
+            char* end = tint->WriteValue(text);
+            out.assign(text, end).append(" k");
             return 2;
+        }
         default: return 0;
     }
 }
@@ -88,17 +94,25 @@ std::string CAttriButes::GetImageColorOps() const {
     return text + " k\r\n0 0 0 1 K";
 }
 
-int CAttriButes::GetWidthOp(std::string& out) {
+std::string_view CAttriButes::GetWidthLine(bool& changed) {
     if (m_Line.m_dWidth == 0.0) m_Line.m_dWidth = 0.1;
     // Every figure asks; the width seldom changes.
     if (m_Line.m_dWidth != m_dWidthFormatted) {
         m_dWidthFormatted = m_Line.m_dWidth;
-        m_strWidthOp = MmToPt4(m_Line.m_dWidth);
+        char text[kMaxFixedText + 2];
+        char* end = WriteMmToPt4(text, m_Line.m_dWidth);
+        m_strWidthLine.assign(text, end).append(" w");
     }
-    out = m_strWidthOp;
-    if (!(m_Line.m_nChanged & CLineAttr::kWidth)) return 0;
+    changed = (m_Line.m_nChanged & CLineAttr::kWidth) != 0;
     m_Line.m_nChanged &= ~CLineAttr::kWidth;
-    return 1;
+    return m_strWidthLine;
+}
+
+int CAttriButes::GetWidthOp(std::string& out) {
+    bool changed = false;
+    const std::string_view line = GetWidthLine(changed);
+    out.assign(line.substr(0, line.size() - 2));
+    return changed ? 1 : 0;
 }
 
 int CAttriButes::GetDashOp(std::string& out) {

@@ -12,9 +12,15 @@
 
 namespace {
 
-// The operand of a chosen colour (1) or tint (2).
-std::string Operand(int choice, const CColorTbl* colour, const CTintTbl* tint) {
-    return choice == 1 ? colour->FormatFractions() : tint->FormatValue();
+// The operator line of a chosen colour (1) or tint (2): its operand and
+// op, formed in place.
+void WriteColourLine(CEpsFile& body, int choice, const CColorTbl* colour, const CTintTbl* tint, char op) {
+    static_assert(CColorTbl::kFractionsRoom >= CTintTbl::kValueRoom);
+    char line[CColorTbl::kFractionsRoom + 2];
+    char* p = choice == 1 ? colour->WriteFractions(line) : tint->WriteValue(line);
+    *p++ = ' ';
+    *p++ = op;
+    body.WriteLine(std::string_view(line, static_cast<std::size_t>(p - line)));
 }
 
 }  // namespace
@@ -34,21 +40,24 @@ int CEpsBodyWriter::WriteDrawState(CAttriButes& reader, CEpsFile& body, char mod
             if (fill == 1 || fill == 2) {
                 // A tint counts as not black.
                 const bool black = fill == 1 && colour->IsBlack();
-                body.WriteLine(black ? "0 g" : "1 g");
+                // Gray, width and dash lines name no process colour.
+                body.WritePathLine(black ? "0 g" : "1 g");
                 reader.SetGrayState(black ? 0 : 1);
-                body.WriteLine(Operand(fill, colour, tint) + " k");
+                WriteColourLine(body, fill, colour, tint, 'k');
             }
             line = reader.SelectLineColor(lineColour, lineTint, false);
             if (line != 0) mode = 'L';
         }
     }
     if (mode == 'L') {
-        std::string text;
-        if (reader.GetWidthOp(text) || reader.GetGrayState() == 0) body.WriteLine(text + " w");
-        if (reader.GetDashOp(text)) body.WriteLine(text);
+        bool widthChanged = false;
+        const std::string_view width = reader.GetWidthLine(widthChanged);
+        if (widthChanged || reader.GetGrayState() == 0) body.WritePathLine(width);
+        std::string dash;
+        if (reader.GetDashOp(dash)) body.WritePathLine(dash);
         // An unset line colour falls back to black once.
         if (line == 0) line = reader.SelectLineColor(lineColour, lineTint, true);
-        if (line == 1 || line == 2) body.WriteLine(Operand(line, lineColour, lineTint) + " K");
+        if (line == 1 || line == 2) WriteColourLine(body, line, lineColour, lineTint, 'K');
     }
     return fill != 0 && line != 0 ? kFillStroke : fill;
 }
@@ -72,12 +81,12 @@ int CEpsBodyWriter::WriteRecord(CAttriButes& reader, CEpsFile& body) {
         }
         case kKindArc:
             WriteDrawState(reader, body, 'L');
-            WriteArc(reader.GetArcValues(), body, 0);
+            WriteArc(reader.GetArcValues(), body, 0, m_State.m_ArcShapes);
             reader.ClearFigure();
             return 0;
         case kKindCircle: {
             const int paint = WriteDrawState(reader, body, 'A');
-            WriteArc(reader.GetArcValues(), body, 1);
+            WriteArc(reader.GetArcValues(), body, 1, m_State.m_ArcShapes);
             Paint(reader, body, paint, true);
             reader.ClearFigure();
             return 0;
@@ -130,7 +139,7 @@ int CEpsBodyWriter::WriteRecord(CAttriButes& reader, CEpsFile& body) {
             return 0;
         case kKindPolyline | kKindArc:
             if (m_State.m_nPolyCount != 0) {
-                WriteArc(reader.GetArcValues(), body, m_State.m_nPolyCount);
+                WriteArc(reader.GetArcValues(), body, m_State.m_nPolyCount, m_State.m_ArcShapes);
                 ++m_State.m_nPolyCount;
             }
             reader.ClearFigure();
@@ -206,7 +215,7 @@ void CEpsBodyWriter::WriteRoundRect(CAttriButes& reader, CEpsFile& body) {
     };
     const double rLL = radius(lx, ly), rLR = radius(ux, ly), rUR = radius(ux, uy), rUL = radius(lx, uy);
     auto corner = [&](double cx, double cy, double r, double from) {
-        if (r > 0) WriteArc(ArcValues{from, from + 90, cx, cy, r, false}, body, 2);
+        if (r > 0) WriteArc(ArcValues{from, from + 90, cx, cy, r, false}, body, 2, m_State.m_ArcShapes);
     };
     body.MoveTo(lx + rLL, ly);
     body.LineTo(ux - rLR, ly);

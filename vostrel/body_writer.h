@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "arc_path.h"
 #include "text_writer.h"
 
 class CAttriButes;
@@ -37,6 +38,8 @@ struct CEpsBodyState {
     int m_nForcedTextState = 0;
     // What the text writer keeps between text objects.
     CTextWriterState m_Text;
+    // The shapes of the arcs last drawn.
+    ArcShapeCache m_ArcShapes;
 };
 
 class CEpsBodyWriter {

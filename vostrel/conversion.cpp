@@ -1,6 +1,5 @@
 #include "conversion.h"
 
-#include <optional>
 #include <string>
 
 #include "attr_tables.h"
@@ -32,27 +31,11 @@ std::string FolderOf(const std::string& path) {
     return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
 }
 
-// The temporary body file of one page file, deleted however the
-// conversion of the file ends.
-class TempBodyFile {
-public:
-    explicit TempBodyFile(std::optional<std::string> name) : m_name(std::move(name)) {}
-    TempBodyFile(const TempBodyFile&) = delete;
-    TempBodyFile& operator=(const TempBodyFile&) = delete;
-    ~TempBodyFile() {
-        if (m_name) platform::DeleteFile(*m_name);
-    }
-    explicit operator bool() const { return m_name.has_value(); }
-    const std::string& Name() const { return *m_name; }
-
-private:
-    std::optional<std::string> m_name;
-};
-
 // The objects of one conversion call.
 class ConversionCall {
 public:
-    ConversionCall(const char* paperMode, int rotation) : m_paperMode(paperMode ? paperMode : ""), m_rotation(rotation) {
+    ConversionCall(const char* paperMode, int rotation, std::size_t bodyBound)
+        : m_paperMode(paperMode ? paperMode : ""), m_rotation(rotation), m_nBodyBound(bodyBound) {
         m_reader.CreateRecord();
     }
 
@@ -71,13 +54,17 @@ public:
     // failure, or the negative code that ends the call. A frame code goes
     // to frameCode.
     int ConvertFile(const std::string& pageFile, const std::string& epsFile, int& frameCode);
+    // How many pages of the call had their body in a scratch file.
+    int Spills() const { return m_nSpills; }
 
 private:
     int WriteBody();
-    int WriteEps(const std::string& epsFile, const std::string& tempName, int& frameCode);
+    int WriteEps(const std::string& epsFile, int& frameCode);
 
     std::string m_paperMode;
     int m_rotation;
+    std::size_t m_nBodyBound;
+    int m_nSpills = 0;
     CAttrTables m_tables;
     // Buffers of 64 KB: the body of a large page runs to hundreds of
     // megabytes, and every buffer's worth is a system call.
@@ -92,66 +79,71 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
         ShowOpenError(pageFile);
         return kConvertNoPageFile;
     }
-    // Without a home folder the body waits beside the EPS file.
+    // The body is kept in memory; only a body beyond the bound goes to a
+    // scratch file, in the home folder or without one beside the EPS file.
+    // A folder that could take no scratch file fails the page here, as it
+    // would if every body went there.
     const std::string& home = g_EpsEnv.GetHomePath();
-    TempBodyFile temp(platform::CreateTempFile(home.empty() ? FolderOf(epsFile) : home, "eps"));
-    if (!temp) {
+    const std::string scratchFolder = home.empty() ? FolderOf(epsFile) : home;
+    if (!platform::FolderTakesNewFiles(scratchFolder)) {
         m_reader.Close();
         m_reader.Reset();
         return kConvertNoTempName;
     }
-    // The system has just created the temporary file, empty: it is opened
-    // as it stands. Emptying it once more would make the file system write
-    // the body out when it is closed (its guard for files rewritten in
-    // place), and deleting it wait for that write: milliseconds a page.
-    m_eps.ResetWrite();
-    if (!m_eps.Open(temp.Name(), platform::File::kModeCreate | platform::File::kModeNoTruncate |
-                                     platform::File::kModeReadWrite | platform::File::kShareDenyNone |
-                                     platform::File::kTypeBinary)) {
+    m_eps.OpenBody(scratchFolder, m_nBodyBound);
+    const int status = WriteBody();
+    if (!m_eps.ScratchName().empty()) ++m_nSpills;
+    if (status < 0) {
+        m_eps.DropBody();
         m_reader.Close();
         m_reader.Reset();
-        platform::MessageBoxUtf8("temp.tmp", kOpenError, platform::kMbOk);
-        return kConvertNoBodyFile;
+        if (status == kConvertNoBodyFile) platform::MessageBoxUtf8("temp.tmp", kOpenError, platform::kMbOk);
+        return status;
     }
-    const int status = WriteBody();
     if (m_reader.GetSubstitutions() != 0) LogSubstitutions(pageFile, m_reader.GetSubstitutions());
     m_reader.Close();
-    const int written = WriteEps(epsFile, temp.Name(), frameCode);
+    const int written = WriteEps(epsFile, frameCode);
+    m_eps.DropBody();
     m_reader.Reset();
     return written != 0 ? written : status;
 }
 
-// The record loop into the temporary file: 0, or 1 when the writer failed,
-// a write failed or the page file could not be read to its end.
+// The record loop into the body: 0, 1 when the writer failed, a write
+// failed or the page file could not be read to its end, or the negative
+// code of a scratch file that could not be made.
 int ConversionCall::WriteBody() {
     int status = 0;
     try {
-        std::string line;
-        while (m_reader.ReadRecord(line)) {
-            if (m_writer.WriteRecord(m_reader, m_eps) < 0) {
-                status = kConvertWriterFailed;
-                break;
+        try {
+            std::string line;
+            while (m_reader.ReadRecord(line)) {
+                if (m_writer.WriteRecord(m_reader, m_eps) < 0) {
+                    status = kConvertWriterFailed;
+                    break;
+                }
             }
+        } catch (const platform::FileException&) {
+            status = kConvertWriterFailed;
         }
-    } catch (const platform::FileException&) {
-        status = kConvertWriterFailed;
+        try {
+            m_writer.EndPage(m_eps);
+            m_eps.Flush();
+        } catch (const platform::FileException&) {
+            status = kConvertWriterFailed;
+        }
+    } catch (const CEpsFile::ScratchFailed& failed) {
+        status = failed.code;
     }
-    try {
-        m_writer.EndPage(m_eps);
-        m_eps.Flush();
-    } catch (const platform::FileException&) {
-        status = kConvertWriterFailed;
-    }
-    if (m_reader.HadReadError()) status = kConvertWriterFailed;
+    if (status >= 0 && m_reader.HadReadError()) status = kConvertWriterFailed;
     m_eps.Close();
     m_eps.ResetWrite();
     return status;
 }
 
-// Header, body and trailer into the EPS file. A missing macro file or body
-// still gives a complete file; its code goes to frameCode. A file that
-// cannot be written is not left behind half written.
-int ConversionCall::WriteEps(const std::string& epsFile, const std::string& tempName, int& frameCode) {
+// Header, body and trailer into the EPS file, in one write. A missing
+// macro file or body still gives a complete file; its code goes to
+// frameCode. A file that cannot be written is not left behind half written.
+int ConversionCall::WriteEps(const std::string& epsFile, int& frameCode) {
     double width = 0.0, height = 0.0;
     m_reader.GetPageSizePt(width, height);
     // A page file's rotation stays for the later files of the call.
@@ -161,11 +153,12 @@ int ConversionCall::WriteEps(const std::string& epsFile, const std::string& temp
         return kConvertNoEpsFile;
     }
     try {
+        m_eps.BeginDocument();
         const int header = m_eps.WriteHeader(m_tables, width, height, m_paperMode.c_str(), m_rotation,
                                              epsFile.c_str());
-        const int body = m_eps.AppendFile(tempName.c_str());
-        m_eps.Flush();
+        const int body = m_eps.AppendBody();
         m_eps.WriteTrailer(m_paperMode.c_str());
+        m_eps.EndDocument();
         frameCode = header != 0 ? header : body;
     } catch (const platform::FileException&) {
         m_eps.Close();
@@ -183,7 +176,19 @@ int ConversionCall::WriteEps(const std::string& epsFile, const std::string& temp
 
 int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
                      const char* settingsFile) {
-    ConversionCall call(paperMode, rotation);
+    return ConvertPageFiles(pageFile, epsFile, paperMode, rotation, settingsFile, CEpsFile::kBodyInMemory, nullptr);
+}
+
+int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
+                     const char* settingsFile, std::size_t bodyBound, int* spills) {
+    ConversionCall call(paperMode, rotation, bodyBound);
+    struct SpillCount {
+        const ConversionCall& call;
+        int* spills;
+        ~SpillCount() {
+            if (spills) *spills = call.Spills();
+        }
+    } count{call, spills};
     const bool listMode = !epsFile || !*epsFile;
     CListFile list;
     if (listMode) {

@@ -6,6 +6,8 @@
 // fonts used).
 #pragma once
 
+#include <cstddef>
+
 // Results besides the frame's codes (-2101 .. -2104, -2110).
 enum ConversionResult {
     kConvertDone = 0,
@@ -26,6 +28,12 @@ enum ConversionResult {
 // failure (its EPS file is complete all the same); a frame code when a
 // macro file or the body was missing (every file is completed, as far as
 // the frame goes); or the negative code of the file that stopped the call.
-// The temporary body file never survives the call.
+// A page's body is kept in memory up to CEpsFile::kBodyInMemory bytes;
+// a larger body goes to a scratch file in the home folder (beside the EPS
+// file without one), which never survives the call.
 int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
                      const char* settingsFile);
+// The same with the body kept in memory up to bodyBound bytes; spills,
+// when given, receives how many pages had their body in a scratch file.
+int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
+                     const char* settingsFile, std::size_t bodyBound, int* spills);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
+#include "eps_environment.h"
 #include "eps_number.h"
 #include "orlath_font.h"
 #include "platform/codepage.h"
@@ -52,6 +54,11 @@ LastTokens LastFourTokens(std::string_view line) {
     }
 }
 
+std::string_view WithoutFinalCtrlZ(std::string_view bytes) {
+    if (!bytes.empty() && bytes.back() == kCtrlZ) bytes.remove_suffix(1);
+    return bytes;
+}
+
 bool NonZero(std::string_view number) { return number.find_first_of("123456789") != std::string_view::npos; }
 
 }  // namespace
@@ -60,13 +67,89 @@ CEpsFile::CEpsFile(int bufferSize) : CBufFile(bufferSize, CBufFile::kRaiseWriteE
 
 int CEpsFile::Open(const char* fileName) {
     ResetWrite();
+    m_bBodyInMemory = false;
+    m_bCollect = false;
+    m_Collected.clear();
     bool opened = platform::File::Open(fileName ? fileName : "",
                                        kModeCreate | kModeReadWrite | kShareDenyNone | kTypeBinary);
     return opened ? 1 : 0;
 }
 
+void CEpsFile::OpenBody(const std::string& scratchFolder, std::size_t bound) {
+    DropBody();
+    ResetWrite();
+    m_bBodyInMemory = true;
+    m_nBodyBound = bound;
+    m_strScratchFolder = scratchFolder;
+}
+
+void CEpsFile::WriteOut(const char* data, std::size_t count) {
+    if (m_bBodyInMemory) {
+        const std::size_t size = m_Body.size() + count;
+        if (size <= m_nBodyBound) {
+            // Room by doubling, but never beyond the bound.
+            if (size > m_Body.capacity()) m_Body.reserve(std::min(m_nBodyBound, std::max(size, 2 * m_Body.capacity())));
+            m_Body.append(data, count);
+            return;
+        }
+        MoveBodyToScratch();
+    }
+    platform::File::Write(data, count);
+}
+
+void CEpsFile::MoveBodyToScratch() {
+    std::optional<std::string> name = platform::CreateTempFile(m_strScratchFolder, "eps");
+    if (!name) throw ScratchFailed{kNoScratchName};
+    m_strScratch = *name;
+    // Created empty just now: opened as it stands. Emptying it once more
+    // would make the file system write it out at its close (its guard for
+    // files rewritten in place), and deleting it wait for that write.
+    if (!platform::File::Open(m_strScratch, kModeCreate | kModeNoTruncate | kModeReadWrite | kShareDenyNone |
+                                                kTypeBinary))
+        throw ScratchFailed{kNoScratchFile};
+    m_bBodyInMemory = false;
+    platform::File::Write(m_Body.data(), m_Body.size());
+    m_Body.clear();
+}
+
+int CEpsFile::AppendBody() {
+    if (!m_strScratch.empty()) return AppendFile(m_strScratch.c_str());
+    std::string_view body = m_Body;
+    if (!body.empty() && body.back() == kCtrlZ) body.remove_suffix(1);
+    WriteDirect(body);
+    return 0;
+}
+
+void CEpsFile::DropBody() {
+    m_bBodyInMemory = false;
+    m_Body.clear();
+    if (!m_strScratch.empty()) {
+        platform::DeleteFile(m_strScratch);
+        m_strScratch.clear();
+    }
+}
+
+void CEpsFile::BeginDocument() {
+    m_bCollect = true;
+    m_Collected.clear();
+}
+
+void CEpsFile::EndDocument() {
+    m_bCollect = false;
+    WriteCollected();
+}
+
+void CEpsFile::WriteCollected() {
+    if (m_Collected.empty()) return;
+    std::string bytes;
+    bytes.swap(m_Collected);
+    platform::File::Write(bytes.data(), bytes.size());
+}
+
 void CEpsFile::WriteDirect(std::string_view bytes) {
-    if (!bytes.empty()) platform::File::Write(bytes.data(), bytes.size());
+    if (bytes.empty()) return;
+    if (m_bCollect) m_Collected.append(bytes);
+    else platform::File::Write(bytes.data(), bytes.size());
 }
 
 // "x y" in points with six decimals, then the operator, formed in place.
@@ -186,6 +269,7 @@ void CEpsFile::CopyWithoutFinalCtrlZ(platform::File& in) {
         if (in.Read(&last, 1) == 1 && last == kCtrlZ) --count;
         in.SeekToBegin();
     }
+    WriteCollected();
     CopyFrom(in, count);
 }
 
@@ -205,8 +289,13 @@ int CEpsFile::CopyMacroFile(const std::string& folder, const char* name) {
 }
 
 int CEpsFile::WriteFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts) {
-    std::string text;
-    if (!ReadWholeFile(folder + name, text)) return -1;
+    // The macro file and the font files as an earlier page read them,
+    // while they are unchanged on disk.
+    CSetupFiles& files = g_EpsEnv.GetSetupFiles();
+    bool whole = false;
+    const std::string* macro = files.Bytes(folder + name, &whole);
+    if (!macro || !whole) return -1;
+    std::string_view text = WithoutFinalCtrlZ(*macro);
     // The first "[" that is a character of its own, not the second byte of
     // a double-byte character.
     std::size_t mark = std::string::npos;
@@ -222,7 +311,7 @@ int CEpsFile::WriteFontMacro(const std::string& folder, const char* name, const 
         WriteDirect(text);
         return 0;
     }
-    WriteDirect(std::string_view(text).substr(0, mark));
+    WriteDirect(text.substr(0, mark));
     // The "fon" folder beside the macro folder: C:\prog\macro\ gives
     // C:\prog\fon\; a folder without a parent gives none.
     std::string_view parent = std::string_view(folder).substr(0, folder.empty() ? 0 : folder.size() - 1);
@@ -235,15 +324,15 @@ int CEpsFile::WriteFontMacro(const std::string& folder, const char* name, const 
         std::string fontFolder = std::string(parent.substr(0, sep + 1)) + "fon\\";
         for (const std::string& font : fonts) {
             std::string path = fontFolder + font + ".fon";
-            if (!platform::FileExists(path)) continue;
-            std::string fontBytes;
-            if (!ReadWholeFile(path, fontBytes)) return -1;
+            if (!files.Exists(path)) continue;
+            const std::string* fontBytes = files.Bytes(path, &whole);
+            if (!fontBytes || !whole) return -1;
             WriteDirect("%%BeginFont: " + font + "\r\n");
-            WriteDirect(fontBytes);
+            WriteDirect(WithoutFinalCtrlZ(*fontBytes));
             WriteDirect("%%EndFont\r\n");
         }
     }
-    WriteDirect(std::string_view(text).substr(mark));
+    WriteDirect(text.substr(mark));
     return 0;
 }
 

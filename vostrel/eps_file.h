@@ -1,12 +1,14 @@
 // The converter's EPS output file.
 //
 // During a conversion the object is first the target of the body writer,
-// which writes path and text operators into a temporary file through the
-// buffered line writer. Then it is opened on the EPS file and receives, in
-// this order and written directly: the header (DSC comments, the prolog and
-// setup from the four macro files, downloadable fonts, font encodings, the
-// page rotation), the body copied from the temporary file, and the trailer.
-// The output follows the Illustrator 3/5 EPS dialect.
+// which writes path and text operators through the buffered line writer.
+// The body is kept in memory up to a bound (a page's body is tens of
+// kilobytes) and goes on in a scratch file only when it grows beyond it, so
+// that memory stays bounded however large a page is. Then the object is
+// opened on the EPS file and receives, in this order and written directly:
+// the header (DSC comments, the prolog and setup from the four macro files,
+// downloadable fonts, font encodings, the page rotation), the body, and the
+// trailer. The output follows the Illustrator 3/5 EPS dialect.
 //
 // The body's colour operators written through WriteLine/WriteString of
 // this class are noted, so that the header (written after the body) lists
@@ -35,12 +37,47 @@ public:
     static constexpr int kNoMacroFile4 = -2104;
     static constexpr int kNoBodyFile = -2110;
 
+    // Bytes of a page's body kept in memory; a larger body goes to a
+    // scratch file.
+    static constexpr std::size_t kBodyInMemory = std::size_t{4} << 20;
+    // Raised out of the body write that outgrew the bound when the scratch
+    // file cannot be made: code -2004, no name could be created in the
+    // folder; -2002, the file created cannot be opened.
+    struct ScratchFailed {
+        int code;
+    };
+    static constexpr int kNoScratchName = -2004;
+    static constexpr int kNoScratchFile = -2002;
+
     explicit CEpsFile(int bufferSize);
+    // A scratch file of the body does not outlive the object.
+    ~CEpsFile() override { DropBody(); }
 
     using platform::File::Open;
     // Creates the file (an existing one is replaced) for reading and writing
     // and empties the buffer; nonzero when opened.
     int Open(const char* fileName);
+
+    // Makes the object the target of a page's body: the bytes stay in
+    // memory while the body holds at most bound bytes; beyond that a scratch
+    // file is created in scratchFolder (ANSI; the current folder when
+    // empty) as the system's temporary files are ("eps" and a number), and
+    // the body goes on there. The object must not be open on a file.
+    void OpenBody(const std::string& scratchFolder, std::size_t bound = kBodyInMemory);
+    // The scratch file of the body (ANSI), empty while the body is in
+    // memory.
+    const std::string& ScratchName() const { return m_strScratch; }
+    // Appends the page's body without a final 0x1A; -2110 when its scratch
+    // file cannot be opened.
+    int AppendBody();
+    // Forgets the body and deletes its scratch file.
+    void DropBody();
+
+    // Between BeginDocument and EndDocument the direct writes (header,
+    // body, trailer) are collected and go out in one write at the end; a
+    // copy of a file goes straight through, after what was collected.
+    void BeginDocument();
+    void EndDocument();
 
     // The header for a page of width x height points. Paper mode: "IA3"
     // (any case) the A3 set, any other text beginning with 'I' or 'i' the B4
@@ -103,8 +140,14 @@ public:
     // opened or read.
     static bool ReadWholeFile(const std::string& path, std::string& bytes);
 
+protected:
+    // The buffered bytes of a body in memory are kept; see OpenBody.
+    void WriteOut(const char* data, std::size_t count) override;
+
 private:
     void WriteDirect(std::string_view bytes);
+    void WriteCollected();
+    void MoveBodyToScratch();
     void CopyWithoutFinalCtrlZ(platform::File& in);
     // One path operator line "x y op"; the current point becomes (x, y).
     void PointLine(double x, double y, std::string_view op);
@@ -114,6 +157,17 @@ private:
     double m_dCurY = 0.0;
     std::vector<std::string> m_FontNames;
     unsigned m_nProcessColors = 0;
+
+    // The page's body: in memory while m_bBodyInMemory, else in the
+    // scratch file m_strScratch once one was made.
+    bool m_bBodyInMemory = false;
+    std::string m_Body;
+    std::size_t m_nBodyBound = 0;
+    std::string m_strScratchFolder;
+    std::string m_strScratch;
+    // The direct writes collected for one write.
+    bool m_bCollect = false;
+    std::string m_Collected;
 };
 
 // The process colours a line of the body asks for through its colour

@@ -39,125 +39,13 @@ int HorizontalBase(char c) {
 
 }  // namespace
 
+// The engine's number text follows the same digit conversion: one rule for
+// the page file and the EPS output. The body writes millions of numbers, so
+// the common case is formed here directly, the rest (near a tie, large
+// numbers, many decimals) from the exact digits by AppendExactFixed.
 namespace {
 
-// "00" to "99": two digits at a time halve the chain of divisions.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-
-// Copies the two digits of r (below 100) to p.
-inline void PutPair(char* p, std::uint32_t r) { std::memcpy(p, kDigitPairs + 2 * r, 2); }
-
-// The two digits of r (below 100) as the bytes of a 16-bit value.
-inline std::uint32_t PairBytes(std::uint32_t r) {
-    std::uint16_t pair;
-    std::memcpy(&pair, kDigitPairs + 2 * r, 2);
-    return pair;
-}
-
-// The digits of v at p, at least one; the end. The integer parts of the
-// body's numbers are short: below 10^4 the four digits are formed in a
-// register and the leading zeros shifted out without a branch (four bytes
-// are written at p in any case).
-inline char* PutInteger(char* p, std::uint64_t v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        if (v < 10000) {
-            const auto w = static_cast<std::uint32_t>(v);
-            const int lead = (w < 10) + (w < 100) + (w < 1000);
-            const std::uint32_t digits = (PairBytes(w / 100) | PairBytes(w % 100) << 16) >> (8 * lead);
-            std::memcpy(p, &digits, 4);
-            return p + 4 - lead;
-        }
-    }
-    char digits[20];
-    char* q = digits + sizeof digits;
-    while (v >= 100) {
-        q -= 2;
-        PutPair(q, static_cast<std::uint32_t>(v % 100));
-        v /= 100;
-    }
-    if (v >= 10) {
-        q -= 2;
-        PutPair(q, static_cast<std::uint32_t>(v));
-    } else {
-        *--q = static_cast<char>('0' + v);
-    }
-    const auto n = static_cast<std::size_t>(digits + sizeof digits - q);
-    std::memcpy(p, q, n);
-    return p + n;
-}
-
-// Exactly N digits of d (below 10^N) at p, leading zeros included.
-template <int N>
-inline void PutDecimals(char* p, std::uint32_t d) {
-    if constexpr (N % 2 == 1) {
-        p[0] = static_cast<char>('0' + d / static_cast<std::uint32_t>(kPow10[N - 1]));
-        d %= static_cast<std::uint32_t>(kPow10[N - 1]);
-        ++p;
-    }
-    if constexpr (N >= 6) {
-        PutPair(p, d / 10000);
-        d %= 10000;
-        p += 2;
-    }
-    if constexpr (N >= 4 && std::endian::native == std::endian::little) {
-        // The last four digits in one store.
-        const std::uint32_t four = PairBytes(d / 100) | PairBytes(d % 100) << 16;
-        std::memcpy(p, &four, 4);
-        return;
-    }
-    if constexpr (N >= 4) {
-        PutPair(p, d / 100);
-        d %= 100;
-        p += 2;
-    }
-    if constexpr (N >= 2) PutPair(p, d);
-}
-
-// x with N decimals (0 to 6) written at dst, rounded half away from zero
-// on x's exact value, trailing zeros and a bare point cut: the end of the
-// text, or null where this conversion does not apply (numbers of 8e12
-// units and more, which the general conversion takes). N is a constant,
-// so that every division is a multiplication.
-template <int N>
-char* FormatFixedFast(char* dst, double x) {
-    constexpr std::uint64_t kScale = kPow10[N];
-    const double ax = std::fabs(x);
-    const double scaled = ax * static_cast<double>(kScale);
-    if (!(scaled < 8.0e12)) return nullptr;
-    // The conversion truncates exactly: the floor; below 2^43 the
-    // difference is exact too.
-    const auto whole = static_cast<std::uint64_t>(scaled);
-    const double rest = scaled - static_cast<double>(whole);
-    // The product was rounded by less than half its last place, which is at
-    // most 2^-11 here: only a rest of exactly one half leaves the side of
-    // the tie to the rounding error, which the fused multiply gives exactly.
-    bool up = rest > 0.5;
-    if (rest == 0.5) up = std::fma(ax, static_cast<double>(kScale), -scaled) >= 0.0;
-    const std::uint64_t v = whole + (up ? 1 : 0);
-    char* p = dst;
-    if (v == 0) {
-        *p = '0';
-        return p + 1;
-    }
-    if (x < 0) *p++ = '-';
-    if constexpr (N == 0) {
-        return PutInteger(p, v);
-    } else {
-        p = PutInteger(p, v / kScale);
-        const auto decimals = static_cast<std::uint32_t>(v % kScale);
-        if (decimals == 0) return p;
-        *p++ = '.';
-        PutDecimals<N>(p, decimals);
-        p += N;
-        while (p[-1] == '0') --p;
-        return p;
-    }
-}
+using eps_number_fast::FormatFixedFast;
 
 char* FormatFixedFast(char* dst, double x, int n) {
     switch (n) {
@@ -174,10 +62,6 @@ char* FormatFixedFast(char* dst, double x, int n) {
 
 }  // namespace
 
-// The engine's number text follows the same digit conversion: one rule for
-// the page file and the EPS output. The body writes millions of numbers, so
-// the common case is formed here directly, the rest (near a tie, large
-// numbers, many decimals) from the exact digits by AppendExactFixed.
 void AppendFixedTo(std::string& out, double x, int n) {
     char buf[32];
     if (const char* end = FormatFixedFast(buf, x, n)) out.append(buf, static_cast<std::size_t>(end - buf));
@@ -190,18 +74,6 @@ char* WriteFixed(char* dst, double x, int n) {
     AppendExactFixed(text, x, n);
     std::memcpy(dst, text.data(), text.size());
     return dst + text.size();
-}
-
-char* WriteMmToPt4(char* dst, double x) {
-    const double pt = x * 72 / 25.4;
-    if (char* end = FormatFixedFast<4>(dst, pt)) return end;
-    return WriteFixed(dst, pt, 4);
-}
-
-char* WriteMmToPt6(char* dst, double x) {
-    const double pt = x * 72 / 25.4;
-    if (char* end = FormatFixedFast<6>(dst, pt)) return end;
-    return WriteFixed(dst, pt, 6);
 }
 
 std::string FormatFixed(double x, int n) {
@@ -249,22 +121,18 @@ NumberSpan ScanNumber(std::string_view text) {
     const std::size_t first = i;
     std::uint64_t mantissa = 0;
     int decimals = 0;
-    bool point = false;
     bool exact = true;
-    bool inNumber = true;
-    for (; i < size; ++i) {
-        const char c = s[i];
-        if (c >= '0' && c <= '9') {
-            if (!inNumber) continue;
-            if (mantissa >= (std::uint64_t{1} << 53) / 10) exact = false;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            decimals += point ? 1 : 0;
-        } else if (c == '.') {
-            if (point) inNumber = false;
-            point = true;
-        } else {
-            break;
-        }
+    auto isDigit = [&](std::size_t k) { return k < size && s[k] >= '0' && s[k] <= '9'; };
+    auto take = [&](char c) {
+        if (mantissa >= (std::uint64_t{1} << 53) / 10) exact = false;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    };
+    for (; isDigit(i); ++i) take(s[i]);
+    if (i < size && s[i] == '.') {
+        for (++i; isDigit(i); ++i, ++decimals) take(s[i]);
+        // The digits and points after a second point belong to the token
+        // but not to its value.
+        while (i < size && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) ++i;
     }
     span.end = i;
     // A number begins with a digit or a point and a digit ("-" and "." alone

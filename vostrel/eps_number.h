@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "eps_number_fast.h"
+
 // x with n decimals: rounded as the fixed-point digit conversion rounds
 // (exact decimal value, ties away from zero), trailing zeros and a bare
 // point removed. A value that rounds to zero is "0" (never "-0"). The
@@ -34,9 +36,18 @@ inline constexpr std::size_t kMaxFixedText = 340;
 // place this way. A few bytes past the end may be overwritten.
 char* WriteFixed(char* dst, double x, int n);
 inline char* WriteMmToPt(char* dst, double x, int n) { return WriteFixed(dst, x * 72 / 25.4, n); }
-// The same with four and six decimals, the path operators' numbers.
-char* WriteMmToPt4(char* dst, double x);
-char* WriteMmToPt6(char* dst, double x);
+// The same with four and six decimals, the path operators' numbers,
+// formed inline where the common case applies.
+inline char* WriteMmToPt4(char* dst, double x) {
+    const double pt = x * 72 / 25.4;
+    if (char* end = eps_number_fast::FormatFixedFast<4>(dst, pt)) return end;
+    return WriteFixed(dst, pt, 4);
+}
+inline char* WriteMmToPt6(char* dst, double x) {
+    const double pt = x * 72 / 25.4;
+    if (char* end = eps_number_fast::FormatFixedFast<6>(dst, pt)) return end;
+    return WriteFixed(dst, pt, 6);
+}
 
 // x with exactly n decimals, as "%.*f" writes it in the C locale.
 std::string FixedDecimals(double x, int n);

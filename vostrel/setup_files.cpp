@@ -143,7 +143,8 @@ long CSetupFiles::ReadPitchTable(const std::string& table, const std::string& pi
 
 // --- files, probes, NIVRA.INI ---------------------------------------------------------------
 
-const std::string* CSetupFiles::Bytes(std::string_view ansiPath) {
+const std::string* CSetupFiles::Bytes(std::string_view ansiPath, bool* whole) {
+    if (whole) *whole = true;
     auto it = m_Files.find(ansiPath);
     if (it != m_Files.end() && it->second.stamp.Holds()) return it->second.opened ? &it->second.bytes : nullptr;
     KeptFile kept;
@@ -161,6 +162,7 @@ const std::string* CSetupFiles::Bytes(std::string_view ansiPath) {
             KeptFile partial = std::move(kept);
             m_Files.erase(std::string(ansiPath));
             m_Unkept = std::move(partial.bytes);
+            if (whole) *whole = false;
             return &m_Unkept;
         }
     }

@@ -32,8 +32,9 @@ public:
 
     // The whole bytes of a file named by ANSI text, as they stand (nothing
     // dropped); null when it cannot be opened. The bytes stay valid until
-    // the next call for the same name.
-    const std::string* Bytes(std::string_view ansiPath);
+    // the next call for the same name. A file whose reading failed gives
+    // what could be read, and whole (when given) tells false.
+    const std::string* Bytes(std::string_view ansiPath, bool* whole = nullptr);
     // Whether a file or folder of that name exists (after case matching).
     bool Exists(std::string_view ansiPath);
     // The program folder of NIVRA.INI (NivraProgramFolder).

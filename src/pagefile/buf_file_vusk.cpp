@@ -175,7 +175,7 @@ int CBufFileVusk::HandOn(const char* data, std::size_t count) {
     }
     if (m_bNoOutput) return 0;
     try {
-        Write(data, count);
+        WriteOut(data, count);
     } catch (const platform::FileException&) {
         if (m_writeErrors == WriteErrors::kRaise) throw;
         m_bWriteError = 1;

@@ -140,6 +140,11 @@ protected:
     void ReleaseText(int holds);
     void TruncateText(std::size_t pos);
 
+    // Where the bytes handed on in file mode go: the open file. A writer
+    // that keeps them elsewhere (the converter's body in memory) takes them
+    // here; a failure is a platform::FileException.
+    virtual void WriteOut(const char* data, std::size_t count) { Write(data, count); }
+
 private:
     int OpenWith(const char* name, unsigned flags);
     int ReadLineLimited(std::string& line, int maxLine, std::size_t maxStore = SIZE_MAX,

@@ -174,6 +174,33 @@ TEST_F(ArcPath, CircularArcsFollowTheCircle) {
     }
 }
 
+TEST(ArcShapeCache, GivesWhatTheAnglesMakeAcrossReplacements) {
+    // More angle pairs than the cache holds, in an order that both finds
+    // and replaces entries.
+    const struct {
+        double start, end;
+        bool reversed;
+    } keys[] = {{0, 360, false}, {270, 360, false}, {10, 350, true}, {0, 91, false},
+                {45.5, 10, true}, {0, 360, true}, {-30, 400, false}};
+    ArcShapeCache cache;
+    unsigned seed = 7;
+    for (int n = 0; n < 300; ++n) {
+        seed = seed * 1103515245 + 12345;
+        const auto& k = keys[(seed >> 16) % std::size(keys)];
+        const ArcShape& got = cache.Get(k.start, k.end, k.reversed);
+        const ArcShape want = MakeArcShape(k.start, k.end, k.reversed);
+        ASSERT_EQ(want.pieces.count, got.pieces.count) << n;
+        EXPECT_EQ(want.pieces.pieceAngle, got.pieces.pieceAngle);
+        EXPECT_EQ(want.pieces.firstRotation, got.pieces.firstRotation);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(want.unit[i].x, got.unit[i].x);
+            EXPECT_EQ(want.unit[i].y, got.unit[i].y);
+            EXPECT_EQ(want.cosines[i], got.cosines[i]);
+            EXPECT_EQ(want.sines[i], got.sines[i]);
+        }
+    }
+}
+
 TEST(EllipseBezierPoints, SixPiecesOfTheUnitCircleAndTheirTransform) {
     std::vector<PointD> u;
     EllipseBezierPoints(1, 1, 0, 0, 0, 6, u, false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "attr_tables.h"
+#include "eps_number.h"
 #include "platform/codepage.h"
 #include "vostrel_test_env.h"
 
@@ -193,6 +194,25 @@ TEST(Colour, ParseCompareAndFormat) {
     c.CopyFrom(e);
     EXPECT_EQ(0, c.Differs(e));
     EXPECT_EQ("0 0.5 1 0.99", c.FormatFractions());
+}
+
+TEST(Colour, FractionsWrittenInPlaceMatchTheNumberFormatter) {
+    // Every value a colour can hold, in every position.
+    for (int v = -128; v <= 127; ++v) {
+        const CColorTbl c(v, 100 - v, -v, v / 3);
+        const std::string expected = FormatFixed4(c.Cyan() / 100.0) + " " + FormatFixed4(c.Magenta() / 100.0) + " " +
+                                     FormatFixed4(c.Yellow() / 100.0) + " " + FormatFixed4(c.Black() / 100.0);
+        char text[CColorTbl::kFractionsRoom];
+        EXPECT_EQ(expected, std::string(text, c.WriteFractions(text))) << v;
+        EXPECT_EQ(expected, c.FormatFractions()) << v;
+    }
+    CTintTbl t;
+    for (const char* value : {"0", "-7", "100", "2147483647", "-2147483648"}) {
+        t.Parse(value);
+        char text[CTintTbl::kValueRoom];
+        EXPECT_EQ(t.FormatValue(), std::string(text, t.WriteValue(text)));
+        EXPECT_EQ(value, t.FormatValue());
+    }
 }
 
 TEST(Colour, LongFieldsAndNumbersOutOfRange) {

@@ -89,6 +89,44 @@ TEST_F(SetupFiles, MacroFilesThatAppearOrGo) {
     EXPECT_NE(std::string::npos, eps.find("%%macro3 in lower case\r\n%%macro4\r\n")) << eps;
 }
 
+// The font macro file and the downloadable fonts of the "fon" folder
+// beside the macro folder are kept as the other macro files are: a
+// changed macro file, and a font file that appears, changes or goes, count
+// at the next call.
+TEST_F(SetupFiles, FontMacroAndFontFilesFollowTheirFiles) {
+    WriteFile(Path("macro/EPSMCR2.DAT"), "%%macro2\r\n[fonts]\r\n");
+    const std::string plain = Convert();
+    ASSERT_NE(std::string::npos, plain.find("%%macro2\r\n[fonts]\r\n")) << plain;
+    int reads = Reads();
+    EXPECT_EQ(plain, Convert());
+    EXPECT_EQ(reads, Reads());
+    const fs::path font = Path("fon/Ryumin-Light-83pv-RKSJ-H.fon");
+    WriteFile(font, "%font one\r\n\x1a");
+    std::string eps = Convert();
+    EXPECT_NE(std::string::npos,
+              eps.find("%%macro2\r\n%%BeginFont: Ryumin-Light-83pv-RKSJ-H\r\n%font one\r\n%%EndFont\r\n[fonts]\r\n"))
+        << eps;
+    reads = Reads();
+    EXPECT_EQ(eps, Convert());
+    EXPECT_EQ(reads, Reads());
+    WriteFile(font, "%font two, longer\r\n");
+    eps = Convert();
+    EXPECT_NE(std::string::npos, eps.find("Ryumin-Light-83pv-RKSJ-H\r\n%font two, longer\r\n%%EndFont\r\n")) << eps;
+    WriteFile(Path("macro/EPSMCR2.DAT"), "%%macro2, second edition\r\n[fonts]\r\n");
+    eps = Convert();
+    EXPECT_NE(std::string::npos, eps.find("%%macro2, second edition\r\n%%BeginFont: ")) << eps;
+    // In another letter case it is found as the platform finds files.
+    fs::rename(font, Path("fon/ryumin-light-83pv-rksj-h.FON"));
+    EXPECT_EQ(eps, Convert());
+    fs::remove(Path("fon/ryumin-light-83pv-rksj-h.FON"));
+    eps = Convert();
+    EXPECT_EQ(std::string::npos, eps.find("%%BeginFont:")) << eps;
+    EXPECT_NE(std::string::npos, eps.find("%%macro2, second edition\r\n[fonts]\r\n")) << eps;
+    // A font file that is there but cannot be read ends the font resources.
+    fs::create_directories(font);
+    Convert(-2102);
+}
+
 // "epsfont.tbl" is looked for without regard to case; the answer follows
 // the folder.
 TEST_F(SetupFiles, ProbesFollowTheFolder) {

@@ -1,0 +1,163 @@
+// The common case of the converter's number texts, formed in a few
+// register operations: |x| with N decimals below 8e12 units of the last
+// place. The body writes millions of path coordinates, so this part is
+// inline where the path lines are formed; eps_number.cpp takes the rest
+// (near a tie, large numbers, many decimals) from the exact digits.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace eps_number_fast {
+
+// "00" to "99": two digits at a time halve the chain of divisions.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// Copies the two digits of r (below 100) to p.
+inline void PutPair(char* p, std::uint32_t r) { std::memcpy(p, kDigitPairs + 2 * r, 2); }
+
+// The two digits of r (below 100) as the bytes of a 16-bit value.
+inline std::uint64_t PairBytes(std::uint32_t r) {
+    std::uint16_t pair;
+    std::memcpy(&pair, kDigitPairs + 2 * r, 2);
+    return pair;
+}
+
+// The digits of v at p, at least one; the end. The integer parts of the
+// body's numbers are short: below 10^4 the four digits are formed in a
+// register and the leading zeros shifted out without a branch (four bytes
+// are written at p in any case).
+inline char* PutInteger(char* p, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (v < 10000) {
+            const auto w = static_cast<std::uint32_t>(v);
+            const int lead = (w < 10) + (w < 100) + (w < 1000);
+            const auto digits = static_cast<std::uint32_t>((PairBytes(w / 100) | PairBytes(w % 100) << 16) >> (8 * lead));
+            std::memcpy(p, &digits, 4);
+            return p + 4 - lead;
+        }
+    }
+    char digits[20];
+    char* q = digits + sizeof digits;
+    while (v >= 100) {
+        q -= 2;
+        PutPair(q, static_cast<std::uint32_t>(v % 100));
+        v /= 100;
+    }
+    if (v >= 10) {
+        q -= 2;
+        PutPair(q, static_cast<std::uint32_t>(v));
+    } else {
+        *--q = static_cast<char>('0' + v);
+    }
+    const auto n = static_cast<std::size_t>(digits + sizeof digits - q);
+    std::memcpy(p, q, n);
+    return p + n;
+}
+
+// Exactly N (1 to 6) digits of d (below 10^N), leading zeros included, as
+// the bytes of a 64-bit value, the first digit in the lowest byte.
+template <int N>
+inline std::uint64_t DecimalBytes(std::uint32_t d) {
+    if constexpr (N == 1) {
+        return '0' + d;
+    } else if constexpr (N == 2) {
+        return PairBytes(d);
+    } else if constexpr (N % 2 == 1) {
+        constexpr auto kRest = static_cast<std::uint32_t>(kPow10[N - 1]);
+        return ('0' + d / kRest) | DecimalBytes<N - 1>(d % kRest) << 8;
+    } else {
+        constexpr auto kRest = static_cast<std::uint32_t>(kPow10[N - 2]);
+        return PairBytes(d / kRest) | DecimalBytes<N - 2>(d % kRest) << 16;
+    }
+}
+
+// Exactly N digits of d at p, leading zeros included.
+template <int N>
+inline void PutDecimals(char* p, std::uint32_t d) {
+    if constexpr (N % 2 == 1) {
+        p[0] = static_cast<char>('0' + d / static_cast<std::uint32_t>(kPow10[N - 1]));
+        d %= static_cast<std::uint32_t>(kPow10[N - 1]);
+        ++p;
+    }
+    if constexpr (N >= 6) {
+        PutPair(p, d / 10000);
+        d %= 10000;
+        p += 2;
+    }
+    if constexpr (N >= 4) {
+        PutPair(p, d / 100);
+        d %= 100;
+        p += 2;
+    }
+    if constexpr (N >= 2) PutPair(p, d);
+}
+
+// The decimals d (1 to 10^N - 1) written at p without their trailing
+// zeros; the end. Eight bytes are written at p in any case.
+template <int N>
+inline char* PutDecimalsCut(char* p, std::uint32_t d) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t digits = DecimalBytes<N>(d);
+        std::memcpy(p, &digits, 8);
+        // The digit values, each byte less '0': the trailing zeros are the
+        // highest of the N bytes that hold 0, and d is not 0.
+        constexpr std::uint64_t kZeros = 0x3030303030303030ULL >> (8 * (8 - N));
+        const int zeros = std::countl_zero((digits - kZeros) << (64 - 8 * N)) / 8;
+        return p + N - zeros;
+    } else {
+        PutDecimals<N>(p, d);
+        p += N;
+        while (p[-1] == '0') --p;
+        return p;
+    }
+}
+
+// x with N decimals (0 to 6) written at dst, rounded half away from zero
+// on x's exact value, trailing zeros and a bare point cut: the end of the
+// text, or null where this conversion does not apply (numbers of 8e12
+// units and more, which the general conversion takes). N is a constant,
+// so that every division is a multiplication. Up to 24 bytes may be
+// written at dst.
+template <int N>
+inline char* FormatFixedFast(char* dst, double x) {
+    constexpr std::uint64_t kScale = kPow10[N];
+    const double ax = std::fabs(x);
+    const double scaled = ax * static_cast<double>(kScale);
+    if (!(scaled < 8.0e12)) return nullptr;
+    // The conversion truncates exactly: the floor; below 2^43 the
+    // difference is exact too.
+    // (Through a signed integer: the conversions are single instructions.)
+    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+    const double rest = scaled - static_cast<double>(static_cast<std::int64_t>(whole));
+    // The product was rounded by less than half its last place, which is at
+    // most 2^-11 here: only a rest of exactly one half leaves the side of
+    // the tie to the rounding error, which the fused multiply gives exactly.
+    bool up = rest > 0.5;
+    if (rest == 0.5) up = std::fma(ax, static_cast<double>(kScale), -scaled) >= 0.0;
+    const std::uint64_t v = whole + (up ? 1 : 0);
+    char* p = dst;
+    if (v == 0) {
+        *p = '0';
+        return p + 1;
+    }
+    if (x < 0) *p++ = '-';
+    if constexpr (N == 0) {
+        return PutInteger(p, v);
+    } else {
+        p = PutInteger(p, v / kScale);
+        const auto decimals = static_cast<std::uint32_t>(v % kScale);
+        if (decimals == 0) return p;
+        *p++ = '.';
+        return PutDecimalsCut<N>(p, decimals);
+    }
+}
+
+}  // namespace eps_number_fast
