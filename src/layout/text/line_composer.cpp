@@ -103,8 +103,8 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   // Every escape begins with the first byte of one of these: other
   // characters skip the classification.
   m_EscLead.fill(0);
-  for (const std::string* mark : {&m_strLF, &m_strNotBreak, &m_strRightAlign, &m_strCtrl1})
-    if (!mark->empty()) SetEscLead((*mark)[0]);
+  for (std::string_view mark : {m_strLF, m_strNotBreak, m_strRightAlign, m_strCtrl1})
+    if (!mark.empty()) SetEscLead(mark[0]);
   if (g_PrgMode.m_cDqvMainMode) SetEscLead(kYen[0]);
   m_bSpecStyle = m_pItem->GetItemRecords()->GetSpecStyle() != nullptr;
   m_nSpecRun = m_nSpecDone = 0;

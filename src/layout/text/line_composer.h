@@ -188,7 +188,7 @@ class CLineComposer {
   // The tume dump of one squeezed line.
   void DumpTume(char ttype) const;
   void AppendTag(char letter, bool after);
-  bool MatchAt(std::string_view text, size_t i, const std::string& what) const {
+  bool MatchAt(std::string_view text, size_t i, std::string_view what) const {
     return !what.empty() && text.compare(i, what.size(), what) == 0;
   }
 
@@ -233,12 +233,14 @@ class CLineComposer {
   // a line's top or middle (its right edge or middle when vertical) there.
   double m_dLineAcross = 0.0;
 
-  std::string m_strLF;
-  std::string m_strNotBreak;
+  // The item's marks (its own strings: the item outlives the composer and
+  // keeps them while it is composed).
+  std::string_view m_strLF;
+  std::string_view m_strNotBreak;
   bool m_bNotBreak2 = false;
-  std::string m_strRightAlign;
-  std::string m_strCtrl1;
-  std::string m_strCtrl2;
+  std::string_view m_strRightAlign;
+  std::string_view m_strCtrl1;
+  std::string_view m_strCtrl2;
   // First bytes of the marks and escapes of the item (Setup).
   // (A bit per byte value: cleared and set for every item.)
   std::array<std::uint64_t, 4> m_EscLead{};
