@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <climits>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "platform/file_system.h"
@@ -56,6 +58,14 @@ File::~File() {
 bool File::Open(std::string_view ansiName, unsigned flags) {
     if (m_fd >= 0) File::Close();
     m_lastError = 0;
+    // The name as written first: one call where the file (or, for a new
+    // file, its folder) exists as written, which is what the matching
+    // below would find then.
+    m_nativePath = ToNativePath(ansiName);
+    if (!m_nativePath.empty()) {
+        if (OpenNative(OpenSystemFlags(flags))) return true;
+        if (m_lastError != ENOENT && m_lastError != ENOTDIR) return false;
+    }
     // A file being created needs no lookup: the engine forms its name.
     m_nativePath = (flags & kModeCreate) ? ResolveNewFilePath(ansiName) : ResolveExistingPath(ansiName);
     if (m_nativePath.empty()) {
@@ -137,6 +147,32 @@ void File::Write(const void* buf, std::size_t count) {
         if (n == 0) throw FileException(EIO, m_nativePath, "write");
         p += n;
         count -= static_cast<std::size_t>(n);
+    }
+}
+
+void File::WriteGather(const std::vector<std::string_view>& pieces) {
+    if (m_fd < 0) throw FileException(EBADF, m_nativePath, "write");
+    std::vector<iovec> left;
+    left.reserve(pieces.size());
+    for (std::string_view p : pieces)
+        if (!p.empty()) left.push_back({const_cast<char*>(p.data()), p.size()});
+    std::size_t first = 0;
+    while (first < left.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
+        ssize_t n = ::writev(m_fd, left.data() + first, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileException(errno, m_nativePath, "write");
+        }
+        if (n == 0) throw FileException(EIO, m_nativePath, "write");
+        // Past the pieces written whole; a piece written in part goes on
+        // from where it stopped.
+        std::size_t done = static_cast<std::size_t>(n);
+        while (first < left.size() && done >= left[first].iov_len) done -= left[first++].iov_len;
+        if (done > 0) {
+            left[first].iov_base = static_cast<char*>(left[first].iov_base) + done;
+            left[first].iov_len -= done;
+        }
     }
 }
 

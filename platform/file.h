@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -81,6 +82,9 @@ public:
     // Writes all count bytes. Throws FileException when they cannot all be
     // written (disk full, no file open, ...).
     void Write(const void* buf, std::size_t count);
+    // Writes the pieces one after the other, as few system calls as they
+    // take (gathered writes). Throws FileException as Write does.
+    void WriteGather(const std::vector<std::string_view>& pieces);
 
     // Copies up to count bytes from source's position to this file's
     // position, both moving on; returns the number copied (fewer only when

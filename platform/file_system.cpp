@@ -156,21 +156,33 @@ std::string ResolveNewFilePath(std::string_view ansiPath) {
     return JoinNative(matched, NativeNameOf(native));
 }
 
+namespace {
+
+// The state of the file that ansiPath names after case matching; false
+// when there is none. A name that exists as written costs one call.
+bool StatExisting(std::string_view ansiPath, struct stat& st) {
+    const std::string native = ToNativePath(ansiPath);
+    if (native.empty()) return false;
+    if (::stat(native.c_str(), &st) == 0) return true;
+    const std::string matched = MatchExistingPath(native);
+    return matched != native && ::stat(matched.c_str(), &st) == 0;
+}
+
+}  // namespace
+
 bool FileExists(std::string_view ansiPath) {
-    std::string native = ResolveExistingPath(ansiPath);
-    return !native.empty() && NativeExists(native);
+    struct stat st;
+    return StatExisting(ansiPath, st);
 }
 
 bool FolderExists(std::string_view ansiPath) {
-    std::string native = ResolveExistingPath(ansiPath);
     struct stat st;
-    return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return StatExisting(ansiPath, st) && S_ISDIR(st.st_mode);
 }
 
 bool RegularFileExists(std::string_view ansiPath) {
-    std::string native = ResolveExistingPath(ansiPath);
     struct stat st;
-    return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return StatExisting(ansiPath, st) && S_ISREG(st.st_mode);
 }
 
 int Access(std::string_view ansiPath, int mode) {

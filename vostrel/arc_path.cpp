@@ -182,10 +182,15 @@ void EllipseBezierPoints(double rx, double ry, double f, double cx, double cy, i
 }
 
 void WriteEllipse(const EllipseValues& e, CEpsFile& body) {
-    std::vector<PointD> p;
-    EllipseBezierPoints(e.rx, e.ry, e.rotation, e.cx, e.cy, 6, p, true);
-    MoveLine(body, p[0]);
-    for (std::size_t i = 1; i + 2 < p.size(); i += 3) Curve(body, p[i], p[i + 1], p[i + 2]);
+    // EllipseBezierPoints with six pieces, point by point as written.
+    const std::vector<PointD>& unit = UnitSixPieces();
+    const double cf = std::cos(e.rotation * kRad), sf = std::sin(e.rotation * kRad);
+    auto at = [&](std::size_t i) {
+        const PointD& u = unit[i];
+        return PointD{e.cx + cf * e.rx * u.x - sf * e.ry * u.y, e.cy + cf * e.ry * u.y + sf * e.rx * u.x};
+    };
+    MoveLine(body, at(0));
+    for (std::size_t i = 1; i + 2 < unit.size(); i += 3) Curve(body, at(i), at(i + 1), at(i + 2));
 }
 
 NearestPoint NearestArcPoint(double angle, double rx, double ry, const std::vector<PointD>& table, bool isStart) {

@@ -18,15 +18,20 @@ namespace {
 template <class Fn>
 void ForEachField(std::string_view text, int count, Fn fn) {
     std::string field;
-    int index = 0;
-    for (std::size_t i = 0; index < count; ++i) {
-        if (i == text.size() || text[i] == ',') {
-            fn(index++, StrToInt(field));
+    std::size_t start = 0;
+    for (int index = 0; index < count; ++index) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view raw = text.substr(start, comma - start);
+        if (raw.find_first_of(" \t") == std::string_view::npos) {
+            fn(index, StrToInt(raw));
+        } else {
             field.clear();
-            if (i == text.size()) break;
-        } else if (text[i] != ' ' && text[i] != '\t') {
-            field += text[i];
+            for (char c : raw)
+                if (c != ' ' && c != '\t') field += c;
+            fn(index, StrToInt(field));
         }
+        if (comma == text.size()) break;
+        start = comma + 1;
     }
 }
 

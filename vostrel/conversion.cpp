@@ -16,7 +16,7 @@
 namespace {
 
 constexpr const char* kOpenError = "ファイルオープンエラー";
-constexpr int kFileBuffer = 64 * 1024;
+constexpr int kFileBuffer = 32 * 1024;
 
 // A message with an ANSI text (a file name).
 void ShowOpenError(const std::string& ansiText) {
@@ -41,10 +41,12 @@ public:
 
     // The font table as the attribute tables and as the pitch table.
     void LoadTables() {
+        // What an earlier call read stands while the files are unchanged;
+        // each file is asked once for all the tests that rest on it.
+        CSetupFiles& files = g_EpsEnv.GetSetupFiles();
+        CSetupFiles::Batch batch(files);
         g_EpsEnv.FindPitchPath();
         const std::string table = g_EpsEnv.GetFontTablePath();
-        // What an earlier call read stands while the files are unchanged.
-        CSetupFiles& files = g_EpsEnv.GetSetupFiles();
         if (const std::string* bytes = files.Bytes(table)) m_tables.m_Style.LoadText(*bytes);
         m_reader.SetTables(&m_tables);
         files.ReadPitchTable(table, g_EpsEnv.GetPitchPath() + "psa.ptb", 257);
@@ -66,8 +68,11 @@ private:
     std::size_t m_nBodyBound;
     int m_nSpills = 0;
     CAttrTables m_tables;
-    // Buffers of 64 KB: the body of a large page runs to hundreds of
-    // megabytes, and every buffer's worth is a system call.
+    // Buffers of 32 KB: a large page runs to hundreds of megabytes, and
+    // every buffer's worth is a system call; a block below 64 KB goes back
+    // to the allocator's free lists when the call ends, not to the system,
+    // so that the next call (a host converts page by page) does not fault
+    // its memory in afresh.
     CAttriButes m_reader{kFileBuffer};
     CEpsFile m_eps{kFileBuffer};
     CEpsBodyWriter m_writer;

@@ -69,7 +69,9 @@ int CEpsFile::Open(const char* fileName) {
     ResetWrite();
     m_bBodyInMemory = false;
     m_bCollect = false;
+    m_bBodyCollected = false;
     m_Collected.clear();
+    m_CollectedAfter.clear();
     bool opened = platform::File::Open(fileName ? fileName : "",
                                        kModeCreate | kModeReadWrite | kShareDenyNone | kTypeBinary);
     return opened ? 1 : 0;
@@ -85,16 +87,34 @@ void CEpsFile::OpenBody(const std::string& scratchFolder, std::size_t bound) {
 
 void CEpsFile::WriteOut(const char* data, std::size_t count) {
     if (m_bBodyInMemory) {
-        const std::size_t size = m_Body.size() + count;
-        if (size <= m_nBodyBound) {
-            // Room by doubling, but never beyond the bound.
-            if (size > m_Body.capacity()) m_Body.reserve(std::min(m_nBodyBound, std::max(size, 2 * m_Body.capacity())));
-            m_Body.append(data, count);
+        if (m_nBodySize + count <= m_nBodyBound) {
+            while (count > 0) {
+                const std::size_t piece = m_nBodySize / kBodyPiece, at = m_nBodySize % kBodyPiece;
+                if (piece == m_BodyPieces.size()) m_BodyPieces.emplace_back(new char[kBodyPiece]);
+                const std::size_t n = std::min(count, kBodyPiece - at);
+                std::memcpy(m_BodyPieces[piece].get() + at, data, n);
+                m_nBodySize += n;
+                data += n;
+                count -= n;
+            }
             return;
         }
         MoveBodyToScratch();
     }
     platform::File::Write(data, count);
+}
+
+void CEpsFile::AddBodyPieces(std::vector<std::string_view>& pieces) const {
+    std::size_t left = m_nBodySize;
+    if (left > 0) {
+        const char last = m_BodyPieces[(left - 1) / kBodyPiece][(left - 1) % kBodyPiece];
+        if (last == kCtrlZ) --left;
+    }
+    for (std::size_t i = 0; left > 0; ++i) {
+        const std::size_t n = std::min(left, kBodyPiece);
+        pieces.emplace_back(m_BodyPieces[i].get(), n);
+        left -= n;
+    }
 }
 
 void CEpsFile::MoveBodyToScratch() {
@@ -108,21 +128,32 @@ void CEpsFile::MoveBodyToScratch() {
                                                 kTypeBinary))
         throw ScratchFailed{kNoScratchFile};
     m_bBodyInMemory = false;
-    platform::File::Write(m_Body.data(), m_Body.size());
-    m_Body.clear();
+    // The whole body so far, a 0x1A at its end included.
+    std::vector<std::string_view> pieces;
+    for (std::size_t i = 0, left = m_nBodySize; left > 0; ++i) {
+        pieces.emplace_back(m_BodyPieces[i].get(), std::min(left, kBodyPiece));
+        left -= pieces.back().size();
+    }
+    platform::File::WriteGather(pieces);
+    m_nBodySize = 0;
 }
 
 int CEpsFile::AppendBody() {
     if (!m_strScratch.empty()) return AppendFile(m_strScratch.c_str());
-    std::string_view body = m_Body;
-    if (!body.empty() && body.back() == kCtrlZ) body.remove_suffix(1);
-    WriteDirect(body);
+    if (m_bCollect) {
+        m_bBodyCollected = true;
+        return 0;
+    }
+    std::vector<std::string_view> pieces;
+    AddBodyPieces(pieces);
+    platform::File::WriteGather(pieces);
     return 0;
 }
 
 void CEpsFile::DropBody() {
     m_bBodyInMemory = false;
-    m_Body.clear();
+    m_bBodyCollected = false;
+    m_nBodySize = 0;
     if (!m_strScratch.empty()) {
         platform::DeleteFile(m_strScratch);
         m_strScratch.clear();
@@ -131,24 +162,31 @@ void CEpsFile::DropBody() {
 
 void CEpsFile::BeginDocument() {
     m_bCollect = true;
+    m_bBodyCollected = false;
     m_Collected.clear();
+    m_CollectedAfter.clear();
 }
 
 void CEpsFile::EndDocument() {
-    m_bCollect = false;
     WriteCollected();
+    m_bCollect = false;
 }
 
 void CEpsFile::WriteCollected() {
-    if (m_Collected.empty()) return;
-    std::string bytes;
-    bytes.swap(m_Collected);
-    platform::File::Write(bytes.data(), bytes.size());
+    // Nothing is written twice, whatever the write does.
+    std::string before, after;
+    before.swap(m_Collected);
+    after.swap(m_CollectedAfter);
+    std::vector<std::string_view> pieces{before};
+    if (m_bBodyCollected) AddBodyPieces(pieces);
+    pieces.push_back(after);
+    m_bBodyCollected = false;
+    platform::File::WriteGather(pieces);
 }
 
 void CEpsFile::WriteDirect(std::string_view bytes) {
     if (bytes.empty()) return;
-    if (m_bCollect) m_Collected.append(bytes);
+    if (m_bCollect) (m_bBodyCollected ? m_CollectedAfter : m_Collected).append(bytes);
     else platform::File::Write(bytes.data(), bytes.size());
 }
 
@@ -269,7 +307,7 @@ void CEpsFile::CopyWithoutFinalCtrlZ(platform::File& in) {
         if (in.Read(&last, 1) == 1 && last == kCtrlZ) --count;
         in.SeekToBegin();
     }
-    WriteCollected();
+    if (m_bCollect) WriteCollected();
     CopyFrom(in, count);
 }
 

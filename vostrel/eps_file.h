@@ -18,6 +18,7 @@
 // Write failures raise platform::FileException out of every operation.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,9 +146,17 @@ protected:
     void WriteOut(const char* data, std::size_t count) override;
 
 private:
+    // A body in memory is kept in pieces of this size: it grows without
+    // copying, and memory of this size goes back to the allocator's free
+    // lists, not to the system, so the next page (or call) finds it faulted
+    // in already.
+    static constexpr std::size_t kBodyPiece = 32 * 1024;
+
     void WriteDirect(std::string_view bytes);
     void WriteCollected();
     void MoveBodyToScratch();
+    // The body in memory as pieces, a final 0x1A dropped.
+    void AddBodyPieces(std::vector<std::string_view>& pieces) const;
     void CopyWithoutFinalCtrlZ(platform::File& in);
     // One path operator line "x y op"; the current point becomes (x, y).
     void PointLine(double x, double y, std::string_view op);
@@ -158,16 +167,21 @@ private:
     std::vector<std::string> m_FontNames;
     unsigned m_nProcessColors = 0;
 
-    // The page's body: in memory while m_bBodyInMemory, else in the
+    // The page's body: in memory while m_bBodyInMemory (m_nBodySize bytes
+    // in the pieces; the pieces stay for the next page), else in the
     // scratch file m_strScratch once one was made.
     bool m_bBodyInMemory = false;
-    std::string m_Body;
+    std::vector<std::unique_ptr<char[]>> m_BodyPieces;
+    std::size_t m_nBodySize = 0;
     std::size_t m_nBodyBound = 0;
     std::string m_strScratchFolder;
     std::string m_strScratch;
-    // The direct writes collected for one write.
+    // The direct writes collected for one write: those before the body,
+    // whether the body in memory follows them, and those after it.
     bool m_bCollect = false;
     std::string m_Collected;
+    bool m_bBodyCollected = false;
+    std::string m_CollectedAfter;
 };
 
 // The process colours a line of the body asks for through its colour

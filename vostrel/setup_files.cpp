@@ -53,12 +53,27 @@ CSetupFiles::Stamp CSetupFiles::Stamp::Take(const std::string& nativePath) {
     return s;
 }
 
-bool CSetupFiles::Stamp::Holds() const {
+bool CSetupFiles::Stamp::Holds(CSetupFiles* files) const {
+    auto stat = [files](const std::string& path, struct stat& st) {
+        return files ? files->Stat(path, st) : ::stat(path.c_str(), &st);
+    };
     struct stat now {};
-    if (m_bExact) return ::stat(m_strNative.c_str(), &now) == 0 && SameFile(now, m_File);
+    if (m_bExact) return stat(m_strNative, now) == 0 && SameFile(now, m_File);
     if (!m_bFolderKnown) return false;
-    if (::stat(m_strFolder.c_str(), &now) != 0 || !SameFile(now, m_Folder)) return false;
-    return !m_bExists || (::stat(m_strResolved.c_str(), &now) == 0 && SameFile(now, m_File));
+    if (stat(m_strFolder, now) != 0 || !SameFile(now, m_Folder)) return false;
+    return !m_bExists || (stat(m_strResolved, now) == 0 && SameFile(now, m_File));
+}
+
+int CSetupFiles::Stat(const std::string& path, struct stat& st) {
+    if (!m_bBatch) return ::stat(path.c_str(), &st);
+    auto it = m_StatMemo.find(path);
+    if (it == m_StatMemo.end()) {
+        std::pair<int, struct stat> answer{};
+        answer.first = ::stat(path.c_str(), &answer.second);
+        it = m_StatMemo.emplace(path, answer).first;
+    }
+    st = it->second.second;
+    return it->second.first;
 }
 
 // --- the font map of ReadTable -----------------------------------------------------------
@@ -79,10 +94,10 @@ struct CSetupFiles::PitchTable {
     int tableKind = 0;
     int versionAfter = 0;
 
-    bool Holds(const std::string& t, const std::string& p, int f) const {
+    bool Holds(CSetupFiles& files, const std::string& t, const std::string& p, int f) const {
         if (t != table || p != pitFile || f != flags || g_nTableVersion != versionBefore) return false;
         for (const Stamp& s : stamps)
-            if (!s.Holds()) return false;
+            if (!s.Holds(&files)) return false;
         return true;
     }
 
@@ -122,7 +137,7 @@ CSetupFiles::CSetupFiles(CSetupFiles&&) noexcept = default;
 CSetupFiles& CSetupFiles::operator=(CSetupFiles&&) noexcept = default;
 
 long CSetupFiles::ReadPitchTable(const std::string& table, const std::string& pitFile, int flags) {
-    if (m_pPitchTable && m_pPitchTable->Holds(table, pitFile, flags)) {
+    if (m_pPitchTable && m_pPitchTable->Holds(*this, table, pitFile, flags)) {
         m_pPitchTable->Restore();
         return m_pPitchTable->result;
     }
@@ -146,7 +161,7 @@ long CSetupFiles::ReadPitchTable(const std::string& table, const std::string& pi
 const std::string* CSetupFiles::Bytes(std::string_view ansiPath, bool* whole) {
     if (whole) *whole = true;
     auto it = m_Files.find(ansiPath);
-    if (it != m_Files.end() && it->second.stamp.Holds()) return it->second.opened ? &it->second.bytes : nullptr;
+    if (it != m_Files.end() && it->second.stamp.Holds(this)) return it->second.opened ? &it->second.bytes : nullptr;
     KeptFile kept;
     kept.stamp = Stamp::Take(platform::ToNativePath(ansiPath));
     platform::File file;
@@ -173,7 +188,7 @@ const std::string* CSetupFiles::Bytes(std::string_view ansiPath, bool* whole) {
 
 bool CSetupFiles::Exists(std::string_view ansiPath) {
     auto it = m_Probes.find(ansiPath);
-    if (it != m_Probes.end() && it->second.Holds()) return it->second.Exists();
+    if (it != m_Probes.end() && it->second.Holds(this)) return it->second.Exists();
     Stamp s = Stamp::Take(platform::ToNativePath(ansiPath));
     const bool exists = s.Exists();
     m_Probes[std::string(ansiPath)] = std::move(s);
@@ -182,7 +197,7 @@ bool CSetupFiles::Exists(std::string_view ansiPath) {
 
 std::string CSetupFiles::NivraFolder() {
     const std::string native = platform::WindowsFolder() + "/NIVRA.INI";
-    if (m_pNivraStamp && m_strNivraPath == native && m_pNivraStamp->Holds()) return m_strNivraFolder;
+    if (m_pNivraStamp && m_strNivraPath == native && m_pNivraStamp->Holds(this)) return m_strNivraFolder;
     auto stamp = std::make_unique<Stamp>(Stamp::Take(native));
     m_strNivraFolder = NivraProgramFolder();
     m_strNivraPath = native;

@@ -50,6 +50,23 @@ public:
     // Forgets everything kept (the next calls read again).
     void Clear();
 
+    // While a batch lasts (the set-up of one conversion call) each file or
+    // folder behind the stamps is asked of the file system once: the
+    // stamps that rest on it share the answer.
+    class Batch {
+    public:
+        explicit Batch(CSetupFiles& files) : m_files(files) { m_files.m_bBatch = true; }
+        ~Batch() {
+            m_files.m_bBatch = false;
+            m_files.m_StatMemo.clear();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        CSetupFiles& m_files;
+    };
+
     // How many files were read (opened) through Bytes since construction:
     // for the tests that show a second call reading nothing.
     int ReadCount() const { return m_nReads; }
@@ -59,8 +76,9 @@ public:
     public:
         // The state of the file that nativePath names now.
         static Stamp Take(const std::string& nativePath);
-        // Whether the file named when the stamp was taken is still the same.
-        bool Holds() const;
+        // Whether the file named when the stamp was taken is still the same
+        // (asked through files' batch when given).
+        bool Holds(CSetupFiles* files = nullptr) const;
         bool Exists() const { return m_bExists; }
 
     private:
@@ -93,4 +111,8 @@ private:
     std::string m_strNivraFolder;
     std::unique_ptr<PitchTable> m_pPitchTable;
     int m_nReads = 0;
+    // The answers of the current batch: stat's result by path.
+    bool m_bBatch = false;
+    std::map<std::string, std::pair<int, struct stat>, std::less<>> m_StatMemo;
+    int Stat(const std::string& path, struct stat& st);
 };

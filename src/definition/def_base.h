@@ -177,6 +177,9 @@ public:
     // so a virtual answer rather than a cast across the class tree.
     virtual CPatternItemOps* GetPatternOps() { return nullptr; }
     virtual CPatternHost* GetPatternHost() { return nullptr; }
+    // The object as a box (a placed rectangle), or null; in place of a
+    // dynamic_cast on the paths that every record takes.
+    virtual CdbBox* GetBox() { return nullptr; }
 
     // The name, or null when no NAME command or copy has set one.
     const char* GetNamePtr() const { return m_bHasName ? m_strName.c_str() : nullptr; }
@@ -201,3 +204,6 @@ protected:
     bool m_bHasName = false;
     CdbDefBase* m_pParent = nullptr;   // not owned
 };
+
+// The object as a box, or null (a null object too).
+inline CdbBox* AsBox(CdbDefBase* object) { return object ? object->GetBox() : nullptr; }

@@ -9,7 +9,7 @@
 #include "control/prg_mode.h"
 
 CdbDefBase* CdbBox::CopyTo(CdbDefBase* dst) {
-  if (auto* box = dynamic_cast<CdbBox*>(dst)) CopyBoxTo(box);
+  if (auto* box = AsBox(dst)) CopyBoxTo(box);
   return CdbDefBase::CopyTo(dst);
 }
 

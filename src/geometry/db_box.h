@@ -30,6 +30,7 @@ class CdbBox : public CdbDefBase {
   int GetBasePos(CDblPoint* pos, CDblPoint* size) override;           // 40
   CdbDefBase* GetNextArea() override { return nullptr; }              // 41
   int IsBox() override { return 1; }                                  // 44
+  CdbBox* GetBox() override { return this; }
   int Overlaps(CdbBox* other) override;                               // 64
   void SetBoxFlag(int on) override;                                   // 65
   int GetBoxFlag() override { return m_nFlags & 1; }                  // 66

@@ -130,7 +130,7 @@ int CdbRelation::CalcPos(double* out, int, CdbDefBase* parent, CdbBox* owner, in
     parent->GetPos(&pos, &size);
   } else {
     if (parent && parent->IsBlockItem()) {
-      if (auto* block = dynamic_cast<CdbBox*>(parent)) {
+      if (auto* block = AsBox(parent)) {
         CDblPoint first;
         if (block->GetGroupFirstPos(&first) == 0) {
           *out = bX ? first.x : first.y;
@@ -139,7 +139,7 @@ int CdbRelation::CalcPos(double* out, int, CdbDefBase* parent, CdbBox* owner, in
       }
     }
     m_pRef->GetPos(&pos, &size);
-    auto* target = dynamic_cast<CdbBox*>(m_pRef);
+    auto* target = AsBox(m_pRef);
     double nameLen = 0.0;
     if (owner && owner->IsNameSet() && m_pRef->GetNameFlag() && target &&
         target->GetNameLength(&nameLen)) {
@@ -217,7 +217,7 @@ int CdbRelation::CalcPosFrom(double* out, CdbBox* base) {
     const char mid = bX ? 'C' : 'M';
     v = m_cRefPos == hi ? len : m_cRefPos == mid ? len / 2 : 0.0;
   } else {
-    auto* target = dynamic_cast<CdbBox*>(m_pRef);
+    auto* target = AsBox(m_pRef);
     if (!target) return ParentNotSet();
     int r = target->CalcPosFrom(base, bX ? 2 : 1);
     if (r < -1) return r;  // an error below (-1 only says "no position")
@@ -249,7 +249,7 @@ int CdbRelation::SearchAlign(char* out, int bY) {
     return 0;
   }
   if (m_pRef->GetAreaType() != 0) {
-    auto* area = dynamic_cast<CdbBox*>(m_pRef);
+    auto* area = AsBox(m_pRef);
     CdbRelation* rel = area ? area->GetRelation(bY) : nullptr;
     if (!rel || rel == this) return -1;
     return rel->SearchAlign(out, bY);

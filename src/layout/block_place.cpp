@@ -33,7 +33,7 @@ int CdbBlockRef::PlaceBlocks(int* pageNo, CdbDefBase** lastPattern) {
 }
 
 int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
-  auto* parent = dynamic_cast<CdbBox*>(GetParentUnchecked());
+  auto* parent = AsBox(GetParentUnchecked());
   CDblPoint parentSize, parentPos;
   if (parent) {
     parent->GetSize(&parentSize);

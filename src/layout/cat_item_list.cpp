@@ -14,7 +14,8 @@
 namespace {
 
 bool SameText(const std::string& own, const char* name) {
-  return name && std::strcmp(own.c_str(), name) == 0;
+  // The first bytes tell most names apart without a call.
+  return name && own[0] == name[0] && std::strcmp(own.c_str(), name) == 0;
 }
 
 uint8_t SmallInt(const char* text) { return static_cast<uint8_t>(std::atoi(text)); }
@@ -155,7 +156,7 @@ CatItemList* CatItemList::FindContRef(const CdbDefBase* item, int dir) {
 
 int CatItemList::GetRefEntry(CatItemList** out, int bY) {
   *out = nullptr;
-  auto* box = dynamic_cast<CdbBox*>(m_pItem);
+  auto* box = AsBox(m_pItem);
   if (!box || m_pItem->GetAreaType() == 0) return 3;
   CdbRelation* rel = box->GetRelation(bY ? 1 : 0);
   CdbDefBase* target = rel ? rel->GetRefObj() : nullptr;
@@ -242,7 +243,7 @@ int CatItemList::GetDbValue(const char* name, std::string& out) {
 CdbDefBase* CatItemList::GetActiveItem() {
   if (!m_pItem) return nullptr;
   if (m_pItem->IsNextDefOn()) {
-    if (auto* box = dynamic_cast<CdbBox*>(m_pItem)) {
+    if (auto* box = AsBox(m_pItem)) {
       if (CdbDefBase* target = box->GetNextDefTarget()) return target;
     }
   }
@@ -261,7 +262,7 @@ void CatItemList::SetVisitState(int state) {
 }
 
 void CatItemList::ShrinkDefSize(double length, int bHeight) {
-  auto* box = dynamic_cast<CdbBox*>(m_pItem);
+  auto* box = AsBox(m_pItem);
   if (!box) return;
   if (!m_bSizeSaved) {
     box->GetBaseSize(&m_SavedDefSize);
@@ -284,7 +285,7 @@ void CatItemList::ShrinkDefSize(double length, int bHeight) {
 void CatItemList::RestoreDefSize() {
   if (!m_bSizeSaved) return;
   m_bSizeSaved = false;
-  auto* box = dynamic_cast<CdbBox*>(m_pItem);
+  auto* box = AsBox(m_pItem);
   if (!box) return;
   box->SetSizeVal(m_SavedDefSize.x, 1);
   box->SetSizeVal(m_SavedDefSize.y, 0);

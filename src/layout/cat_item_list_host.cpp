@@ -14,7 +14,7 @@ int CatItemList::ApplyHostItems(iteminfo* items, int n) {
     if (!item) continue;
     item->SetValue(rec.pszValue ? rec.pszValue : "");
     if (item->IsBox()) {
-      if (auto* box = dynamic_cast<CdbBox*>(item)) {
+      if (auto* box = AsBox(item)) {
         box->SetSizeVal(rec.dWidth, 1);
         box->SetSizeVal(rec.dHeight, 0);
       }
@@ -31,7 +31,7 @@ int CatItemList::ReturnHostItems(iteminfo* items, int n) {
     if (!e) return -1;
     CdbDefBase* item = e->m_pItem;
     if (!item || !item->IsBox()) continue;
-    if (auto* box = dynamic_cast<CdbBox*>(item)) {
+    if (auto* box = AsBox(item)) {
       CDblPoint size;
       box->GetSize(&size);
       rec.dWidth = size.x;

@@ -17,7 +17,7 @@ bool IsConnectItem(const CdbDefBase* item) {
 
 // The item that stands in for item while its switch applies, else item.
 CdbDefBase* SwitchTarget(CdbDefBase* item) {
-  if (auto* box = dynamic_cast<CdbBox*>(item)) {
+  if (auto* box = AsBox(item)) {
     if (CdbDefBase* target = box->GetNextDefTarget()) return target;
   }
   return item;
@@ -87,7 +87,7 @@ int CatItemList::PlaceEntry(CdbBox* base, CdbBox* box, int first) {
     area->CalcRelPos(isLast, box, show);
 
     CDblPoint size;
-    if (auto* areaBox = dynamic_cast<CdbBox*>(area)) {
+    if (auto* areaBox = AsBox(area)) {
       const int freeAxes = areaBox->GetFreeXY();
       if (freeAxes)
         areaBox->CalcFreeSize(base, &size, freeAxes);
@@ -154,7 +154,7 @@ int CatItemList::ReportOverflow(CdbBox* box) {
 int CatItemList::GetBox(CDblPoint* pos, CDblPoint* size) {
   CdbDefBase* item = GetActiveItem();
   if (!item || item->IsNameSet() || IsConnectItem(item) || !item->IsBox()) return 0;
-  auto* box = dynamic_cast<CdbBox*>(item);
+  auto* box = AsBox(item);
   if (!box) return 0;
   box->GetCurPos(pos);
   box->GetSize(size);
@@ -180,7 +180,7 @@ int CatItemList::GetInfoBox(CDblPoint* pos, CDblPoint* size, double* lineLen) {
   *lineLen = 0.0;
   CdbDefBase* item = GetActiveItem();
   if (!item || IsConnectItem(item) || !item->IsBox()) return 0;
-  auto* box = dynamic_cast<CdbBox*>(item);
+  auto* box = AsBox(item);
   if (!box) return 0;
   box->GetCurPos(pos);
   box->GetSize(size);
@@ -209,14 +209,14 @@ int CatItemList::GetInfoStyle(double* charSize, double* rate) {
 
 void CatItemList::SetGap(double gap) {
   if (!m_pItem || m_pItem->GetAreaType() != 1) return;
-  auto* box = dynamic_cast<CdbBox*>(m_pItem);
+  auto* box = AsBox(m_pItem);
   CdbRelation* rel = box ? box->GetRelation(m_pItem->IsTate() ? 1 : 0) : nullptr;
   if (rel) rel->SetGapPos(gap);
 }
 
 void CatItemList::ResetGap() {
   if (!m_pItem || m_pItem->GetAreaType() != 1) return;
-  auto* box = dynamic_cast<CdbBox*>(m_pItem);
+  auto* box = AsBox(m_pItem);
   CdbRelation* rel = box ? box->GetRelation(m_pItem->IsTate() ? 1 : 0) : nullptr;
   if (rel) rel->ResetGapPos();
   if (m_pItem->IsTextItem()) {
@@ -227,14 +227,14 @@ void CatItemList::ResetGap() {
 int CatItemList::AlignEntry(int flags, const double* shift, const char* align) {
   if (!m_pItem || IsConnectItem(m_pItem) || m_pItem->GetAreaType() == 0) return -1;
   CdbDefBase* target = GetActiveItem();
-  if (!dynamic_cast<CdbBox*>(target)) return -1;
+  if (!AsBox(target)) return -1;
   // As the entry was placed: the dependency and the value decide whether
   // the offsets that a blank target leaves apply.
   const int show = (target->HasValue() == 0 || m_pItem->ChkDependItem() == 1) ? 1 : 0;
   const int isLast = target->IsLastItem();
   CdbDefBase* parent = target->GetParentUnchecked();
   for (CdbDefBase* area = target; area; area = area->GetNextArea()) {
-    auto* box = dynamic_cast<CdbBox*>(area);
+    auto* box = AsBox(area);
     if (!box) break;
     CDblPoint before;
     box->GetCurPos(&before);

@@ -152,7 +152,7 @@ int CdbBlock::SetDefPtr(CatDefTemp* registry, CdbDbLink* link) {
     r = m_pPatterns->SetDefPtr(registry, this, link);
   }
   if (r == 0 && g_PrgMode.m_cDqvMode) {
-    if (auto* parent = dynamic_cast<CdbBox*>(GetParentUnchecked())) {
+    if (auto* parent = AsBox(GetParentUnchecked())) {
       CDblPoint size;
       parent->GetBaseSize(&size);
       m_DefRect.size = size;
@@ -385,7 +385,7 @@ int CdbBlock::GetMaxLimit(CDblPoint* out) {
   // reference.
   CdbBlockRef* ref = m_pPlacingRef;
   if (!ref) return ObjectError(1203, 11, "GetMaxLimit");
-  auto* owner = dynamic_cast<CdbBox*>(ref->GetParentUnchecked());
+  auto* owner = AsBox(ref->GetParentUnchecked());
   CDblPoint ownerSize;
   if (owner) owner->GetBaseSize(&ownerSize);
   if (!owner || ownerSize.x == 0.0 || ownerSize.y == 0.0) return ObjectError(1202, 12, "GetMaxLimit");

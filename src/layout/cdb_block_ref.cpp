@@ -153,7 +153,7 @@ int CatBlkList::SetDefPtr(CatDefTemp* registry, CdbDefBase* owner, CdbDbLink* li
     e->m_pBlock = block;
     block->SetParent(owner);
     if (g_PrgMode.m_cDqvMode) {
-      if (auto* box = dynamic_cast<CdbBox*>(owner)) {
+      if (auto* box = AsBox(owner)) {
         CDblPoint size;
         box->GetBaseSize(&size);
         block->SetSizeVal(size.x, 1);
@@ -331,7 +331,7 @@ int CdbBlockRef::GetXYref(CdbBox* base, double* offset, char* refChar, int axis)
   double pos = 0.0;
   char trc = 0;
   if (int r = static_cast<CdbBlockRef*>(tp)->GetXYref(base, &pos, &trc, axis)) return r;
-  auto* tbox = dynamic_cast<CdbBox*>(target);
+  auto* tbox = AsBox(target);
   if (tbox) {
     char align[2];
     tbox->GetAlign(align);
@@ -353,7 +353,7 @@ void CdbBlockRef::GetActivePos(double pos[2]) {
     char rc = 0;
     double off = 0.0;
     p->Rel(axis).GetRef(&target, &rc, &off);
-    auto* box = dynamic_cast<CdbBox*>(target);
+    auto* box = AsBox(target);
     CDblPoint size;
     if (box) {
       if (!box->IsPage()) {

@@ -35,7 +35,7 @@ CdbDefBase* CdbHasiraRef::GetNestedTarget() {
 int CdbHasiraRef::Output(CdbDefBase* pattern) {
   auto* ptrn = dynamic_cast<CdbItemPtrn*>(pattern);
   if (!ptrn) return 0;
-  auto* pageBox = dynamic_cast<CdbBox*>(GetParentUnchecked());
+  auto* pageBox = AsBox(GetParentUnchecked());
   // HITEMSET entries are hidden from the pattern's own layout: inverted,
   // they alone are laid out, relative to the layout box (the page).
   ptrn->ToggleHidden();

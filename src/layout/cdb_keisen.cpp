@@ -187,7 +187,7 @@ int CdbKeisen::OutputItem() {
   int result = 0;
   for (CdbKeisen* rule = this; rule;) {
     // The box the rule is placed in: a page, a block or an item.
-    auto* box = dynamic_cast<CdbBox*>(rule->m_pParent);
+    auto* box = AsBox(rule->m_pParent);
     if (!rule->DrawOne(box, &result)) return result;
     CdbKeisen* next = rule->m_pNext.get();
     if (next) next->SetParent(rule->m_pParent);

@@ -91,13 +91,13 @@ int CdbNonburuRef::Output(int pageNo) {
   CdbDefBase* page = GetParentUnchecked();
   e->m_pItem->CalcRelPos(0, page, 0);
   // The item starts from its defined size, as items placed in a block do.
-  if (auto* itemBox = dynamic_cast<CdbBox*>(e->m_pItem)) {
+  if (auto* itemBox = AsBox(e->m_pItem)) {
     CDblPoint defined;
     itemBox->GetBaseSize(&defined);
     itemBox->SetCurSize(&defined);
   }
   CDblPoint size;
-  if (auto* box = dynamic_cast<CdbBox*>(page)) box->GetSize(&size);
+  if (auto* box = AsBox(page)) box->GetSize(&size);
   int state = 0;
   const int fit = e->m_pItem->CheckFit(&size.x, &state);
   if (fit < 0) return fit;

@@ -1,5 +1,6 @@
 #include "layout/item_ptrn.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -144,11 +145,12 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
     if (!g_PrgMode.m_pszAllFont.empty() || !g_PrgMode.m_pszSpcFont.empty()) ApplyFontItems();
     if (!g_PrgMode.m_pszAllColor.empty() || !g_PrgMode.m_pszBackColor.empty()) ApplyColorItems();
   }
-  CdbBox* parentBox = dynamic_cast<CdbBox*>(parent);
+  CdbBox* parentBox = AsBox(parent);
 
   // Values are prepared once per record, also when a group sends the fit
-  // back to entries placed before.
-  std::unordered_set<const CatItemList*> prepared;
+  // back to entries placed before. A pattern holds a few entries: a list
+  // searched costs less than a hashed set built for every record.
+  std::vector<const CatItemList*> prepared;
   // What an attempt at an entry writes stays only when the entry and the
   // whole fit are accepted: an attempt that is retried (shrunk, reduced,
   // regrouped) or a fit that fails leaves nothing behind.
@@ -158,7 +160,11 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
   CatItemList* entry = m_pPlaceHead;
   while (entry) {
     if (!entry->IsHidden()) {
-      const int first = prepared.insert(entry).second ? 1 : 0;
+      int first = 0;
+      if (std::find(prepared.begin(), prepared.end(), entry) == prepared.end()) {
+        prepared.push_back(entry);
+        first = 1;
+      }
       CdbBox* base = (entry->GetFlags() & CatItemList::kFlagLayoutBox) ? box : parentBox;
       holds.Begin(entry);
       const int r = entry->PlaceEntry(base, box, first);
@@ -230,7 +236,7 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
 int CdbItemPtrn::ShrinkOverlap(CatItemList* entry) {
   CdbDefBase* item = entry->GetItem();
   CPatternItemOps* ops = item ? PatternOps(item) : nullptr;
-  auto* itemBox = dynamic_cast<CdbBox*>(item);
+  auto* itemBox = AsBox(item);
   int sides = 0;
   double gap = 0.0;
   if (ops && itemBox && ops->GetBackOverlap(&sides, &gap) && sides != 0) {
@@ -239,7 +245,7 @@ int CdbItemPtrn::ShrinkOverlap(CatItemList* entry) {
       if (e->IsHidden() || !earlier || earlier->GetBoxFlag() || !earlier->IsBox() ||
           earlier->IsCadItem() || earlier->IsKeiItem())
         continue;
-      auto* earlierBox = dynamic_cast<CdbBox*>(earlier);
+      auto* earlierBox = AsBox(earlier);
       if (!earlierBox) continue;
       double length = 0.0;
       const int overlap = itemBox->GetOverlapLen(earlierBox, &length, sides);

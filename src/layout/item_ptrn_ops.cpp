@@ -10,7 +10,7 @@
 
 namespace {
 
-CdbBox* BoxOf(CatItemList* e) { return dynamic_cast<CdbBox*>(e->GetItem()); }
+CdbBox* BoxOf(CatItemList* e) { return AsBox(e->GetItem()); }
 
 bool IsBoxFlagged(CatItemList* e) { return e->GetItem() && e->GetItem()->GetBoxFlag(); }
 

@@ -183,7 +183,7 @@ int CdbRelArea::ResolveNames(CatItemList* list) {
     if (!e) {
       return PointerSetError(own, AnsiText("参照項目名").c_str(), m_strOverlapName.c_str());
     }
-    m_pOverlapItem = dynamic_cast<CdbBox*>(e->GetItem());
+    m_pOverlapItem = AsBox(e->GetItem());
   }
   m_DependItems.clear();
   for (const std::string& name : m_DependNames) {

@@ -111,7 +111,7 @@ int CdbRelArea::GetRefOffset(double* out, int bX) {
     return ObjectError(1201, 2, "GetRefOffset");
   }
   InProgress guard(m_bInRefOffset);
-  if (auto* target = dynamic_cast<CdbBox*>(rel->GetRefObj())) {
+  if (auto* target = AsBox(rel->GetRefObj())) {
     const int r = target->GetRefOffset(out, bX);
     if (r != 0) return r;  // the target's offset, or an error below
   }
@@ -165,7 +165,7 @@ int CdbRelArea::ShiftToBase(int axes, const CDblPoint& size, const char base[2])
 int CdbRelArea::GetCornerInParent(CDblPoint* corner, CDblPoint* parentSize, char ownChars[2],
                                   int bY) {
   CdbDefBase* parent = GetParentUnchecked();
-  auto* parentBox = dynamic_cast<CdbBox*>(parent);
+  auto* parentBox = AsBox(parent);
   CDblPoint used;
   if (parentBox) parentBox->GetUsedSize(&used);
   // Only relations to the parent (or to nothing named) have a corner here.

@@ -18,7 +18,7 @@ namespace {
 void RefTargets(CdbDefBase* item, const CdbDefBase** x, const CdbDefBase** y) {
   const int type = item->GetAreaType();
   if (type != 1 && type != 2) return;
-  auto* box = dynamic_cast<CdbBox*>(item);
+  auto* box = AsBox(item);
   if (!box) return;
   if (CdbRelation* rel = box->GetRelation(0)) *x = rel->GetRefObj();
   if (CdbRelation* rel = box->GetRelation(1)) *y = rel->GetRefObj();

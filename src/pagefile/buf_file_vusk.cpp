@@ -1,6 +1,8 @@
 #include "pagefile/buf_file_vusk.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -10,6 +12,32 @@ constexpr char kCr = '\r';
 constexpr char kCtrlZ = 0x1A;
 
 bool EndsOrBreaksLine(char c) { return c == kLf || c == kCr || c == kCtrlZ; }
+
+// The first byte in [p, stop) that ends or breaks a line, else stop. Bytes
+// above 0x1A neither end nor break one, so eight bytes at a time are passed
+// over while none of them is below 0x1B: the lowest flag of the test
+// below marks the first such byte.
+char* LineRunEnd(char* p, char* const stop) {
+    constexpr std::uint64_t kBelow = 0x1B1B1B1B1B1B1B1BULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    while (p < stop) {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (stop - p >= 8) {
+                std::uint64_t bytes;
+                std::memcpy(&bytes, p, 8);
+                const std::uint64_t flags = (bytes - kBelow) & ~bytes & kHigh;
+                if (flags == 0) {
+                    p += 8;
+                    continue;
+                }
+                p += std::countr_zero(flags) / 8;
+            }
+        }
+        if (static_cast<unsigned char>(*p) <= kCtrlZ && EndsOrBreaksLine(*p)) return p;
+        ++p;
+    }
+    return stop;
+}
 
 }  // namespace
 
@@ -121,9 +149,7 @@ int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t ma
                 // the line limit would stop a byte-by-byte copy.
                 long long room = maxLine != 0 ? std::max(1LL, maxLine - 1 - count) : m_pEnd - m_pCur;
                 char* const stop = m_pCur + std::min<long long>(room, m_pEnd - m_pCur);
-                char* run = m_pCur + 1;
-                // Bytes above 0x1A neither end nor break a line.
-                while (run < stop && (static_cast<unsigned char>(*run) > kCtrlZ || !EndsOrBreaksLine(*run))) ++run;
+                char* const run = LineRunEnd(m_pCur + 1, stop);
                 const std::size_t keep =
                     std::min(static_cast<std::size_t>(run - m_pCur), maxStore - line.size());
                 line.append(m_pCur, keep);

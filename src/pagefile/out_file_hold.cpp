@@ -7,8 +7,13 @@
 // and dropping truncates the string there.
 #include "pagefile/out_file_vusk.h"
 
+#include <utility>
+
 int COutFileVusk::BeginHold() {
-  HoldState state;
+  // The slots stay allocated from record to record: a hold copies the
+  // attributes into the strings of an earlier one instead of new ones.
+  if (m_nHolds == m_Holds.size()) m_Holds.emplace_back();
+  HoldState& state = m_Holds[m_nHolds++];
   state.heldPos = HoldText();
   state.textAttr = m_TextAttr;
   state.nDash = m_LineAttr.m_nDash;
@@ -18,22 +23,21 @@ int COutFileVusk::BeginHold() {
   state.lineColor = m_LineAttr.m_LineColor;
   state.lineStale = m_LineAttr.m_nStale;
   state.colorMode = g_nColorMode;
-  m_Holds.push_back(std::move(state));
-  return static_cast<int>(m_Holds.size()) - 1;
+  return static_cast<int>(m_nHolds) - 1;
 }
 
 void COutFileVusk::CommitHold(int mark) {
-  if (mark < 0 || mark >= static_cast<int>(m_Holds.size())) return;
-  const int closed = static_cast<int>(m_Holds.size()) - mark;
-  m_Holds.resize(static_cast<std::size_t>(mark));
+  if (mark < 0 || mark >= static_cast<int>(m_nHolds)) return;
+  const int closed = static_cast<int>(m_nHolds) - mark;
+  m_nHolds = static_cast<std::size_t>(mark);
   ReleaseText(closed);
 }
 
 void COutFileVusk::DropHold(int mark) {
-  if (mark < 0 || mark >= static_cast<int>(m_Holds.size())) return;
+  if (mark < 0 || mark >= static_cast<int>(m_nHolds)) return;
   HoldState& state = m_Holds[static_cast<std::size_t>(mark)];
   TruncateText(state.heldPos);
-  m_TextAttr = std::move(state.textAttr);
+  std::swap(m_TextAttr, state.textAttr);
   m_LineAttr.m_nDash = state.nDash;
   for (int i = 0; i < 2 * LineAttrState::kMaxDashPairs; ++i) m_LineAttr.m_dDash[i] = state.dash[i];
   m_LineAttr.m_dWidth = state.width;
@@ -41,7 +45,7 @@ void COutFileVusk::DropHold(int mark) {
   m_LineAttr.m_LineColor = state.lineColor;
   m_LineAttr.m_nStale = state.lineStale;
   g_nColorMode = state.colorMode;
-  const int closed = static_cast<int>(m_Holds.size()) - mark;
-  m_Holds.resize(static_cast<std::size_t>(mark));
+  const int closed = static_cast<int>(m_nHolds) - mark;
+  m_nHolds = static_cast<std::size_t>(mark);
   ReleaseText(closed);
 }

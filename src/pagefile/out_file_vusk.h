@@ -165,7 +165,7 @@ class COutFileVusk : public CBufFileVusk {
   int BeginHold();
   void CommitHold(int mark);
   void DropHold(int mark);
-  bool IsHolding() const { return !m_Holds.empty(); }
+  bool IsHolding() const { return m_nHolds != 0; }
 
   const TextAttrState& TextAttr() const { return m_TextAttr; }
   const LineAttrState& LineAttr() const { return m_LineAttr; }
@@ -222,7 +222,9 @@ class COutFileVusk : public CBufFileVusk {
     uint32_t lineStale = 0;
     int16_t colorMode = 0;
   };
+  // The open holds are the first m_nHolds slots.
   std::vector<HoldState> m_Holds;
+  std::size_t m_nHolds = 0;
 };
 
 // The page file of the current page.

@@ -189,30 +189,6 @@ constexpr std::array<std::string_view, 22> kStyleLabels = {
 
 }  // namespace
 
-int Utf8SeqLen(char lead) {
-    auto c = static_cast<unsigned char>(lead);
-    if (c < 0x80) return 1;
-    if (c < 0xC2) return 0;
-    if (c < 0xE0) return 2;
-    if (c < 0xF0) return 3;
-    if (c < 0xF8) return 4;
-    if (c < 0xFC) return 5;
-    if (c < 0xFE) return 6;
-    return 0;
-}
-
-int GetMbLen(char lead) {
-    int n = Utf8SeqLen(lead);
-    return n >= 2 ? n : 0;
-}
-
-size_t MbCharLen(std::string_view text, size_t pos) {
-    if (pos >= text.size()) return 0;
-    size_t n = static_cast<size_t>(GetMbLen(text[pos]));
-    if (n == 0) n = 1;
-    return std::min(n, text.size() - pos);
-}
-
 bool DecodeUtf8Char(std::string_view s, char32_t& cp, size_t& len) { return DecodeUtf8(s, cp, len); }
 
 int CountMbChars(std::string_view s) {

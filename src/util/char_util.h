@@ -17,15 +17,35 @@
 // Length of the UTF-8 sequence that lead starts: 1 for 0x00-0x7F, 2 for
 // 0xC2-0xDF, 3 for 0xE0-0xEF, 4 for 0xF0-0xF7, 5 for 0xF8-0xFB, 6 for
 // 0xFC-0xFD, 0 for 0x80-0xC1, 0xFE and 0xFF.
-int Utf8SeqLen(char lead);
+// (These three are asked for every character measured: inline.)
+inline int Utf8SeqLen(char lead) {
+    const auto c = static_cast<unsigned char>(lead);
+    if (c < 0x80) return 1;
+    if (c < 0xC2) return 0;
+    if (c < 0xE0) return 2;
+    if (c < 0xF0) return 3;
+    if (c < 0xF8) return 4;
+    if (c < 0xFC) return 5;
+    if (c < 0xFE) return 6;
+    return 0;
+}
 
 // Utf8SeqLen when it is 2 or more, else 0: whether lead starts a multi-byte
 // character.
-int GetMbLen(char lead);
+inline int GetMbLen(char lead) {
+    const int n = Utf8SeqLen(lead);
+    return n >= 2 ? n : 0;
+}
 
 // Bytes of the character at pos: GetMbLen of its lead byte (1 for a single
 // byte), cut at the end of text; 0 when pos is at or past the end.
-size_t MbCharLen(std::string_view text, size_t pos);
+inline size_t MbCharLen(std::string_view text, size_t pos) {
+    if (pos >= text.size()) return 0;
+    size_t n = static_cast<size_t>(GetMbLen(text[pos]));
+    if (n == 0) n = 1;
+    const size_t left = text.size() - pos;
+    return n < left ? n : left;
+}
 
 // The code point and length of the well-formed UTF-8 character (one to four
 // bytes) at the start of s; false for anything else (empty text, a stray or

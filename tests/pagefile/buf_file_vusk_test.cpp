@@ -72,6 +72,54 @@ TEST(BufFileVuskRead, LinesOfFixturesForEveryBufferSize) {
     }
 }
 
+// The lines of bytes as the reading rules give them, a byte at a time.
+std::vector<std::string> ReferenceLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || c == 0x1A || c == '\r') {
+            if (c == '\r' && i + 1 < bytes.size() && (bytes[i + 1] == '\n' || bytes[i + 1] == 0x1A)) ++i;
+            lines.push_back(line);
+            line.clear();
+            open = false;
+        } else {
+            line += c;
+            open = true;
+        }
+    }
+    if (open) lines.push_back(line);
+    return lines;
+}
+
+// Random bytes rich in line ends, tabs, control and high bytes, read with
+// buffers that cut lines and runs anywhere: the same lines as the rules
+// read a byte at a time.
+TEST(BufFileVuskRead, RandomBytesGiveTheLinesOfTheReadingRules) {
+    ScratchFolder dir;
+    const std::string path = dir / "random.txt";
+    const char kBytes[] = {'\n', '\r', 0x1A, '\t', 0x1B, 0x01, 0x00, ' ', 'a', '7', '\x80', '\x9A', '\xFF', '<'};
+    std::uint64_t seed = 4242;
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes;
+        const int length = static_cast<int>(seed % 700);
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            // Long runs of ordinary bytes between the special ones.
+            bytes += (seed >> 60) < 11 ? static_cast<char>('A' + (seed >> 40) % 26) : kBytes[(seed >> 33) % sizeof kBytes];
+        }
+        WriteBytes(path, bytes);
+        for (int bufSize : {1, 7, 8, 9, 64, 4096}) {
+            SCOPED_TRACE("round " + std::to_string(round) + " buffer " + std::to_string(bufSize));
+            CBufFileVusk file(bufSize);
+            ASSERT_NE(file.OpenRead(path.c_str()), 0);
+            EXPECT_EQ(ReadAllLines(file), ReferenceLines(bytes));
+            file.Close();
+        }
+    }
+}
+
 TEST(BufFileVuskRead, CrAtBufferEndAndLfAtNextBlockGiveOneLine) {
     // "abc\r" fills the first block of 4 bytes; "\ndef" starts the next.
     CBufFileVusk file(4);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "scratch_folder.h"
 
@@ -101,6 +103,33 @@ TEST(PlatformFile, CopyFromAnotherFile) {
 
 // Names written on Windows find the file whatever their letter case and
 // whichever separator they use; CP932 names find their UTF-8 files.
+// A gathered write puts its pieces one after the other, more of them than
+// one system call takes, empty ones among them, and reports a full disk.
+TEST(PlatformFile, GatheredWrite) {
+    ScratchFolder dir;
+    std::vector<std::string> texts;
+    std::string expected = "head";
+    for (int i = 0; i < 2500; ++i) {
+        texts.push_back(i % 3 == 0 ? std::string() : std::to_string(i) + ",");
+        expected += texts.back();
+    }
+    texts.push_back(std::string(200000, 'x'));
+    expected += texts.back();
+    std::vector<std::string_view> pieces(texts.begin(), texts.end());
+    File file;
+    ASSERT_TRUE(file.Open(dir / "gathered.txt", File::kModeWrite | File::kModeCreate));
+    file.Write("head", 4);
+    file.WriteGather(pieces);
+    file.WriteGather({});
+    file.Close();
+    EXPECT_EQ(ReadBytes(dir / "gathered.txt"), expected);
+    EXPECT_THROW(file.WriteGather(pieces), platform::FileException) << "nothing open";
+
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(file.Open("/dev/full", File::kModeWrite | File::kModeCreate));
+    EXPECT_THROW(file.WriteGather(pieces), platform::FileException);
+}
+
 TEST(PlatformFile, NamesMatchWithoutCaseWithBothSeparatorsAndInCp932) {
     ScratchFolder dir;
     WriteBytes(dir / "Data/Sub Dir/File.TXT", "found");

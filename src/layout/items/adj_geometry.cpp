@@ -6,7 +6,7 @@
 
 AdjEnd AdjEndOf(CdbDefBase* item, bool isParent, bool vertical) {
   AdjEnd end;
-  auto* box = dynamic_cast<CdbBox*>(item);
+  auto* box = AsBox(item);
   if (!box) return end;
   box->GetCurPos(&end.pos);
   // A text item ends where its composed text ends; a figure, a rule, a

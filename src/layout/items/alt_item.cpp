@@ -39,7 +39,7 @@ int CAltItem::SetDefPtr(CatDefTemp* registry, CatItemList* items) {
 
 int CAltItem::CheckFit(double* size, int* pos) {
   if (!m_pAlt || m_pAlt->HasValue()) return CPrePostFixedItem::CheckFit(size, pos);
-  auto* figure = dynamic_cast<CdbBox*>(m_pAlt);
+  auto* figure = AsBox(m_pAlt);
   if (!figure) return CPrePostFixedItem::CheckFit(size, pos);
   // The figure's box, its position turned from the figure's base point to
   // the item's own.

@@ -79,7 +79,7 @@ int CBlockItem::GetFillPos(CDblPoint* pos, int vertical, CdbDefBase* item) {
     pos->SetXY(from->cursor.x, m_FillLimit.y - from->cursor.y);
   // Placed by the block itself (its relations name the block or the
   // parent): the first entry, which starts without a gap.
-  auto* box = dynamic_cast<CdbBox*>(item);
+  auto* box = AsBox(item);
   bool ownPlace = box != nullptr;
   for (int bY = 0; ownPlace && bY < 2; ++bY) {
     CdbRelation* rel = box->GetRelation(bY);

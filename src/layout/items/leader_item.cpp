@@ -100,7 +100,7 @@ int CdbAdjItemDqv::OutputItem() {
   GetCurPos(&start);
   const AdjEnd end = AdjEndOf(m_pEndItem, m_bEndIsParent, vertical);
   char endBase[2] = {0, 0};
-  if (auto* box = dynamic_cast<CdbBox*>(m_pEndItem)) box->GetAlign(endBase);
+  if (auto* box = AsBox(m_pEndItem)) box->GetAlign(endBase);
   const double gap = vertical ? -m_dGapY : -m_dGapX;
   const double length = LeaderLength(start, end, endBase, gap, vertical);
   const std::string run = LeaderRun(m_strChar, length, m_pStyle->GetCurWidthSize());

@@ -1,5 +1,6 @@
 #include "layout/items/yubin_code.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "pagefile/out_file_vusk.h"
@@ -11,9 +12,13 @@ namespace {
 // would make the code vanish.
 std::string CondenseTag(double rate) {
   if (rate == 0.0) return "<TA CH=0>";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "<TA CH=C,R=%.2f>", rate);
-  return buf;
+  // The rate as "%.2f" writes it.
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, rate, std::chars_format::fixed, 2);
+  std::string tag = "<TA CH=C,R=";
+  tag.append(buf, r.ptr);
+  tag += '>';
+  return tag;
 }
 
 std::string BaseTag(char v, char h) {

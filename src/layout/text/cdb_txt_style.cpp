@@ -188,12 +188,6 @@ void CdbTxtStyle::SetBaseShift(int code, const char* value) {
     m_dShiftJ = v;
 }
 
-double CdbTxtStyle::GetShift(char script) const {
-  if (script == 'E') return m_dShiftE;
-  if (script == 'N') return m_dShiftN;
-  return m_dShiftJ;
-}
-
 // --- setters ----------------------------------------------------------------------------
 
 void CdbTxtStyle::SetFont(const char* font) {

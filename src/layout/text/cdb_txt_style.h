@@ -241,7 +241,9 @@ class CdbTxtStyle : public CdbDefBase, private CTxtStyleFields {
   char GetLineKind() const { return m_cLineKind; }
   char GetBaseLineChar() const { return m_cBaseLine; }
   int GetYInt() const { return m_cYInt; }
-  double GetShift(char script) const;
+  double GetShift(char script) const {
+    return script == 'E' ? m_dShiftE : script == 'N' ? m_dShiftN : m_dShiftJ;
+  }
   const std::array<uint8_t, kOrderLen>& GetReduceOrder() const { return m_aReduceOrder; }
   int GetSizeSteps() const { return m_nSizeSteps; }
   int GetHenkeiSteps() const { return m_nHenkeiSteps; }

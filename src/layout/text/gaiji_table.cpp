@@ -164,6 +164,9 @@ int CGaijiTable::Load() {
 
 int CGaijiTable::Record(const char* ch, std::size_t len, double offset, int index) {
   if (!ch || len < 2) return 0;
+  // A table that could not be read records nothing: no character need be
+  // looked at (every multi-byte character of every output line comes here).
+  if (m_nLoadState != kNotRead && m_nLoadState != kRead) return 0;
   const std::string_view c(ch, len);
   const int code = CodeOf(c);
   if (IsExcluded(code)) return 0;

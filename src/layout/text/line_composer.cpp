@@ -52,15 +52,19 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   ApplyFontMetrics();
   SetPitchMode(style.GetPitchSwitch('S'), style.GetPitchSwitch('Y'), style.GetPitchSwitch('K'));
   SetPitchFont(style.GetFontJ().c_str(), style.GetFontE().c_str(), style.GetFontN().c_str());
-  SetPitchRate(style.GetCurSize(), style.GetScriptSize(1), style.GetScriptSize(2));
+  // The three sizes once: the style does not change while it is set up.
+  const double sizeJ = style.GetCurSize();
+  const double sizeE = style.GetScriptSize(1);
+  const double sizeN = style.GetScriptSize(2);
+  SetPitchRate(sizeJ, sizeE, sizeN);
   m_strFont = style.GetFontJ();
   m_cCondense = style.GetHenkeiKind();
   m_dCondRate = style.GetCurRate();
-  m_dSize = style.GetCurSize();
+  m_dSize = sizeJ;
   m_dCharAdv = m_dCharAcross = m_dSize;
   m_cDir = style.GetDir() == 'T' ? 'T' : 'Y';
   const bool tate = m_cDir == 'T';
-  m_flgDiffFont = DiffFonts();
+  m_flgDiffFont = DiffFonts(sizeJ, sizeE, sizeN);
 
   m_pMcol = m_pItem->GetMcol();
   if (m_pMcol) m_pMcol->AdjustSize(m_pItem, &usable);
@@ -98,10 +102,10 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_strCtrl2 = m_pItem->GetCtrlChar2();
   // Every escape begins with the first byte of one of these: other
   // characters skip the classification.
-  m_EscLead.fill(false);
-  for (const std::string* mark : {&m_strLF, &m_strNotBreak, &m_strRightAlign, &m_strCtrl1})
-    if (!mark->empty()) m_EscLead[static_cast<unsigned char>((*mark)[0])] = true;
-  if (g_PrgMode.m_cDqvMainMode) m_EscLead[static_cast<unsigned char>(kYen[0])] = true;
+  m_EscLead.fill(0);
+  for (std::string_view mark : {m_strLF, m_strNotBreak, m_strRightAlign, m_strCtrl1})
+    if (!mark.empty()) SetEscLead(mark[0]);
+  if (g_PrgMode.m_cDqvMainMode) SetEscLead(kYen[0]);
   m_bSpecStyle = m_pItem->GetItemRecords()->GetSpecStyle() != nullptr;
   m_nSpecRun = m_nSpecDone = 0;
   m_CurLno = 1;
@@ -373,7 +377,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       inSpecRun = specStyle && SpecStyleRun(text, i) != 0;
     }
     size_t len = 0;
-    const int esc = inSpecRun || !m_EscLead[static_cast<unsigned char>(text[i])]
+    const int esc = inSpecRun || !IsEscLead(text[i])
                         ? kEscNone
                         : Escape(text, i, &len, inStyle);
     if (esc == kEscLF) {

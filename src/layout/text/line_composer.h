@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,8 +155,9 @@ class CLineComposer {
   void ApplyStyleCommands(std::string_view cmds);
   void RestoreStyle();
   void AdjustCondense();
-  // The font-difference bits of the style.
-  int DiffFonts() const;
+  // The font-difference bits of the style, whose J, E and N sizes are
+  // given.
+  int DiffFonts(double sizeJ, double sizeE, double sizeN) const;
   // Whole-text mode (the operating system's metrics in the Dqv mode): the
   // rest of the text measured in one go.
   int WholeText(std::string_view text, int* pos, int* end, bool pieceMode);
@@ -186,7 +188,7 @@ class CLineComposer {
   // The tume dump of one squeezed line.
   void DumpTume(char ttype) const;
   void AppendTag(char letter, bool after);
-  bool MatchAt(std::string_view text, size_t i, const std::string& what) const {
+  bool MatchAt(std::string_view text, size_t i, std::string_view what) const {
     return !what.empty() && text.compare(i, what.size(), what) == 0;
   }
 
@@ -231,14 +233,25 @@ class CLineComposer {
   // a line's top or middle (its right edge or middle when vertical) there.
   double m_dLineAcross = 0.0;
 
-  std::string m_strLF;
-  std::string m_strNotBreak;
+  // The item's marks (its own strings: the item outlives the composer and
+  // keeps them while it is composed).
+  std::string_view m_strLF;
+  std::string_view m_strNotBreak;
   bool m_bNotBreak2 = false;
-  std::string m_strRightAlign;
-  std::string m_strCtrl1;
-  std::string m_strCtrl2;
+  std::string_view m_strRightAlign;
+  std::string_view m_strCtrl1;
+  std::string_view m_strCtrl2;
   // First bytes of the marks and escapes of the item (Setup).
-  std::array<bool, 256> m_EscLead{};
+  // (A bit per byte value: cleared and set for every item.)
+  std::array<std::uint64_t, 4> m_EscLead{};
+  void SetEscLead(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    m_EscLead[b >> 6] |= std::uint64_t{1} << (b & 63);
+  }
+  bool IsEscLead(char c) const {
+    const auto b = static_cast<unsigned char>(c);
+    return (m_EscLead[b >> 6] >> (b & 63)) & 1;
+  }
 
   int m_nRubyState = 0;
   bool m_bNoBreakGiveUp = false;
@@ -303,4 +316,7 @@ class CLineComposer {
   // The item flows in a group block; its first line moved to the next.
   bool m_bGroup = false;
   bool m_bGroupWrapped = false;
+  // The item's value in the ANSI code page, made by the first tume dump.
+  mutable std::string m_strDumpValue;
+  mutable bool m_bDumpValueKnown = false;
 };

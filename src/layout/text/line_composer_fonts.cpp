@@ -28,7 +28,7 @@ bool SameFont(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-int CLineComposer::DiffFonts() const {
+int CLineComposer::DiffFonts(double sj, double se, double sn) const {
   const CdbTxtStyle& s = *m_pStyle;
   const std::string& j = s.GetFontJ();
   const std::string& e = s.GetFontE();
@@ -37,9 +37,6 @@ int CLineComposer::DiffFonts() const {
   if (!e.empty() && !SameFont(j, e)) bits |= 0x1;
   if (!n.empty() && !SameFont(j, n)) bits |= 0x2;
   if (!e.empty() && !n.empty() && !SameFont(e, n)) bits |= 0x4;
-  const double sj = s.GetScriptSize(0);
-  const double se = s.GetScriptSize(1);
-  const double sn = s.GetScriptSize(2);
   if (se != sj) bits |= 0x8;
   if (sn != sj) bits |= 0x10;
   if (se != sn) bits |= 0x20;

@@ -2,6 +2,7 @@
 // or spreads the line to its length (the writer's TT attribute), and the
 // dump of the squeezed lines, "tumeinfo.log" in the current folder.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -131,26 +132,55 @@ void CLineComposer::SetPieceTume(COutFileVusk& writer, char kind, double lineTar
 }
 
 void CLineComposer::DumpTume(char ttype) const {
-  std::string value = m_pItem->GetValueText();
-  std::string ansi;
-  if (platform::Utf8ToAnsi(value, ansi)) value = ansi;
+  // The value in the ANSI code page once per item, for all its lines.
+  if (!m_bDumpValueKnown) {
+    const std::string& value = m_pItem->GetValueText();
+    if (!platform::Utf8ToAnsi(value, m_strDumpValue)) m_strDumpValue = value;
+    m_bDumpValueKnown = true;
+  }
   const std::time_t now = std::time(nullptr);
   // localtime_r reads the time zone once; localtime looks at the zone file
   // again for every line dumped.
   std::tm local{};
   localtime_r(&now, &local);
   char when[64];
-  std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S  ", &local);
-  char fields[512];
-  const int n = std::snprintf(fields, sizeof fields,
-                              "] m_CurLlen=[%.2f] m_Llimit=[%.2f] Ttype=[%c] m_nLFUsed=[%c] "
-                              "m_flgLastChar=[%d] m_CurLno=[%d] m_nLastLine=[%d] m_flgDiffFont=[%d] "
-                              "m_dTiplen=[%.2f] m_dTumeGap=[%.2f] m_nTipCnt=[%d] m_dTiplenTotal=[%.2f]%s:\n",
-                              m_CurLlen, m_Llimit, ttype ? ttype : ' ', static_cast<char>('0' + m_nLFUsed),
-                              g_PrgMode.m_nChkLastChar, m_CurLno, m_nLastLine, m_flgDiffFont, m_dTiplen,
-                              m_dTumeGap, m_nTipCnt, m_dTiplenTotal, when);
-  CAppendLog& log = TumeLog();
-  log.Text() += "str=[" + value;
-  if (n > 0) log.Text().append(fields, std::min(static_cast<std::size_t>(n), sizeof fields - 1));
-  log.Written();
+  const std::size_t whenLen = std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S  ", &local);
+  // The fields as printf's "%.2f" and "%d" write them (std::to_chars gives
+  // the same digits), without parsing a format for every line.
+  std::string& out = TumeLog().Text();
+  auto fixed2 = [&out](const char* label, double v) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    out += label;
+    out.append(buf, r.ptr);
+    out += ']';
+  };
+  auto integer = [&out](const char* label, int v) {
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out += label;
+    out.append(buf, r.ptr);
+    out += ']';
+  };
+  out += "str=[";
+  out += m_strDumpValue;
+  out += ']';
+  fixed2(" m_CurLlen=[", m_CurLlen);
+  fixed2(" m_Llimit=[", m_Llimit);
+  out += " Ttype=[";
+  out += ttype ? ttype : ' ';
+  out += "] m_nLFUsed=[";
+  out += static_cast<char>('0' + m_nLFUsed);
+  out += ']';
+  integer(" m_flgLastChar=[", g_PrgMode.m_nChkLastChar);
+  integer(" m_CurLno=[", m_CurLno);
+  integer(" m_nLastLine=[", m_nLastLine);
+  integer(" m_flgDiffFont=[", m_flgDiffFont);
+  fixed2(" m_dTiplen=[", m_dTiplen);
+  fixed2(" m_dTumeGap=[", m_dTumeGap);
+  integer(" m_nTipCnt=[", m_nTipCnt);
+  fixed2(" m_dTiplenTotal=[", m_dTiplenTotal);
+  out.append(when, whenLen);
+  out += ":\n";
+  TumeLog().Written();
 }

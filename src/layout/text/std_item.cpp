@@ -713,7 +713,7 @@ int CStdItem::SetPrevRef(CatItemList* items) {
     if (!last) continue;
     // A last item continues where its related item's text ends: it takes
     // that item's base point, position, text position and relations.
-    auto* box = dynamic_cast<CdbBox*>(related);
+    auto* box = AsBox(related);
     if (!box) return 0;
     char align[2];
     box->GetAlign(align);

@@ -110,7 +110,7 @@ int CStdItem::OutputItem() {
   bool haveOwnOrigin = false;
   CDblPoint ownOrigin;
   for (CdbDefBase* area = this; area; area = area->GetNextArea()) {
-    auto* box = dynamic_cast<CdbBox*>(area);
+    auto* box = AsBox(area);
     if (!box) break;
     if (m_pKeisen && rules) {
       m_pKeisen->SetParent(area);
@@ -276,14 +276,14 @@ int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std:
     text = std::move(shown);
   }
   const char* name = GetNamePtr();
-  if (name && (std::strcmp(name, "d_sei") == 0 || std::strcmp(name, "d_mei") == 0)) {
+  if (name && name[0] == 'd' && (std::strcmp(name, "d_sei") == 0 || std::strcmp(name, "d_mei") == 0)) {
     for (size_t p = text.find(kCaret); p != std::string::npos; p = text.find(kCaret, p))
       text.replace(p, kCaret.size(), kIdeographicSpace);
   }
   if (m_nFlags2 & kPreCom) g_OutFile.WriteString(g_PrgMode.m_strPreCom + "\r\n");
   g_OutFile.SetTaLineLen(composer.GetCurLen());
-  const std::string pre = from == 0 ? prefix : std::string();
-  const int r = g_OutFile.WriteText(x, y, text.c_str(), pre.c_str(), 0, static_cast<int>(text.size()));
+  const char* pre = from == 0 ? prefix.c_str() : "";
+  const int r = g_OutFile.WriteText(x, y, text.c_str(), pre, 0, static_cast<int>(text.size()));
   if (m_nFlags2 & kPostCom) g_OutFile.WriteString(g_PrgMode.m_strPostCom + "\r\n");
   const double len = composer.GetCurLen();
   if (composer.GetDir() == 'T')
