@@ -14,7 +14,6 @@
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
-constexpr std::size_t kCopyBlock = 64 * 1024;
 
 bool IsNumberToken(std::string_view t) {
     if (t.empty()) return false;
@@ -281,20 +280,6 @@ unsigned ProcessColorsOfLine(std::string_view line) {
         if (IsNumberToken(last.tokens[i]) && NonZero(last.tokens[i])) colors |= bits[i];
     }
     return colors;
-}
-
-bool CEpsFile::ReadWholeFile(const std::string& path, std::string& bytes) {
-    platform::File file;
-    bytes.clear();
-    if (!file.Open(path, platform::File::kModeRead | platform::File::kShareDenyNone)) return false;
-    std::string block(kCopyBlock, '\0');
-    try {
-        while (std::size_t n = file.Read(block.data(), block.size())) bytes.append(block.data(), n);
-    } catch (const platform::FileException&) {
-        return false;
-    }
-    if (!bytes.empty() && bytes.back() == kCtrlZ) bytes.pop_back();
-    return true;
 }
 
 // Copies the open file whole to the end of what this file holds, without

@@ -137,9 +137,6 @@ public:
     // "fon" folder beside the macro folder put in at its first "["; -1 when
     // the file (or a font file that exists) cannot be read.
     int WriteFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts);
-    // The whole file's bytes, a final 0x1A dropped; false when it cannot be
-    // opened or read.
-    static bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 protected:
     // The buffered bytes of a body in memory are kept; see OpenBody.
