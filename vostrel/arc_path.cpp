@@ -28,16 +28,21 @@ char* WritePair(char* dst, const PointD& p) {
     return WriteMmToPt4(dst, p.y);
 }
 
-// A line of pairs and its operator, formed in place.
+// A line of pairs and its operator, formed in the body's buffer where it
+// has the room, else here and then written.
 void PairLine(CEpsFile& body, std::initializer_list<PointD> points, char op) {
-    char line[3 * (2 * kMaxFixedText + 2) + 2];
+    constexpr std::size_t kRoom = 3 * (2 * kMaxFixedText + 2) + 2;
+    char here[kRoom];
+    char* const room = body.LineRoom(kRoom);
+    char* const line = room ? room : here;
     char* p = line;
     for (const PointD& point : points) {
         p = WritePair(p, point);
         *p++ = ' ';
     }
     *p++ = op;
-    body.WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line)));
+    if (room) body.EndLine(p);
+    else body.WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line)));
 }
 
 void MoveLine(CEpsFile& body, const PointD& p) { PairLine(body, {p}, 'm'); }
