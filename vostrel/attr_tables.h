@@ -110,6 +110,9 @@ public:
     // "[" each length's absolute value in points and a blank "]0 d"; "[]0 d"
     // for count 0 or 99.
     std::string FormatDash() const;
+    // The same written at dst, which has room for kDashRoom bytes; the end.
+    static constexpr std::size_t kDashRoom = kMaxLengths * 342 + 8;
+    char* WriteDash(char* dst) const;
 
     int GetCount() const { return m_nCount; }
     double GetLength(int i) const { return m_dLengths.at(static_cast<std::size_t>(i)); }

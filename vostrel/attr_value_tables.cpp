@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "ansi_text.h"
 #include "attr_tables.h"
@@ -108,16 +109,24 @@ int CLtypeTbl::Parse(std::string_view text) {
 }
 
 std::string CLtypeTbl::FormatDash() const {
-    if (m_nCount == 0 || m_nCount == kSpecial) return "[]0 d";
-    std::string out = "[";
-    int n = std::min(m_nCount, kMaxLengths);
-    char length[kMaxFixedText + 1];
-    for (int i = 0; i < n; ++i) {
-        char* end = WriteMmToPt4(length, std::fabs(m_dLengths[static_cast<std::size_t>(i)]));
-        *end++ = ' ';
-        out.append(length, end);
+    char text[kDashRoom];
+    return std::string(text, WriteDash(text));
+}
+
+char* CLtypeTbl::WriteDash(char* dst) const {
+    // Each length: a number text, a blank and the few bytes a number may
+    // write past its end.
+    static_assert(kDashRoom >= kMaxLengths * (kMaxFixedText + 1) + 6);
+    *dst++ = '[';
+    if (m_nCount != 0 && m_nCount != kSpecial) {
+        const int n = std::min(m_nCount, kMaxLengths);
+        for (int i = 0; i < n; ++i) {
+            dst = WriteMmToPt4(dst, std::fabs(m_dLengths[static_cast<std::size_t>(i)]));
+            *dst++ = ' ';
+        }
     }
-    return out.append("]0 d");
+    std::memcpy(dst, "]0 d", 4);
+    return dst + 4;
 }
 
 CColorTbl::CColorTbl(int c, int m, int y, int k) {

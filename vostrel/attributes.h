@@ -108,8 +108,9 @@ public:
     // The same as the whole line "points w", a view that stays valid until
     // the next call; changed tells (and takes) the change.
     std::string_view GetWidthLine(bool& changed);
-    // "[lengths ]0 d" when the dash changed (taken): 1; else 0.
-    int GetDashOp(std::string& out);
+    // "[lengths ]0 d" when the dash changed (taken), written at room
+    // (CLtypeTbl::kDashRoom bytes); else an empty view.
+    std::string_view GetDashLine(char* room);
     bool IsDash99() const;
 
     // ---- text state ----

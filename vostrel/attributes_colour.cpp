@@ -115,11 +115,11 @@ int CAttriButes::GetWidthOp(std::string& out) {
     return changed ? 1 : 0;
 }
 
-int CAttriButes::GetDashOp(std::string& out) {
-    if (!(m_Line.m_nChanged & CLineAttr::kDash)) return 0;
+std::string_view CAttriButes::GetDashLine(char* room) {
+    if (!(m_Line.m_nChanged & CLineAttr::kDash)) return {};
     m_Line.m_nChanged &= ~CLineAttr::kDash;
-    out = m_Line.m_pDash ? m_Line.m_pDash->FormatDash() : std::string("[]0 d");
-    return 1;
+    if (!m_Line.m_pDash) return "[]0 d";
+    return std::string_view(room, static_cast<std::size_t>(m_Line.m_pDash->WriteDash(room) - room));
 }
 
 bool CAttriButes::IsDash99() const { return m_Line.m_pDash && m_Line.m_pDash->GetCount() == CLtypeTbl::kSpecial; }

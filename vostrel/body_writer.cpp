@@ -53,8 +53,9 @@ int CEpsBodyWriter::WriteDrawState(CAttriButes& reader, CEpsFile& body, char mod
         bool widthChanged = false;
         const std::string_view width = reader.GetWidthLine(widthChanged);
         if (widthChanged || reader.GetGrayState() == 0) body.WritePathLine(width);
-        std::string dash;
-        if (reader.GetDashOp(dash)) body.WritePathLine(dash);
+        char dashRoom[CLtypeTbl::kDashRoom];
+        const std::string_view dash = reader.GetDashLine(dashRoom);
+        if (!dash.empty()) body.WritePathLine(dash);
         // An unset line colour falls back to black once.
         if (line == 0) line = reader.SelectLineColor(lineColour, lineTint, true);
         if (line == 1 || line == 2) WriteColourLine(body, line, lineColour, lineTint, 'K');
