@@ -135,14 +135,28 @@ ArcShape MakeArcShape(double start, double end, bool reversed) {
 }
 
 const ArcShape& ArcShapeCache::Get(double start, double end, bool reversed) {
+    ++m_nUses;
     for (std::size_t i = 0; i < m_nUsed; ++i) {
-        const Entry& e = m_Entries[i];
-        if (e.start == start && e.end == end && e.reversed == reversed) return e.shape;
+        Entry& e = m_Entries[i];
+        if (e.start == start && e.end == end && e.reversed == reversed) {
+            e.lastUse = m_nUses;
+            return e.shape;
+        }
     }
-    Entry& e = m_Entries[m_nNext];
-    m_nNext = (m_nNext + 1) % kSize;
-    m_nUsed = std::max(m_nUsed, m_nNext == 0 ? kSize : m_nNext);
-    e = {start, end, reversed, MakeArcShape(start, end, reversed)};
+    std::size_t slot = m_nUsed;
+    if (m_nUsed < kSize) {
+        ++m_nUsed;
+    } else {
+        slot = 0;
+        for (std::size_t i = 1; i < kSize; ++i)
+            if (m_Entries[i].lastUse < m_Entries[slot].lastUse) slot = i;
+    }
+    Entry& e = m_Entries[slot];
+    e.start = start;
+    e.end = end;
+    e.reversed = reversed;
+    e.lastUse = m_nUses;
+    e.shape = MakeArcShape(start, end, reversed);
     return e.shape;
 }
 

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "attributes.h"
@@ -48,10 +49,11 @@ struct ArcShape {
 };
 ArcShape MakeArcShape(double start, double end, bool reversed);
 
-// The shapes of the last few angle pairs drawn: circles, the corner arcs
-// of a page and its rules repeat their angles, and the sines and cosines
-// are the costly part of an arc. The body writer keeps one per
-// conversion.
+// The shapes of the angle pairs drawn most recently: circles, the corner
+// arcs of a page and its rules repeat their angles, and the sines and
+// cosines are the costly part of an arc. The body writer keeps one per
+// conversion. A new pair replaces the one used longest ago, so that arcs
+// of one-off angles between them do not push out the shapes that repeat.
 class ArcShapeCache {
 public:
     const ArcShape& Get(double start, double end, bool reversed);
@@ -61,12 +63,13 @@ private:
         double start = 0.0;
         double end = 0.0;
         bool reversed = false;
+        std::uint64_t lastUse = 0;
         ArcShape shape;
     };
     static constexpr std::size_t kSize = 4;
     std::array<Entry, kSize> m_Entries;
     std::size_t m_nUsed = 0;
-    std::size_t m_nNext = 0;  // the entry replaced next, round in turn
+    std::uint64_t m_nUses = 0;
 };
 
 // The circular arc path. Mode 0 starts with "m" and ends with "S"; mode 1

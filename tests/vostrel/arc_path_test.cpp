@@ -201,6 +201,22 @@ TEST(ArcShapeCache, GivesWhatTheAnglesMakeAcrossReplacements) {
     }
 }
 
+// A shape drawn again and again (a page's circles) stays while arcs of
+// one-off angles come and go: the one used longest ago makes room.
+TEST(ArcShapeCache, ShapesInUseStayWhileOneOffArcsPass) {
+    ArcShapeCache cache;
+    const ArcShape* circle = &cache.Get(0, 360, false);
+    const ArcShape* corner = &cache.Get(270, 360, false);
+    for (int start = 0; start < 40; ++start) {
+        cache.Get(start, 10, true);
+        EXPECT_EQ(circle, &cache.Get(0, 360, false)) << start;
+        EXPECT_EQ(corner, &cache.Get(270, 360, false)) << start;
+    }
+    // The two shapes were never made again: their entries were found.
+    EXPECT_EQ(MakeArcShape(0, 360, false).cosines, circle->cosines);
+    EXPECT_EQ(MakeArcShape(270, 360, false).sines, corner->sines);
+}
+
 TEST(EllipseBezierPoints, SixPiecesOfTheUnitCircleAndTheirTransform) {
     std::vector<PointD> u;
     EllipseBezierPoints(1, 1, 0, 0, 0, 6, u, false);
