@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "text_colour_notes.h"
 #include "text_font_lines.h"
 #include "text_line_room.h"
 
@@ -42,12 +42,8 @@ struct CTextWriterState {
     std::string m_strHalfChars;
     // Room in which WriteTxRun forms a run; it only grows.
     std::string m_strRunRoom;
-    // The last colour line and its process colours, and the process
-    // colours of the colour lines met before.
-    std::string m_strColourLine;
-    unsigned m_nColourLineColours = 0;
-    static constexpr std::size_t kColourLinesKept = 256;
-    std::unordered_map<std::string, unsigned> m_ColourLineColours;
+    // The process colours of the colour lines met.
+    CColourLineNotes m_ColourLines;
     // The "Tf" lines of the last fonts and sizes.
     CFontLineCache m_FontLines;
 };
