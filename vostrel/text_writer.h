@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text_byte_set.h"
 #include "text_colour_notes.h"
 #include "text_font_lines.h"
 #include "text_line_room.h"
@@ -42,6 +43,8 @@ struct CTextWriterState {
     std::string m_strHalfChars;
     // Room in which WriteTxRun forms a run; it only grows.
     std::string m_strRunRoom;
+    // The half-width characters of the last runs as a set.
+    CLastByteSet m_HalfSet;
     // The process colours of the colour lines met.
     CColourLineNotes m_ColourLines;
     // The "Tf" lines of the last fonts and sizes.
