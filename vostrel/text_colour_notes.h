@@ -5,11 +5,12 @@
 // bounded: a line of a new colour takes the slot of an old one.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CColourLineNotes {
 public:
@@ -32,11 +33,21 @@ private:
         std::string line;
         unsigned colours = 0;
     };
-    // FNV-1a over the bytes, folded to a slot.
+    // The slot of a line from its first and last eight bytes and its
+    // length: colour lines differ in their numbers, which these cover.
     static std::size_t SlotOf(std::string_view line) {
-        std::uint32_t h = 2166136261u;
-        for (const char c : line) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return (h ^ (h >> 16)) % kSlots;
+        std::uint64_t head = line.size(), tail = 0;
+        if (line.size() >= 8) {
+            std::memcpy(&tail, line.data() + line.size() - 8, 8);
+            std::uint64_t first = 0;
+            std::memcpy(&first, line.data(), 8);
+            head ^= first;
+        } else {
+            for (const char c : line) tail = tail << 8 | static_cast<unsigned char>(c);
+        }
+        const std::uint64_t h = head * 0x9E3779B97F4A7C15ull ^ tail * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>(h >> 56) % kSlots;
     }
-    std::array<Slot, kSlots> m_Slots;
+    // On the heap: the writer's state lives on the stack of the conversion.
+    std::vector<Slot> m_Slots = std::vector<Slot>(kSlots);
 };
