@@ -92,6 +92,11 @@ public:
     // (copy_file_range, else sendfile), otherwise the bytes pass through a
     // buffer. Throws FileException when a read or write fails.
     std::int64_t CopyFrom(File& source, std::int64_t count);
+    // Moves count bytes of this file from offset from to offset to (the
+    // ranges may overlap), through a buffer; the file position is left
+    // where it was. Throws FileException when a read or write fails or the
+    // file ends before from + count.
+    void MoveRange(std::int64_t from, std::int64_t to, std::int64_t count);
 
     // Moves the file position; returns the new offset. Throws FileException.
     std::int64_t Seek(std::int64_t offset, SeekFrom from);

@@ -61,4 +61,33 @@ std::int64_t File::CopyFrom(File& source, std::int64_t count) {
     return done;
 }
 
+void File::MoveRange(std::int64_t from, std::int64_t to, std::int64_t count) {
+    if (m_fd < 0) throw FileException(EBADF, m_nativePath, "write");
+    if (from == to || count <= 0) return;
+    std::vector<char> block(std::size_t{1} << 20);
+    const auto blockSize = static_cast<std::int64_t>(block.size());
+    // Toward the start the blocks go first to last, toward the end last to
+    // first, so that no block is overwritten before it has been read.
+    const bool forward = to < from;
+    for (std::int64_t done = 0; done < count;) {
+        const std::int64_t n = std::min(blockSize, count - done);
+        const std::int64_t at = forward ? done : count - done - n;
+        for (std::int64_t got = 0; got < n;) {
+            const ssize_t r = ::pread(m_fd, block.data() + got, static_cast<std::size_t>(n - got), from + at + got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) throw FileException(errno, m_nativePath, "read");
+            if (r == 0) throw FileException(EIO, m_nativePath, "read");
+            got += r;
+        }
+        for (std::int64_t put = 0; put < n;) {
+            const ssize_t w = ::pwrite(m_fd, block.data() + put, static_cast<std::size_t>(n - put), to + at + put);
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) throw FileException(errno, m_nativePath, "write");
+            if (w == 0) throw FileException(EIO, m_nativePath, "write");
+            put += w;
+        }
+        done += n;
+    }
+}
+
 }  // namespace platform

@@ -185,6 +185,11 @@ bool RegularFileExists(std::string_view ansiPath) {
     return StatExisting(ansiPath, st) && S_ISREG(st.st_mode);
 }
 
+bool SameExistingFile(std::string_view ansiA, std::string_view ansiB) {
+    struct stat a, b;
+    return StatExisting(ansiA, a) && StatExisting(ansiB, b) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 int Access(std::string_view ansiPath, int mode) {
     std::string native = ResolveExistingPath(ansiPath);
     if (native.empty()) return -1;

@@ -56,6 +56,9 @@ bool FolderExists(std::string_view ansiPath);
 // Whether the name is a regular file (after case matching): not a folder,
 // device, pipe or socket, whose reading could block or never end.
 bool RegularFileExists(std::string_view ansiPath);
+// Whether both names (after case matching) are one existing file: the same
+// file of the same file system, whatever links or spellings lead to it.
+bool SameExistingFile(std::string_view ansiA, std::string_view ansiB);
 
 // As the C runtime's _access: mode 0 existence, 2 write, 4 read, 6 read and
 // write. 0 when allowed, -1 otherwise.

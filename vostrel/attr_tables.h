@@ -212,6 +212,8 @@ public:
     CPartsFont() : CTables(kPartsFont) {}
     void SetUsed() override { m_nFlag = 1; }
     bool IsUsed() const override { return m_nFlag != 0; }
+    // Takes the mark back (a header formed only to be measured).
+    void ClearUsed() { m_nFlag = 0; }
 
 protected:
     std::unique_ptr<CTables> MakeEntry() const override { return std::make_unique<CPartsFont>(); }

@@ -1,5 +1,6 @@
 #include "conversion.h"
 
+#include <optional>
 #include <string>
 
 #include "attr_tables.h"
@@ -34,8 +35,8 @@ std::string FolderOf(const std::string& path) {
 // The objects of one conversion call.
 class ConversionCall {
 public:
-    ConversionCall(const char* paperMode, int rotation, std::size_t bodyBound)
-        : m_paperMode(paperMode ? paperMode : ""), m_rotation(rotation), m_nBodyBound(bodyBound) {
+    ConversionCall(const char* paperMode, int rotation, BodyRoutes& routes)
+        : m_paperMode(paperMode ? paperMode : ""), m_rotation(rotation), m_routes(routes) {
         m_reader.CreateRecord();
     }
 
@@ -56,17 +57,16 @@ public:
     // failure, or the negative code that ends the call. A frame code goes
     // to frameCode.
     int ConvertFile(const std::string& pageFile, const std::string& epsFile, int& frameCode);
-    // How many pages of the call had their body in a scratch file.
-    int Spills() const { return m_nSpills; }
 
 private:
     int WriteBody();
+    // The length of the EPS file's header as the page stands.
+    std::optional<std::size_t> HeaderLengthNow(const std::string& epsFile);
     int WriteEps(const std::string& epsFile, int& frameCode);
 
     std::string m_paperMode;
     int m_rotation;
-    std::size_t m_nBodyBound;
-    int m_nSpills = 0;
+    BodyRoutes& m_routes;
     CAttrTables m_tables;
     // Buffers of 32 KB: a large page runs to hundreds of megabytes, and
     // every buffer's worth is a system call; a block below 64 KB goes back
@@ -95,9 +95,19 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
         m_reader.Reset();
         return kConvertNoTempName;
     }
-    m_eps.OpenBody(scratchFolder, m_nBodyBound);
+    // A body too large for memory goes on in the EPS file, unless that file
+    // is the page file being read.
+    CEpsFile::BodyInEps inEps;
+    if (m_routes.intoEps) {
+        inEps = {epsFile, [this, &pageFile, &epsFile]() -> std::optional<std::size_t> {
+                     if (platform::SameExistingFile(pageFile, epsFile)) return std::nullopt;
+                     return HeaderLengthNow(epsFile);
+                 }};
+    }
+    m_eps.OpenBody(scratchFolder, m_routes.bound, std::move(inEps));
     const int status = WriteBody();
-    if (!m_eps.ScratchName().empty()) ++m_nSpills;
+    if (!m_eps.ScratchName().empty()) ++m_routes.scratchPages;
+    if (m_eps.IsBodyInEps()) ++m_routes.epsPages;
     if (status < 0) {
         m_eps.DropBody();
         m_reader.Close();
@@ -108,6 +118,7 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
     if (m_reader.GetSubstitutions() != 0) LogSubstitutions(pageFile, m_reader.GetSubstitutions());
     m_reader.Close();
     const int written = WriteEps(epsFile, frameCode);
+    if (m_eps.WasBodyMoved()) ++m_routes.movedPages;
     m_eps.DropBody();
     m_reader.Reset();
     return written != 0 ? written : status;
@@ -140,9 +151,17 @@ int ConversionCall::WriteBody() {
         status = failed.code;
     }
     if (status >= 0 && m_reader.HadReadError()) status = kConvertWriterFailed;
-    m_eps.Close();
+    m_eps.EndBody();
     m_eps.ResetWrite();
     return status;
+}
+
+std::optional<std::size_t> ConversionCall::HeaderLengthNow(const std::string& epsFile) {
+    double width = 0.0, height = 0.0;
+    m_reader.GetPageSizePt(width, height);
+    int rotation = m_rotation;
+    m_reader.GetRotate(rotation);
+    return m_eps.HeaderLength(m_tables, width, height, m_paperMode.c_str(), rotation, epsFile.c_str());
 }
 
 // Header, body and trailer into the EPS file, in one write. A missing
@@ -153,7 +172,7 @@ int ConversionCall::WriteEps(const std::string& epsFile, int& frameCode) {
     m_reader.GetPageSizePt(width, height);
     // A page file's rotation stays for the later files of the call.
     m_reader.GetRotate(m_rotation);
-    if (!m_eps.Open(epsFile.c_str())) {
+    if (!m_eps.IsBodyInEps() && !m_eps.Open(epsFile.c_str())) {
         ShowOpenError(epsFile);
         return kConvertNoEpsFile;
     }
@@ -181,19 +200,13 @@ int ConversionCall::WriteEps(const std::string& epsFile, int& frameCode) {
 
 int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
                      const char* settingsFile) {
-    return ConvertPageFiles(pageFile, epsFile, paperMode, rotation, settingsFile, CEpsFile::kBodyInMemory, nullptr);
+    BodyRoutes routes;
+    return ConvertPageFiles(pageFile, epsFile, paperMode, rotation, settingsFile, routes);
 }
 
 int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
-                     const char* settingsFile, std::size_t bodyBound, int* spills) {
-    ConversionCall call(paperMode, rotation, bodyBound);
-    struct SpillCount {
-        const ConversionCall& call;
-        int* spills;
-        ~SpillCount() {
-            if (spills) *spills = call.Spills();
-        }
-    } count{call, spills};
+                     const char* settingsFile, BodyRoutes& routes) {
+    ConversionCall call(paperMode, rotation, routes);
     const bool listMode = !epsFile || !*epsFile;
     CListFile list;
     if (listMode) {

@@ -1,12 +1,13 @@
 // The conversion of the converter's entries: one page file into one EPS
-// file, or every page file of a list. For each page file the body is first
-// written into a temporary file; when the page file has been read to its
-// end, the EPS file is written as header, body and trailer, because the
-// header needs what only the whole page yields (page size, rotation,
-// fonts used).
+// file, or every page file of a list. For each page file the body is
+// written first; when the page file has been read to its end, the EPS file
+// is written as header, body and trailer, because the header needs what
+// only the whole page yields (page size, rotation, fonts used).
 #pragma once
 
 #include <cstddef>
+
+#include "eps_file.h"
 
 // Results besides the frame's codes (-2101 .. -2104, -2110).
 enum ConversionResult {
@@ -29,11 +30,23 @@ enum ConversionResult {
 // macro file or the body was missing (every file is completed, as far as
 // the frame goes); or the negative code of the file that stopped the call.
 // A page's body is kept in memory up to CEpsFile::kBodyInMemory bytes;
-// a larger body goes to a scratch file in the home folder (beside the EPS
-// file without one), which never survives the call.
+// a larger body goes on in the EPS file (unless that is the page file
+// itself), else in a scratch file in the home folder (beside the EPS file
+// without one), which never survives the call.
 int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
                      const char* settingsFile);
-// The same with the body kept in memory up to bodyBound bytes; spills,
-// when given, receives how many pages had their body in a scratch file.
+
+// The ways a call may keep its pages' bodies, and what became of them.
+struct BodyRoutes {
+    std::size_t bound = CEpsFile::kBodyInMemory;  // bytes kept in memory
+    bool intoEps = true;                          // beyond them, the EPS file where it may be
+    // Counted by the call: pages whose body went to a scratch file, pages
+    // whose body went into the EPS file, and of those the pages whose body
+    // was moved because the header's length had changed.
+    int scratchPages = 0;
+    int epsPages = 0;
+    int movedPages = 0;
+};
+// The same with the routes given.
 int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* paperMode, int rotation,
-                     const char* settingsFile, std::size_t bodyBound, int* spills);
+                     const char* settingsFile, BodyRoutes& routes);

@@ -76,12 +76,14 @@ int CEpsFile::Open(const char* fileName) {
     return opened ? 1 : 0;
 }
 
-void CEpsFile::OpenBody(const std::string& scratchFolder, std::size_t bound) {
+void CEpsFile::OpenBody(const std::string& scratchFolder, std::size_t bound, BodyInEps inEps) {
     DropBody();
     ResetWrite();
     m_bBodyInMemory = true;
     m_nBodyBound = bound;
     m_strScratchFolder = scratchFolder;
+    m_inEps = std::move(inEps);
+    m_bBodyMoved = false;
 }
 
 void CEpsFile::WriteOut(const char* data, std::size_t count) {
@@ -98,9 +100,13 @@ void CEpsFile::WriteOut(const char* data, std::size_t count) {
             }
             return;
         }
-        MoveBodyToScratch();
+        if (!MoveBodyToEps()) MoveBodyToScratch();
     }
     platform::File::Write(data, count);
+    if (m_bBodyInEps && count > 0) {
+        m_nBodyInEps += count;
+        m_cLastBodyByte = data[count - 1];
+    }
 }
 
 void CEpsFile::AddBodyPieces(std::vector<std::string_view>& pieces) const {
@@ -114,6 +120,30 @@ void CEpsFile::AddBodyPieces(std::vector<std::string_view>& pieces) const {
         pieces.emplace_back(m_BodyPieces[i].get(), n);
         left -= n;
     }
+}
+
+bool CEpsFile::MoveBodyToEps() {
+    if (m_inEps.epsFile.empty() || !m_inEps.headerLength) return false;
+    const std::optional<std::size_t> room = m_inEps.headerLength();
+    if (!room) return false;
+    // An EPS file that cannot be made now is reported when the document is
+    // written, as on the scratch file's route.
+    if (!platform::File::Open(m_inEps.epsFile, kModeCreate | kModeReadWrite | kShareDenyNone | kTypeBinary))
+        return false;
+    m_bBodyInMemory = false;
+    m_bBodyInEps = true;
+    m_nHeaderRoom = *room;
+    platform::File::Seek(static_cast<std::int64_t>(m_nHeaderRoom), SeekFrom::kBegin);
+    std::vector<std::string_view> pieces;
+    for (std::size_t i = 0, left = m_nBodySize; left > 0; ++i) {
+        pieces.emplace_back(m_BodyPieces[i].get(), std::min(left, kBodyPiece));
+        left -= pieces.back().size();
+    }
+    platform::File::WriteGather(pieces);
+    if (!pieces.empty()) m_cLastBodyByte = pieces.back().back();
+    m_nBodyInEps = m_nBodySize;
+    m_nBodySize = 0;
+    return true;
 }
 
 void CEpsFile::MoveBodyToScratch() {
@@ -137,6 +167,10 @@ void CEpsFile::MoveBodyToScratch() {
     m_nBodySize = 0;
 }
 
+void CEpsFile::EndBody() {
+    if (!m_bBodyInEps) Close();
+}
+
 int CEpsFile::AppendBody() {
     if (!m_strScratch.empty()) return AppendFile(m_strScratch.c_str());
     if (m_bCollect) {
@@ -153,6 +187,12 @@ void CEpsFile::DropBody() {
     m_bBodyInMemory = false;
     m_bBodyCollected = false;
     m_nBodySize = 0;
+    if (m_bBodyInEps) {
+        Close();
+        m_bBodyInEps = false;
+        m_nBodyInEps = 0;
+    }
+    m_inEps = BodyInEps();
     if (!m_strScratch.empty()) {
         platform::DeleteFile(m_strScratch);
         m_strScratch.clear();
@@ -176,11 +216,33 @@ void CEpsFile::WriteCollected() {
     std::string before, after;
     before.swap(m_Collected);
     after.swap(m_CollectedAfter);
+    if (m_bBodyInEps) {
+        m_bBodyCollected = false;
+        PlaceAroundBody(before, after);
+        return;
+    }
     std::vector<std::string_view> pieces{before};
     if (m_bBodyCollected) AddBodyPieces(pieces);
     pieces.push_back(after);
     m_bBodyCollected = false;
     platform::File::WriteGather(pieces);
+}
+
+void CEpsFile::PlaceAroundBody(std::string_view header, std::string_view trailer) {
+    const auto body = static_cast<std::int64_t>(m_nBodyInEps - (m_cLastBodyByte == kCtrlZ ? 1 : 0));
+    const auto room = static_cast<std::int64_t>(m_nHeaderRoom);
+    const auto start = static_cast<std::int64_t>(header.size());
+    // The header came out longer or shorter than it would have been when
+    // the body left memory (a font or colour first used later).
+    if (start != room) {
+        platform::File::MoveRange(room, start, body);
+        m_bBodyMoved = true;
+    }
+    platform::File::Seek(0, SeekFrom::kBegin);
+    platform::File::Write(header.data(), header.size());
+    platform::File::Seek(start + body, SeekFrom::kBegin);
+    platform::File::Write(trailer.data(), trailer.size());
+    platform::File::SetLength(start + body + static_cast<std::int64_t>(trailer.size()));
 }
 
 void CEpsFile::WriteDirect(std::string_view bytes) {

@@ -3,12 +3,13 @@
 // During a conversion the object is first the target of the body writer,
 // which writes path and text operators through the buffered line writer.
 // The body is kept in memory up to a bound (a page's body is tens of
-// kilobytes) and goes on in a scratch file only when it grows beyond it, so
-// that memory stays bounded however large a page is. Then the object is
-// opened on the EPS file and receives, in this order and written directly:
-// the header (DSC comments, the prolog and setup from the four macro files,
-// downloadable fonts, font encodings, the page rotation), the body, and the
-// trailer. The output follows the Illustrator 3/5 EPS dialect.
+// kilobytes), so that memory stays bounded however large a page is; beyond
+// it the body goes on in the EPS file itself, behind room for the header as
+// it would be at that moment, or else in a scratch file. Then the object
+// receives, in this order and written directly: the header (DSC comments,
+// the prolog and setup from the four macro files, downloadable fonts, font
+// encodings, the page rotation), the body, and the trailer. The output
+// follows the Illustrator 3/5 EPS dialect.
 //
 // The body's colour operators written through WriteLine/WriteString of
 // this class are noted, so that the header (written after the body) lists
@@ -18,7 +19,9 @@
 // Write failures raise platform::FileException out of every operation.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,15 +62,37 @@ public:
     // and empties the buffer; nonzero when opened.
     int Open(const char* fileName);
 
+    // Where a body that outgrows memory may go instead of a scratch file:
+    // the EPS file (ANSI), behind room of headerLength() bytes, the length
+    // the header would have if the body ended then (nothing when that
+    // cannot be told, or the EPS file must not be written yet). The header
+    // is formed again at the end; a header of another length moves the
+    // body once.
+    struct BodyInEps {
+        std::string epsFile;
+        std::function<std::optional<std::size_t>()> headerLength;
+    };
+
     // Makes the object the target of a page's body: the bytes stay in
-    // memory while the body holds at most bound bytes; beyond that a scratch
-    // file is created in scratchFolder (ANSI; the current folder when
-    // empty) as the system's temporary files are ("eps" and a number), and
-    // the body goes on there. The object must not be open on a file.
-    void OpenBody(const std::string& scratchFolder, std::size_t bound = kBodyInMemory);
+    // memory while the body holds at most bound bytes; beyond that the body
+    // goes on in the EPS file where inEps allows it (the file is created
+    // then), else in a scratch file created in scratchFolder (ANSI; the
+    // current folder when empty) as the system's temporary files are ("eps"
+    // and a number). The object must not be open on a file.
+    void OpenBody(const std::string& scratchFolder, std::size_t bound = kBodyInMemory, BodyInEps inEps = {});
     // The scratch file of the body (ANSI), empty while the body is in
-    // memory.
+    // memory or in the EPS file.
     const std::string& ScratchName() const { return m_strScratch; }
+    // Whether the body went on in the EPS file, which then stays open for
+    // the header and the trailer: the document is written between
+    // BeginDocument and EndDocument without opening the file again.
+    bool IsBodyInEps() const { return m_bBodyInEps; }
+    // Whether the body in the EPS file had to be moved, the header being of
+    // another length at the end than when the body left memory.
+    bool WasBodyMoved() const { return m_bBodyMoved; }
+    // Ends the writing of the body (after Flush): a scratch file is closed,
+    // an EPS file holding the body stays open.
+    void EndBody();
     // Appends the page's body without a final 0x1A; -2110 when its scratch
     // file cannot be opened.
     int AppendBody();
@@ -90,6 +115,11 @@ public:
     // where it is.
     int WriteHeader(CAttrTables& tables, double width, double height, const char* paperMode, int rotation,
                     const char* epsFileName);
+    // The length WriteHeader's header would have now, nothing written and
+    // the lists of used fonts left as they are; nothing when a macro file is
+    // missing.
+    std::optional<std::size_t> HeaderLength(CAttrTables& tables, double width, double height, const char* paperMode,
+                                            int rotation, const char* epsFileName);
     // The encoding block of one font and, for a Japanese "-H" font, of its
     // vertical form.
     int WriteEncoding(const std::string& fontName);
@@ -151,6 +181,11 @@ private:
 
     void WriteDirect(std::string_view bytes);
     void WriteCollected();
+    // The collected header and trailer put around the body in the EPS file.
+    void PlaceAroundBody(std::string_view header, std::string_view trailer);
+    // The body in memory goes on in the EPS file (false where it may not)
+    // or in a scratch file.
+    bool MoveBodyToEps();
     void MoveBodyToScratch();
     // The body in memory as pieces, a final 0x1A dropped.
     void AddBodyPieces(std::vector<std::string_view>& pieces) const;
@@ -173,6 +208,14 @@ private:
     std::size_t m_nBodyBound = 0;
     std::string m_strScratchFolder;
     std::string m_strScratch;
+    // The body in the EPS file: m_nBodyInEps bytes behind m_nHeaderRoom
+    // bytes of room, the last of them m_cLastBodyByte.
+    BodyInEps m_inEps;
+    bool m_bBodyInEps = false;
+    std::size_t m_nHeaderRoom = 0;
+    std::size_t m_nBodyInEps = 0;
+    char m_cLastBodyByte = 0;
+    bool m_bBodyMoved = false;
     // The direct writes collected for one write: those before the body,
     // whether the body in memory follows them, and those after it.
     bool m_bCollect = false;

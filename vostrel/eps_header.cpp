@@ -2,6 +2,8 @@
 // macro files, downloadable fonts, encodings and the page rotation.
 #include <cctype>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "eps_environment.h"
 #include "eps_file.h"
@@ -138,7 +140,55 @@ std::string RotationLines(int rotation, double width, double height) {
     return "90 rotate\r\n0 -" + FixedDecimals(height, 2) + " translate\r\n";
 }
 
+// The lists the header's font part changes, kept and put back: the font
+// map's used-font list, its cursor and marks, and the marks of the part
+// fonts.
+class FontListsKept {
+public:
+    explicit FontListsKept(CPartsFont& partsFonts) : m_used(g_FontMap.m_UsedFonts), m_pos(g_FontMap.m_nUsedPos) {
+        for (const auto& [key, entry] : g_FontMap.Entries()) m_marks.emplace_back(entry.get(), entry->m_bUsed);
+        for (CTables* e = &partsFonts; e; e = e->GetNext())
+            if (!e->IsUsed()) m_unmarkedParts.push_back(static_cast<CPartsFont*>(e));
+    }
+    FontListsKept(const FontListsKept&) = delete;
+    FontListsKept& operator=(const FontListsKept&) = delete;
+    ~FontListsKept() {
+        g_FontMap.m_UsedFonts = std::move(m_used);
+        g_FontMap.m_nUsedPos = m_pos;
+        for (auto [entry, mark] : m_marks) entry->m_bUsed = mark;
+        for (CPartsFont* e : m_unmarkedParts) e->ClearUsed();
+    }
+
+private:
+    std::vector<std::string> m_used;
+    int m_pos;
+    std::vector<std::pair<CFontPitchEntry*, int>> m_marks;
+    std::vector<CPartsFont*> m_unmarkedParts;
+};
+
 }  // namespace
+
+std::optional<std::size_t> CEpsFile::HeaderLength(CAttrTables& tables, double width, double height,
+                                                  const char* paperMode, int rotation, const char* epsFileName) {
+    const FontListsKept kept(tables.m_PartsFont);
+    // Formed as the document's collected writes are, aside from anything
+    // collected already.
+    struct CollectAside {
+        CEpsFile& eps;
+        bool collect = eps.m_bCollect, bodyCollected = eps.m_bBodyCollected;
+        std::string collected = std::exchange(eps.m_Collected, std::string());
+        ~CollectAside() {
+            eps.m_Collected = std::move(collected);
+            eps.m_bCollect = collect;
+            eps.m_bBodyCollected = bodyCollected;
+        }
+    } aside{*this};
+    m_bCollect = true;
+    m_bBodyCollected = false;
+    const int code = WriteHeader(tables, width, height, paperMode, rotation, epsFileName);
+    if (code != 0) return std::nullopt;
+    return m_Collected.size();
+}
 
 int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, const char* paperMode, int rotation,
                           const char* epsFileName) {

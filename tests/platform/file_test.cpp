@@ -130,6 +130,46 @@ TEST(PlatformFile, GatheredWrite) {
     EXPECT_THROW(file.WriteGather(pieces), platform::FileException);
 }
 
+// A range moved within its file, toward either end, by less and by more
+// than the block of the move, overlapping or not; the position stays.
+TEST(PlatformFile, MoveRangeWithinTheFile) {
+    ScratchFolder dir;
+    std::string original;
+    for (int i = 0; original.size() < (std::size_t{5} << 19); ++i) original += std::to_string(i) + ";";
+    const std::int64_t kMb = std::int64_t{1} << 20;
+    const struct {
+        std::int64_t from, to, count;
+    } cases[] = {
+        {100, 107, 2 * kMb + 5},   // toward the end, overlapping across blocks
+        {107, 100, 2 * kMb + 5},   // toward the start
+        {10, 10 + kMb, kMb + 1},   // by exactly one block
+        {kMb + 9, 9, kMb + 9},
+        {0, 2 * kMb, kMb / 2},     // apart, past the end
+        {5, 6, 0},
+        {7, 7, 100},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(dir / "move.bin", original);
+        std::string expected = original;
+        if (expected.size() < static_cast<std::size_t>(c.to + c.count)) expected.resize(static_cast<std::size_t>(c.to + c.count));
+        expected.replace(static_cast<std::size_t>(c.to), static_cast<std::size_t>(c.count),
+                         original.substr(static_cast<std::size_t>(c.from), static_cast<std::size_t>(c.count)));
+        File file;
+        ASSERT_TRUE(file.Open(dir / "move.bin", File::kModeReadWrite | File::kModeCreate | File::kModeNoTruncate));
+        file.Seek(12, File::SeekFrom::kBegin);
+        file.MoveRange(c.from, c.to, c.count);
+        EXPECT_EQ(12, file.GetPosition());
+        file.Close();
+        EXPECT_TRUE(ReadBytes(dir / "move.bin") == expected) << c.from << " -> " << c.to << " x " << c.count;
+    }
+    File file;
+    ASSERT_TRUE(file.Open(dir / "move.bin", File::kModeReadWrite | File::kModeNoTruncate));
+    const std::int64_t size = file.GetLength();
+    EXPECT_THROW(file.MoveRange(size - 10, 0, 11), platform::FileException) << "past the end";
+    file.Close();
+    EXPECT_THROW(file.MoveRange(0, 1, 1), platform::FileException) << "nothing open";
+}
+
 TEST(PlatformFile, NamesMatchWithoutCaseWithBothSeparatorsAndInCp932) {
     ScratchFolder dir;
     WriteBytes(dir / "Data/Sub Dir/File.TXT", "found");

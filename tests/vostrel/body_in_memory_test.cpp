@@ -1,7 +1,8 @@
-// A page's body is kept in memory up to a bound and goes on in a scratch
-// file beyond it. Either way the EPS file is the same, byte for byte, no
-// scratch file outlives the call, and a folder that could take no scratch
-// file fails the page with the code it always had.
+// A page's body is kept in memory up to a bound and goes on beyond it in the
+// EPS file itself, or in a scratch file where it may not. Every way the EPS
+// file is the same, byte for byte, no scratch file outlives the call, and a
+// folder that could take no scratch file fails the page with the code it
+// always had.
 #include <gtest/gtest.h>
 
 #include "body_run.h"
@@ -32,14 +33,17 @@ protected:
 
     struct Result {
         int code = 0;
-        int spills = -1;
+        BodyRoutes routes;
         std::string eps;
     };
-    Result Convert(const std::string& page, std::size_t bound) {
+    Result Convert(const std::string& page, std::size_t bound, bool intoEps = true,
+                   const std::string& eps = "page.eps") {
         Result r;
-        fs::remove(Path("page.eps"));
-        r.code = ConvertPageFiles(Path(page).c_str(), Path("page.eps").c_str(), "", 0, "", bound, &r.spills);
-        r.eps = fs::exists(Path("page.eps")) ? ReadFile(Path("page.eps")) : "(none)";
+        r.routes.bound = bound;
+        r.routes.intoEps = intoEps;
+        fs::remove(Path(eps));
+        r.code = ConvertPageFiles(Path(page).c_str(), Path(eps).c_str(), "", 0, "", r.routes);
+        r.eps = fs::exists(Path(eps)) ? ReadFile(Path(eps)) : "(none)";
         return r;
     }
     // Files left in the scratch folder or anywhere else under the test's.
@@ -63,26 +67,75 @@ std::size_t BodySize(const std::string& eps) {
 
 TEST_F(BodyInMemory, BothSidesOfTheBoundGiveTheSameFile) {
     for (const char* page : {"small.utf", "big.utf"}) {
-        // Bound 0: every body goes to a scratch file.
-        const Result scratch = Convert(page, 0);
+        // Bound 0 without the EPS route: every body goes to a scratch file.
+        const Result scratch = Convert(page, 0, false);
         ASSERT_EQ(0, scratch.code) << page;
-        EXPECT_EQ(1, scratch.spills) << page;
+        EXPECT_EQ(1, scratch.routes.scratchPages) << page;
+        EXPECT_EQ(0, scratch.routes.epsPages) << page;
         const std::size_t size = BodySize(scratch.eps);
         ASSERT_GT(size, 0u) << page;
-        struct Case {
-            std::size_t bound;
-            int spills;
-        } cases[] = {{size - 1, 1}, {size, 0}, {size + 1, 0}, {CEpsFile::kBodyInMemory, 0}};
-        for (const Case& c : cases) {
-            const Result r = Convert(page, c.bound);
-            EXPECT_EQ(0, r.code) << page << " " << c.bound;
-            EXPECT_EQ(c.spills, r.spills) << page << " " << c.bound;
-            EXPECT_EQ(scratch.eps, r.eps) << page << " " << c.bound;
+        for (bool intoEps : {false, true}) {
+            for (std::size_t bound : {std::size_t{0}, size - 1, size, size + 1, CEpsFile::kBodyInMemory}) {
+                const Result r = Convert(page, bound, intoEps);
+                const bool beyond = bound < size;
+                EXPECT_EQ(0, r.code) << page << " " << bound << " " << intoEps;
+                EXPECT_EQ(beyond && !intoEps ? 1 : 0, r.routes.scratchPages) << page << " " << bound << " " << intoEps;
+                EXPECT_EQ(beyond && intoEps ? 1 : 0, r.routes.epsPages) << page << " " << bound << " " << intoEps;
+                EXPECT_EQ(scratch.eps, r.eps) << page << " " << bound << " " << intoEps;
+            }
         }
         EXPECT_TRUE(ScratchFiles().empty()) << page;
     }
     EXPECT_GT(BodySize(Convert("big.utf", 0).eps), 64u * 1024u);
     EXPECT_TRUE(Messages().empty());
+}
+
+// A body that left memory behind room for the header as it then was is
+// moved once the header comes out longer (a colour or a font first used
+// later, toward the end of the file) or shorter (a smaller page size given
+// later, toward its start), over more than one block of the move; the file
+// is the scratch route's, with no bytes of the room or the old body left.
+TEST_F(BodyInMemory, BodyMovesWhenTheHeaderChangesItsLength) {
+    std::string early = "<HD PSIZE=210,297>\n";
+    for (int i = 0; i < 60000; ++i) early += "L 1,1 " + std::to_string(i % 200) + ".25,190\n";
+    const struct Case {
+        const char* name;
+        std::string lines;
+    } cases[] = {
+        {"same", early + "L 0,0 5,5\n"},
+        {"colour", early + "<LA CL=100,0,0,0>\nL LC 0,0 5,5\n"},
+        {"font", early + "<TA F=Mincho>\nT 10,10 late text\n"},
+        {"smaller", early + "<HD PSIZE=10,10>\nL 0,0 5,5\n"},
+        {"colour+0x1A", early + "<LA CL=0,0,100,0>\nL LC 0,0 5,5\n\x1a"},
+    };
+    for (const Case& c : cases) {
+        const std::string page = std::string(c.name) + ".utf";
+        WriteFile(Path(page), PageText(c.lines));
+        const Result scratch = Convert(page, 0, false);
+        ASSERT_EQ(0, scratch.code) << c.name;
+        ASSERT_GT(BodySize(scratch.eps), std::size_t{1} << 21) << c.name;
+        const Result r = Convert(page, 64 * 1024);
+        EXPECT_EQ(0, r.code) << c.name;
+        EXPECT_EQ(1, r.routes.epsPages) << c.name;
+        EXPECT_EQ(std::string(c.name) == "same" ? 0 : 1, r.routes.movedPages) << c.name;
+        EXPECT_TRUE(scratch.eps == r.eps) << c.name << ": " << scratch.eps.size() << " against " << r.eps.size();
+    }
+    EXPECT_TRUE(ScratchFiles().empty());
+}
+
+// A page file converted into itself is read to its end before the EPS file
+// is made: its body takes the scratch file.
+TEST_F(BodyInMemory, PageFileThatIsItsOwnEpsFile) {
+    fs::create_directories(Path("ref"));
+    const Result ref = Convert("big.utf", 0, true, "ref/self.eps");
+    fs::copy_file(Path("big.utf"), Path("self.eps"));
+    Result r;
+    r.routes.bound = 0;
+    ASSERT_EQ(0, ConvertPageFiles(Path("self.eps").c_str(), Path("self.eps").c_str(), "", 0, "", r.routes));
+    EXPECT_EQ(1, r.routes.scratchPages);
+    EXPECT_EQ(0, r.routes.epsPages);
+    EXPECT_TRUE(ref.eps == ReadFile(Path("self.eps")));
+    EXPECT_TRUE(ScratchFiles().empty());
 }
 
 // Within one list call a page that spilled leaves the next page's body in
@@ -95,15 +148,23 @@ TEST_F(BodyInMemory, PagesOfAListSpillEachOnItsOwn) {
     WriteFile(Path("conv.ini"), "MIDALL=" + Path("list.txt").string() + "\r\nMID=" + Path("pages").string() +
                                     "\r\nBMP=" + Path("out").string() + "\r\n");
     WriteFile(Path("list.txt"), "a\nb\nc\n");
-    int spills = -1;
-    ASSERT_EQ(0, ConvertPageFiles(Path("conv.ini").c_str(), "", "", 0, "", 0, &spills));
-    EXPECT_EQ(3, spills);
+    BodyRoutes routes;
+    routes.bound = 0;
+    routes.intoEps = false;
+    ASSERT_EQ(0, ConvertPageFiles(Path("conv.ini").c_str(), "", "", 0, "", routes));
+    EXPECT_EQ(3, routes.scratchPages);
     std::vector<std::string> scratchRoute;
     for (const char* n : {"a", "b", "c"}) scratchRoute.push_back(ReadFile(Path("out/" + std::string(n) + ".eps")));
-    ASSERT_EQ(0, ConvertPageFiles(Path("conv.ini").c_str(), "", "", 0, "", 64 * 1024, &spills));
-    EXPECT_EQ(1, spills);
-    int i = 0;
-    for (const char* n : {"a", "b", "c"}) EXPECT_EQ(scratchRoute[i++], ReadFile(Path("out/" + std::string(n) + ".eps"))) << n;
+    for (std::size_t bound : {std::size_t{0}, std::size_t{64 * 1024}}) {
+        BodyRoutes eps;
+        eps.bound = bound;
+        ASSERT_EQ(0, ConvertPageFiles(Path("conv.ini").c_str(), "", "", 0, "", eps));
+        EXPECT_EQ(bound == 0 ? 3 : 1, eps.epsPages);
+        EXPECT_EQ(0, eps.scratchPages);
+        int i = 0;
+        for (const char* n : {"a", "b", "c"})
+            EXPECT_EQ(scratchRoute[i++], ReadFile(Path("out/" + std::string(n) + ".eps"))) << n << " " << bound;
+    }
     EXPECT_TRUE(ScratchFiles().empty());
 }
 
@@ -125,10 +186,16 @@ TEST_F(BodyInMemory, ScratchFolderThatTakesNoFile) {
     g_EpsEnv = EpsEnvironment();
     g_EpsEnv.SetFilePaths(FolderText(Path("macro")).c_str(), FolderText(Path("pitch")).c_str());
     fs::create_directories(Path("out"));
-    int spills = -1;
-    EXPECT_EQ(0, ConvertPageFiles(Path("big.utf").c_str(), Path("out/page.eps").c_str(), "", 0, "", 0, &spills));
-    EXPECT_EQ(1, spills);
-    EXPECT_EQ(-2004, ConvertPageFiles(Path("big.utf").c_str(), Path("nofolder/page.eps").c_str(), "", 0, "", 0, &spills));
+    for (bool intoEps : {false, true}) {
+        BodyRoutes routes;
+        routes.bound = 0;
+        routes.intoEps = intoEps;
+        EXPECT_EQ(0, ConvertPageFiles(Path("big.utf").c_str(), Path("out/page.eps").c_str(), "", 0, "", routes));
+        EXPECT_EQ(1, intoEps ? routes.epsPages : routes.scratchPages);
+        EXPECT_EQ(-2004,
+                  ConvertPageFiles(Path("big.utf").c_str(), Path("nofolder/page.eps").c_str(), "", 0, "", routes));
+        EXPECT_FALSE(fs::exists(Path("nofolder")));
+    }
     EXPECT_TRUE(ScratchFiles().empty());
 }
 

@@ -329,6 +329,45 @@ TEST_F(EpsHeaderTest, FontsOfTheMapOfPlacedPartsAndOfTheWriter) {
     EXPECT_EQ(nullptr, m_tables.m_PartsFont.NextUnmarked(name));
 }
 
+// The header's length, asked while the body is written, is the length the
+// header then has, and leaves the used-font list, its marks and the part
+// fonts' marks as they were: the header written afterwards is the same.
+TEST_F(EpsHeaderTest, HeaderLengthLeavesTheFontListsAsTheyWere) {
+    auto entry = std::make_unique<CFontPitchEntry>();
+    entry->m_strName = "_GothicBBB-Medium-83pv-RKSJ-H";
+    entry->m_bUsed = 1;
+    CFontPitchEntry& used = g_FontMap.Store("13", std::move(entry));
+    m_tables.m_PartsFont.FindOrAdd("_Helvetica");
+    m_tables.m_PartsFont.FindOrAdd("_GothicBBB-Medium-83pv-RKSJ-H");
+    AddUsedFont("Times-Roman");
+    const std::vector<std::string> usedBefore = g_FontMap.m_UsedFonts;
+    CEpsFile eps(4096);
+    eps.AddFontName("_Gaiji");
+    const std::optional<std::size_t> first = eps.HeaderLength(m_tables, kA4W, kA4H, "", 2, "x.eps");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first, eps.HeaderLength(m_tables, kA4W, kA4H, "", 2, "x.eps"));
+    EXPECT_EQ(usedBefore, g_FontMap.m_UsedFonts);
+    EXPECT_EQ(1, used.m_bUsed);
+    std::string name;
+    ASSERT_NE(nullptr, m_tables.m_PartsFont.NextUnmarked(name));
+    EXPECT_EQ("_Helvetica", name);
+
+    ASSERT_NE(0, eps.Open(Path("out.eps").c_str()));
+    ASSERT_EQ(0, eps.WriteHeader(m_tables, kA4W, kA4H, "", 2, "x.eps"));
+    eps.Close();
+    const std::string text = ReadFile(Path("out.eps"));
+    EXPECT_EQ(*first, text.size());
+    EXPECT_NE(std::string::npos, text.find(Crlf("%%+ Times-Roman\n"
+                                                 "%%+ GothicBBB-Medium-83pv-RKSJ-H\n"
+                                                 "%%+ GothicBBB-Medium-RKSJ-V\n"
+                                                 "%%+ Helvetica\n"
+                                                 "%%+ Gaiji\n")))
+        << text;
+    // A missing macro file: no length.
+    fs::remove(m_macro / "EPSMCR3.DAT");
+    EXPECT_FALSE(eps.HeaderLength(m_tables, kA4W, kA4H, "", 0, "x.eps").has_value());
+}
+
 TEST_F(EpsHeaderTest, FontFileOfTheFonFolderGoesInAtTheMark) {
     AddUsedFont("_Ryumin-Light-83pv-RKSJ-H");
     AddUsedFont("_Helvetica");
