@@ -225,10 +225,11 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     if (!empty) {
         std::string& halfChars = ws.m_strHalfChars;
         if (half) GetHankakuStr(halfChars);
+        const CByteSet* halfSet = half ? &ws.m_HalfSet.Of(halfChars) : nullptr;
         std::string_view run;
         int runState = 1;
         do {
-            const int request = WriteTxRun(text, run, vertical, runState, half ? &halfChars : nullptr, ws);
+            const int request = WriteTxRun(text, run, vertical, runState, halfSet, ws);
             if (request == 2) {
                 obj.LineAndCopy(ws.m_strVerticalFont);
             } else if (request == 1) {

@@ -100,20 +100,18 @@ private:
 
 }  // namespace
 
-int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const std::string* halfChars,
+int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const CByteSet* halfSet,
                CTextWriterState& ws) {
     std::size_t i = 0;
     if (state == 1) ws.m_nDoubleRun = 1;
     else i = ws.m_nRunPos;
     int request = state < 2 ? 0 : (vertical ? (ws.m_nDoubleRun == 1 ? 2 : 1) : 0);
-    const bool half = halfChars != nullptr && !vertical;
+    const bool half = halfSet != nullptr && !vertical;
     const std::size_t n = text.size();
-    static constexpr CByteSet kNoBytes{};
-    const CByteSet& halfSet = half ? ws.m_HalfSet.Of(*halfChars) : kNoBytes;
     auto isHalf = [&](std::size_t k) {
         if (k >= n) return false;
         const auto b = static_cast<unsigned char>(text[k]);
-        return !platform::IsAnsiLeadByte(b) && halfSet.Has(b);
+        return !platform::IsAnsiLeadByte(b) && halfSet->Has(b);
     };
     // "(", the characters, ") Tx" and the longest kerning suffix.
     COperandBytes bytes(ws.m_strRunRoom, 1 + COperandBytes::kMaxPerByte * (n - std::min(i, n)) + 4 + 9);
@@ -193,6 +191,11 @@ int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& sta
     out = bytes.Bytes();
     if (atEnd) state = 0;
     return request;
+}
+
+int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const std::string* halfChars,
+               CTextWriterState& ws) {
+    return WriteTxRun(text, out, vertical, state, halfChars ? &ws.m_HalfSet.Of(*halfChars) : nullptr, ws);
 }
 
 int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, const std::string* halfChars,

@@ -71,6 +71,10 @@ int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, c
 // state's room: valid until the next run.
 int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const std::string* halfChars,
                CTextWriterState& ws);
+// The same with the half-width characters as a set (from the writer
+// state's m_HalfSet), taken once for all runs of a text.
+int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const CByteSet* halfSet,
+               CTextWriterState& ws);
 
 // The font name of a "Tf" line in its vertical form ("-H" to "-V", no
 // "83pv-"); a line naming "Biblos" stays.
