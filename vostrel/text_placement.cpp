@@ -1,5 +1,6 @@
 #include "text_placement.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -205,9 +206,12 @@ int GetTrackingOps(CAttriButes& reader, std::string& out, double width, int coun
     } else {
         return 0;
     }
-    out = std::to_string(Thousandths(gap, text.m_dSize));
-    out += " Tt\r\n";
-    AppendMmToPt(out, gap, 4);
-    out += " Tc";
+    // Formed in place, as every tracked text asks.
+    char line[kMaxFixedText + 48];
+    char* p = std::to_chars(line, line + 24, Thousandths(gap, text.m_dSize)).ptr;
+    std::memcpy(p, " Tt\r\n", 5);
+    p = WriteMmToPt4(p + 5, gap);
+    std::memcpy(p, " Tc", 3);
+    out.assign(line, p + 3);
     return letter == 'T' && gap < 0 ? 1 : 2;
 }
