@@ -206,6 +206,21 @@ bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view
         const std::string_view rest = utf8.substr(i);
         char32_t cp = c0;
         std::size_t len = ThreeByteUtf8(rest, &cp);
+        if (len == 3) {
+            // Kana and kanji, the bulk of a Japanese text.
+            const std::uint16_t code = table->FindInPlane(cp);
+            if (code != Cp932Table::kNone) {
+                if (code > 0xFF) {
+                    dst[0] = static_cast<char>(code >> 8);
+                    dst[1] = static_cast<char>(code & 0xFF);
+                    dst += 2;
+                } else {
+                    *dst++ = static_cast<char>(code);
+                }
+                i += 3;
+                continue;
+            }
+        }
         if (len == 0) len = ValidUtf8Length(rest, &cp);
         if (len == 0) {
             if (!invalid) {
