@@ -172,37 +172,50 @@ namespace {
 // call into iconv for every field of a page.
 bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view unmappable,
                        const std::string_view* invalid, std::size_t& n) {
-    out.clear();
-    if (IsAscii(utf8)) {
-        out.assign(utf8);
-        return true;
-    }
-    const Cp932Table& table = Cp932Table::Get();
-    if (!table.ok()) return false;
     // Room for the longest result: a character of two bytes or more gives
-    // at most two bytes, or one mark per character or byte.
+    // at most two bytes, or one mark per character or byte. The caller's
+    // string is mostly the same from one field to the next: its bytes are
+    // overwritten, and only room it never had is filled first.
     const std::size_t widest = std::max<std::size_t>({2, unmappable.size(), invalid ? invalid->size() : 0});
-    out.resize(utf8.size() * widest);
-    char* dst = out.data();
+    const std::size_t room = utf8.size() * widest;
+    if (out.size() < room) out.resize(room);
+    char* const begin = out.data();
+    char* dst = begin;
     const auto put = [&dst](std::string_view bytes) {
         std::memcpy(dst, bytes.data(), bytes.size());
         dst += bytes.size();
     };
-    std::string_view rest = utf8;
-    while (!rest.empty()) {
-        const auto c0 = static_cast<unsigned char>(rest[0]);
+    const Cp932Table* table = nullptr;
+    bool ok = true;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto c0 = static_cast<unsigned char>(utf8[i]);
+        if (c0 < 0x80) {
+            *dst++ = static_cast<char>(c0);
+            ++i;
+            continue;
+        }
+        if (!table) {
+            table = &Cp932Table::Get();
+            if (!table->ok()) {
+                dst = begin;
+                ok = false;
+                break;
+            }
+        }
+        const std::string_view rest = utf8.substr(i);
         char32_t cp = c0;
-        std::size_t len = c0 < 0x80 ? 1 : ThreeByteUtf8(rest, &cp);
+        std::size_t len = ThreeByteUtf8(rest, &cp);
         if (len == 0) len = ValidUtf8Length(rest, &cp);
         if (len == 0) {
             if (!invalid) {
-                out.resize(static_cast<std::size_t>(dst - out.data()));
-                return false;
+                ok = false;
+                break;
             }
             put(*invalid);
             ++n;
             len = 1;
-        } else if (const std::uint16_t code = table.Find(cp); code == Cp932Table::kNone) {
+        } else if (const std::uint16_t code = table->Find(cp); code == Cp932Table::kNone) {
             put(unmappable);
             ++n;
         } else if (code > 0xFF) {
@@ -211,10 +224,10 @@ bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view
         } else {
             *dst++ = static_cast<char>(code);
         }
-        rest.remove_prefix(len);
+        i += len;
     }
-    out.resize(static_cast<std::size_t>(dst - out.data()));
-    return true;
+    out.resize(static_cast<std::size_t>(dst - begin));
+    return ok;
 }
 
 }  // namespace

@@ -131,8 +131,10 @@ int GetTextMatrix(CAttriButes& reader, const std::string& font, int measure, std
     double dx, dy;
     const int r = GetTextOffset(reader, dx, dy, font, measure, extent, skip);
     if (text.m_dAngle == 0.0 && text.m_nMirror == 0 && !rotate) {
-        // Formed in place: every text object has this line.
-        char line[2 * kMaxFixedText + 16] = "1 0 0 1 ";
+        // Formed in place: every text object has this line. The room is
+        // not cleared first: only what is written is handed on.
+        char line[2 * kMaxFixedText + 16];
+        std::memcpy(line, "1 0 0 1 ", 8);
         char* p = line + 8;
         if (r != 0) {
             p = WriteMmToPt4(p, x + dx);
