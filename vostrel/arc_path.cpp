@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 #include <string>
 
@@ -21,23 +20,24 @@ constexpr double kSnap = 0.1;
 // Room for the rounding of the table when comparing with an exact point.
 constexpr double kEps = 1e-9;
 
-// "x y" in points with four decimals, written at dst; the end.
-char* WritePair(char* dst, const PointD& p) {
-    dst = WriteMmToPt4(dst, p.x);
-    *dst++ = ' ';
-    return WriteMmToPt4(dst, p.y);
-}
-
-// A line of pairs and its operator, formed in place.
-void PairLine(CEpsFile& body, std::initializer_list<PointD> points, char op) {
-    char line[3 * (2 * kMaxFixedText + 2) + 2];
-    char* p = line;
-    for (const PointD& point : points) {
-        p = WritePair(p, point);
-        *p++ = ' ';
+// A line of K points ("x y" in points with four decimals each) and its
+// operator, formed in the body's buffer where it has the room, else here
+// and then written.
+template <std::size_t K>
+void PairLine(CEpsFile& body, const PointD (&points)[K], char op) {
+    constexpr std::size_t kRoom = 2 * K * (kMaxFixedText + 1) + 1;
+    double mm[2 * K];
+    for (std::size_t k = 0; k < K; ++k) {
+        mm[2 * k] = points[k].x;
+        mm[2 * k + 1] = points[k].y;
     }
+    char here[kRoom];
+    char* const room = body.LineRoom(kRoom);
+    char* const line = room ? room : here;
+    char* p = WriteMmToPtRow<4>(line, mm);
     *p++ = op;
-    body.WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line)));
+    if (room) body.EndLine(p);
+    else body.WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line)));
 }
 
 void MoveLine(CEpsFile& body, const PointD& p) { PairLine(body, {p}, 'm'); }

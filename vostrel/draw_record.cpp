@@ -29,14 +29,13 @@ bool HoldsNumber(std::string_view text) {
 }  // namespace
 
 void CDrawRecord::SetField(Field f, std::string_view text) {
-    m_Fields[f].assign(text);
-    m_Numbers[f] = StrToDbl(text);
+    if (f >= kText) m_Fields[f].assign(text);
+    else SetNumberField(f, text, StrToDbl(text));
 }
 
 std::size_t CDrawRecord::ParseNumber(std::string_view text, Field f) {
     const NumberSpan span = ScanNumber(text);
-    m_Fields[f].assign(text.data() + span.start, span.end - span.start);
-    m_Numbers[f] = span.value;
+    SetNumberField(f, text.substr(span.start, span.end - span.start), span.value);
     return span.end;
 }
 
@@ -144,8 +143,8 @@ int CDrawRecord::ParseLine(std::string_view line, CAnsiText& ansi) {
             options(1);
             point(0);
             number(kRadius);
-            SetField(kStartAngle, "0");
-            SetField(kEndAngle, "360");
+            SetNumberField(kStartAngle, "0", 0.0);
+            SetNumberField(kEndAngle, "360", 360.0);
             SetKind(kKindCircle);
             return 0;
         case 'E':

@@ -6,13 +6,14 @@
 // call; the fields keep their text from line to line until a line sets
 // them again.
 //
-// Fields hold the number texts exactly as the line gave them (an absent
-// number is empty and reads as 0); coordinates, radii and lengths are
+// Number fields hold the number texts exactly as the line gave them (an
+// absent number is empty and reads as 0) and their values; coordinates, radii and lengths are
 // millimetres with y growing upward, angles degrees.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,7 @@ public:
     // Every field empty.
     void ClearFields() {
         for (std::string& f : m_Fields) f.clear();
+        for (NumberFieldText& t : m_NumberTexts) t.Assign({});
         m_Numbers.fill(0.0);
     }
 
@@ -89,7 +91,10 @@ public:
     void ClearPolyEnd() { ClearKind(kKindPolyEnd); }
     void ClearClip() { ClearKind(kKindClip); }
 
+    // The text of a text field (kText, kFileName, kImageName).
     const std::string& Text(Field f) const { return m_Fields[f]; }
+    // The text of a number field, as the line gave it.
+    std::string_view NumberText(Field f) const { return m_NumberTexts[f].View(); }
     // The field's text read as a number (an empty text is 0).
     double Number(Field f) const { return m_Numbers[f]; }
     void SetField(Field f, std::string_view text);
@@ -117,18 +122,45 @@ public:
     int m_nRectPoints = 0;
 
 private:
+    // The text of a number field: a token of a page file's numbers is
+    // kept in place (a line sets several of them), a longer one in a
+    // string.
+    class NumberFieldText {
+    public:
+        void Assign(std::string_view text) {
+            if (text.size() <= kInPlace) {
+                if (!text.empty()) std::memcpy(m_InPlace, text.data(), text.size());
+                m_nSize = static_cast<unsigned char>(text.size());
+            } else {
+                m_Long.assign(text);
+                m_nSize = kLong;
+            }
+        }
+        std::string_view View() const { return m_nSize == kLong ? std::string_view(m_Long) : std::string_view(m_InPlace, m_nSize); }
+
+    private:
+        static constexpr std::size_t kInPlace = 30;
+        static constexpr unsigned char kLong = 0xFF;
+        char m_InPlace[kInPlace] = {};
+        unsigned char m_nSize = 0;
+        std::string m_Long;
+    };
+
+    void SetNumberField(Field f, std::string_view text, double value) {
+        m_NumberTexts[f].Assign(text);
+        m_Numbers[f] = value;
+    }
     void ParseImageLine(std::string_view line, CAnsiText& ansi);
     // A line of no drawing letter: a vertex, curve points, block text or a
     // tag, by the blocks that are open.
     int ParseBlockLine(std::string_view line, CAnsiText& ansi);
     std::size_t ParseNumber(std::string_view text, Field f);
-    void ClearField(Field f) {
-        m_Fields[f].clear();
-        m_Numbers[f] = 0.0;
-    }
+    void ClearField(Field f) { SetNumberField(f, {}, 0.0); }
 
     std::uint32_t m_nKind = 0;
+    // The text fields' texts (the slots of number fields stay empty).
     std::array<std::string, kFieldCount> m_Fields;
+    std::array<NumberFieldText, kText> m_NumberTexts;
     // The number of each number field, read once when the field is set.
     std::array<double, kFieldCount> m_Numbers{};
 };

@@ -49,6 +49,21 @@ inline char* WriteMmToPt6(char* dst, double x) {
     return WriteFixed(dst, pt, 6);
 }
 
+// K millimetre values as points with N decimals (4 or 6), each followed by
+// a blank: the texts of WriteMmToPt4/6, formed together (a curve line's six
+// numbers). Room for K * (kMaxFixedText + 1) bytes at dst.
+template <int N, std::size_t K>
+inline char* WriteMmToPtRow(char* dst, const double (&mm)[K]) {
+    double pt[K];
+    for (std::size_t k = 0; k < K; ++k) pt[k] = mm[k] * 72 / 25.4;
+    if (char* end = eps_number_fast::FormatFixedRowFast<N>(dst, pt)) return end;
+    for (std::size_t k = 0; k < K; ++k) {
+        dst = WriteFixed(dst, pt[k], N);
+        *dst++ = ' ';
+    }
+    return dst;
+}
+
 // x with exactly n decimals, as "%.*f" writes it in the C locale.
 std::string FixedDecimals(double x, int n);
 

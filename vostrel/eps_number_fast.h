@@ -120,18 +120,17 @@ inline char* PutDecimalsCut(char* p, std::uint32_t d) {
     }
 }
 
-// x with N decimals (0 to 6) written at dst, rounded half away from zero
-// on x's exact value, trailing zeros and a bare point cut: the end of the
-// text, or null where this conversion does not apply (numbers of 8e12
-// units and more, which the general conversion takes). N is a constant,
-// so that every division is a multiplication. Up to 24 bytes may be
-// written at dst.
+// The first step of FormatFixedFast: |x| in units of the last of N
+// decimals, rounded half away from zero on x's exact value, into v; false
+// where this conversion does not apply (8e12 units and more, which the
+// general conversion takes). N is a constant, so that every division is a
+// multiplication.
 template <int N>
-inline char* FormatFixedFast(char* dst, double x) {
+inline bool ScaleFixed(double x, std::uint64_t& v) {
     constexpr std::uint64_t kScale = kPow10[N];
     const double ax = std::fabs(x);
     const double scaled = ax * static_cast<double>(kScale);
-    if (!(scaled < 8.0e12)) return nullptr;
+    if (!(scaled < 8.0e12)) return false;
     // The conversion truncates exactly: the floor; below 2^43 the
     // difference is exact too.
     // (Through a signed integer: the conversions are single instructions.)
@@ -142,13 +141,22 @@ inline char* FormatFixedFast(char* dst, double x) {
     // the tie to the rounding error, which the fused multiply gives exactly.
     bool up = rest > 0.5;
     if (rest == 0.5) up = std::fma(ax, static_cast<double>(kScale), -scaled) >= 0.0;
-    const std::uint64_t v = whole + (up ? 1 : 0);
+    v = whole + (up ? 1 : 0);
+    return true;
+}
+
+// The second step: the text of v units of the last of N decimals, with a
+// sign when negative and v is not 0, trailing zeros and a bare point cut,
+// written at dst; the end. Up to 24 bytes may be written at dst.
+template <int N>
+inline char* PutFixed(char* dst, std::uint64_t v, bool negative) {
+    constexpr std::uint64_t kScale = kPow10[N];
     char* p = dst;
     if (v == 0) {
         *p = '0';
         return p + 1;
     }
-    if (x < 0) *p++ = '-';
+    if (negative) *p++ = '-';
     if constexpr (N == 0) {
         return PutInteger(p, v);
     } else {
@@ -158,6 +166,36 @@ inline char* FormatFixedFast(char* dst, double x) {
         *p++ = '.';
         return PutDecimalsCut<N>(p, decimals);
     }
+}
+
+// x with N decimals (0 to 6) written at dst, rounded half away from zero
+// on x's exact value, trailing zeros and a bare point cut: the end of the
+// text, or null where this conversion does not apply (numbers of 8e12
+// units and more, which the general conversion takes). Up to 24 bytes may
+// be written at dst.
+template <int N>
+inline char* FormatFixedFast(char* dst, double x) {
+    std::uint64_t v;
+    if (!ScaleFixed<N>(x, v)) return nullptr;
+    return PutFixed<N>(dst, v, x < 0);
+}
+
+// K numbers with N decimals, each followed by a blank, written at dst: the
+// end, or null (nothing useful written) when one of them is beyond this
+// conversion. All K are scaled before any is written, so that the
+// floating-point steps of the numbers overlap.
+template <int N, std::size_t K>
+inline char* FormatFixedRowFast(char* dst, const double (&x)[K]) {
+    std::uint64_t v[K];
+    bool fits = true;
+    for (std::size_t k = 0; k < K; ++k) fits &= ScaleFixed<N>(x[k], v[k]);
+    if (!fits) return nullptr;
+    char* p = dst;
+    for (std::size_t k = 0; k < K; ++k) {
+        p = PutFixed<N>(p, v[k], x[k] < 0);
+        *p++ = ' ';
+    }
+    return p;
 }
 
 }  // namespace eps_number_fast

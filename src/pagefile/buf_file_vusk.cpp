@@ -116,6 +116,25 @@ int CBufFileVusk::ReadLineBounded(std::string& line, std::size_t maxStore, bool*
 int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t maxStore, bool* cut) {
     if (cut) *cut = false;
     if (m_bStrMode) return 2;
+    // The common case: an unlimited line that ends inside the buffer is
+    // taken in one piece.
+    if (maxLine == 0 && m_pCur && m_pCur < m_pEnd) {
+        char* const end = LineRunEnd(m_pCur, m_pEnd);
+        const bool crEnd = end < m_pEnd && *end == kCr;
+        if (end < m_pEnd && (!crEnd || end + 1 < m_pEnd)) {
+            const auto length = static_cast<std::size_t>(end - m_pCur);
+            if (length > maxStore) {
+                if (cut) *cut = true;
+                line.assign(m_pCur, maxStore);
+            } else {
+                line.assign(m_pCur, length);
+            }
+            m_pCur = end + 1;
+            // CR LF and CR Ctrl-Z end a line as one.
+            if (crEnd && (*m_pCur == kLf || *m_pCur == kCtrlZ)) ++m_pCur;
+            return 0;
+        }
+    }
     line.clear();
     bool crSeen = false;
     bool endOfFile = false;
@@ -306,7 +325,6 @@ int CBufFileVusk::Store(std::string_view text, bool withLineEnd) {
 int CBufFileVusk::WriteString(const char* s) { return Store(s ? std::string_view(s) : std::string_view(), false); }
 int CBufFileVusk::WriteString(std::string_view s) { return Store(s, false); }
 int CBufFileVusk::WriteLine(const char* s) { return Store(s ? std::string_view(s) : std::string_view(), true); }
-int CBufFileVusk::WriteLine(std::string_view s) { return Store(s, true); }
 
 int CBufFileVusk::WriteRange(const char* s, int from, int to) {
     // The range is kept inside the text.

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,10 +96,36 @@ public:
     int WriteString(const char* s);
     int WriteString(std::string_view s);
     int WriteLine(const char* s);
-    int WriteLine(std::string_view s);
+    int WriteLine(std::string_view s) {
+        if (char* room = LineRoom(s.size())) {
+            if (!s.empty()) std::memcpy(room, s.data(), s.size());
+            EndLine(room + s.size());
+            return 0;
+        }
+        return Store(s, true);
+    }
     int WriteRange(const char* s, int from, int to);
     // Hands the buffered bytes on; 0 or -1120.
     int Flush();
+
+    // A line formed in place: LineRoom(n) is the buffer's free room when a
+    // line of up to n bytes with its CR LF goes there just as WriteLine
+    // would store it, without handing anything on (null otherwise: form the
+    // line elsewhere and write it with WriteLine). EndLine(end) ends the
+    // text formed from the room up to end with CR LF and keeps it. Writers
+    // of many short lines (path operators) copy each byte once this way.
+    char* LineRoom(std::size_t n) {
+        if (m_bWriteError || m_pTarget || !m_pCur) return nullptr;
+        const auto used = static_cast<std::size_t>(m_pCur - m_pBuf.data());
+        if (used + n + 2 >= static_cast<std::size_t>(m_nBufSize)) return nullptr;
+        return m_pCur;
+    }
+    void EndLine(char* end) {
+        end[0] = '\r';
+        end[1] = '\n';
+        end[2] = '\0';
+        m_pCur = end + 2;
+    }
 
     // String mode: text is appended to the string target at once (no
     // buffer in between; the string grows by doubling and keeps its room)

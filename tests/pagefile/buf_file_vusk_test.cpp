@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,6 +116,20 @@ TEST(BufFileVuskRead, RandomBytesGiveTheLinesOfTheReadingRules) {
             CBufFileVusk file(bufSize);
             ASSERT_NE(file.OpenRead(path.c_str()), 0);
             EXPECT_EQ(ReadAllLines(file), ReferenceLines(bytes));
+            file.Close();
+            // Lines kept to at most 5 bytes: the rest is read past.
+            ASSERT_NE(file.OpenRead(path.c_str()), 0);
+            std::vector<std::string> bounded;
+            std::string line;
+            bool cut = false;
+            while (file.ReadLineBounded(line, 5, &cut) == 0) {
+                EXPECT_EQ(cut, bounded.size() < ReferenceLines(bytes).size() &&
+                                   ReferenceLines(bytes)[bounded.size()].size() > 5);
+                bounded.push_back(line);
+            }
+            std::vector<std::string> expected = ReferenceLines(bytes);
+            for (std::string& l : expected) l.resize(std::min<std::size_t>(l.size(), 5));
+            EXPECT_EQ(bounded, expected);
             file.Close();
         }
     }
@@ -254,7 +269,8 @@ TEST(BufFileVuskRead, SharedOpenReadsAFileThatIsBeingWritten) {
 
 // One write step of a page: what is written and what the file then holds.
 struct WriteStep {
-    enum Kind { kString, kLine, kRange } kind;
+    // kFormed: a line formed in the buffer's room where it has one.
+    enum Kind { kString, kLine, kRange, kFormed } kind;
     std::string text;
     int from = 0;
     int to = 0;
@@ -271,6 +287,11 @@ std::vector<WriteStep> PageSteps() {
         {WriteStep::kLine, std::string(40, 'L')},
         {WriteStep::kString, std::string(9, 'S')},
         {WriteStep::kRange, "xyz", 0, 3},
+        {WriteStep::kFormed, "12.5 -3 m"},
+        {WriteStep::kFormed, std::string(38, 'F')},
+        {WriteStep::kFormed, ""},
+        {WriteStep::kString, "K"},
+        {WriteStep::kFormed, std::string(41, 'G')},
         {WriteStep::kLine, "end"},
     };
 }
@@ -280,7 +301,8 @@ std::string ExpectedBytes(const std::vector<WriteStep>& steps) {
     for (const WriteStep& s : steps) {
         switch (s.kind) {
             case WriteStep::kString: out += s.text; break;
-            case WriteStep::kLine: out += s.text + "\r\n"; break;
+            case WriteStep::kLine:
+            case WriteStep::kFormed: out += s.text + "\r\n"; break;
             case WriteStep::kRange: out += s.text.substr(s.from, s.to - s.from) + "\r\n"; break;
         }
     }
@@ -294,6 +316,14 @@ void WriteSteps(CBufFileVusk& file, const std::vector<WriteStep>& steps) {
             case WriteStep::kString: r = file.WriteString(s.text.c_str()); break;
             case WriteStep::kLine: r = file.WriteLine(s.text.c_str()); break;
             case WriteStep::kRange: r = file.WriteRange(s.text.c_str(), s.from, s.to); break;
+            case WriteStep::kFormed:
+                if (char* room = file.LineRoom(s.text.size())) {
+                    std::copy(s.text.begin(), s.text.end(), room);
+                    file.EndLine(room + s.text.size());
+                } else {
+                    r = file.WriteLine(std::string_view(s.text));
+                }
+                break;
         }
         ASSERT_EQ(r, 0);
     }

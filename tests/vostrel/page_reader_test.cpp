@@ -36,7 +36,8 @@ std::string DescribeRecord(CAttriButes& reader) {
     s << std::hex << d.GetKind() << std::dec << ' ';
     for (char c : {d.m_cDirection, d.m_cClosure, d.m_cLineColor, d.m_cAreaColor, d.m_cTextColor}) s << (c ? c : '.');
     for (int f = 0; f < CDrawRecord::kFieldCount; ++f) {
-        const std::string& t = d.Text(static_cast<CDrawRecord::Field>(f));
+        const auto field = static_cast<CDrawRecord::Field>(f);
+        const std::string t(field < CDrawRecord::kText ? d.NumberText(field) : std::string_view(d.Text(field)));
         if (!t.empty()) s << ' ' << kNames[f] << '=' << Utf8(t);
     }
     if (d.HasKind(kKindImage | kKindAreaBlock)) s << " bp=" << int(d.m_nBasePos);
@@ -308,6 +309,22 @@ TEST_F(PageReader, LineEndsAndTheEndOfTheFile) {
     ASSERT_EQ(1, reader.ReadRecord(line));
     EXPECT_EQ(std::string(500, 'n') + ".eps", reader.Record().Text(CDrawRecord::kFileName));
     reader.Close();
+
+    // Number texts of any length, a short one after a long one.
+    const std::string longNumber = "1" + std::string(40, '0') + ".25";
+    WriteFile("numbers.utf", PageText("L " + longNumber + ",-2 3.5,4\nL 7,8 9,10.125\n"));
+    reader.Reset();
+    ASSERT_NE(0, reader.Open("numbers.utf"));
+    ASSERT_EQ(1, reader.ReadRecord(line));
+    EXPECT_EQ(longNumber, reader.Record().NumberText(CDrawRecord::kX0));
+    EXPECT_EQ(1e40, reader.Record().Number(CDrawRecord::kX0));
+    EXPECT_EQ("-2", reader.Record().NumberText(CDrawRecord::kY0));
+    reader.ClearFigure();
+    ASSERT_EQ(1, reader.ReadRecord(line));
+    EXPECT_EQ("7", reader.Record().NumberText(CDrawRecord::kX0));
+    EXPECT_EQ("10.125", reader.Record().NumberText(CDrawRecord::kY1));
+    EXPECT_EQ(10.125, reader.Record().Number(CDrawRecord::kY1));
+    reader.Close();
 }
 
 // After Reset the states are those of a fresh reader: a text record
@@ -359,8 +376,8 @@ TEST_F(PageReader, PageSizeRotationAndOffsets) {
     EXPECT_EQ(18.0, arc.cy);
     EXPECT_EQ(5.0, arc.radius);
     reader.SetPoint0(11.5, 18.25);
-    EXPECT_EQ("10.000000", reader.Record().Text(CDrawRecord::kX0));
-    EXPECT_EQ("20.250000", reader.Record().Text(CDrawRecord::kY0));
+    EXPECT_EQ("10.000000", reader.Record().NumberText(CDrawRecord::kX0));
+    EXPECT_EQ("20.250000", reader.Record().NumberText(CDrawRecord::kY0));
     reader.Close();
 }
 
