@@ -170,24 +170,43 @@ namespace {
 // invalid input fails. n counts the replacements. The characters are
 // looked up in the table built from iconv: the same mapping, without a
 // call into iconv for every field of a page.
+// The length of the ASCII bytes at the start of s, eight bytes at a time.
+std::size_t AsciiPrefix(std::string_view s) {
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
 bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view unmappable,
                        const std::string_view* invalid, std::size_t& n) {
     // Room for the longest result: a character of two bytes or more gives
     // at most two bytes, or one mark per character or byte. The caller's
     // string is mostly the same from one field to the next: its bytes are
     // overwritten, and only room it never had is filled first.
+    // Many fields (font names, numbers, Latin texts) are ASCII alone.
+    const std::size_t ascii = AsciiPrefix(utf8);
+    if (ascii == utf8.size()) {
+        out.assign(utf8);
+        return true;
+    }
     const std::size_t widest = std::max<std::size_t>({2, unmappable.size(), invalid ? invalid->size() : 0});
     const std::size_t room = utf8.size() * widest;
     if (out.size() < room) out.resize(room);
     char* const begin = out.data();
-    char* dst = begin;
+    std::memcpy(begin, utf8.data(), ascii);
+    char* dst = begin + ascii;
     const auto put = [&dst](std::string_view bytes) {
         std::memcpy(dst, bytes.data(), bytes.size());
         dst += bytes.size();
     };
     const Cp932Table* table = nullptr;
     bool ok = true;
-    std::size_t i = 0;
+    std::size_t i = ascii;
     while (i < utf8.size()) {
         const auto c0 = static_cast<unsigned char>(utf8[i]);
         if (c0 < 0x80) {
