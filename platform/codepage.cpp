@@ -170,39 +170,86 @@ namespace {
 // invalid input fails. n counts the replacements. The characters are
 // looked up in the table built from iconv: the same mapping, without a
 // call into iconv for every field of a page.
+// The length of the ASCII bytes at the start of s, eight bytes at a time.
+std::size_t AsciiPrefix(std::string_view s) {
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+
 bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view unmappable,
                        const std::string_view* invalid, std::size_t& n) {
-    out.clear();
-    if (IsAscii(utf8)) {
+    // Room for the longest result: a character of two bytes or more gives
+    // at most two bytes, or one mark per character or byte. The caller's
+    // string is mostly the same from one field to the next: its bytes are
+    // overwritten, and only room it never had is filled first.
+    // Many fields (font names, numbers, Latin texts) are ASCII alone.
+    const std::size_t ascii = AsciiPrefix(utf8);
+    if (ascii == utf8.size()) {
         out.assign(utf8);
         return true;
     }
-    const Cp932Table& table = Cp932Table::Get();
-    if (!table.ok()) return false;
-    // Room for the longest result: a character of two bytes or more gives
-    // at most two bytes, or one mark per character or byte.
     const std::size_t widest = std::max<std::size_t>({2, unmappable.size(), invalid ? invalid->size() : 0});
-    out.resize(utf8.size() * widest);
-    char* dst = out.data();
+    const std::size_t room = utf8.size() * widest;
+    if (out.size() < room) out.resize(room);
+    char* const begin = out.data();
+    std::memcpy(begin, utf8.data(), ascii);
+    char* dst = begin + ascii;
     const auto put = [&dst](std::string_view bytes) {
         std::memcpy(dst, bytes.data(), bytes.size());
         dst += bytes.size();
     };
-    std::string_view rest = utf8;
-    while (!rest.empty()) {
-        const auto c0 = static_cast<unsigned char>(rest[0]);
+    const Cp932Table* table = nullptr;
+    bool ok = true;
+    std::size_t i = ascii;
+    while (i < utf8.size()) {
+        const auto c0 = static_cast<unsigned char>(utf8[i]);
+        if (c0 < 0x80) {
+            *dst++ = static_cast<char>(c0);
+            ++i;
+            continue;
+        }
+        if (!table) {
+            table = &Cp932Table::Get();
+            if (!table->ok()) {
+                dst = begin;
+                ok = false;
+                break;
+            }
+        }
+        const std::string_view rest = utf8.substr(i);
         char32_t cp = c0;
-        std::size_t len = c0 < 0x80 ? 1 : ThreeByteUtf8(rest, &cp);
+        std::size_t len = ThreeByteUtf8(rest, &cp);
+        if (len == 3) {
+            // Kana and kanji, the bulk of a Japanese text.
+            const std::uint16_t code = table->FindInPlane(cp);
+            if (code != Cp932Table::kNone) {
+                if (code > 0xFF) {
+                    dst[0] = static_cast<char>(code >> 8);
+                    dst[1] = static_cast<char>(code & 0xFF);
+                    dst += 2;
+                } else {
+                    *dst++ = static_cast<char>(code);
+                }
+                i += 3;
+                continue;
+            }
+        }
         if (len == 0) len = ValidUtf8Length(rest, &cp);
         if (len == 0) {
             if (!invalid) {
-                out.resize(static_cast<std::size_t>(dst - out.data()));
-                return false;
+                ok = false;
+                break;
             }
             put(*invalid);
             ++n;
             len = 1;
-        } else if (const std::uint16_t code = table.Find(cp); code == Cp932Table::kNone) {
+        } else if (const std::uint16_t code = table->Find(cp); code == Cp932Table::kNone) {
             put(unmappable);
             ++n;
         } else if (code > 0xFF) {
@@ -211,10 +258,10 @@ bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view
         } else {
             *dst++ = static_cast<char>(code);
         }
-        rest.remove_prefix(len);
+        i += len;
     }
-    out.resize(static_cast<std::size_t>(dst - out.data()));
-    return true;
+    out.resize(static_cast<std::size_t>(dst - begin));
+    return ok;
 }
 
 }  // namespace

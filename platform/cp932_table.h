@@ -39,6 +39,14 @@ public:
         return m_Codes[cp];
     }
 
+    // Find for a code point of the Basic Multilingual Plane, the table
+    // known to be ok().
+    std::uint16_t FindInPlane(char32_t cp) const {
+        const std::size_t page = cp >> 8;
+        if (!m_Filled[page].load(std::memory_order_acquire)) FillPage(page);
+        return m_Codes[cp];
+    }
+
 private:
     Cp932Table();
     ~Cp932Table();

@@ -82,10 +82,11 @@ int CAttriButes::GetTextFillOp(std::string& out) {
 
 int CAttriButes::TextColorKind() const {
     if (m_Record.m_cTextColor != 'C' || !m_Text.m_pColor) return 1;
-    const std::string cl = m_Text.m_pColor->FormatCL();
-    if (cl == "CL=0,0,0,0") return 2;
-    if (cl == "CL=0,0,0,100" || cl == "CL=100,100,100,100") return 1;
-    return 0;
+    // White, or one of the two blacks; compared as values, as every text
+    // asks.
+    const CColorTbl& colour = *m_Text.m_pColor;
+    if (colour.Cyan() == 0 && colour.Magenta() == 0 && colour.Yellow() == 0 && colour.Black() == 0) return 2;
+    return colour.IsBlack() ? 1 : 0;
 }
 
 std::string CAttriButes::GetImageColorOps() const {

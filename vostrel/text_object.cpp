@@ -58,20 +58,8 @@ private:
 // colour, and those are noted on their own.
 void HandOver(CEpsFile& body, const CTextLineRoom& lines) { static_cast<CBufFile&>(body).WriteString(lines.View()); }
 
-// The process colours of a colour line: texts in a row mostly share their
-// colour, and a page has few colours, so the answers are kept.
 void NoteColourLine(CEpsFile& body, std::string_view line, CTextWriterState& ws) {
-    if (line != ws.m_strColourLine) {
-        ws.m_strColourLine.assign(line);
-        auto known = ws.m_ColourLineColours.find(ws.m_strColourLine);
-        if (known == ws.m_ColourLineColours.end()) {
-            // Bounded: colours that change with every text are not kept for long.
-            if (ws.m_ColourLineColours.size() >= CTextWriterState::kColourLinesKept) ws.m_ColourLineColours.clear();
-            known = ws.m_ColourLineColours.emplace(ws.m_strColourLine, ProcessColorsOfLine(line)).first;
-        }
-        ws.m_nColourLineColours = known->second;
-    }
-    body.NoteProcessColors(ws.m_nColourLineColours);
+    body.NoteProcessColors(ws.m_ColourLines.Colours(line, ProcessColorsOfLine));
 }
 
 }  // namespace
@@ -237,10 +225,11 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     if (!empty) {
         std::string& halfChars = ws.m_strHalfChars;
         if (half) GetHankakuStr(halfChars);
+        const CByteSet* halfSet = half ? &ws.m_HalfSet.Of(halfChars) : nullptr;
         std::string_view run;
         int runState = 1;
         do {
-            const int request = WriteTxRun(text, run, vertical, runState, half ? &halfChars : nullptr, ws);
+            const int request = WriteTxRun(text, run, vertical, runState, halfSet, ws);
             if (request == 2) {
                 obj.LineAndCopy(ws.m_strVerticalFont);
             } else if (request == 1) {

@@ -1,5 +1,6 @@
 #include "text_placement.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -131,8 +132,10 @@ int GetTextMatrix(CAttriButes& reader, const std::string& font, int measure, std
     double dx, dy;
     const int r = GetTextOffset(reader, dx, dy, font, measure, extent, skip);
     if (text.m_dAngle == 0.0 && text.m_nMirror == 0 && !rotate) {
-        // Formed in place: every text object has this line.
-        char line[2 * kMaxFixedText + 16] = "1 0 0 1 ";
+        // Formed in place: every text object has this line. The room is
+        // not cleared first: only what is written is handed on.
+        char line[2 * kMaxFixedText + 16];
+        std::memcpy(line, "1 0 0 1 ", 8);
         char* p = line + 8;
         if (r != 0) {
             p = WriteMmToPt4(p, x + dx);
@@ -203,9 +206,12 @@ int GetTrackingOps(CAttriButes& reader, std::string& out, double width, int coun
     } else {
         return 0;
     }
-    out = std::to_string(Thousandths(gap, text.m_dSize));
-    out += " Tt\r\n";
-    AppendMmToPt(out, gap, 4);
-    out += " Tc";
+    // Formed in place, as every tracked text asks.
+    char line[kMaxFixedText + 48];
+    char* p = std::to_chars(line, line + 24, Thousandths(gap, text.m_dSize)).ptr;
+    std::memcpy(p, " Tt\r\n", 5);
+    p = WriteMmToPt4(p + 5, gap);
+    std::memcpy(p, " Tc", 3);
+    out.assign(line, p + 3);
     return letter == 'T' && gap < 0 ? 1 : 2;
 }

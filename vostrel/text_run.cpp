@@ -10,6 +10,7 @@
 
 #include "platform/ansi_width.h"
 #include "platform/codepage.h"
+#include "text_byte_set.h"
 #include "text_writer.h"
 
 namespace {
@@ -20,6 +21,21 @@ bool IsEscapedByBackslash(char c) {
         default: return false;
     }
 }
+
+// The octal escape of every byte: double-byte characters are written as
+// two of them.
+struct COctalEscapes {
+    char escapes[256][4];
+    constexpr COctalEscapes() : escapes{} {
+        for (int b = 0; b < 256; ++b) {
+            escapes[b][0] = '\\';
+            escapes[b][1] = static_cast<char>('0' + (b >> 6));
+            escapes[b][2] = static_cast<char>('0' + ((b >> 3) & 7));
+            escapes[b][3] = static_cast<char>('0' + (b & 7));
+        }
+    }
+};
+constexpr COctalEscapes kOctalEscapes;
 
 // The bytes of one string operand, written into room kept from one run to
 // the next (it only grows, so it is not cleared for every run): a text
@@ -45,10 +61,7 @@ public:
     }
     // A backslash and the three octal digits of the byte.
     void Octal(unsigned char b) {
-        m_pEnd[0] = '\\';
-        m_pEnd[1] = static_cast<char>('0' + (b >> 6));
-        m_pEnd[2] = static_cast<char>('0' + ((b >> 3) & 7));
-        m_pEnd[3] = static_cast<char>('0' + (b & 7));
+        std::memcpy(m_pEnd, kOctalEscapes.escapes[b], 4);
         m_pEnd += 4;
     }
     // The single byte at text[i]; the number of bytes taken (2 for an
@@ -85,38 +98,20 @@ private:
     char* m_pEnd;
 };
 
-// The bytes of the half-width characters as a set: asked for every byte
-// of a text.
-class CByteSet {
-public:
-    explicit CByteSet(const std::string* bytes) {
-        if (!bytes) return;
-        for (const char c : *bytes) {
-            const auto b = static_cast<unsigned char>(c);
-            m_Bits[b >> 6] |= std::uint64_t{1} << (b & 63);
-        }
-    }
-    bool Has(unsigned char c) const { return (m_Bits[c >> 6] >> (c & 63)) & 1; }
-
-private:
-    std::uint64_t m_Bits[4] = {};
-};
-
 }  // namespace
 
-int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const std::string* halfChars,
+int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const CByteSet* halfSet,
                CTextWriterState& ws) {
     std::size_t i = 0;
     if (state == 1) ws.m_nDoubleRun = 1;
     else i = ws.m_nRunPos;
     int request = state < 2 ? 0 : (vertical ? (ws.m_nDoubleRun == 1 ? 2 : 1) : 0);
-    const bool half = halfChars != nullptr && !vertical;
+    const bool half = halfSet != nullptr && !vertical;
     const std::size_t n = text.size();
-    const CByteSet halfSet(half ? halfChars : nullptr);
     auto isHalf = [&](std::size_t k) {
         if (k >= n) return false;
         const auto b = static_cast<unsigned char>(text[k]);
-        return !platform::IsAnsiLeadByte(b) && halfSet.Has(b);
+        return !platform::IsAnsiLeadByte(b) && halfSet->Has(b);
     };
     // "(", the characters, ") Tx" and the longest kerning suffix.
     COperandBytes bytes(ws.m_strRunRoom, 1 + COperandBytes::kMaxPerByte * (n - std::min(i, n)) + 4 + 9);
@@ -196,6 +191,11 @@ int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& sta
     out = bytes.Bytes();
     if (atEnd) state = 0;
     return request;
+}
+
+int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const std::string* halfChars,
+               CTextWriterState& ws) {
+    return WriteTxRun(text, out, vertical, state, halfChars ? &ws.m_HalfSet.Of(*halfChars) : nullptr, ws);
 }
 
 int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, const std::string* halfChars,

@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "text_byte_set.h"
+#include "text_colour_notes.h"
 #include "text_font_lines.h"
 #include "text_line_room.h"
 
@@ -42,12 +43,10 @@ struct CTextWriterState {
     std::string m_strHalfChars;
     // Room in which WriteTxRun forms a run; it only grows.
     std::string m_strRunRoom;
-    // The last colour line and its process colours, and the process
-    // colours of the colour lines met before.
-    std::string m_strColourLine;
-    unsigned m_nColourLineColours = 0;
-    static constexpr std::size_t kColourLinesKept = 256;
-    std::unordered_map<std::string, unsigned> m_ColourLineColours;
+    // The half-width characters of the last runs as a set.
+    CLastByteSet m_HalfSet;
+    // The process colours of the colour lines met.
+    CColourLineNotes m_ColourLines;
     // The "Tf" lines of the last fonts and sizes.
     CFontLineCache m_FontLines;
 };
@@ -71,6 +70,10 @@ int WriteTxRun(std::string& text, std::string& out, bool vertical, int& state, c
 // The same with out viewing the run where it was formed, in the writer
 // state's room: valid until the next run.
 int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const std::string* halfChars,
+               CTextWriterState& ws);
+// The same with the half-width characters as a set (from the writer
+// state's m_HalfSet), taken once for all runs of a text.
+int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const CByteSet* halfSet,
                CTextWriterState& ws);
 
 // The font name of a "Tf" line in its vertical form ("-H" to "-V", no

@@ -355,26 +355,35 @@ AnsiTextSum SumAnsiText(const char* text, int from, int to, const char* font, in
     // its width, looked up and logged as GetPitch would: the name is not
     // searched again for each byte.
     const CFontPitchEntry* answering = EntryAnswering(name, flags);
+    // Every width is a multiple of 1/128 em (a double-byte character one
+    // em, any other byte half an em or its table width in 1/128 em), so
+    // the sum is kept in those units: exact, and the same as adding the
+    // widths one by one.
+    std::int64_t units = 0;
+    const int perByte = countOnly ? 128 : 0;
     for (int i = std::max(from, 0); i < end;) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         ++sum.count;
         if (platform::IsAnsiLeadByte(c)) {
-            sum.width += 1.0;
+            units += 128;
             i += 2;
             continue;
         }
-        double pitch = 0.5;
+        int width = 64;
         if (hankaku.Has(c)) {
             // GetPitch keeps the half em of a half-width character.
         } else if (answering) {
-            pitch = EntryPitch(*answering, c);
-            WritePitch(c, "-1", pitch, name.data());
+            width = answering->m_bWidthsLoaded ? GetCharWidth128(*answering, c) : 64;
+            WritePitch(c, "-1", width / 128.0, name.data());
         } else {
+            double pitch = 0.5;
             if (PitchOfChar(name, c, &pitch, flags) != 0) sum.failed = true;
+            width = static_cast<int>(pitch * 128.0);
             answering = EntryAnswering(name, flags);
         }
-        sum.width += countOnly ? 1.0 : pitch;
+        units += perByte != 0 ? perByte : width;
         ++i;
     }
+    sum.width = static_cast<double>(units) / 128.0;
     return sum;
 }

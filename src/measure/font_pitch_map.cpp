@@ -6,6 +6,7 @@ CFontPitchMap g_FontMap;
 int g_nTableVersion = 0;
 
 void CFontPitchMap::Reset() {
+    m_pLastFound = nullptr;
     m_Entries.clear();
     m_UsedFonts.clear();
     m_strHankaku.clear();
@@ -17,13 +18,17 @@ void CFontPitchMap::Reset() {
 CFontPitchEntry& CFontPitchMap::Store(const std::string& key, std::unique_ptr<CFontPitchEntry> entry) {
     auto& slot = m_Entries[key];
     if (slot.get() == m_pCurEntry) m_pCurEntry = nullptr;
+    m_pLastFound = nullptr;
     slot = std::move(entry);
     return *slot;
 }
 
 CFontPitchEntry* CFontPitchMap::FindByKey(std::string_view key) const {
+    if (m_pLastFound && m_pLastFound->first == key) return m_pLastFound->second.get();
     auto it = m_Entries.find(key);
-    return it == m_Entries.end() ? nullptr : it->second.get();
+    if (it == m_Entries.end()) return nullptr;
+    m_pLastFound = &*it;
+    return it->second.get();
 }
 
 CFontPitchEntry* CFontPitchMap::FindByName(std::string_view name) const {

@@ -55,6 +55,9 @@ private:
     // Ordered by key, so that the searches by name meet entries in a fixed
     // order; looked up by key without a copy of the key.
     std::map<std::string, std::unique_ptr<CFontPitchEntry>, std::less<>> m_Entries;
+    // The entry the last search by key found: a text asks for its font
+    // again and again. Forgotten whenever an entry is stored or removed.
+    mutable const std::pair<const std::string, std::unique_ptr<CFontPitchEntry>>* m_pLastFound = nullptr;
 };
 
 extern CFontPitchMap g_FontMap;

@@ -109,6 +109,9 @@ TEST_F(FontPitchMapTest, StoringUnderAnExistingKeyReplacesAndResetEmpties) {
     g_FontMap.Reset();
     EXPECT_EQ(g_FontMap.Size(), 0u);
     EXPECT_TRUE(g_FontMap.m_strHankaku.empty());
+    // The entry found last is forgotten with the table.
+    EXPECT_EQ(g_FontMap.FindByKey("12"), nullptr);
+    EXPECT_NE(NewSearchFnt("12", out, 0), 0);
 }
 
 }  // namespace

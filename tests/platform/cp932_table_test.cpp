@@ -113,6 +113,9 @@ TEST(Cp932Table, RandomBytesAsIconvConvertsThem) {
     const std::string_view pieces[] = {"a", "\\", "~", "あ", "表", "ｿ", "①", "髙", "\xF0\x9F\x98\x80", "\x80",
                                        "\xBF", "\xC3", "\xE3\x81", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
                                        "\xF4\x90\x80\x80", "\xFE", "\xFF", "\xF8\x88\x80\x80\x80", "\xC2\xA5"};
+    // The converter passes the same string field after field: what a
+    // longer field left in it must not show through.
+    std::string reused;
     for (int round = 0; round < 20000; ++round) {
         std::string in;
         const int count = static_cast<int>(random() % 12);
@@ -127,6 +130,18 @@ TEST(Cp932Table, RandomBytesAsIconvConvertsThem) {
         ASSERT_TRUE(platform::Utf8ToAnsi(in, out, platform::AnsiReplacement{kGeta, &marks}));
         ASSERT_EQ(out, expected) << testing::PrintToString(in);
         ASSERT_EQ(marks, expectedMarks) << testing::PrintToString(in);
+        ASSERT_TRUE(platform::Utf8ToAnsi(in, reused, platform::AnsiReplacement{kGeta}));
+        ASSERT_EQ(reused, expected) << testing::PrintToString(in);
+        // Without the replacement, invalid UTF-8 fails and leaves what was
+        // converted before it.
+        std::string plain;
+        const bool ok = platform::Utf8ToAnsi(in, plain);
+        std::string again = "a longer text that was there before";
+        ASSERT_EQ(ok, platform::Utf8ToAnsi(in, again));
+        ASSERT_EQ(plain, again) << testing::PrintToString(in);
+        if (ok) {
+            ASSERT_EQ(plain.size(), expected.size() - expectedMarks * (kGeta.size() - 1));
+        }
     }
 }
 
