@@ -253,15 +253,12 @@ void CEpsFile::WriteDirect(std::string_view bytes) {
 
 // "x y" in points with six decimals, then the operator, formed in place.
 void CEpsFile::PointLine(double x, double y, std::string_view op) {
-    constexpr std::size_t kRoom = 2 * kMaxFixedText + 16;
-    char here[kRoom];
-    char* const room = LineRoom(kRoom);
-    char* const line = room ? room : here;
-    const double mm[] = {x, y};
-    char* p = WriteMmToPtRow<6>(line, mm) - 1;
+    char line[2 * kMaxFixedText + 16];
+    char* p = WriteMmToPt6(line, x);
+    *p++ = ' ';
+    p = WriteMmToPt6(p, y);
     std::memcpy(p, op.data(), op.size());
-    if (room) EndLine(p + op.size());
-    else WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line) + op.size()));
+    WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line) + op.size()));
     m_dCurX = x;
     m_dCurY = y;
 }
