@@ -138,6 +138,19 @@ TEST_F(BodyInMemory, PageFileThatIsItsOwnEpsFile) {
     EXPECT_TRUE(ScratchFiles().empty());
 }
 
+// An EPS file that cannot be made when the body outgrows memory leaves the
+// body to the scratch file and is reported at the end, as it always was.
+TEST_F(BodyInMemory, EpsFileThatCannotBeMadeWhenTheBodyLeavesMemory) {
+    const Result r = Convert("big.utf", 0, true, "nofolder/page.eps");
+    EXPECT_EQ(-2003, r.code);
+    EXPECT_EQ(1, r.routes.scratchPages);
+    EXPECT_EQ(0, r.routes.epsPages);
+    EXPECT_EQ("(none)", r.eps);
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_NE(std::string::npos, Messages()[0].text.find("page.eps"));
+    EXPECT_TRUE(ScratchFiles().empty());
+}
+
 // Within one list call a page that spilled leaves the next page's body in
 // memory again, and the files are those of the scratch-file route.
 TEST_F(BodyInMemory, PagesOfAListSpillEachOnItsOwn) {
