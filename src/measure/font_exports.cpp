@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/byte_set.h"
 #include "util/path_parts.h"
 #include "measure/font_exports_util.h"
 #include "measure/font_pitch_map.h"
@@ -145,19 +146,15 @@ const CFontPitchEntry* EntryAnswering(std::string_view name, int flags) {
 
 // The single-byte characters of a HANKAKU list as a set, for texts
 // measured byte by byte.
-class CHankakuSet {
+class CHankakuSet : public CByteSet {
 public:
     explicit CHankakuSet(std::string_view list) {
         for (size_t i = 0; i < list.size(); ++i) {
             const auto b = static_cast<unsigned char>(list[i]);
             if (platform::IsAnsiLeadByte(b) && i + 1 < list.size()) ++i;
-            else m_Bits[b >> 6] |= std::uint64_t{1} << (b & 63);
+            else Add(b);
         }
     }
-    bool Has(unsigned char c) const { return (m_Bits[c >> 6] >> (c & 63)) & 1; }
-
-private:
-    std::uint64_t m_Bits[4] = {};
 };
 
 }  // namespace
