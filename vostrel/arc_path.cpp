@@ -21,23 +21,26 @@ constexpr double kSnap = 0.1;
 constexpr double kEps = 1e-9;
 
 // A line of K points ("x y" in points with four decimals each) and its
-// operator, formed in the body's buffer where it has the room, else here
-// and then written.
+// operator, formed in the body's buffer where it has the room and the
+// numbers are of the common case, else here and then written.
 template <std::size_t K>
 void PairLine(CEpsFile& body, const PointD (&points)[K], char op) {
-    constexpr std::size_t kRoom = 2 * K * (kMaxFixedText + 1) + 1;
     double mm[2 * K];
     for (std::size_t k = 0; k < K; ++k) {
         mm[2 * k] = points[k].x;
         mm[2 * k + 1] = points[k].y;
     }
-    char here[kRoom];
-    char* const room = body.LineRoom(kRoom);
-    char* const line = room ? room : here;
+    if (char* const room = body.LineRoom(FastRowRoom(2 * K) + 1)) {
+        if (char* p = WriteMmToPtRowFast<4>(room, mm)) {
+            *p++ = op;
+            body.EndLine(p);
+            return;
+        }
+    }
+    char line[2 * K * (kMaxFixedText + 1) + 1];
     char* p = WriteMmToPtRow<4>(line, mm);
     *p++ = op;
-    if (room) body.EndLine(p);
-    else body.WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line)));
+    body.WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line)));
 }
 
 void MoveLine(CEpsFile& body, const PointD& p) { PairLine(body, {p}, 'm'); }

@@ -50,15 +50,24 @@ inline char* WriteMmToPt6(char* dst, double x) {
 }
 
 // K millimetre values as points with N decimals (4 or 6), each followed by
-// a blank: the texts of WriteMmToPt4/6, formed together (a curve line's six
-// numbers). Room for K * (kMaxFixedText + 1) bytes at dst.
+// a blank, where every one is of the common case: the texts of
+// WriteMmToPt4/6, formed together (a curve line's six numbers) at dst,
+// which has room for FastRowRoom(K) bytes. Null where a number is not of
+// the common case (the bytes at dst are then of no use).
+inline constexpr std::size_t FastRowRoom(std::size_t k) { return k * (eps_number_fast::kFastRoom + 1); }
 template <int N, std::size_t K>
-inline char* WriteMmToPtRow(char* dst, const double (&mm)[K]) {
+inline char* WriteMmToPtRowFast(char* dst, const double (&mm)[K]) {
     double pt[K];
     for (std::size_t k = 0; k < K; ++k) pt[k] = mm[k] * 72 / 25.4;
-    if (char* end = eps_number_fast::FormatFixedRowFast<N>(dst, pt)) return end;
+    return eps_number_fast::FormatFixedRowFast<N>(dst, pt);
+}
+// The same for any values, at dst with room for K * (kMaxFixedText + 1)
+// bytes.
+template <int N, std::size_t K>
+inline char* WriteMmToPtRow(char* dst, const double (&mm)[K]) {
+    if (char* end = WriteMmToPtRowFast<N>(dst, mm)) return end;
     for (std::size_t k = 0; k < K; ++k) {
-        dst = WriteFixed(dst, pt[k], N);
+        dst = WriteMmToPt(dst, mm[k], N);
         *dst++ = ' ';
     }
     return dst;

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -19,6 +21,9 @@ inline constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 inline constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// The bytes one number of this conversion may write at its place.
+inline constexpr std::size_t kFastRoom = 24;
 
 // Copies the two digits of r (below 100) to p.
 inline void PutPair(char* p, std::uint32_t r) { std::memcpy(p, kDigitPairs + 2 * r, 2); }
@@ -131,17 +136,20 @@ inline bool ScaleFixed(double x, std::uint64_t& v) {
     const double ax = std::fabs(x);
     const double scaled = ax * static_cast<double>(kScale);
     if (!(scaled < 8.0e12)) return false;
-    // The conversion truncates exactly: the floor; below 2^43 the
-    // difference is exact too.
-    // (Through a signed integer: the conversions are single instructions.)
-    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
-    const double rest = scaled - static_cast<double>(static_cast<std::int64_t>(whole));
-    // The product was rounded by less than half its last place, which is at
-    // most 2^-11 here: only a rest of exactly one half leaves the side of
-    // the tie to the rounding error, which the fused multiply gives exactly.
-    bool up = rest > 0.5;
-    if (rest == 0.5) up = std::fma(ax, static_cast<double>(kScale), -scaled) >= 0.0;
-    v = whole + (up ? 1 : 0);
+    // Adding and taking away 2^52 rounds to the nearest integer (ties to
+    // even) in two exact steps, both shorter than a conversion there and
+    // back; the difference is exact too. The product was rounded by less
+    // than half its last place, which is at most 2^-11 here: only a
+    // difference of exactly one half leaves the side of the tie to the
+    // rounding error, which the fused multiply gives exactly.
+    static_assert(FLT_EVAL_METHOD == 0, "the rounding below needs sums rounded to double");
+    const double nearest = (scaled + 0x1p52) - 0x1p52;
+    // (Through a signed integer: the conversion is a single instruction.)
+    v = static_cast<std::uint64_t>(static_cast<std::int64_t>(nearest));
+    if (std::fabs(scaled - nearest) == 0.5) {
+        const bool up = std::fma(ax, static_cast<double>(kScale), -scaled) >= 0.0;
+        v = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled - 0.5)) + (up ? 1 : 0);
+    }
     return true;
 }
 
@@ -160,8 +168,10 @@ inline char* PutFixed(char* dst, std::uint64_t v, bool negative) {
     if constexpr (N == 0) {
         return PutInteger(p, v);
     } else {
-        p = PutInteger(p, v / kScale);
-        const auto decimals = static_cast<std::uint32_t>(v % kScale);
+        // One division for both parts.
+        const std::uint64_t whole = v / kScale;
+        const auto decimals = static_cast<std::uint32_t>(v - whole * kScale);
+        p = PutInteger(p, whole);
         if (decimals == 0) return p;
         *p++ = '.';
         return PutDecimalsCut<N>(p, decimals);
@@ -183,14 +193,17 @@ inline char* FormatFixedFast(char* dst, double x) {
 // K numbers with N decimals, each followed by a blank, written at dst: the
 // end, or null (nothing useful written) when one of them is beyond this
 // conversion. All K are scaled before any is written, so that the
-// floating-point steps of the numbers overlap.
+// floating-point steps of the numbers overlap; both loops are unrolled, so
+// that the numbers stay in registers.
 template <int N, std::size_t K>
 inline char* FormatFixedRowFast(char* dst, const double (&x)[K]) {
-    std::uint64_t v[K];
+    std::uint64_t v[K]{};
     bool fits = true;
+#pragma GCC unroll 8
     for (std::size_t k = 0; k < K; ++k) fits &= ScaleFixed<N>(x[k], v[k]);
     if (!fits) return nullptr;
     char* p = dst;
+#pragma GCC unroll 8
     for (std::size_t k = 0; k < K; ++k) {
         p = PutFixed<N>(p, v[k], x[k] < 0);
         *p++ = ' ';
