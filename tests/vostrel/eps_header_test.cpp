@@ -577,6 +577,8 @@ TEST_F(EpsHeaderTest, PathOperators) {
     eps.EndPath(0, 0, 0, 1);
     eps.EndPath(0, 1, 0, 0);
     eps.EndPath(0, 0, 0, 0);
+    // Numbers beyond the common conversion.
+    eps.LineTo(1e12, -0.01);
     eps.Flush();
     eps.Close();
     EXPECT_EQ(Crlf(R"(72 2.834646 m
@@ -594,6 +596,7 @@ f
 (S) *
 s
 S
+2834645669291.338867 -0.028346 L
 )"),
               ReadFile(Path("out.eps")));
 }

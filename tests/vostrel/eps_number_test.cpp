@@ -137,6 +137,47 @@ TEST(EpsNumberFormat, MillimetresToPoints) {
     }
 }
 
+// Rows of numbers, formed together (a curve line's six with four decimals,
+// a point line's two with six), read as each number alone, with numbers
+// beyond the common case among them now and then. Where the common case
+// applies to a whole row it gives the same text; page-sized rows always
+// take it.
+TEST(EpsNumberFormat, RowsReadAsEachNumberAlone) {
+    std::uint64_t seed = 4242;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    auto value = [&](bool pageSized) {
+        double mm = static_cast<double>(static_cast<std::int64_t>(next() % 6000000) - 1000000) / 10000;
+        if (next() % 4 == 0) mm = std::round(mm * 100) / 100;
+        if (!pageSized && next() % 8 == 0) mm *= 1e9;
+        return mm;
+    };
+    auto check = [&]<int N, std::size_t K>(const double (&mm)[K], bool pageSized) {
+        std::string expected;
+        for (double v : mm) expected += PrintfReference(v * 72 / 25.4, N) + " ";
+        char row[K * (kMaxFixedText + 1)];
+        ASSERT_EQ(expected, std::string(row, WriteMmToPtRow<N>(row, mm)));
+        char fast[FastRowRoom(K)];
+        const char* end = WriteMmToPtRowFast<N>(fast, mm);
+        if (pageSized) {
+            ASSERT_NE(nullptr, end);
+        }
+        if (end) {
+            ASSERT_EQ(expected, std::string(static_cast<const char*>(fast), end));
+        }
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const bool pageSized = i % 2 == 0;
+        double curve[6];
+        for (double& v : curve) v = value(pageSized);
+        check.operator()<4>(curve, pageSized);
+        const double point[2] = {value(pageSized), value(pageSized)};
+        check.operator()<6>(point, pageSized);
+    }
+}
+
 TEST(EpsNumberFormat, TheProcessLocaleDoesNotChangeThePoint) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     std::string saved = old ? old : "C";
