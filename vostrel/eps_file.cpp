@@ -254,35 +254,36 @@ void CEpsFile::WriteDirect(std::string_view bytes) {
 // "x y" in points with six decimals, then the operator: formed in the
 // buffer where it has the room and the numbers are of the common case,
 // else here and then written.
-void CEpsFile::PointLine(double x, double y, std::string_view op) {
+void CEpsFile::PointLine(double x, double y, char op) {
     const double mm[2] = {x, y};
     m_dCurX = x;
     m_dCurY = y;
-    if (char* const room = LineRoom(FastRowRoom(2) + op.size())) {
+    if (char* const room = LineRoom(FastRowRoom(2) + 1)) {
         if (char* p = WriteMmToPtRowFast<6>(room, mm)) {
-            std::memcpy(p, op.data(), op.size());
-            EndLine(p + op.size());
+            *p++ = op;
+            EndLine(p);
             return;
         }
     }
-    char line[2 * (kMaxFixedText + 1) + 16];
+    char line[2 * (kMaxFixedText + 1) + 1];
     char* p = WriteMmToPtRow<6>(line, mm);
-    std::memcpy(p, op.data(), op.size());
-    WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line) + op.size()));
+    *p++ = op;
+    WritePathLine(std::string_view(line, static_cast<std::size_t>(p - line)));
 }
 
 int CEpsFile::MoveTo(double x, double y) {
-    PointLine(x, y, "m");
+    PointLine(x, y, 'm');
     return 0;
 }
 
 int CEpsFile::LineTo(double x, double y) {
-    PointLine(x, y, "L");
+    PointLine(x, y, 'L');
     return 0;
 }
 
 int CEpsFile::LineStroke(double x, double y, int special) {
-    PointLine(x, y, special ? "L\r\n(S) *" : "L\r\nS");
+    PointLine(x, y, 'L');
+    WritePathLine(special ? "(S) *" : "S");
     return 0;
 }
 

@@ -191,7 +191,7 @@ private:
     void AddBodyPieces(std::vector<std::string_view>& pieces) const;
     void CopyWithoutFinalCtrlZ(platform::File& in);
     // One path operator line "x y op"; the current point becomes (x, y).
-    void PointLine(double x, double y, std::string_view op);
+    void PointLine(double x, double y, char op);
     void NoteColorLines(std::string_view text);
 
     double m_dCurX = 0.0;
