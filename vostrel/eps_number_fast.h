@@ -5,6 +5,7 @@
 // (near a tie, large numbers, many decimals) from the exact digits.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -35,6 +36,26 @@ inline std::uint64_t PairBytes(std::uint32_t r) {
     return pair;
 }
 
+// "0000" to "9999": the numbers' four decimals, and most of their integer
+// parts, in one step each.
+inline constexpr std::array<char, 40000> kDigitFours = [] {
+    std::array<char, 40000> fours{};
+    for (std::size_t i = 0; i < 10000; ++i) {
+        fours[4 * i] = static_cast<char>('0' + i / 1000);
+        fours[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
+        fours[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+        fours[4 * i + 3] = static_cast<char>('0' + i % 10);
+    }
+    return fours;
+}();
+
+// The four digits of r (below 10^4) as the bytes of a 32-bit value.
+inline std::uint64_t FourBytes(std::uint32_t r) {
+    std::uint32_t four;
+    std::memcpy(&four, kDigitFours.data() + 4 * r, 4);
+    return four;
+}
+
 // The digits of v at p, at least one; the end. The integer parts of the
 // body's numbers are short: below 10^4 the four digits are formed in a
 // register and the leading zeros shifted out without a branch (four bytes
@@ -44,7 +65,7 @@ inline char* PutInteger(char* p, std::uint64_t v) {
         if (v < 10000) {
             const auto w = static_cast<std::uint32_t>(v);
             const int lead = (w < 10) + (w < 100) + (w < 1000);
-            const auto digits = static_cast<std::uint32_t>((PairBytes(w / 100) | PairBytes(w % 100) << 16) >> (8 * lead));
+            const auto digits = static_cast<std::uint32_t>(FourBytes(w) >> (8 * lead));
             std::memcpy(p, &digits, 4);
             return p + 4 - lead;
         }
@@ -75,6 +96,8 @@ inline std::uint64_t DecimalBytes(std::uint32_t d) {
         return '0' + d;
     } else if constexpr (N == 2) {
         return PairBytes(d);
+    } else if constexpr (N == 4) {
+        return FourBytes(d);
     } else if constexpr (N % 2 == 1) {
         constexpr auto kRest = static_cast<std::uint32_t>(kPow10[N - 1]);
         return ('0' + d / kRest) | DecimalBytes<N - 1>(d % kRest) << 8;
