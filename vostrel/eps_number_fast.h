@@ -49,6 +49,18 @@ inline constexpr std::array<char, 40000> kDigitFours = [] {
     return fours;
 }();
 
+// The four decimals 1 to 9999 without their trailing zeros: how many
+// digits are left.
+inline constexpr std::array<std::uint8_t, 10000> kFourCut = [] {
+    std::array<std::uint8_t, 10000> cut{};
+    for (std::uint32_t i = 1; i < 10000; ++i) {
+        std::uint32_t left = 4;
+        for (std::uint32_t d = i; d % 10 == 0; d /= 10) --left;
+        cut[i] = static_cast<std::uint8_t>(left);
+    }
+    return cut;
+}();
+
 // The four digits of r (below 10^4) as the bytes of a 32-bit value.
 inline std::uint64_t FourBytes(std::uint32_t r) {
     std::uint32_t four;
@@ -132,7 +144,10 @@ inline void PutDecimals(char* p, std::uint32_t d) {
 // zeros; the end. Eight bytes are written at p in any case.
 template <int N>
 inline char* PutDecimalsCut(char* p, std::uint32_t d) {
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (N == 4) {
+        std::memcpy(p, kDigitFours.data() + 4 * d, 4);
+        return p + kFourCut[d];
+    } else if constexpr (std::endian::native == std::endian::little) {
         const std::uint64_t digits = DecimalBytes<N>(d);
         std::memcpy(p, &digits, 8);
         // The digit values, each byte less '0': the trailing zeros are the
