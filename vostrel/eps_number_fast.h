@@ -141,7 +141,7 @@ inline void PutDecimals(char* p, std::uint32_t d) {
 }
 
 // The decimals d (1 to 10^N - 1) written at p without their trailing
-// zeros; the end. Eight bytes are written at p in any case.
+// zeros; the end. Up to eight bytes are written at p in any case.
 template <int N>
 inline char* PutDecimalsCut(char* p, std::uint32_t d) {
     if constexpr (N == 4) {
