@@ -174,15 +174,15 @@ std::size_t WordToken(std::string& out, std::string_view text) {
     return end;
 }
 
-std::string_view SplitTagItem(std::string& key, std::string_view text, int& closed) {
+std::string_view SplitTagItem(std::string_view& key, std::string_view text, int& closed) {
     std::size_t i = SkipBlanks(text, 0);
     std::size_t eq = text.find('=', i);
     if (eq == std::string_view::npos) {
-        key.assign(text.substr(i));
+        key = text.substr(i);
         closed = !text.empty() && text.back() == '>' ? 1 : 0;
         return text.substr(text.size());
     }
-    key.assign(text.substr(i, eq - i));
+    key = text.substr(i, eq - i);
     std::string_view value = text.substr(SkipBlanks(text, eq + 1));
     closed = 0;
     if (!value.empty() && value.back() == '>') {

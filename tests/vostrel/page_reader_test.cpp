@@ -125,6 +125,10 @@ TEST_F(PageReader, DrawingLinesFillTheRecord) {
         {"empty line and tag inside a polyline add no vertex",
          "PL O\n\n<LA W=1>\n1,1\nPLEND\n",
          "1000 .O...\n1000 .O...\n1000 .O...\n1002 .O... x0=1 y0=1\n100000 .O... x0=1 y0=1\n"},
+        {"polyline point lines: a minus alone is none; a minus or a point before digits, a comma first, a point alone",
+         "PL O\n-\n-.5,1\n,2,3\n.\nPLEND\n",
+         "1000 .O...\n1000 .O...\n1002 .O... x0=-.5 y0=1\n1002 .O... x0=2 y0=3\n1002 .O... x0=.\n"
+         "100000 .O... x0=.\n"},
         // Unlike the reader of old, the rounded rectangle is read whole.
         {"rounded rectangle: options, radii, corner points, drawn at its end",
          "RT AC LC\nR=1.00,2.00,3.00,0.50\n50,0\n70,0\n70,10\n50,10\n50,0\nRTEND\n",
