@@ -132,6 +132,8 @@ std::size_t CBufFileVusk::Refill() {
     // The block's offset: where the last block ended, unless the file was
     // moved since.
     if (IsOpen()) m_nBufPos = static_cast<int>(m_nNextBlockPos >= 0 ? m_nNextBlockPos : GetPosition());
+    // Unknown while the read runs: a read that fails leaves it unknown.
+    m_nNextBlockPos = -1;
     const std::size_t got = Read(BufStart(), static_cast<std::size_t>(m_nBufSize));
     m_nNextBlockPos = IsOpen() ? m_nBufPos + static_cast<long long>(got) : -1;
     return got;
