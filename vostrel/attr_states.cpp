@@ -26,7 +26,7 @@ double Number(std::string_view value) {
 // text after the letter split once more as a tag item.
 double LetterNumber(std::string_view value) {
     if (value.empty()) return 0.0;
-    std::string key;
+    std::string_view key;
     int closed = 0;
     return Number(SplitTagItem(key, value.substr(1), closed));
 }
@@ -48,7 +48,7 @@ T& Made(std::unique_ptr<T>& p) {
 }  // namespace
 
 int CLineAttr::ParseTag(std::string_view text) {
-    std::string key;
+    std::string_view key;
     int closed = 0;
     std::string_view value = SplitTagItem(key, text, closed);
     switch (First(key)) {
@@ -70,7 +70,7 @@ int CLineAttr::ParseTag(std::string_view text) {
 void CLineAttr::Reset() { *this = CLineAttr(); }
 
 int CAreaAttr::ParseTag(std::string_view text) {
-    std::string key;
+    std::string_view key;
     int closed = 0;
     std::string_view value = SplitTagItem(key, text, closed);
     if (First(key) == 'A' && Second(key) == 'M') {
@@ -84,7 +84,7 @@ int CAreaAttr::ParseTag(std::string_view text) {
 void CAreaAttr::Reset() { *this = CAreaAttr(); }
 
 int CTextAttr::ParseTag(std::string_view text, CAnsiText& ansi) {
-    std::string key;
+    std::string_view key;
     int closed = 0;
     std::string_view value = SplitTagItem(key, text, closed);
     // The engine writes the European and numeral fonts and sizes of a text
@@ -141,7 +141,7 @@ int CTextAttr::ParseTag(std::string_view text, CAnsiText& ansi) {
                 }
                 std::string_view rest = value.substr(end);
                 while (!rest.empty() && (rest[0] == ',' || IsBlank(rest[0]))) rest.remove_prefix(1);
-                std::string colorKey;
+                std::string_view colorKey;
                 int colorClosed = 0;
                 std::string_view color = SplitTagItem(colorKey, rest, colorClosed);
                 if (TrimRight(colorKey) == "CL") Made(m_pOutlineColor).Parse(color);
@@ -202,7 +202,7 @@ void CTextAttr::ParseTt(std::string_view value) {
 void CTextAttr::Reset() { *this = CTextAttr(); }
 
 int CPageHead::ParseTag(std::string_view text) {
-    std::string key;
+    std::string_view key;
     int closed = 0;
     std::string_view value = SplitTagItem(key, text, closed);
     if (key == "PSIZE") {

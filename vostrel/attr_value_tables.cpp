@@ -13,26 +13,45 @@
 
 namespace {
 
-// The fields of a colour or tint text, read as the original reads them:
-// a comma or the end ends a field, blanks and tabs are dropped, anything
-// else belongs to the field. fn(index, value) gets each field up to count.
+// The integer of the field that starts at text[i], read as the original
+// reads it: blanks and tabs are dropped wherever they stand, and the rest is
+// read as StrToInt reads it (white space, a sign, digits; the value held in
+// the int range; what follows is not read). i is left at the comma that
+// ends the field, or at the end of text.
+int FieldValue(std::string_view text, std::size_t& i) {
+    const std::size_t n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text[i] == '\v' ||
+                     text[i] == '\f'))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr long long kPastMax = static_cast<long long>(INT_MAX) + 1;
+    long long value = 0;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            value = std::min(value * 10 + (c - '0'), kPastMax);
+        } else if (c != ' ' && c != '\t') {
+            break;
+        }
+    }
+    while (i < n && text[i] != ',') ++i;
+    return static_cast<int>(std::clamp(negative ? -value : value, static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
+}
+
+// The fields of a colour or tint text: a comma or the end ends a field.
+// fn(index, value) gets each field up to count.
 template <class Fn>
 void ForEachField(std::string_view text, int count, Fn fn) {
-    std::string field;
-    std::size_t start = 0;
+    std::size_t i = 0;
     for (int index = 0; index < count; ++index) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view raw = text.substr(start, comma - start);
-        if (raw.find_first_of(" \t") == std::string_view::npos) {
-            fn(index, StrToInt(raw));
-        } else {
-            field.clear();
-            for (char c : raw)
-                if (c != ' ' && c != '\t') field += c;
-            fn(index, StrToInt(field));
-        }
-        if (comma == text.size()) break;
-        start = comma + 1;
+        fn(index, FieldValue(text, i));
+        if (i >= text.size()) break;
+        ++i;  // the comma
     }
 }
 

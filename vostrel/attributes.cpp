@@ -37,20 +37,37 @@ void CAttriButes::Reset() {
     m_Ansi.ResetCount();
 }
 
-int CAttriButes::ReadRecord(std::string& line) {
+bool CAttriButes::NextLine(std::string_view& line) {
     try {
-        if (m_File.ReadLine(line) == 2) return 0;
+        return m_File.ReadLineView(line) != 2;
     } catch (const platform::FileException&) {
         // The rest of the file cannot be trusted: the page ends here.
         m_bReadError = true;
-        return 0;
+        return false;
     }
+}
+
+void CAttriButes::TakeLine(std::string_view line) {
     if (m_Record.ParseLine(line, m_Ansi) == 1) {
         DispatchTag(line);
         // A tag that does not end on its line, or names no state, is lost
         // with its line: the lines after it are read as ever.
         m_Record.ClearKind(kKindOpenTag);
     }
+}
+
+int CAttriButes::ReadRecord() {
+    std::string_view line;
+    if (!NextLine(line)) return 0;
+    TakeLine(line);
+    return 1;
+}
+
+int CAttriButes::ReadRecord(std::string& line) {
+    std::string_view view;
+    if (!NextLine(view)) return 0;
+    line.assign(view);
+    TakeLine(line);
     return 1;
 }
 

@@ -63,8 +63,10 @@ public:
     // fill state 2, the substitution count 0.
     void Reset();
 
-    // Reads the next line into line and takes it: 0 at the end of the page
-    // file (also after a read error, which HadReadError then tells), else 1.
+    // Reads the next line and takes it: 0 at the end of the page file (also
+    // after a read error, which HadReadError then tells), else 1.
+    int ReadRecord();
+    // The same, the line (without its end) copied into line.
     int ReadRecord(std::string& line);
     // A tag line: its second character names the state that reads the text
     // from the fourth character on. 1 when the tag ended with ">", 0 when
@@ -160,6 +162,12 @@ public:
     bool SameGray(int v) const { return (m_nGrayState == 0) == (v == 0); }
 
 private:
+    // The next line as a view into the reader's buffer; false at the end of
+    // the page file or after a read error.
+    bool NextLine(std::string_view& line);
+    // A line read: a drawing line fills the record, a tag its state.
+    void TakeLine(std::string_view line);
+
     CBufFile m_File;
     CAnsiText m_Ansi;
     bool m_bReadError = false;

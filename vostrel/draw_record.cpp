@@ -19,11 +19,13 @@ bool IsBlockEnd(std::string_view line, std::string_view letters) {
 }
 
 // A number token stands at the start of text (after blanks, tabs and
-// commas).
+// commas): a digit or a point, or a minus before one. Told from its first
+// two bytes: the point lines read it right after.
 bool HoldsNumber(std::string_view text) {
-    const NumberSpan span = ScanNumber(text);
-    const std::size_t length = span.end - span.start;
-    return length > 1 || (length == 1 && text[span.start] != '-');
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == ',')) ++i;
+    auto numberByte = [&](std::size_t k) { return k < text.size() && (IsDigit(text[k]) || text[k] == '.'); };
+    return numberByte(i) || (i < text.size() && text[i] == '-' && numberByte(i + 1));
 }
 
 }  // namespace

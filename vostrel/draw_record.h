@@ -129,7 +129,7 @@ private:
     public:
         void Assign(std::string_view text) {
             if (text.size() <= kInPlace) {
-                if (!text.empty()) std::memcpy(m_InPlace, text.data(), text.size());
+                CopyShort(text.data(), text.size());
                 m_nSize = static_cast<unsigned char>(text.size());
             } else {
                 m_Long.assign(text);
@@ -139,6 +139,28 @@ private:
         std::string_view View() const { return m_nSize == kLong ? std::string_view(m_Long) : std::string_view(m_InPlace, m_nSize); }
 
     private:
+        // n <= kInPlace bytes: a number token is a few bytes long, and a
+        // copy of a size known here costs less than a call of memcpy.
+        void CopyShort(const char* from, std::size_t n) {
+            char* const to = m_InPlace;
+            if (n >= 8) {
+                if (n > 16) {
+                    std::memcpy(to, from, n);
+                    return;
+                }
+                // Two words that overlap as far as needed.
+                std::memcpy(to, from, 8);
+                std::memcpy(to + n - 8, from + n - 8, 8);
+            } else if (n >= 4) {
+                std::memcpy(to, from, 4);
+                std::memcpy(to + n - 4, from + n - 4, 4);
+            } else if (n > 0) {
+                to[0] = from[0];
+                to[n / 2] = from[n / 2];
+                to[n - 1] = from[n - 1];
+            }
+        }
+
         static constexpr std::size_t kInPlace = 30;
         static constexpr unsigned char kLong = 0xFF;
         char m_InPlace[kInPlace] = {};

@@ -107,6 +107,8 @@ std::size_t NumberValue(double& out, std::string_view text) {
 }
 
 NumberSpan ScanNumber(std::string_view text) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     NumberSpan span;
     const char* const s = text.data();
     const std::size_t size = text.size();
@@ -115,33 +117,36 @@ NumberSpan ScanNumber(std::string_view text) {
     span.start = i;
     const bool negative = i < size && s[i] == '-';
     if (negative) ++i;
-    // The digits up to a second point are the number; its digits as an
-    // integer below 2^53 over an exact power of ten is the correctly
-    // rounded value. Longer numbers take the general reading.
+    // The digits up to a second point are the number, read in one loop
+    // whatever their lengths before and after the point; up to 15 digits
+    // as an integer (below 2^53) over an exact power of ten is the
+    // correctly rounded value. Longer numbers take the general reading.
     const std::size_t first = i;
     std::uint64_t mantissa = 0;
-    int decimals = 0;
-    bool exact = true;
-    auto isDigit = [&](std::size_t k) { return k < size && s[k] >= '0' && s[k] <= '9'; };
-    auto take = [&](char c) {
-        if (mantissa >= (std::uint64_t{1} << 53) / 10) exact = false;
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-    };
-    for (; isDigit(i); ++i) take(s[i]);
+    std::size_t point = size;  // where the point stands, if one does
+    for (; i < size; ++i) {
+        const unsigned d = static_cast<unsigned char>(s[i]) - unsigned{'0'};
+        if (d <= 9) {
+            mantissa = mantissa * 10 + d;
+        } else if (s[i] == '.' && point == size) {
+            point = i;
+        } else {
+            break;
+        }
+    }
+    const std::size_t valueEnd = i;
+    // The digits and points after a second point belong to the token but
+    // not to its value.
     if (i < size && s[i] == '.') {
-        for (++i; isDigit(i); ++i, ++decimals) take(s[i]);
-        // The digits and points after a second point belong to the token
-        // but not to its value.
         while (i < size && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) ++i;
     }
     span.end = i;
-    // A number begins with a digit or a point and a digit ("-" and "." alone
-    // are 0).
-    const bool digitFirst = first < i && (s[first] != '.' || (first + 1 < i && s[first + 1] >= '0' && s[first + 1] <= '9'));
-    if (!digitFirst) return span;
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (exact && decimals <= 22) {
+    const bool hasPoint = point != size;
+    const std::size_t digits = valueEnd - first - (hasPoint ? 1 : 0);
+    // "-" and "." alone are 0.
+    if (digits == 0) return span;
+    const int decimals = hasPoint ? static_cast<int>(valueEnd - point - 1) : 0;
+    if (digits <= 15) {
         const double value = static_cast<double>(mantissa) / kPowers[decimals];
         span.value = negative ? -value : value;
     } else {
@@ -169,15 +174,15 @@ std::size_t WordToken(std::string& out, std::string_view text) {
     return end;
 }
 
-std::string_view SplitTagItem(std::string& key, std::string_view text, int& closed) {
+std::string_view SplitTagItem(std::string_view& key, std::string_view text, int& closed) {
     std::size_t i = SkipBlanks(text, 0);
     std::size_t eq = text.find('=', i);
     if (eq == std::string_view::npos) {
-        key.assign(text.substr(i));
+        key = text.substr(i);
         closed = !text.empty() && text.back() == '>' ? 1 : 0;
         return text.substr(text.size());
     }
-    key.assign(text.substr(i, eq - i));
+    key = text.substr(i, eq - i);
     std::string_view value = text.substr(SkipBlanks(text, eq + 1));
     closed = 0;
     if (!value.empty() && value.back() == '>') {

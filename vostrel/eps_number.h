@@ -106,8 +106,8 @@ std::size_t WordToken(std::string& out, std::string_view text);
 // the whole rest), blanks and tabs after '=' skipped; the value is the
 // rest, without a last '>' (closed is then 1, else 0). Without '=' the value
 // is empty and closed tells whether the whole text ends in '>'. Returns the
-// value, a view into text.
-std::string_view SplitTagItem(std::string& key, std::string_view text, int& closed);
+// value; key and value are views into text.
+std::string_view SplitTagItem(std::string_view& key, std::string_view text, int& closed);
 
 // A base position "BL" .. "TR" after blanks: 'B', 'M' or 'T' (0, 3, 6)
 // plus 'L', 'C' or 'R' (0, 1, 2) gives code 0 to 8. Returns the index after

@@ -57,6 +57,7 @@ void CBufFileVusk::ResetBuf() {
     m_pCur = nullptr;
     m_pEnd = nullptr;
     m_nBufPos = 0;
+    m_nNextBlockPos = -1;
     m_pBuf[0] = '\0';
     m_bEof = 0;
     m_nMaxLine = 0;
@@ -86,6 +87,7 @@ int CBufFileVusk::OpenReadShared(const char* name) {
 
 void CBufFileVusk::Close() {
     if (m_bStrMode) return;
+    m_nNextBlockPos = -1;
     File::Close();
 }
 
@@ -113,27 +115,57 @@ int CBufFileVusk::ReadLineBounded(std::string& line, std::size_t maxStore, bool*
     return ReadLineLimited(line, 0, maxStore, cut);
 }
 
+bool CBufFileVusk::TakeWholeLine(const char*& start, std::size_t& length) {
+    if (!m_pCur || m_pCur >= m_pEnd) return false;
+    char* const end = LineRunEnd(m_pCur, m_pEnd);
+    // A CR that ends the block may be followed by the LF of the next.
+    if (end == m_pEnd || (*end == kCr && end + 1 == m_pEnd)) return false;
+    start = m_pCur;
+    length = static_cast<std::size_t>(end - m_pCur);
+    m_pCur = end + 1;
+    // CR LF and CR Ctrl-Z end a line as one.
+    if (*end == kCr && (*m_pCur == kLf || *m_pCur == kCtrlZ)) ++m_pCur;
+    return true;
+}
+
+std::size_t CBufFileVusk::Refill() {
+    // The block's offset: where the last block ended, unless the file was
+    // moved since.
+    if (IsOpen()) m_nBufPos = static_cast<int>(m_nNextBlockPos >= 0 ? m_nNextBlockPos : GetPosition());
+    // Unknown while the read runs: a read that fails leaves it unknown.
+    m_nNextBlockPos = -1;
+    const std::size_t got = Read(BufStart(), static_cast<std::size_t>(m_nBufSize));
+    m_nNextBlockPos = IsOpen() ? m_nBufPos + static_cast<long long>(got) : -1;
+    return got;
+}
+
+int CBufFileVusk::ReadLineView(std::string_view& line) {
+    if (m_bStrMode) return 2;
+    const char* start = nullptr;
+    std::size_t length = 0;
+    if (m_nMaxLine == 0 && TakeWholeLine(start, length)) {
+        line = std::string_view(start, length);
+        return 0;
+    }
+    const int result = ReadLineLimited(m_strLine, m_nMaxLine);
+    line = m_strLine;
+    return result;
+}
+
 int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t maxStore, bool* cut) {
     if (cut) *cut = false;
     if (m_bStrMode) return 2;
     // The common case: an unlimited line that ends inside the buffer is
     // taken in one piece.
-    if (maxLine == 0 && m_pCur && m_pCur < m_pEnd) {
-        char* const end = LineRunEnd(m_pCur, m_pEnd);
-        const bool crEnd = end < m_pEnd && *end == kCr;
-        if (end < m_pEnd && (!crEnd || end + 1 < m_pEnd)) {
-            const auto length = static_cast<std::size_t>(end - m_pCur);
-            if (length > maxStore) {
-                if (cut) *cut = true;
-                line.assign(m_pCur, maxStore);
-            } else {
-                line.assign(m_pCur, length);
-            }
-            m_pCur = end + 1;
-            // CR LF and CR Ctrl-Z end a line as one.
-            if (crEnd && (*m_pCur == kLf || *m_pCur == kCtrlZ)) ++m_pCur;
-            return 0;
+    const char* start = nullptr;
+    std::size_t length = 0;
+    if (maxLine == 0 && TakeWholeLine(start, length)) {
+        if (length > maxStore) {
+            if (cut) *cut = true;
+            length = maxStore;
         }
+        line.assign(start, length);
+        return 0;
     }
     line.clear();
     bool crSeen = false;
@@ -141,8 +173,7 @@ int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t ma
     long long count = 0;
     for (;;) {
         if (m_pCur == m_pEnd) {
-            if (IsOpen()) m_nBufPos = static_cast<int>(GetPosition());
-            std::size_t got = Read(BufStart(), static_cast<std::size_t>(m_nBufSize));
+            const std::size_t got = Refill();
             if (got == 0) {
                 // An empty buffer at the end of the file: GetPos then gives
                 // the file's end, not the old block's end counted twice.
@@ -191,6 +222,7 @@ int CBufFileVusk::GetPos() const {
 
 void CBufFileVusk::SeekTo(int pos) {
     m_nBufPos = pos;
+    m_nNextBlockPos = -1;
     m_pCur = nullptr;
     m_pEnd = nullptr;
     if (!IsOpen()) return;
@@ -205,6 +237,7 @@ void CBufFileVusk::SeekTo(int pos) {
 
 void CBufFileVusk::SyncPos(int mode) {
     char* start = BufStart();
+    m_nNextBlockPos = -1;
     if (mode == 1) {
         if (m_pCur) m_nBufPos += static_cast<int>(m_pCur - start);
         return;

@@ -80,6 +80,10 @@ public:
     // of a longer line is read past without being kept, and *cut tells that
     // it was. A line without an end thus never grows memory.
     int ReadLineBounded(std::string& line, std::size_t maxStore, bool* cut);
+    // The same as ReadLine without a copy: line views the line in the read
+    // buffer when it lies whole there, else in a string of this object. The
+    // view is valid until the next read, seek, open or close.
+    int ReadLineView(std::string_view& line);
 
     // File offset of the next unread byte (meaningful right after ReadLine).
     int GetPos() const;
@@ -88,6 +92,9 @@ public:
     // After the file object was used directly: mode 1 moves the block offset
     // on by the bytes before the cursor; any other mode sets the file back to
     // the block offset and empties the buffer.
+    // Reading goes on where its last block ended: an owner that reads or
+    // seeks the file object itself calls SeekTo, SyncPos or ResetBuf before
+    // the next ReadLine.
     void SyncPos(int mode);
 
     // Append text; WriteLine and WriteRange add CR LF. WriteRange takes the
@@ -148,6 +155,9 @@ protected:
     char* m_pCur = nullptr;  // null: buffer not in use since the last reset
     char* m_pEnd = nullptr;
     int m_nBufPos = 0;
+    // The file offset where the next block is read from, known without
+    // asking the file while only this object's reads moved it; -1 unknown.
+    long long m_nNextBlockPos = -1;
     int m_bEof = 0;
     int m_bNoOutput = 0;
     int m_bStrMode = 0;
@@ -176,6 +186,11 @@ private:
     int OpenWith(const char* name, unsigned flags);
     int ReadLineLimited(std::string& line, int maxLine, std::size_t maxStore = SIZE_MAX,
                         bool* cut = nullptr);
+    // An unlimited line that ends inside the buffer: taken as [start,
+    // start + length) and passed; false (nothing taken) otherwise.
+    bool TakeWholeLine(const char*& start, std::size_t& length);
+    // Reads the next block into the buffer; the bytes read.
+    std::size_t Refill();
     // Stores n bytes made of text followed by CR LF when withLineEnd.
     int Store(std::string_view text, bool withLineEnd);
     // Hands bytes on to the target of the current mode; 0 or -1120.
@@ -185,6 +200,7 @@ private:
     char* BufStart() { return m_pBuf.data(); }
 
     std::string m_strStaged;
+    std::string m_strLine;  // ReadLineView's line when it crosses blocks
     std::string* m_pTarget = nullptr;  // the string text goes to; null: the buffer
     int m_nHolds = 0;
     std::size_t m_nStrFlushed = 0;     // string mode: the text flushed so far

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../platform/scratch_folder.h"
@@ -73,8 +74,9 @@ TEST(BufFileVuskRead, LinesOfFixturesForEveryBufferSize) {
     }
 }
 
-// The lines of bytes as the reading rules give them, a byte at a time.
-std::vector<std::string> ReferenceLines(const std::string& bytes) {
+// The lines of bytes as the reading rules give them, a byte at a time, and
+// where each line's end leaves the reading (into ends when given).
+std::vector<std::string> ReferenceLines(const std::string& bytes, std::vector<int>* ends = nullptr) {
     std::vector<std::string> lines;
     std::string line;
     bool open = false;
@@ -83,6 +85,7 @@ std::vector<std::string> ReferenceLines(const std::string& bytes) {
         if (c == '\n' || c == 0x1A || c == '\r') {
             if (c == '\r' && i + 1 < bytes.size() && (bytes[i + 1] == '\n' || bytes[i + 1] == 0x1A)) ++i;
             lines.push_back(line);
+            if (ends) ends->push_back(static_cast<int>(i + 1));
             line.clear();
             open = false;
         } else {
@@ -90,7 +93,10 @@ std::vector<std::string> ReferenceLines(const std::string& bytes) {
             open = true;
         }
     }
-    if (open) lines.push_back(line);
+    if (open) {
+        lines.push_back(line);
+        if (ends) ends->push_back(static_cast<int>(bytes.size()));
+    }
     return lines;
 }
 
@@ -116,6 +122,22 @@ TEST(BufFileVuskRead, RandomBytesGiveTheLinesOfTheReadingRules) {
             CBufFileVusk file(bufSize);
             ASSERT_NE(file.OpenRead(path.c_str()), 0);
             EXPECT_EQ(ReadAllLines(file), ReferenceLines(bytes));
+            file.Close();
+            // The same lines as views, each followed by the offset its end
+            // leaves; the views of lines that cross blocks as well.
+            std::vector<int> ends;
+            const std::vector<std::string> expectedLines = ReferenceLines(bytes, &ends);
+            ASSERT_NE(file.OpenRead(path.c_str()), 0);
+            std::vector<std::string> viewed;
+            std::vector<int> positions;
+            std::string_view view;
+            while (file.ReadLineView(view) == 0 && viewed.size() <= expectedLines.size()) {
+                viewed.emplace_back(view);
+                positions.push_back(file.GetPos());
+            }
+            EXPECT_EQ(viewed, expectedLines);
+            EXPECT_EQ(positions, ends);
+            EXPECT_EQ(file.ReadLineView(view), 2);
             file.Close();
             // Lines kept to at most 5 bytes: the rest is read past.
             ASSERT_NE(file.OpenRead(path.c_str()), 0);

@@ -2,9 +2,14 @@
 // table file, line types, colours and tints.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "attr_tables.h"
 #include "eps_number.h"
 #include "platform/codepage.h"
+#include "util/number_util.h"
 #include "vostrel_test_env.h"
 
 namespace {
@@ -244,6 +249,41 @@ TEST(Tint, ParseCompareAndFormat) {
     EXPECT_EQ("2147483647", t.FormatValue());
     EXPECT_EQ(1, t.Parse("-99999999999"));
     EXPECT_EQ("-2147483648", t.FormatValue());
+}
+
+// The fields of colour and tint texts are read in one pass; they read as
+// the rule says: blanks and tabs dropped wherever they stand, the rest read
+// as StrToInt reads it. Random texts of signs, digits, white space, commas
+// and other bytes, against that rule applied field by field.
+TEST(Tint, FieldsReadAsBlanksDroppedThenStrToInt) {
+    auto reference = [](std::string_view text, int index) {
+        std::size_t start = 0;
+        for (int i = 0; i < index; ++i) {
+            const std::size_t comma = text.find(',', start);
+            if (comma == std::string_view::npos) return std::optional<int>();
+            start = comma + 1;
+        }
+        std::string field;
+        for (char c : text.substr(start, text.find(',', start) - start))
+            if (c != ' ' && c != '\t') field += c;
+        return std::optional<int>(StrToInt(field));
+    };
+    const char kBytes[] = {' ', '\t', '\r', '\v', ',', '-', '+', 'x', '.', '9', '0', '5', '1'};
+    std::uint64_t seed = 77;
+    for (int round = 0; round < 200000; ++round) {
+        std::string text;
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int length = static_cast<int>((seed >> 33) % 16);
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            text += (seed >> 61) == 0 ? std::string(12, '9') : std::string(1, kBytes[(seed >> 33) % sizeof kBytes]);
+        }
+        CTintTbl t;
+        t.Parse("11,22,33");
+        t.Parse(text);
+        const int kept[] = {11, 22, 33};
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(reference(text, i).value_or(kept[i]), t.Value(i)) << text << " " << i;
+    }
 }
 
 TEST(Gradient, LinesAreCollectedWithLineEnds) {

@@ -310,7 +310,7 @@ TEST(EpsTokens, SplitTagItem) {
         {"", "", "", 0},
     };
     for (const Case& c : cases) {
-        std::string key;
+        std::string_view key;
         int closed = -1;
         std::string_view value = SplitTagItem(key, c.text, closed);
         EXPECT_EQ(c.key, key) << c.text;

@@ -6,9 +6,12 @@
 
 #include <iomanip>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "body_run.h"
 #include "platform/codepage.h"
+#include "util/number_util.h"
 
 namespace {
 
@@ -125,6 +128,10 @@ TEST_F(PageReader, DrawingLinesFillTheRecord) {
         {"empty line and tag inside a polyline add no vertex",
          "PL O\n\n<LA W=1>\n1,1\nPLEND\n",
          "1000 .O...\n1000 .O...\n1000 .O...\n1002 .O... x0=1 y0=1\n100000 .O... x0=1 y0=1\n"},
+        {"polyline point lines: a minus alone is none; a minus or a point before digits, a comma first, a point alone",
+         "PL O\n-\n-.5,1\n,2,3\n.\nPLEND\n",
+         "1000 .O...\n1000 .O...\n1002 .O... x0=-.5 y0=1\n1002 .O... x0=2 y0=3\n1002 .O... x0=.\n"
+         "100000 .O... x0=.\n"},
         // Unlike the reader of old, the rounded rectangle is read whole.
         {"rounded rectangle: options, radii, corner points, drawn at its end",
          "RT AC LC\nR=1.00,2.00,3.00,0.50\n50,0\n70,0\n70,10\n50,10\n50,0\nRTEND\n",
@@ -324,6 +331,32 @@ TEST_F(PageReader, LineEndsAndTheEndOfTheFile) {
     EXPECT_EQ("7", reader.Record().NumberText(CDrawRecord::kX0));
     EXPECT_EQ("10.125", reader.Record().NumberText(CDrawRecord::kY1));
     EXPECT_EQ(10.125, reader.Record().Number(CDrawRecord::kY1));
+    reader.Close();
+
+    // Number texts of every length up to past the ones kept in place, each
+    // after a longer one in the same field, read through the line views
+    // (ReadRecord without a line).
+    std::vector<std::string> tokens;
+    std::string numberLines;
+    for (int n = 40; n >= 1; --n) {
+        std::string token;
+        // Digits that differ from those of the token before at every place.
+        for (int k = 0; k < n; ++k) token += static_cast<char>('0' + (k + 3 * n) % 10);
+        if (n > 2) token[static_cast<std::size_t>(n / 2)] = '.';
+        tokens.push_back(token);
+        numberLines += "L " + token + ",-" + token + " 2,3\n";
+    }
+    WriteFile("lengths.utf", PageText(numberLines));
+    reader.Reset();
+    ASSERT_NE(0, reader.Open("lengths.utf"));
+    for (const std::string& token : tokens) {
+        ASSERT_EQ(1, reader.ReadRecord());
+        EXPECT_EQ(token, reader.Record().NumberText(CDrawRecord::kX0));
+        EXPECT_EQ("-" + token, reader.Record().NumberText(CDrawRecord::kY0));
+        EXPECT_EQ(StrToDbl(token), reader.Record().Number(CDrawRecord::kX0)) << token;
+        reader.ClearFigure();
+    }
+    EXPECT_EQ(0, reader.ReadRecord());
     reader.Close();
 }
 
