@@ -131,8 +131,7 @@ int ConversionCall::WriteBody() {
     int status = 0;
     try {
         try {
-            std::string line;
-            while (m_reader.ReadRecord(line)) {
+            while (m_reader.ReadRecord()) {
                 if (m_writer.WriteRecord(m_reader, m_eps) < 0) {
                     status = kConvertWriterFailed;
                     break;
