@@ -128,7 +128,7 @@ int ReadPatternFile(CInfoLists& lists, const std::string& home) {
     std::string line, key, value;
     int result = 0;
     try {
-        while (file.ReadLine(line) == 0) {
+        while (file.ReadLineWithin(line, CBufFileVusk::kSettingsLineBound) == 0) {
             TrimComment(line);
             if (line == "<ARYLST") {
                 aryLst = std::make_unique<CArayLst>();

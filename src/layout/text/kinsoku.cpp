@@ -54,7 +54,7 @@ int CKinsoku::ReadFile() {
   std::string key;
   std::string value;
   try {
-    while (file.ReadLine(line) == 0) {
+    while (file.ReadLineWithin(line, CBufFileVusk::kSettingsLineBound) == 0) {
       if (SplitKeyVal(line, key, value, ':') != 0) continue;
       if (key == "H")
         AddChars(m_pHead, value);
