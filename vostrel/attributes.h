@@ -84,7 +84,8 @@ public:
     // Results: 0 no option; 1 a colour (colour set); 2 a tint that differs
     // from the last one handed out (tint set); 3 the option asked for a
     // colour that does not exist; 4 for a tint that does not exist or did
-    // not change.
+    // not change. A fill asked for before the page set its area colour (or
+    // tint) is in the page file's start value, white (1).
     int SelectAreaColor(const CColorTbl*& colour, const CTintTbl*& tint);
     // Without an option and with fallback, a line colour cache that is not
     // black becomes black and is handed out (1).

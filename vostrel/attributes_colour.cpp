@@ -41,6 +41,15 @@ int BlackOnce(CColorTbl& cache, const CColorTbl*& colour) {
 
 int CAttriButes::SelectAreaColor(const CColorTbl*& colour, const CTintTbl*& tint) {
     const char option = std::exchange(m_Record.m_cAreaColor, '\0');
+    // A fill asked for before the page set an area colour (or tint) is in
+    // the page file's start value, white: whatever the fill colour in force
+    // is, it was set for something else.
+    if ((option == 'C' && !m_Area.m_pColor) || (option == 'A' && !m_Area.m_pTint)) {
+        static const CColorTbl kWhite(0, 0, 0, 0);
+        if (m_Record.m_TextColorCache.Differs(kWhite)) m_Record.m_TextColorCache.CopyFrom(kWhite);
+        colour = &kWhite;
+        return 1;
+    }
     return Choose(option, m_Area.m_pColor.get(), m_Area.m_pTint.get(), m_Record.m_TextColorCache, m_Record, colour,
                   tint);
 }

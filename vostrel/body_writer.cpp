@@ -124,6 +124,10 @@ int CEpsBodyWriter::WriteRecord(CAttriButes& reader, CEpsFile& body) {
             return 0;
         }
         case kKindPolyline:
+            // A line inside an open polyline that is no vertex (an empty
+            // line, a tag) leaves the kind as the head left it: the path
+            // goes on, one path painted once.
+            if (!reader.Record().TakePolyHead() && m_State.m_nPolyCount != 0) return 0;
             m_State.m_nPolyPaint = WriteDrawState(reader, body, 'A');
             m_State.m_nPolyCount = 1;
             return 0;
@@ -158,6 +162,14 @@ int CEpsBodyWriter::WriteRecord(CAttriButes& reader, CEpsFile& body) {
             if (!m_State.m_nClipGroup) body.WriteLine("q");
             m_State.m_nClipGroup = 1;
             reader.ClearClip();
+            return 0;
+        case kKindClipEnd:
+            // A group whose image never came ends here, so that what
+            // follows is drawn, not clipped away; an image closed it
+            // already otherwise.
+            if (m_State.m_nClipGroup) body.WriteLine("Q");
+            m_State.m_nClipGroup = 0;
+            reader.ClearFigure();
             return 0;
         default:
             // Outside every block a combination of figures can never be
