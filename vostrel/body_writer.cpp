@@ -200,6 +200,8 @@ void CEpsBodyWriter::WriteImage(CAttriButes& reader, CEpsFile& body) {
     body.WriteLine("0 0 0 1 K");
     body.WriteLine(colours == "0 0 0 0 K" ? "1 g" : "0 g");
     reader.SetGrayState(1);
+    reader.NoteFillWritten();
+    reader.NoteStrokeWritten();
     std::string width;
     reader.GetWidthOp(width);
     body.WriteLine(width + " w");

@@ -313,8 +313,8 @@ void CDrawRecord::Clear() {
     m_nImageKind = 0;
     m_TextColorCache.CopyFrom(CColorTbl());
     m_LineColorCache.CopyFrom(CColorTbl());
-    m_bHasTintCache = false;
-    m_TintCache.CopyFrom(CTintTbl());
+    m_FillTint.Forget();
+    m_LineTint.Forget();
     m_dRectRadii = {};
     m_nRectPoints = 0;
 }

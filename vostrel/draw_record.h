@@ -115,12 +115,19 @@ public:
     unsigned char m_nImageKind = 0; // 0 "IN", 1 "IF"/"PF", 2 "IP"
 
     // What was last handed to the writer: fill colour (areas and texts),
-    // line colour, and a copy of the tint (so that a tint changed in place
-    // counts as a new one).
+    // line colour.
     CColorTbl m_TextColorCache;
     CColorTbl m_LineColorCache;
-    bool m_bHasTintCache = false;
-    CTintTbl m_TintCache;
+    // The tint in force for fills (areas and texts) and for lines: a copy
+    // of the tint last handed out (so that a tint changed in place counts
+    // as a new one), forgotten when a colour takes its place.
+    struct TintInForce {
+        bool known = false;
+        CTintTbl tint;
+        void Forget() { known = false; }
+    };
+    TintInForce m_FillTint;
+    TintInForce m_LineTint;
 
     // The rounded rectangle being read: its options are the record's, its
     // corner points slots 0-3.

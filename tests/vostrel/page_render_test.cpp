@@ -29,6 +29,7 @@ constexpr int kInk = 60;      // black, or nearly
 constexpr int kPaper = 235;   // white, or nearly
 
 Probe Dark(const char* what, double x, double y) { return {what, x - 0.5, y - 0.5, x + 0.5, y + 0.5, 0, kInk}; }
+Probe Dark(const char* what, double x0, double y0, double x1, double y1) { return {what, x0, y0, x1, y1, 0, kInk}; }
 Probe White(const char* what, double x, double y) {
     return {what, x - 0.5, y - 0.5, x + 0.5, y + 0.5, kPaper, 255};
 }
@@ -132,6 +133,52 @@ TEST_F(PageRender, MaskGroupsEndAtTheirEnd) {
              "\" EPS 80,80 BL 0 0\nMEND\n" + after,
          {Dark("the image inside the mask", 50, 50), White("the image outside it", 30, 50),
           Dark("the line", 50, 90), Dark("the circle", 60, 30)}},
+    };
+    for (const RenderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectProbes(c.lines, c.probes);
+    }
+}
+
+// A text of size 0 or of a compression ratio 0 has no extent: it leaves
+// the page without an error, and what comes after it prints.
+TEST_F(PageRender, TextsWithoutExtentLeaveThePageWhole) {
+    const std::string after = "<LA W=2>\nL 10,90 90,90\n";
+    const RenderCase cases[] = {
+        {"size 0", "<TA SZ=0>\nT 10,40 文字\n" + after, {Dark("the line after it", 50, 90)}},
+        {"condensed by 0", "<TA CH=C,R=0>\nT 10,40 文字\n" + after, {Dark("the line after it", 50, 90)}},
+        {"flattened by 0", "<TA CH=H,R=0>\nT 10,40 文字\n" + after, {Dark("the line after it", 50, 90)}},
+        {"vertical, condensed by 0", "<TA K=T>\n<TA CH=C,R=0>\nT 10,40 文字\n" + after,
+         {Dark("the line after it", 50, 90)}},
+        {"a text of extent after one without",
+         "<TA SZ=0>\nT 10,40 文字\n<TA SZ=20>\nT 10,40 網\n" + after,
+         {Dark("the second text", 10, 40, 30, 60), Dark("the line after it", 50, 90)}},
+    };
+    for (const RenderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectProbes(c.lines, c.probes);
+    }
+}
+
+// A text of a tint (option TA) prints at its tint, also when texts or
+// figures of other colours come between two of them.
+TEST_F(PageRender, TextTintsPrintAtTheirTint) {
+    const Probe first{"the first tinted text", 5, 40, 25, 60, 100, 160};
+    const Probe third{"the tinted text after it", 65, 40, 85, 60, 100, 160};
+    const RenderCase cases[] = {
+        {"a tint of one half", "<TA SZ=20>\n<TA AM=50>\nT TA 5,40 網\n", {first}},
+        {"tinted, black, tinted", "<TA SZ=20>\n<TA AM=50>\nT TA 5,40 網\nT 35,40 網\nT TA 65,40 網\n",
+         {first, Dark("the black text", 35, 40, 55, 60), third}},
+        {"tinted, a black disc, tinted",
+         "<TA SZ=20>\n<TA AM=50>\nT TA 5,40 網\n<AA CL=0,0,0,100>\nC AC 50,80 5\nT TA 65,40 網\n",
+         {first, Dark("the disc", 50, 80), third}},
+        {"a figure of the same tint after a tinted text",
+         "<TA SZ=20>\n<TA AM=50>\nT TA 5,40 網\n<AA AM=50>\nC AA 50,80 5\n",
+         {first, {"the disc", 49, 79, 51, 81, 100, 160}}},
+        {"a tinted figure after a black text",
+         "<AA AM=50>\nC AA 20,80 5\n<TA SZ=20>\nT 35,40 網\nC AA 80,80 5\n",
+         {{"the first disc", 19, 79, 21, 81, 100, 160}, Dark("the black text", 35, 40, 55, 60),
+          {"the second disc", 79, 79, 81, 81, 100, 160}}},
     };
     for (const RenderCase& c : cases) {
         SCOPED_TRACE(c.name);
