@@ -130,6 +130,7 @@ int OpenDataFile(CBufFileVusk& data, const char* path, std::string& first) {
     if (!data.OpenRead(path ? path : "")) return kJobOpenError;
     try {
         if (data.ReadLine(first) != 0) return kJobNoFirstLine;
+        SkipByteOrderMark(first);
     } catch (const platform::FileException&) {
         return kJobNoFirstLine;
     }

@@ -283,14 +283,16 @@ TEST_F(Job, ExplicitFoldersForPatternControlFileAndPages) {
               ReadFile(m_dir / "out" / "PageUp.utf"));
 }
 
-TEST_F(Job, ArylstLookupsServeTheirOwnCall) {
+TEST_F(Job, ArylstLookupsLastForTheLoad) {
+    EXPECT_EQ(0, Run("P2|S2\r\nD.def|A01|x\r\n", 1));
     // Through the ARYLST "LIST" the first name plays no part.
     WriteFile(m_dir / "job.txt", "whatever|LIST\r\nD.def|A01|x\r\n");
     ASSERT_EQ(0, EpsVusk(Path("job.txt").c_str(), 1, m_hdc, Home().c_str(), "", "", ""));
-    EXPECT_EQ(1u, TheFakes().runs.size());
-    // A later UlvaneVusk job looks names up directly again.
-    EXPECT_EQ(-3, Run("whatever|LIST\r\nD.def|A01|x\r\n", 1));
-    EXPECT_EQ(0, Run("P2|S2\r\nD.def|A01|x\r\n", 1));
+    EXPECT_EQ(2u, TheFakes().runs.size());
+    // Later UlvaneVusk jobs look names up through the ARYLST records too:
+    // a sheet's own name is no ARYLST name.
+    EXPECT_EQ(0, Run("whatever|LIST\r\nD.def|A01|x\r\n", 1));
+    EXPECT_EQ(-3, Run("P2|S2\r\nD.def|A01|x\r\n", 1));
 }
 
 TEST_F(Job, ZovPatternFileServesTheFirstPass) {
