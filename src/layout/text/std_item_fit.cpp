@@ -155,6 +155,7 @@ int CStdItem::OutputItem() {
         continue;
       }
       CDblPoint at = composer.LinePos(textPos);
+      if (result == CLineComposer::kDone) AlignJoinedLine(&at, dir);
       if (HasOwnPos()) {
         // The lines keep their steps from the first, which stands at the
         // item's own position.
@@ -220,6 +221,10 @@ int CStdItem::OutputItem() {
       if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;
       OutputLine(at.x, at.y, composer, prefix, lineStart, pos);
       composer.PlaceGaiji(g_OutFile, at);
+      if (result == CLineComposer::kDone) {
+        // A continuation written next goes on where the text ended.
+        if (CContAtr* cont = m_records.GetContAtr()) cont->SetOutEnd(composer.RunEnd(g_OutFile, at));
+      }
       if (result == CLineComposer::kDone && !blank) {
         line.pos = at;
         WritePostStr(line);
@@ -256,6 +261,22 @@ int CStdItem::OutputItem() {
   if (tagsWritten) composer.CloseInlineStyle(g_OutFile);
   if (m_pIllegal1) m_pIllegal1->applied = 0;
   return 0;
+}
+
+void CStdItem::AlignJoinedLine(CDblPoint* at, char dir) const {
+  const CContAtr* cont = m_records.GetContAtr();
+  if (!cont || !IsContAligned()) return;
+  // The last line and the continuations joining it are aligned as one
+  // line: an end-aligned line moves back by what joins it, a centred one
+  // by half of it.
+  const double extra = cont->GetJoinAlong() - cont->GetEndPos();
+  if (extra <= 1e-9) return;
+  const bool half = dir == 'T' ? m_cTextPos[0] == 'M' : m_cTextPos[1] == 'C';
+  const double shift = half ? extra / 2 : extra;
+  if (dir == 'T')
+    at->y += shift;
+  else
+    at->x -= shift;
 }
 
 int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
