@@ -292,6 +292,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     m_bSplitLine = false;
   }
   m_bPieceNext = false;
+  m_bEmptyPiece = false;
   m_dPieceShift = 0.0;
   m_nLFUsed = 0;
   m_nLastLine = 0;
@@ -544,6 +545,16 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         i = charStart;
         lineHasChar = false;
         continue;
+      }
+      if ((charStart <= start || m_nCharCnt == 0) && m_dPieceOfs > kEps) {
+        // A later piece of the line (after an inline style change or a
+        // font switch) whose first character has no room: the line ends
+        // where the piece's text begins, and what the piece opened (its
+        // style, its tags) goes on at the next line.
+        m_pItem->UnmarkGaijiFrom(charStart);
+        breakPos = charStart;
+        m_bEmptyPiece = true;
+        break;
       }
       if (charStart <= start || m_nCharCnt == 0) {
         // Not even one character fits: an empty line, which the caller

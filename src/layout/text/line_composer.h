@@ -118,6 +118,10 @@ class CLineComposer {
   // it to the line position of a start-aligned line.
   double GetPieceShift() const { return m_dPieceShift; }
   bool IsSpread() const { return m_bSpread; }
+  // The last call ended the line at the start of a later piece, whose
+  // first character had no room: nothing of it is written, the line is
+  // complete and the next one starts there.
+  bool IsEmptyPiece() const { return m_bEmptyPiece; }
 
   // --- what the item and the tests read ------------------------------------------
   double GetCurLen() const { return m_CurLlen; }
@@ -316,6 +320,7 @@ class CLineComposer {
   // current piece moves along for the spreading of the pieces before it.
   bool m_bSplitLine = false;
   bool m_bPieceNext = false;
+  bool m_bEmptyPiece = false;
   double m_dSplitLen = 0.0;
   int m_nSplitChars = 0;
   int m_nCharsBefore = 0;

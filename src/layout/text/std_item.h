@@ -289,6 +289,9 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
  private:
   friend class CStdItemTest;
   void Init();
+  // Reports the value as not fitting its item (level 999 with the item,
+  // its style and the value); Overflow answers -999 after it.
+  void ReportOverflow();
   int Overflow();
   // Output: the last line moved by the continuations that join it
   // (IsContAligned).
