@@ -294,6 +294,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   m_bPieceNext = false;
   m_bEmptyPiece = false;
   m_dPieceShift = 0.0;
+  m_nLineNo = m_CurLno;
   m_nLFUsed = 0;
   m_nLastLine = 0;
   m_bRightAlignMark = false;
@@ -576,6 +577,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       }
       if (hasSpacing) width += spacing;
       m_CurLlen = width;
+      // The characters the step pulled in or pushed out count with the line
+      // they stand on.
+      if (endPos > charStart)
+        m_nCharCnt += CountMbChars(text.substr(charStart, endPos - charStart));
+      else if (endPos < charStart)
+        m_nCharCnt -= CountMbChars(text.substr(endPos, charStart - endPos));
       breakPos = endPos;
       if (m_bGroup) m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
       m_pItem->UnmarkGaijiFrom(breakPos);

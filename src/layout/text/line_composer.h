@@ -238,6 +238,9 @@ class CLineComposer {
   double m_dMaxLen = 0.0;
   int m_nStartLines = 0;
   int m_CurLno = 1;
+  // The number of the line (or piece of a line) composed last, 1 for the
+  // first: m_CurLno has gone on to the next line when a line ends.
+  int m_nLineNo = 1;
   int m_nCharCnt = 0;
   int m_nColSteps = 0;
   bool m_bColumnPending = false;

@@ -146,6 +146,7 @@ int CLineComposer::WholeText(std::string_view text, int* pos, int* end, bool pie
                              m_dCondRate, spacing, 0, same);
   }
   // One line, one character high.
+  m_nLineNo = 1;
   m_CurLno = 2;
   m_dAcrossUsed = m_dAcrossTotal = m_dLastPitch = m_dCharAcross;
   const double tolerance = GetLimitCalcMode() == 1 ? 0.01 : m_dTolerance;

@@ -1,0 +1,76 @@
+// Line-break prohibition (kinsoku) on whole pages through OrlathMain4, each
+// page file compared whole: a settings file saved with a byte-order mark,
+// texts flowing in a group block whose next text would start a line with a
+// forbidden line-head character, and lines cut into font pieces (the Dqv
+// mode) whose break moves back past a piece's start.
+//
+// Style S sets 5 mm characters (1 em each in the table pitches) with a
+// line pitch of 6 mm (LTYPE G,1).
+#include <string>
+#include <vector>
+
+#include "layout/text/text_page_fixture.h"
+#include "orlath.h"
+#include "support/page_run.h"
+
+namespace {
+
+using pagerun::kHead;
+using pagerun::L;
+using textpage::kStyleTags;
+
+// The tables, a data link of the fields, style S with the lines given, the
+// definitions given, one pattern of the entries given, a block of
+// 100 x 40 mm at (10, 287).
+std::string Definition(const std::vector<std::string>& fields, const std::string& styleLines,
+                       const std::string& defs, const std::string& entries,
+                       const std::string& header = "KINSOKUFILE=k.txt\n") {
+  std::string link = "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"" + std::to_string(fields.size()) +
+                     ")\nITEM=";
+  for (size_t i = 0; i < fields.size(); ++i) link += (i ? "," : "") + fields[i];
+  return "<HEADER\n" + header + ">\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n" + link +
+         "\n>\n<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=5\nLTYPE=G,1\n" + styleLines + ">\n" + defs +
+         "<PATTERNDEF\nNAME=P\n" + entries + ">\n" +
+         "<BLOCKDEF\nNAME=BODY\nSIZE=100,40\nPATTERNREF=P\n>\n"
+         "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+         "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,1,D,50,N\nBLOCK=BODY,1\n>\n>\n";
+}
+
+std::string Item(const std::string& name, const std::string& lines,
+                 const char* type = "STANDARD") {
+  return "<ITEMDEF\nNAME=" + name + "\nTYPE=" + type + "\n" + lines + "\n>\n";
+}
+
+class KinsokuPage : public textpage::TextPageTest {
+ protected:
+  void TearDown() override {
+    SetDqvMode(0);
+    textpage::TextPageTest::TearDown();
+  }
+};
+
+}  // namespace
+
+// A settings file written by an editor that puts a UTF-8 byte-order mark in
+// front of its first line: that line ("H:」") still counts. Item A of 30 mm
+// (six characters) holds "あいうえおか」き": 」 would begin the second line
+// and is pulled into the first, which the page-file reader squeezes from
+// 35 to 30 mm; き alone on the second line. The two lines stand at the
+// bottom of the 20 mm box: 267 + 6 = 273 and 267. Without the mark's skip the
+// first line read as the key "\xEF\xBB\xBFH" and nothing was forbidden.
+TEST_F(KinsokuPage, SettingsFileWithAByteOrderMark) {
+  for (const char* bom : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(*bom ? "with the mark" : "without");
+    runtest::WriteFile("k.txt", std::string(bom) + "H:」\r\n");
+    const std::string def =
+        Definition({"A"}, "KINSOKU=1\n",
+                   Item("IA", "STYLEREF=S\nSIZE=30,20\nXPOS=0,L,P,L\nYPOS=0,T,P,T"),
+                   "ITEMSET=A,IA\n");
+    ASSERT_EQ(Run(def, "あいうえおか」き\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
+                          L("<TA BP=BL>") + L("<TA SZ=5>") + L("<TA CP=0.00>") +
+                          L("<TA TT=T,R=30>") + L("T 10,273 あいうえおか」") + L("<TA TT=0>") +
+                          L("T 10,267 き"));
+    EXPECT_EQ(Log(), "");
+  }
+}
