@@ -154,6 +154,12 @@ TEST_F(TextWriterTest, StateOperatorsFollowTheirChanges) {
     }
 }
 
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 struct RunCase {
     const char* name;
     std::string text;
@@ -170,6 +176,10 @@ TEST_F(TextWriterTest, RunWalkerStopsAtTheEndOfTheText) {
         {"a backslash as the last byte", "a\\", false, {{0, "(a\\\\) Tx"}}},
         {"vertical: letters, kanji, letters", "ab\x88\xEA" "c", true,
          {{2, "() Tx"}, {1, "(ab) Tx"}, {2, "(\\210\\352) Tx"}, {1, "(c) Tx"}}},
+        {"a long text in strings of 4,096 bytes", std::string(5000, 'a'), false,
+         {{0, "(" + std::string(4096, 'a') + ") Tx"}, {0, "(" + std::string(904, 'a') + ") Tx"}}},
+        {"a long vertical text: the string after a cut needs no font line", Repeat("\x88\xEA", 2049), true,
+         {{0, "(" + Repeat("\\210\\352", 2048) + ") Tx"}, {0, "(\\210\\352) Tx"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
