@@ -141,3 +141,31 @@ TEST_F(FigurePage, SearchFoldersEndingInASlash) {
                   L(runtest::Cp932("レコード番号=2-------------P002.utf")));
   }
 }
+
+// The proof of BOXMODE 1 (EPSCNVT 16) with SCALEMODE 1: an EPS figure of
+// 25.4 x 50.8 mm fitted into a box of 40 x 40 mm whose lower-left corner is
+// (20, 237) is 20 x 40 mm. The frame and the file name stand on the box
+// itself whatever the insertion base puts the figure: centred (MC) the
+// figure starts at x 30, at the top right (TR) at 40, at the lower left
+// (BL) at 20, and the frame is the box each time.
+TEST_F(FigurePage, ProofFrameOfTheBoxModeIsTheItemsBox) {
+  runtest::WriteFile("tall.eps",
+                     "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 144\n%%EndComments\n"
+                     "0 0 m\n72 0 l\n72 144 l\nf\n%%EOF\n");
+  const std::string frame = L("<TA TT=0>") + L("<LA W=0.2>") + L("PL C LC") + L("20,237") +
+                            L("60,237") + L("60,277") + L("20,277") + L("20,237") + L("PLEND") +
+                            L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=BL>") +
+                            L("<TA SZ=2.5>") + L("T 20,237 tall.eps");
+  for (const char* placed : {"INSBASE=MC\nXPOS=20,L,P,L\nYPOS=-50,B,P,T\n",
+                             "INSBASE=TR\nXPOS=60,R,P,L\nYPOS=-10,T,P,T\n",
+                             "INSBASE=BL\nXPOS=60,R,P,L\nYPOS=-10,T,P,T\n"}) {
+    SCOPED_TRACE(placed);
+    ASSERT_EQ(Run(Definition("CAD,EPS", std::string("SIZE=40,40\nBOXMODE=1\nSCALEMODE=1\n") + placed,
+                             "EPSCNVT=16\n"),
+                  "tall.eps\n"),
+              0)
+        << Log();
+    EXPECT_EQ(Page(), kHead + frame);
+    EXPECT_EQ(Log(), "");
+  }
+}
