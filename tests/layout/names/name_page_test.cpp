@@ -101,3 +101,27 @@ TEST_F(NamePage, NextNameThatNamesNoItemIsReported) {
     EXPECT_EQ(Log(), runtest::Cp932(c.report));
   }
 }
+
+// A name too long for its 10 mm box is reported, under ERRMODE 1000, with
+// its composed value, the whole line in CP932: the spacing codes that the
+// jidori pattern 60 puts between the characters are shown as blanks, as a
+// name without them (type 1, ideographic spaces) always was.
+TEST_F(NamePage, OverflowLineOfANameWithSpacingCodesIsCp932) {
+  struct Case {
+    const char* type;
+    const char* record;
+    const char* value;
+  } cases[] = {
+      {"NTYPE=60\n", "鬼頭,儀太郎,\n", "鬼 頭　儀 太 郎"},
+      {"NTYPE=1\n", "山田,太郎,\n", "山　田　太　郎"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string def = NameDef(std::string(c.type) + "SIZE=10,5\nNEXTNAME=M\n",
+                                    "ERRMODE=1000\nJIDORIFILE=names_jidori.txt\n");
+    EXPECT_EQ(RunName(def, c.record), 0);
+    EXPECT_EQ(Log(), runtest::Cp932(std::string("［項目オーバーフロー］レコード番号:1, DBITEM:S, "
+                                                "ITEMDEF:S, STYLE:SN, 項目値:") +
+                                    c.value + "\r\n"));
+  }
+}
