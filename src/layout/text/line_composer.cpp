@@ -531,6 +531,30 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (!(runOpen && runKept) && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
       m_CurLlen -= adv;
       --m_nCharCnt;
+      if ((charStart <= start || m_nCharCnt == 0) && m_bGroup) {
+        if (const size_t kept = GroupKeepLineHead(text, charStart); kept > charStart) {
+          // A character that may not begin a line stays after the text
+          // before, at the end of its line.
+          m_CurLlen += adv + (hasSpacing ? spacing : 0.0);
+          ++m_nCharCnt;
+          for (size_t k = i; k < kept;) {
+            double p = 0.0;
+            size_t n = 1;
+            GetCharPitch(text, k, m_strFont.c_str(), m_cDir, &p, &n);
+            m_CurLlen += p * m_dCharAdv + (hasSpacing ? spacing : 0.0);
+            ++m_nCharCnt;
+            k += std::max<size_t>(n, 1);
+          }
+          breakPos = kept;
+          m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
+          size_t lfLen = 0;
+          if (breakPos < text.size() && Escape(text, breakPos, &lfLen, false) == kEscLF) {
+            consumedLF = lfLen;
+            m_nLFUsed = 1;
+          }
+          break;
+        }
+      }
       if ((charStart <= start || m_nCharCnt == 0) && m_bGroup && GroupWrap()) {
         // The item before filled the line: the text begins on the next.
         m_pItem->UnmarkGaijiFrom(charStart);

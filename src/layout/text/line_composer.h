@@ -184,6 +184,11 @@ class CLineComposer {
   void GroupLineStart();
   void GroupPlaceLine();
   bool GroupWrap();
+  // The end of the characters at at that may not begin a line (the
+  // style's line-head rule), at itself when there are none: a text whose
+  // first character would begin the flow's next line keeps them on the
+  // line before.
+  size_t GroupKeepLineHead(std::string_view text, size_t at) const;
   void GroupTextEnd(double lineTop, double pitch, bool endedAtLF);
   // The tume dump of one squeezed line.
   void DumpTume(char ttype) const;

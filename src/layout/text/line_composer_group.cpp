@@ -5,6 +5,7 @@
 // the end of the text is reported back to the block. In output the lines
 // stand at the flow's origin, each at its depth below the top of the flow.
 #include "layout/text/cdb_txt_style.h"
+#include "layout/text/kinsoku.h"
 #include "layout/text/line_composer.h"
 #include "layout/text/std_item.h"
 
@@ -50,6 +51,13 @@ bool CLineComposer::GroupWrap() {
   m_dStartLen = 0.0;
   GroupPlaceLine();
   return true;
+}
+
+size_t CLineComposer::GroupKeepLineHead(std::string_view text, size_t at) const {
+  const int mode = m_pStyle->GetKinsoku() & (CKinsoku::kModeLineHead | CKinsoku::kModeSecondHead);
+  if (!(mode & CKinsoku::kModeLineHead) || !g_pKinsoku || at >= text.size()) return at;
+  const int kept = g_pKinsoku->AdjustBreak(mode, text, at, at);
+  return kept > 0 && static_cast<size_t>(kept) > at ? static_cast<size_t>(kept) : at;
 }
 
 void CLineComposer::GroupTextEnd(double lineTop, double pitch, bool endedAtLF) {

@@ -74,3 +74,49 @@ TEST_F(KinsokuPage, SettingsFileWithAByteOrderMark) {
     EXPECT_EQ(Log(), "");
   }
 }
+
+namespace {
+
+// Text items IA, IB and IC of style S flowing in the block item BK
+// (GTYPE 2, ITEMGAP 2, 30 x 20 mm, its top-left corner at (15, 282)): IA at
+// BK's top-left corner, IB after IA, IC after IB.
+std::string FlowDefinition() {
+  auto item = [](const char* name, const char* pos) {
+    return Item(name, std::string("STYLEREF=S\nSIZE=30,20\n") + pos);
+  };
+  return Definition({"A", "B", "C"}, "KINSOKU=11\n",
+                    item("IA", "XPOS=0,L,P,L\nYPOS=0,T,P,T") +
+                        item("IB", "XPOS=0,L,A,R\nYPOS=0,T,A,T") +
+                        item("IC", "XPOS=0,L,B,R\nYPOS=0,T,B,T") +
+                        Item("BK",
+                             "XPOS=5,L,P,L\nYPOS=-5,T,P,T\nSIZE=30,20\nGTYPE=2\nITEMGAP=2\n"
+                             "<ITEMLINE\nITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n>",
+                             "BLOCK"),
+                    "BLKITEM=BK\n");
+}
+
+}  // namespace
+
+// A text that would begin a line of the flow with a forbidden line-head
+// character keeps that character on the line before, after the text that
+// filled it, as kinsoku keeps it inside one text; the page-file reader
+// squeezes it into the room left. Lines stand 6 mm apart from the top of
+// the flow (282): bottoms at 277 and 271.
+//   "あいうえお" 0-25, "」かき" from 27: 」 (27-32) passes the 30 mm and
+//   would start the next line: it stays at 27, squeezed to 3 mm; かき and
+//   さ go on at the next line's start. It was "」かき" / "さ" on line 2.
+//   "あいうえ" 0-20, "か" 22-27, "、さし" from 29: 、 stays at 29 squeezed
+//   to 1 mm; さし starts the next line.
+TEST_F(KinsokuPage, FlowKeepsALineHeadCharacterOnTheLineBefore) {
+  runtest::WriteFile("k.txt", "H:」、\r\n");
+  ASSERT_EQ(Run(FlowDefinition(), "あいうえお,」かき,さ\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あいうえお") + L("<TA TT=T,R=3>") +
+                        L("T 42,277 」") + L("<TA TT=0>") + L("T 15,271 かき") +
+                        L("T 27,271 さ"));
+  EXPECT_EQ(Log(), "");
+  ASSERT_EQ(Run(FlowDefinition(), "あいうえ,か,、さし\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あいうえ") + L("T 37,277 か") +
+                        L("<TA TT=T,R=1>") + L("T 44,277 、") + L("<TA TT=0>") +
+                        L("T 15,271 さし"));
+  EXPECT_EQ(Log(), "");
+}
