@@ -308,6 +308,14 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     return kDone;
   }
   if (start == 0 && m_pItem->GetUserType() == 1 && UserSplit(text) < 0) return -1;
+  // Font pieces end where the whole line ends, found at the line's first
+  // piece.
+  size_t knownBreak = kNoBreak;
+  if (pieceMode) {
+    if (m_nPieceBreak == kNoBreak || start < m_nPieceLineStart || start >= m_nPieceBreak)
+      FindPieceBreak(text, prefix, start);
+    knownBreak = m_nPieceBreak;
+  }
   m_nCharCnt = 0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
   if (m_bGroup) GroupLineStart();
@@ -361,6 +369,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const bool extras = userSplit >= 0 || specStyle || pieceMode;
 
   for (;;) {
+    if (i >= knownBreak) {
+      breakPos = knownBreak;
+      consumedLF = m_nPieceBreakLF;
+      m_nLFUsed = m_nPieceLFUsed;
+      break;
+    }
     if (i >= text.size()) {
       breakPos = text.size();
       break;
@@ -507,6 +521,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     ++m_nCharCnt;
     lineHasChar = true;
 
+    if (knownBreak != kNoBreak) {
+      // The break is known: the characters up to it stand on the line.
+      prevChar = charStart;
+      if (hasSpacing) m_CurLlen += spacing;
+      continue;
+    }
     if (runOpen && runKept && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
       if (!m_bNotBreak2) {
         restart();

@@ -120,3 +120,35 @@ TEST_F(KinsokuPage, FlowKeepsALineHeadCharacterOnTheLineBefore) {
                         L("T 15,271 さし"));
   EXPECT_EQ(Log(), "");
 }
+
+// SetDqvMode(2) cuts each line where the font class changes (FONTE 2: the
+// Latin letters are a piece of their own), and the line's break is decided
+// on the whole line as the fit decides it: 「 may not end a line, so the
+// break before え moves back past the start of the piece 「えお」か to the
+// end of ABC. Item A of 20 mm, 4 mm characters (in font 1 A 2.41 mm, B
+// and C 3 mm). The pieces broke one by one, and the first line ended with
+// 「 (squeezed), the second began with えお.
+TEST_F(KinsokuPage, FontPiecesBreakWhereTheWholeLineBreaks) {
+  runtest::WriteFile("fonts.tbl", "1:MINCHO_N,MINCHO,IPAMincho\r\n2:GOTHIC_N,GOTHIC,IPAGothic\r\n");
+  runtest::WriteFile("k.txt", "T:「\r\n");
+  const std::string def =
+      Definition({"A"}, "KINSOKU=11\nFONTE=2\nCSIZE=4\n",
+                 Item("IA", "STYLEREF=S\nSIZE=20,20\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL"),
+                 "ITEMSET=A,IA\n");
+  const std::string tags = L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
+                           L("<TA SZ=4>");
+  // Without the Dqv mode: one piece a line.
+  ASSERT_EQ(Run(def, "あいうABC「えお」かき\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + tags + L("<TA F_E=2>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                        L("T 10,287 あいうABC") + L("T 10,279 「えお」か") + L("T 10,271 き"));
+  EXPECT_EQ(Log(), "");
+  // In the Dqv mode ABC is set in font "2_E" (2 mm a letter here): あいう
+  // and ABC end at 18 mm, 「 would end at 22, within the 2 mm a line may
+  // pass its 20.
+  SetDqvMode(2);
+  ASSERT_EQ(Run(def, "あいうABC「えお」かき\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + tags + L("<TA CP=0.00>") + L("<TA TT=0>") + L("T 10,287 あいう") +
+                        L("<TA F=2_E>") + L("T 22,287 ABC") + L("<TA F=1>") +
+                        L("T 10,279 「えお」か") + L("T 10,271 き"));
+  EXPECT_EQ(Log(), "");
+}
