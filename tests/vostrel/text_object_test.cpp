@@ -130,6 +130,23 @@ TEST_F(TextWriterTest, StateOperatorsFollowTheirChanges) {
              "0 Ts\n100 100 Tz\n1 TV\n" + kFirstA + "0 Ta\n" + kFirstB + "0 Tt\n0 Tc\n(a) Tx\nTO\n0 To\n" + tp +
              "\n0 Tv\nTP\n0 Tr\n(a) Tx\nTO\n"},
         {"empty text: no strings", "T 25.4,25.4 \n", FirstText(tp, "")},
+        {"tinted text: its tint and no gray line; the same tint again stays in force",
+         "<TA AM=50>\nT TA 25.4,25.4 a\nT TA 25.4,25.4 b\n",
+         "0 To\n50 k\n" + tp + "\n0 Tv\nTP\n0 Tr\n0 O\n" + kFontH + "0 Ts\n100 100 Tz\n1 TV\n" + kFirstA +
+             "0 Ta\n" + kFirstB + "0 Tt\n0 Tc\n(a) Tx\nTO\n0 To\n" + tp +
+             "\n0 Tv\nTP\n0 Tr\n0 O\n0 Ts\n1 TV\n0 Ta\n(b) Tx\nTO\n"},
+        {"tinted text after a black one: the tint written again",
+         "<TA AM=50>\nT TA 25.4,25.4 a\nT 25.4,25.4 b\nT TA 25.4,25.4 c\n",
+         "0 To\n50 k\n" + tp + "\n0 Tv\nTP\n0 Tr\n0 O\n" + kFontH + "0 Ts\n100 100 Tz\n1 TV\n" + kFirstA +
+             "0 Ta\n" + kFirstB + "0 Tt\n0 Tc\n(a) Tx\nTO\n0 To\n0 0 0 1 k\n0 g\n" + tp +
+             "\n0 Tv\nTP\n0 Tr\n0 O\n0 Ts\n1 TV\n0 Ta\n(b) Tx\nTO\n" +
+             "0 To\n50 k\n" + tp + "\n0 Tv\nTP\n0 Tr\n0 O\n0 Ts\n1 TV\n0 Ta\n(c) Tx\nTO\n"},
+        {"a line after an outlined text is stroked black again, not in the outline's white",
+         "<TA TR=0.254,CL=0,0,0,0>\nL 0,0 25.4,0\nT 25.4,25.4 a\nL 0,0 25.4,0\n",
+         "0 0 m\n0 0 0 1 K\n72 0 L\nS\n0 To\n0 0 0 1 k\n0 g\n" + tp + "\n0 Tv\nTP\n2 Tr\n0 O\n0.72 w\n1 G\n" +
+             kFontH + "0 Ts\n100 100 Tz\n1 TV\n" + kFirstA + "0 Ta\n" + kFirstB +
+             "0 Tt\n0 Tc\n(a) Tx\nTO\n0 To\n" + tp + "\n0 Tv\nTP\n0 Tr\n(a) Tx\nTO\n" +
+             "0 0 m\n0.2835 w\n0 0 0 1 K\n72 0 L\nS\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
