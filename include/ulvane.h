@@ -43,7 +43,8 @@ typedef struct OrlathDeviceContext* HDC;
 ULVANE_API int UlvaneVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName,
                           const char* epsFile, const char* title);
 /* As UlvaneVusk, the pattern and sheet found through the ARYLST records
-   named by the second name of the first line (for this call only). */
+   named by the second name of the first line; from this call on, every job
+   of the load looks them up so. */
 ULVANE_API int EpsVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName,
                        const char* epsFile, const char* title);
 /* As UlvaneVusk with the pattern file zovptrn.dat (first pass only). */
