@@ -152,3 +152,24 @@ TEST_F(KinsokuPage, FontPiecesBreakWhereTheWholeLineBreaks) {
                         L("T 10,279 「えお」か") + L("T 10,271 き"));
   EXPECT_EQ(Log(), "");
 }
+
+// The same for a continuation (LASTITEM) that goes on after its related
+// text: A "あいうえおかきくけこさ" ends at 55 of its 60 mm (x 10 to 65), B
+// goes on 3 mm after it; its 」 (58-63) passes the line and stays there,
+// squeezed to 2 mm; かき begin the line below. It was "」かき" on the line
+// below.
+TEST_F(KinsokuPage, ContinuationKeepsALineHeadCharacterAfterTheRelatedText) {
+  runtest::WriteFile("k.txt", "H:」\r\n");
+  const std::string def = Definition(
+      {"A", "B"}, "KINSOKU=1\n",
+      Item("IA", "STYLEREF=S\nSIZE=60,12\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL",
+           "STANDARD,TOP") +
+          Item("IB", "STYLEREF=S\nSIZE=60,12\nLASTITEM=A,Y,3,0", "STANDARD,CONT"),
+      "ITEMSET=A,IA\nITEMSET=B,IB\n");
+  ASSERT_EQ(Run(def, "あいうえおかきくけこさ,」かき\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
+                        L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                        L("T 10,287 あいうえおかきくけこさ") + L("<TA TT=T,R=2>") +
+                        L("T 68,287 」") + L("<TA TT=0>") + L("T 10,281 かき"));
+  EXPECT_EQ(Log(), "");
+}
