@@ -93,6 +93,13 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_nStartLines = lines;
   m_dStartOfs = start.x;
   m_dAcrossUsed = start.y;
+  // A continuation's first line shares the far edge (the bottom) of the
+  // related item's last line.
+  m_bContStart = m_pItem->IsLastItem() != 0;
+  if (m_bContStart) m_dAcrossUsed = std::max(0.0, start.y - m_dCharAcross);
+  m_dAcrossStart = m_dAcrossUsed;
+  m_bContWrapped = m_bContFirst = m_bTextEnd = false;
+  m_dFirstLineEnd = -1.0;
   m_dContLimit = (m_pItem->IsContItem() || m_pItem->IsLastItem()) ? m_pItem->GetContLimitValue()
                                                                  : 0.0;
   m_strLF = m_pItem->GetLFChar();
@@ -285,7 +292,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     m_bSplitLine = false;
   }
   m_bPieceNext = false;
+  m_bEmptyPiece = false;
   m_dPieceShift = 0.0;
+  m_nLineNo = m_CurLno;
   m_nLFUsed = 0;
   m_nLastLine = 0;
   m_bRightAlignMark = false;
@@ -307,6 +316,14 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     return kDone;
   }
   if (start == 0 && m_pItem->GetUserType() == 1 && UserSplit(text) < 0) return -1;
+  // Font pieces end where the whole line ends, found at the line's first
+  // piece.
+  size_t knownBreak = kNoBreak;
+  if (pieceMode) {
+    if (m_nPieceBreak == kNoBreak || start < m_nPieceLineStart || start >= m_nPieceBreak)
+      FindPieceBreak(text, prefix, start);
+    knownBreak = m_nPieceBreak;
+  }
   m_nCharCnt = 0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
   if (m_bGroup) GroupLineStart();
@@ -360,6 +377,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const bool extras = userSplit >= 0 || specStyle || pieceMode;
 
   for (;;) {
+    if (i >= knownBreak) {
+      breakPos = knownBreak;
+      consumedLF = m_nPieceBreakLF;
+      m_nLFUsed = m_nPieceLFUsed;
+      break;
+    }
     if (i >= text.size()) {
       breakPos = text.size();
       break;
@@ -506,6 +529,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     ++m_nCharCnt;
     lineHasChar = true;
 
+    if (knownBreak != kNoBreak) {
+      // The break is known: the characters up to it stand on the line.
+      prevChar = charStart;
+      if (hasSpacing) m_CurLlen += spacing;
+      continue;
+    }
     if (runOpen && runKept && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
       if (!m_bNotBreak2) {
         restart();
@@ -530,12 +559,47 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (!(runOpen && runKept) && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
       m_CurLlen -= adv;
       --m_nCharCnt;
-      if ((charStart <= start || m_nCharCnt == 0) && m_bGroup && GroupWrap()) {
+      if ((charStart <= start || m_nCharCnt == 0) && StartsAfterOtherText()) {
+        if (const size_t kept = KeepLineHead(text, charStart); kept > charStart) {
+          // A character that may not begin a line stays after the text
+          // before, at the end of its line.
+          m_CurLlen += adv + (hasSpacing ? spacing : 0.0);
+          ++m_nCharCnt;
+          for (size_t k = i; k < kept;) {
+            double p = 0.0;
+            size_t n = 1;
+            GetCharPitch(text, k, m_strFont.c_str(), m_cDir, &p, &n);
+            m_CurLlen += p * m_dCharAdv + (hasSpacing ? spacing : 0.0);
+            ++m_nCharCnt;
+            k += std::max<size_t>(n, 1);
+          }
+          breakPos = kept;
+          if (m_bGroup) m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
+          size_t lfLen = 0;
+          if (breakPos < text.size() && Escape(text, breakPos, &lfLen, false) == kEscLF) {
+            consumedLF = lfLen;
+            m_nLFUsed = 1;
+          }
+          break;
+        }
+      }
+      if ((charStart <= start || m_nCharCnt == 0) &&
+          ((m_bGroup && GroupWrap()) || (m_bContStart && ContWrap()))) {
         // The item before filled the line: the text begins on the next.
         m_pItem->UnmarkGaijiFrom(charStart);
         i = charStart;
         lineHasChar = false;
         continue;
+      }
+      if ((charStart <= start || m_nCharCnt == 0) && m_dPieceOfs > kEps) {
+        // A later piece of the line (after an inline style change or a
+        // font switch) whose first character has no room: the line ends
+        // where the piece's text begins, and what the piece opened (its
+        // style, its tags) goes on at the next line.
+        m_pItem->UnmarkGaijiFrom(charStart);
+        breakPos = charStart;
+        m_bEmptyPiece = true;
+        break;
       }
       if (charStart <= start || m_nCharCnt == 0) {
         // Not even one character fits: an empty line, which the caller
@@ -557,6 +621,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       }
       if (hasSpacing) width += spacing;
       m_CurLlen = width;
+      // The characters the step pulled in or pushed out count with the line
+      // they stand on.
+      if (endPos > charStart)
+        m_nCharCnt += CountMbChars(text.substr(charStart, endPos - charStart));
+      else if (endPos < charStart)
+        m_nCharCnt -= CountMbChars(text.substr(endPos, charStart - endPos));
       breakPos = endPos;
       if (m_bGroup) m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
       m_pItem->UnmarkGaijiFrom(breakPos);
@@ -594,23 +664,16 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
 
   if (!forced) {
     const bool remains = !ended;
-    if (!m_pItem->IsContItem()) {
-      if (remains && m_pStyle->IsMaxLine(m_CurLno - 1)) {
-        restart();
-        m_dAcrossUsed = usedBefore;
-        m_CurLlen = entryLen;
-        *pos = *end = static_cast<int>(start);
-        return kNoFit;
-      }
-    } else {
-      if ((m_dContLimit != 0.0 && m_dStartOfs + m_CurLlen > m_dContLimit + kEps) ||
-          (remains && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines))) {
-        restart();
-        m_dAcrossUsed = usedBefore;
-        m_CurLlen = entryLen;
-        *pos = *end = static_cast<int>(start);
-        return kNoFit;
-      }
+    // The line count of a continuation counts the related item's lines
+    // above its first line (m_nStartLines, 0 for other items).
+    if ((m_pItem->IsContItem() && m_dContLimit != 0.0 &&
+         m_dStartOfs + m_CurLlen > m_dContLimit + kEps) ||
+        (remains && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines))) {
+      restart();
+      m_dAcrossUsed = usedBefore;
+      m_CurLlen = entryLen;
+      *pos = *end = static_cast<int>(start);
+      return kNoFit;
     }
   }
 
@@ -643,6 +706,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   }
 
   ++m_CurLno;
+  if (m_CurLno == 2) m_dFirstLineEnd = m_CurLlen;
   if (m_nRubyState != 0) m_nRubyState = 2;
   if (consumedLF && ended) m_nRubyState = 1;
   m_nLastLine = ended ? 1 : 0;
@@ -652,6 +716,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   *pos = static_cast<int>(breakPos);
   *end = static_cast<int>(next);
   if (ended) {
+    // A closing line feed ends the text at the start of the next line.
+    m_bTextEnd = true;
+    m_dEndAlong = consumedLF ? 0.0 : m_CurLlen;
+    m_dEndAcross = consumedLF ? m_dAcrossUsed + m_dCharAcross : m_dAcrossUsed;
+    m_nEndLine = m_CurLno - 1 + m_nStartLines + (consumedLF ? 1 : 0);
     m_nRubyState = 0;
     if (m_bGroup) GroupTextEnd(usedBefore, pitch, consumedLF != 0);
     if (m_bTip) {
@@ -693,6 +762,7 @@ void CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
 
 void CLineComposer::NextLineStep() {
   m_bPieceNext = false;
+  m_bContFirst = false;
   if (m_bColumnPending) {
     m_bColumnPending = false;
     return;
@@ -724,9 +794,23 @@ void CLineComposer::Finish(int result) {
   }
   if (columns) along += m_dColOfs;
   m_pItem->SetComposedSize(CDblPoint(along, across));
-  if (CContAtr* cont = m_pItem->GetItemRecords()->GetContAtr();
-      cont && m_pItem->IsContPos()) {
-    cont->SetEnd(m_dStartOfs + m_CurLlen, m_CurLno + m_nStartLines - 1);
+  if (CContAtr* cont = m_pItem->GetItemRecords()->GetContAtr()) {
+    // Where the text ended, for a continuation to go on there; without
+    // text, where its first line would stand.
+    if (m_bTextEnd) {
+      cont->SetEndAcross(m_dEndAcross);
+      cont->SetEnd(m_dEndAlong, m_nEndLine);
+    } else {
+      cont->SetEndAcross(m_dAcrossUsed + m_dCharAcross);
+      cont->SetEnd(m_CurLlen, m_nStartLines + 1);
+    }
+    cont->SetOnRelatedLine(m_bContStart && !m_bContWrapped && m_bTextEnd &&
+                           m_nEndLine == m_nStartLines + 1);
+    if (m_bContStart && m_bTextEnd) {
+      // The related item's last line and block are aligned with this text.
+      if (!m_bContWrapped) m_pItem->WidenContItem(m_dFirstLineEnd, 0);
+      m_pItem->WidenContItem(m_dEndAcross, 1);
+    }
   }
   // A box whose size is free takes the text's, for this record.
   m_pItem->SetFreeExtent(tate ? across : along, 1);
@@ -744,6 +828,13 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
   CDblPoint composed;
   m_pItem->GetComposedSize(&composed);
   const bool tate = m_cDir == 'T';
+  // A continuation that goes on below the last line makes the block of
+  // lines deeper: the item and its continuations are aligned as one.
+  if (const CContAtr* cont = m_pItem->GetItemRecords()->GetContAtr();
+      cont && area == m_pItem && cont->GetJoinAcross() > cont->GetEndAcross() + kEps) {
+    double& blockAcross = tate ? composed.x : composed.y;
+    blockAcross = std::max(blockAcross, cont->GetJoinAcross());
+  }
   if (!tate) {
     const double block = composed.y > 0 ? std::min(composed.y, size.y) : m_dCharAcross;
     double firstBottom;  // the bottom of the first line
@@ -778,6 +869,20 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
   m_ptLine = m_ptStart;
   m_dLineAcross = m_dCharAcross;
   m_dColOfs = 0.0;
+  // A continuation: its first line starts where the related item's output
+  // ended, else (the related item wrote nothing) its lines stand the
+  // start depth below the top of the block.
+  m_bContFirst = false;
+  if (m_bContStart && area == m_pItem) {
+    CDblPoint first;
+    if (m_pItem->GetContOutStart(&first)) {
+      m_bContFirst = true;
+      m_ptContFirst = first;
+      (tate ? m_ptLine.x : m_ptLine.y) = tate ? first.x : first.y;
+    } else {
+      (tate ? m_ptLine.x : m_ptLine.y) -= m_dAcrossStart;
+    }
+  }
 }
 
 CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
@@ -800,6 +905,18 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
       case 'R': p.x += m_dLineAcross; break;
       case 'C': p.x += m_dLineAcross / 2; break;
       default: break;
+    }
+  }
+  if (m_bContFirst) {
+    // The first line of a continuation (the run of it composed last) goes
+    // on after the related text, whatever the alignment along.
+    const double run = m_CurLlen - m_dStartLen - m_dPieceOfs;
+    if (!tate) {
+      const double x0 = m_ptContFirst.x + m_dPieceOfs;
+      p.x = textPos[1] == 'R' ? x0 + run : textPos[1] == 'C' ? x0 + run / 2 : x0;
+    } else {
+      const double y0 = m_ptContFirst.y - m_dPieceOfs;
+      p.y = textPos[0] == 'B' ? y0 - run : textPos[0] == 'M' ? y0 - run / 2 : y0;
     }
   }
   return p;

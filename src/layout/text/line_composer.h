@@ -66,6 +66,10 @@ class CLineComposer {
   CDblPoint LinePos(const char textPos[2]) const;
   // Moves the line start to the next line.
   void NextLinePos();
+  // Output: the page point where the run just written at at (the base
+  // point of the line or piece) ends along, at the line's far edge across
+  // (its bottom; vertical: its left edge).
+  CDblPoint RunEnd(const COutFileVusk& writer, const CDblPoint& at) const;
   // Output mode: writes the pending inline-style tags.
   int WritePendingTags(COutFileVusk& writer);
   // Output mode, after the item's last line: an inline style still open
@@ -114,6 +118,10 @@ class CLineComposer {
   // it to the line position of a start-aligned line.
   double GetPieceShift() const { return m_dPieceShift; }
   bool IsSpread() const { return m_bSpread; }
+  // The last call ended the line at the start of a later piece, whose
+  // first character had no room: nothing of it is written, the line is
+  // complete and the next one starts there.
+  bool IsEmptyPiece() const { return m_bEmptyPiece; }
 
   // --- what the item and the tests read ------------------------------------------
   double GetCurLen() const { return m_CurLlen; }
@@ -169,6 +177,11 @@ class CLineComposer {
   int UserSplit(std::string_view text);
   // Bytes left of a value-dependent style run at i (0 outside one).
   size_t SpecStyleRun(std::string_view text, size_t i);
+  // Font pieces (output in the Dqv mode): the break of the line that
+  // begins at start, as the fit breaks it, composed whole on a copy
+  // (m_nPieceBreak; kNoBreak when the copy finds none).
+  void FindPieceBreak(std::string_view text, const std::string& prefix, size_t start);
+  static constexpr size_t kNoBreak = std::string_view::npos;
   // Output: the line cut at the inline-style change at byte at, measured
   // whole (m_dSplitLen, m_nSplitChars).
   void MeasureSplitLine(std::string_view text, size_t at);
@@ -185,6 +198,22 @@ class CLineComposer {
   void GroupPlaceLine();
   bool GroupWrap();
   void GroupTextEnd(double lineTop, double pitch, bool endedAtLF);
+  // A continuation's first line that has no room left after the related
+  // text for a single character begins at the line start below (true when
+  // moved; once).
+  bool ContWrap();
+  // The line is the first of a text that starts after another text on
+  // the same line (the flow of a group block, a continuation after its
+  // related text) and has not yet moved to the line below.
+  bool StartsAfterOtherText() const;
+  // The end of the characters at at that may not begin a line (the
+  // style's line-head rule), at itself when there are none: such a text
+  // whose first character would begin the next line keeps them on the
+  // line before, after the other text.
+  size_t KeepLineHead(std::string_view text, size_t at) const;
+  // The start of the run written last along the line and its drawn
+  // length (the writer's spreading attribute applied).
+  CDblPoint RunStart(const COutFileVusk& writer, const CDblPoint& at, double* drawn) const;
   // The tume dump of one squeezed line.
   void DumpTume(char ttype) const;
   void AppendTag(char letter, bool after);
@@ -223,6 +252,9 @@ class CLineComposer {
   double m_dMaxLen = 0.0;
   int m_nStartLines = 0;
   int m_CurLno = 1;
+  // The number of the line (or piece of a line) composed last, 1 for the
+  // first: m_CurLno has gone on to the next line when a line ends.
+  int m_nLineNo = 1;
   int m_nCharCnt = 0;
   int m_nColSteps = 0;
   bool m_bColumnPending = false;
@@ -277,6 +309,12 @@ class CLineComposer {
   // the character before, the last piece's length, the line length before
   // it and its character count.
   int m_flgDiffFont = 0;
+  // The line the pieces belong to: where it begins and ends, the line feed
+  // consumed at its end and whether it ended at one.
+  size_t m_nPieceLineStart = 0;
+  size_t m_nPieceBreak = kNoBreak;
+  size_t m_nPieceBreakLF = 0;
+  int m_nPieceLFUsed = 0;
   int m_nCharClass = 0;
   int m_nPrevClass = 0;
   int m_bTip = 0;
@@ -305,6 +343,7 @@ class CLineComposer {
   // current piece moves along for the spreading of the pieces before it.
   bool m_bSplitLine = false;
   bool m_bPieceNext = false;
+  bool m_bEmptyPiece = false;
   double m_dSplitLen = 0.0;
   int m_nSplitChars = 0;
   int m_nCharsBefore = 0;
@@ -313,6 +352,24 @@ class CLineComposer {
   // of the line end.
   double m_dLoopLen = 0.0;
   int m_nLoopChars = 0;
+  // A continuation (a last item): its lines start m_dAcrossStart below
+  // the top of the related item's lines, the first after the related
+  // text; whether that line moved to the line start below; in output the
+  // page point where the first line starts (m_bContFirst while it is
+  // composed).
+  bool m_bContStart = false;
+  bool m_bContWrapped = false;
+  double m_dAcrossStart = 0.0;
+  bool m_bContFirst = false;
+  CDblPoint m_ptContFirst;
+  // Where the text ended: along the last line, the depth of that line's
+  // far edge, the line's number counted with the lines before the item's
+  // start; and where the first line ended along.
+  bool m_bTextEnd = false;
+  double m_dEndAlong = 0.0;
+  double m_dEndAcross = 0.0;
+  int m_nEndLine = 0;
+  double m_dFirstLineEnd = -1.0;
   // The item flows in a group block; its first line moved to the next.
   bool m_bGroup = false;
   bool m_bGroupWrapped = false;

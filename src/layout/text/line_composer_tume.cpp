@@ -86,7 +86,7 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   if (ttype == 'T' || ttype == 'K') {
     // 4. Fixed-length lines, except a line ended by a line feed and the
     // last of several lines when it is not too long.
-    if (endsAtLF || (m_CurLno > 2 && m_nLastLine && lineLen <= m_Llimit)) return clear();
+    if (endsAtLF || (m_nLineNo > 1 && m_nLastLine && lineLen <= m_Llimit)) return clear();
     if (split)
       SetPieceTume(writer, ttype, style.GetFixedLen() - m_dStartLen);
     else
@@ -173,7 +173,7 @@ void CLineComposer::DumpTume(char ttype) const {
   out += static_cast<char>('0' + m_nLFUsed);
   out += ']';
   integer(" m_flgLastChar=[", g_PrgMode.m_nChkLastChar);
-  integer(" m_CurLno=[", m_CurLno);
+  integer(" m_CurLno=[", m_nLineNo);
   integer(" m_nLastLine=[", m_nLastLine);
   integer(" m_flgDiffFont=[", m_flgDiffFont);
   fixed2(" m_dTiplen=[", m_dTiplen);

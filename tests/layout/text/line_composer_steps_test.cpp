@@ -107,11 +107,11 @@ TEST_F(LineComposer, TumeDumpLine) {
   } cases[] = {
       {"", "あいうえおか.", "1 T 30 32.5 +dump",
        "] m_CurLlen=[32.50] m_Llimit=[30.00] Ttype=[ ] m_nLFUsed=[0] m_flgLastChar=[0] "
-       "m_CurLno=[2] m_nLastLine=[1] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[-0.42] "
+       "m_CurLno=[1] m_nLastLine=[1] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[-0.42] "
        "m_nTipCnt=[0] m_dTiplenTotal=[0.00]"},
       {"TTYPE=T,30\n", "あいう", "1 T 30 15 +dump",
        "] m_CurLlen=[15.00] m_Llimit=[30.00] Ttype=[T] m_nLFUsed=[0] m_flgLastChar=[0] "
-       "m_CurLno=[2] m_nLastLine=[1] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[7.50] "
+       "m_CurLno=[1] m_nLastLine=[1] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[7.50] "
        "m_nTipCnt=[0] m_dTiplenTotal=[0.00]"},
   };
   for (const Case& c : cases) {
