@@ -378,8 +378,8 @@ TEST_F(Job, OverlongLinesAreNotHeld) {
     ASSERT_EQ(0, Run("P2|S2\r\n" + overlong + "\r\nD.def|A02|b\r\n", 1));
     ASSERT_EQ(1u, TheFakes().runs.size());
     EXPECT_EQ("A02|b", TheFakes().runs[0].controlText);
-    EXPECT_EQ((std::vector<std::string>{"MakeMidFile", Cp932("テキストが不正です"), Home() + "UTF\\A02.utf",
-                                        "D.def", Cp932("ファイルサイズ=") + "30"}),
+    EXPECT_EQ((std::vector<std::string>{"MakeMidFile", Cp932("テキストが不正です"), Cp932("定義名なし"),
+                                        Home() + "UTF\\A02.utf", "D.def", Cp932("ファイルサイズ=") + "30"}),
               LogLines());
 
     // NAME=P2 followed by blanks past the bound: the pattern has no name.
