@@ -133,6 +133,8 @@ void CLineComposer::SetArea(const CDblPoint& size) {
   m_CurLlen = m_dStartLen = 0.0;
   m_dAcrossUsed = 0.0;
   m_dColOfs = 0.0;
+  // Each area counts its own lines.
+  m_CurLno = 1;
 }
 
 void CLineComposer::AdjustCondense() {
@@ -618,13 +620,16 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const double usedBefore = m_dAcrossUsed;
   m_dAcrossUsed += pitch;
 
+  // The style's line count reached with text left: the line is kept and
+  // the text goes on in the next area of a NEXT chain (each area counts
+  // its own lines); without one the text does not fit. The line count of
+  // a continuation counts the related item's lines above its first line
+  // (m_nStartLines, 0 for other items).
+  const bool lastLine =
+      !forced && !ended && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines) != 0;
   if (!forced) {
-    const bool remains = !ended;
-    // The line count of a continuation counts the related item's lines
-    // above its first line (m_nStartLines, 0 for other items).
-    if ((m_pItem->IsContItem() && m_dContLimit != 0.0 &&
-         m_dStartOfs + m_CurLlen > m_dContLimit + kEps) ||
-        (remains && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines))) {
+    if (m_pItem->IsContItem() && m_dContLimit != 0.0 &&
+        m_dStartOfs + m_CurLlen > m_dContLimit + kEps) {
       restart();
       m_dAcrossUsed = usedBefore;
       m_CurLlen = entryLen;
@@ -687,9 +692,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     }
     return kDone;
   }
-  if (!forced && m_pStyle->GetMaxLines() > 0 && m_CurLno > m_pStyle->GetMaxLines()) {
-    return kMaxLines;
-  }
+  if (lastLine) return kMaxLines;
   return kLine;
 }
 

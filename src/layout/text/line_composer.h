@@ -46,7 +46,8 @@ class CLineComposer {
 
   // Prepares for the item: size is the box size, mode 0 measuring, 1 output.
   void Setup(const CDblPoint& size, int mode);
-  // The next area of a NEXT chain.
+  // The next area of a NEXT chain: its room, its own line count, lines
+  // from its start.
   void SetArea(const CDblPoint& size);
   // Composes one line from byte *pos of text; see the results above.
   int NextLine(std::string_view text, const std::string& prefix, int* pos, int* end, int mode);
