@@ -248,6 +248,12 @@ class CLineComposer {
 
   CDblPoint m_ptLine;
   CDblPoint m_ptStart;
+  // Columns: how much smaller the first column's room is (its offset,
+  // page x and y), the room across of the other columns, and where their
+  // first lines start.
+  CDblPoint m_ColReduce;
+  double m_dColAcross = 0.0;
+  CDblPoint m_ptColStart;
   // The extent across that the start point gave the lines: LinePos aligns
   // a line's top or middle (its right edge or middle when vertical) there.
   double m_dLineAcross = 0.0;
