@@ -328,6 +328,14 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     return kDone;
   }
   if (start == 0 && m_pItem->GetUserType() == 1 && UserSplit(text) < 0) return -1;
+  // Font pieces end where the whole line ends, found at the line's first
+  // piece.
+  size_t knownBreak = kNoBreak;
+  if (pieceMode) {
+    if (m_nPieceBreak == kNoBreak || start < m_nPieceLineStart || start >= m_nPieceBreak)
+      FindPieceBreak(text, prefix, start);
+    knownBreak = m_nPieceBreak;
+  }
   m_nCharCnt = 0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
   if (m_bGroup) GroupLineStart();
@@ -381,6 +389,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const bool extras = userSplit >= 0 || specStyle || pieceMode;
 
   for (;;) {
+    if (i >= knownBreak) {
+      breakPos = knownBreak;
+      consumedLF = m_nPieceBreakLF;
+      m_nLFUsed = m_nPieceLFUsed;
+      break;
+    }
     if (i >= text.size()) {
       breakPos = text.size();
       break;
@@ -527,6 +541,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     ++m_nCharCnt;
     lineHasChar = true;
 
+    if (knownBreak != kNoBreak) {
+      // The break is known: the characters up to it stand on the line.
+      prevChar = charStart;
+      if (hasSpacing) m_CurLlen += spacing;
+      continue;
+    }
     if (runOpen && runKept && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
       if (!m_bNotBreak2) {
         restart();
@@ -551,6 +571,30 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (!(runOpen && runKept) && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
       m_CurLlen -= adv;
       --m_nCharCnt;
+      if ((charStart <= start || m_nCharCnt == 0) && StartsAfterOtherText()) {
+        if (const size_t kept = KeepLineHead(text, charStart); kept > charStart) {
+          // A character that may not begin a line stays after the text
+          // before, at the end of its line.
+          m_CurLlen += adv + (hasSpacing ? spacing : 0.0);
+          ++m_nCharCnt;
+          for (size_t k = i; k < kept;) {
+            double p = 0.0;
+            size_t n = 1;
+            GetCharPitch(text, k, m_strFont.c_str(), m_cDir, &p, &n);
+            m_CurLlen += p * m_dCharAdv + (hasSpacing ? spacing : 0.0);
+            ++m_nCharCnt;
+            k += std::max<size_t>(n, 1);
+          }
+          breakPos = kept;
+          if (m_bGroup) m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
+          size_t lfLen = 0;
+          if (breakPos < text.size() && Escape(text, breakPos, &lfLen, false) == kEscLF) {
+            consumedLF = lfLen;
+            m_nLFUsed = 1;
+          }
+          break;
+        }
+      }
       if ((charStart <= start || m_nCharCnt == 0) &&
           ((m_bGroup && GroupWrap()) || (m_bContStart && ContWrap()))) {
         // The item before filled the line: the text begins on the next.

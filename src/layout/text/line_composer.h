@@ -178,6 +178,11 @@ class CLineComposer {
   int UserSplit(std::string_view text);
   // Bytes left of a value-dependent style run at i (0 outside one).
   size_t SpecStyleRun(std::string_view text, size_t i);
+  // Font pieces (output in the Dqv mode): the break of the line that
+  // begins at start, as the fit breaks it, composed whole on a copy
+  // (m_nPieceBreak; kNoBreak when the copy finds none).
+  void FindPieceBreak(std::string_view text, const std::string& prefix, size_t start);
+  static constexpr size_t kNoBreak = std::string_view::npos;
   // Output: the line cut at the inline-style change at byte at, measured
   // whole (m_dSplitLen, m_nSplitChars).
   void MeasureSplitLine(std::string_view text, size_t at);
@@ -198,6 +203,15 @@ class CLineComposer {
   // text for a single character begins at the line start below (true when
   // moved; once).
   bool ContWrap();
+  // The line is the first of a text that starts after another text on
+  // the same line (the flow of a group block, a continuation after its
+  // related text) and has not yet moved to the line below.
+  bool StartsAfterOtherText() const;
+  // The end of the characters at at that may not begin a line (the
+  // style's line-head rule), at itself when there are none: such a text
+  // whose first character would begin the next line keeps them on the
+  // line before, after the other text.
+  size_t KeepLineHead(std::string_view text, size_t at) const;
   // The start of the run written last along the line and its drawn
   // length (the writer's spreading attribute applied).
   CDblPoint RunStart(const COutFileVusk& writer, const CDblPoint& at, double* drawn) const;
@@ -302,6 +316,12 @@ class CLineComposer {
   // the character before, the last piece's length, the line length before
   // it and its character count.
   int m_flgDiffFont = 0;
+  // The line the pieces belong to: where it begins and ends, the line feed
+  // consumed at its end and whether it ended at one.
+  size_t m_nPieceLineStart = 0;
+  size_t m_nPieceBreak = kNoBreak;
+  size_t m_nPieceBreakLF = 0;
+  int m_nPieceLFUsed = 0;
   int m_nCharClass = 0;
   int m_nPrevClass = 0;
   int m_bTip = 0;

@@ -7,6 +7,7 @@
 // A continuation (a last item) whose first line has no room after the
 // related text moves to the line start below in the same way.
 #include "layout/text/cdb_txt_style.h"
+#include "layout/text/kinsoku.h"
 #include "layout/text/line_composer.h"
 #include "layout/text/std_item.h"
 
@@ -52,6 +53,18 @@ bool CLineComposer::GroupWrap() {
   m_dStartLen = 0.0;
   GroupPlaceLine();
   return true;
+}
+
+bool CLineComposer::StartsAfterOtherText() const {
+  if (m_dStartLen <= kEps || m_dPieceOfs > kEps) return false;
+  return (m_bGroup && !m_bGroupWrapped) || (m_bContStart && !m_bContWrapped && m_CurLno == 1);
+}
+
+size_t CLineComposer::KeepLineHead(std::string_view text, size_t at) const {
+  const int mode = m_pStyle->GetKinsoku() & (CKinsoku::kModeLineHead | CKinsoku::kModeSecondHead);
+  if (!(mode & CKinsoku::kModeLineHead) || !g_pKinsoku || at >= text.size()) return at;
+  const int kept = g_pKinsoku->AdjustBreak(mode, text, at, at);
+  return kept > 0 && static_cast<size_t>(kept) > at ? static_cast<size_t>(kept) : at;
 }
 
 void CLineComposer::GroupTextEnd(double lineTop, double pitch, bool endedAtLF) {

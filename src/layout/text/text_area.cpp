@@ -34,7 +34,15 @@ int CdbTextArea::SetAreaRef(CdbRelArea* area) {
     if (text->m_pMcol) m_pMcol = SettingCopy(*text->m_pMcol);
     m_dContLimit = text->m_dContLimit;
   }
+  // An axis the definition does not position keeps the item's own
+  // relation, and with it the item's own base point on that axis.
+  char own[2];
+  GetAlign(own);
+  const bool keepX = !area->GetRelation(0) && GetRelation(0);
+  const bool keepY = !area->GetRelation(1) && GetRelation(1);
   area->CopyAreaTo(this);
+  if (keepX) SetHAlign(own[1]);
+  if (keepY) SetVAlign(own[0]);
   return 1;
 }
 
