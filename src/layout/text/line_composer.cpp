@@ -67,10 +67,20 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_flgDiffFont = DiffFonts(sizeJ, sizeE, sizeN);
 
   m_pMcol = m_pItem->GetMcol();
-  if (m_pMcol) m_pMcol->AdjustSize(m_pItem, &usable);
+  // Columns: every composition goes through them from the first. The
+  // first column of a record may be smaller by its offset: the fit records
+  // the room it had, the output finds it there.
+  const CDblPoint whole = usable;
+  if (m_pMcol) {
+    m_pMcol->Rewind();
+    m_pMcol->AdjustSize(m_pItem, &usable);
+    if (mode == 0) m_pMcol->Record(m_pItem, CDblPoint(), usable);
+  }
+  m_ColReduce.SetXY(std::max(0.0, whole.x - usable.x), std::max(0.0, whole.y - usable.y));
+  m_dColAcross = tate ? whole.x : whole.y;
   double fixedLen = 0.0;
   if (m_pMcol && m_pMcol->GetCount() > 1) {
-    fixedLen = m_pMcol->GetColumnWidth();
+    fixedLen = m_pMcol->GetColumnWidth() - (tate ? m_ColReduce.y : m_ColReduce.x);
   } else if (style.HasFixedLen()) {
     fixedLen = style.GetFixedLen();
   }
@@ -135,6 +145,8 @@ void CLineComposer::SetArea(const CDblPoint& size) {
   m_CurLlen = m_dStartLen = 0.0;
   m_dAcrossUsed = 0.0;
   m_dColOfs = 0.0;
+  // Each area counts its own lines.
+  m_CurLno = 1;
 }
 
 void CLineComposer::AdjustCondense() {
@@ -670,13 +682,16 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const double usedBefore = m_dAcrossUsed;
   m_dAcrossUsed += pitch;
 
+  // The style's line count reached with text left: the line is kept and
+  // the text goes on in the next area of a NEXT chain (each area counts
+  // its own lines); without one the text does not fit. The line count of
+  // a continuation counts the related item's lines above its first line
+  // (m_nStartLines, 0 for other items).
+  const bool lastLine =
+      !forced && !ended && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines) != 0;
   if (!forced) {
-    const bool remains = !ended;
-    // The line count of a continuation counts the related item's lines
-    // above its first line (m_nStartLines, 0 for other items).
-    if ((m_pItem->IsContItem() && m_dContLimit != 0.0 &&
-         m_dStartOfs + m_CurLlen > m_dContLimit + kEps) ||
-        (remains && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines))) {
+    if (m_pItem->IsContItem() && m_dContLimit != 0.0 &&
+        m_dStartOfs + m_CurLlen > m_dContLimit + kEps) {
       restart();
       m_dAcrossUsed = usedBefore;
       m_CurLlen = entryLen;
@@ -703,6 +718,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // counted there.
     ++m_nColSteps;
     m_dColOfs += m_pMcol->GetPitch();
+    // The columns after the first have their whole room.
+    m_Llimit = m_pMcol->GetColumnWidth();
+    m_dAcrossLimit = m_dColAcross;
     m_dAcrossTotal = std::max(m_dAcrossTotal, usedBefore);
     m_dAcrossUsed = 0.0;
     m_CurLlen = m_dStartLen;
@@ -739,9 +757,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     }
     return kDone;
   }
-  if (!forced && m_pStyle->GetMaxLines() > 0 && m_CurLno > m_pStyle->GetMaxLines()) {
-    return kMaxLines;
-  }
+  if (lastLine) return kMaxLines;
   return kLine;
 }
 
@@ -874,9 +890,21 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
     }
     m_ptStart.SetXY(firstLeft, y);
   }
-  m_ptLine = m_ptStart;
   m_dLineAcross = m_dCharAcross;
   m_dColOfs = 0.0;
+  // The first column of a record smaller by its offset begins that much
+  // further along and across; the later columns at the top of the box.
+  m_ptColStart = m_ptStart;
+  if (area == m_pItem && m_pMcol) {
+    if (tate) {
+      m_ptStart.x -= m_ColReduce.x;
+      m_ptStart.y -= m_ColReduce.y;
+    } else {
+      m_ptStart.x += m_ColReduce.x;
+      m_ptStart.y -= m_ColReduce.y;
+    }
+  }
+  m_ptLine = m_ptStart;
   // A continuation: its first line starts where the related item's output
   // ended, else (the related item wrote nothing) its lines stand the
   // start depth below the top of the block.
@@ -942,7 +970,7 @@ void CLineComposer::NextLinePos() {
     m_ptLine.x -= m_dLastPitch;
   else
     m_ptLine.y -= m_dLastPitch;
-  if (m_dAcrossUsed == 0.0) m_ptLine = m_ptStart;  // a new column starts at the top
+  if (m_dAcrossUsed == 0.0) m_ptLine = m_ptColStart;  // a new column starts at the top
 }
 
 int CLineComposer::WritePendingTags(COutFileVusk& writer) {

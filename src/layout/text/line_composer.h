@@ -46,7 +46,8 @@ class CLineComposer {
 
   // Prepares for the item: size is the box size, mode 0 measuring, 1 output.
   void Setup(const CDblPoint& size, int mode);
-  // The next area of a NEXT chain.
+  // The next area of a NEXT chain: its room, its own line count, lines
+  // from its start.
   void SetArea(const CDblPoint& size);
   // Composes one line from byte *pos of text; see the results above.
   int NextLine(std::string_view text, const std::string& prefix, int* pos, int* end, int mode);
@@ -271,6 +272,12 @@ class CLineComposer {
 
   CDblPoint m_ptLine;
   CDblPoint m_ptStart;
+  // Columns: how much smaller the first column's room is (its offset,
+  // page x and y), the room across of the other columns, and where their
+  // first lines start.
+  CDblPoint m_ColReduce;
+  double m_dColAcross = 0.0;
+  CDblPoint m_ptColStart;
   // The extent across that the start point gave the lines: LinePos aligns
   // a line's top or middle (its right edge or middle when vertical) there.
   double m_dLineAcross = 0.0;
