@@ -95,6 +95,8 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_Llimit = fixedLen != 0.0 ? fixedLen : along;
   m_dAcrossLimit = across;
   GroupSetup();
+  m_bTumeLimited = !m_bGroup && style.HasFixedLen() && style.GetTumeLimit() &&
+                   m_Llimit == style.GetFixedLen();
 
   m_dTolerance = (m_pItem->GetFlags() & CStdItem::kTumeOff) ? 0.01 : m_dCharAdv / 2;
   if (const int kind = m_pItem->GetTumeKind(m_cDir)) style.SetTumeKind(static_cast<char>(kind));
@@ -563,7 +565,13 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         break;
       }
     }
-    if (!(runOpen && runKept) && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
+    // A line of a fixed length with a limit per gap ends where squeezing
+    // it to that length would take more than the limit allows.
+    const bool over = m_bTumeLimited && m_nCharCnt > 1
+                          ? m_CurLlen - m_Llimit > kEps &&
+                                !m_pStyle->IsTumeAllowed(m_CurLlen, m_Llimit, m_nCharCnt - 1)
+                          : m_CurLlen - m_Llimit > m_dTolerance + kEps;
+    if (!(runOpen && runKept) && over) {
       m_CurLlen -= adv;
       --m_nCharCnt;
       if ((charStart <= start || m_nCharCnt == 0) && StartsAfterOtherText()) {
@@ -929,6 +937,13 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
       case 'C': p.x += m_dLineAcross / 2; break;
       default: break;
     }
+  }
+  if (const double ofs = TtypeOffset(); ofs != 0.0) {
+    // Moved in from the end the line is aligned at (a centred line stays).
+    if (!tate)
+      p.x += textPos[1] == 'R' ? -ofs : textPos[1] == 'C' ? 0.0 : ofs;
+    else
+      p.y -= textPos[0] == 'B' ? -ofs : textPos[0] == 'M' ? 0.0 : ofs;
   }
   if (m_bContFirst) {
     // The first line of a continuation (the run of it composed last) goes

@@ -81,6 +81,12 @@ class CLineComposer {
   // the rules applied (the attribute may still be cleared), else 0. The
   // squeezed lines of the last three rules are appended to "tumeinfo.log".
   int SetTume(COutFileVusk& writer);
+  // How far a line of a fixed-length style (TTYPE) moves in from its
+  // start: a short first line of TTYPE T is centred in the length (half
+  // the room left); TTYPE K spreads a line with as much room before its
+  // first and after its last character as between two of them (the room
+  // left over the characters plus one). 0 for other lines.
+  double TtypeOffset() const;
   // Once per item: the font-metric corrections of the style's sizes.
   void ApplyFontMetrics();
   // Font class of the character of clen bytes at i: 1 Japanese (multi-byte
@@ -261,6 +267,10 @@ class CLineComposer {
   double m_dAcrossLimit = 0.0;
   double m_dColOfs = 0.0;
   double m_dTolerance = 0.0;
+  // The lines have the style's fixed length (TTYPE) and a limit of the
+  // squeeze per gap, which decides where a line ends instead of the
+  // tolerance.
+  bool m_bTumeLimited = false;
   double m_CurLlen = 0.0;
   double m_dAcrossUsed = 0.0;
   double m_dAcrossTotal = 0.0;
