@@ -26,6 +26,7 @@ enum : int {
     kLevelError = 100,        // errors from here on answer -level
     kLevelOverflowKeep = 998, // item overflow, written at its own level
     kLevelOverflow = 999,     // item overflow, written at level 99
+    kLevelRecordsLeft = 1225, // records of the data after the last page number
 };
 
 // Page-loop codes an execution error turns into by ERRMODE.

@@ -214,6 +214,9 @@ int MakePages()
     std::string name;
     for (;;) {
         int r = g_pRootPage->NextOutName(name);
+        // Past the last page number the run ends; what the range leaves of
+        // the data is reported, never dropped unseen.
+        if (r == 1) return g_pRootPage->ReportRecordsLeft();
         bool formed = r == 0 || r == kResultPageDeleted;
         int c = r;
         bool skip = false;

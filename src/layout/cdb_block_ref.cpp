@@ -312,6 +312,19 @@ int CdbBlockRef::GetOutFileName(std::string& out) {
   return 1;
 }
 
+int CdbBlockRef::NextRecordLeft() {
+  if (!m_pLink) return 0;
+  // The records past MAXREC are none the run lays out.
+  if (m_pLink->GetRecNo() >= m_pLink->GetMaxRec()) return 0;
+  CNameList* files = m_pPos ? m_pPos->GetDataFiles() : nullptr;
+  for (;;) {
+    if (const int r = m_pLink->OpenNextData(files); r != 0) return r < 0 ? r : 0;
+    if (m_pLink->HasRecord()) return m_pLink->NextRecordNumber();
+    if (!files || !files->GetNextName(0)) return 0;
+    m_pLink->CloseData();
+  }
+}
+
 int CdbBlockRef::GetXYref(CdbBox* base, double* offset, char* refChar, int axis) {
   CatPosList* p = m_pPos.get();
   while (p && !p->IsActive()) p = p->GetNext();

@@ -116,6 +116,10 @@ class CdbBlockRef : public CdbDefBase {
   // The page-file name from the record (OUTITEM): 1 name formed, 0 none,
   // 2 no record left, or a negative error.
   int GetOutFileName(std::string& out);
+  // The number of the next record the data holds for placing (the current
+  // data file, else the files that follow it), 0 when it holds none, or
+  // the open error of a data file that cannot be opened.
+  int NextRecordLeft();
   // The placement loop (see above).
   int PlaceBlocks(int* pageNo, CdbDefBase** lastPattern);
   void GetActivePos(double pos[2]);

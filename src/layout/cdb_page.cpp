@@ -251,8 +251,10 @@ int CdbPage::NextOutName(std::string& name)
         }
         if (r != 0) return r;
     }
-    m_nCurPage = m_nCurPage == 0 ? (m_nFirstPage != 0 ? m_nFirstPage : 1) : m_nCurPage + 1;
-    if (m_nCurPage > m_nLastPage) return 1;
+    const int64_t next =
+        m_nCurPage == 0 ? (m_nFirstPage != 0 ? m_nFirstPage : 1) : static_cast<int64_t>(m_nCurPage) + 1;
+    if (next > m_nLastPage) return 1;
+    m_nCurPage = static_cast<int32_t>(next);
     if (!g_PrgMode.m_pszFixOutName.empty()) {
         name = g_PrgMode.m_pszFixOutName;
     } else if (!m_pszOutFile.empty()) {
@@ -264,6 +266,20 @@ int CdbPage::NextOutName(std::string& name)
     }
     m_strCurName = GetFileName(name);
     return 0;
+}
+
+int CdbPage::ReportRecordsLeft()
+{
+    // Item mode: the host's call asked for a page that the range no longer
+    // has. Otherwise the record the data holds next, if any (no record is
+    // read with NOITEMS).
+    if (!g_PrgMode.m_cVuskMode) {
+        const int record = m_pBlockRef && !g_PrgMode.m_nNoItems ? m_pBlockRef->NextRecordLeft() : 0;
+        if (record <= 0) return record;
+        g_ErrLog.m_Recnum = record;
+    }
+    static const std::string what = AnsiText("ページ番号が最終ページを越えました");
+    return ExecError(kLevelRecordsLeft, what.c_str(), std::to_string(m_nLastPage).c_str());
 }
 
 int CdbPage::WriteHeader()

@@ -46,8 +46,14 @@ public:
 
     // Forms the name of the next page file: 0 formed, 1 past the last page
     // number, else the block reference's answer. On 0 the file-name part is
-    // also kept as the page's current name.
+    // also kept as the page's current name. The page counter never passes
+    // the last page number.
     virtual int NextOutName(std::string& name);
+    // The page range has ended (NextOutName answered 1): when the data still
+    // holds a record to lay out (in item mode: the host's items of this
+    // call), one execution error names that record and the last page
+    // number, and its result by ERRMODE is returned; else 0.
+    int ReportRecordsLeft();
     // Lays out one page into the open page file: 0, 20 (the data ended on
     // this page), 30 (a block ended the page and names its file), or an
     // error; -90 of the block reference becomes -200 under APSELECT, else

@@ -134,6 +134,14 @@ void CdbBufFile::GoToRecordStart() {
     }
 }
 
+bool CdbBufFile::HasRecord() {
+    if (m_bEof || m_bDataError || !IsOpen()) return false;
+    unsigned char b = 0;
+    const bool has = HasByteAt(m_nRecStart, &b) && b != kEof;
+    GoToRecordStart();
+    return has;
+}
+
 void CdbBufFile::RewindRecord() {
     GoToRecordStart();
     m_bEof = m_bDataError;

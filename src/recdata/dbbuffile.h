@@ -74,6 +74,10 @@ public:
     const std::string& Field() const { return m_field; }
 
     bool IsEof() const { return m_bEof; }
+    // Whether a record starts at the reading position: the data has not
+    // ended there (a byte other than 0x1A stands at the record start). The
+    // reading goes on from the record start.
+    bool HasRecord();
     // A line or slice passed kMaxLineBytes: the data ended there, and stays
     // ended (also after RewindRecord) until the next Open, SetText or
     // CloseData.

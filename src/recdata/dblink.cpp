@@ -169,6 +169,7 @@ bool CdbDbLink::HasDefItem() const { return m_pState->defPtrn != nullptr; }
 bool CdbDbLink::HasOutItem() const { return m_pState->hasOutItem; }
 int CdbDbLink::IsInMemory() const { return m_pState->inMemory ? 1 : 0; }
 int CdbDbLink::GetRecNo() const { return m_pState->recNo; }
+int CdbDbLink::NextRecordNumber() const { return m_pState->recNo + 1; }
 int CdbDbLink::GetRecInPage() const { return m_pState->recInPage; }
 int CdbDbLink::GetMaxRec() const { return m_pState->maxRec; }
 int CdbDbLink::GetBegRec() const { return m_pState->begRec; }
@@ -275,6 +276,8 @@ void CdbDbLink::CloseData() {
 }
 
 int CdbDbLink::IsEof() const { return m_pState->reader && m_pState->reader->IsEof() ? 1 : 0; }
+
+bool CdbDbLink::HasRecord() { return m_pState->reader && m_pState->reader->HasRecord(); }
 
 bool CdbDbLink::HasDataError() const { return m_pState->reader && m_pState->reader->HasDataError(); }
 

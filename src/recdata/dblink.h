@@ -60,6 +60,9 @@ public:
     void SetText(const char* text) { SetText(std::string_view(text ? text : "")); }
     void CloseData();
     int IsEof() const;
+    // Whether the open data (file or text) holds a record at the reading
+    // position that has not been read to its end.
+    bool HasRecord();
     int NextRecord();
     // Back to the start of the current record, to read it again.
     void RewindRecord();
@@ -104,6 +107,9 @@ public:
     bool HasOutItem() const;
     int IsInMemory() const;
     int GetRecNo() const;
+    // The number of the record at the reading position, counted from 1
+    // over the records read so far.
+    int NextRecordNumber() const;
     int GetRecInPage() const;
     int GetMaxRec() const;
     int GetBegRec() const;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -330,6 +331,26 @@ TEST_F(PageLoopTest, ItemModeStartsTheListAnewForEveryCall)
     EXPECT_EQ(g_pRootPage, nullptr);
     EXPECT_TRUE(fs::exists("P001.utf"));
     EXPECT_TRUE(fs::exists("P003.utf"));
+}
+
+// In item mode every call asks for a page: a call past the last page
+// number makes none and says so, by ERRMODE (0: the negative level).
+TEST_F(PageLoopTest, ItemModeCallPastTheLastPageIsReported)
+{
+    std::string def = std::string(ORLATH_TEST_DATA) + "/run/noitems.def";
+    ASSERT_EQ(VuskInit(nullptr, def.data(), 1), 0);
+    delete g_pRootPage;
+    Page(2);
+    g_PrgMode.m_nNoItems = 1;
+    g_PrgMode.m_cMkDirMode = 0;
+    g_ErrLog.m_nErrMode = 0;   // the definition's 1000 would only log
+    EXPECT_EQ(VuskMain(nullptr, 0, 1), 0);
+    EXPECT_EQ(VuskMain(nullptr, 0, 1), 0);
+    EXPECT_EQ(VuskMain(nullptr, 0, 1), -1225);
+    VuskEnd();
+    EXPECT_TRUE(fs::exists("P002.utf"));
+    EXPECT_FALSE(fs::exists("P003.utf"));
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("［実行エラー］レコード番号:0, ページ番号が最終ページを越えました:2\r\n"));
 }
 
 class ConverterTest : public PageLoopTest {
