@@ -443,8 +443,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       continue;
     }
     if (esc == kEscRightAlign) {
+      // Not measured; it stays in the text, and the writer, told of it,
+      // aligns the line and drops it.
       m_bRightAlignMark = true;
-      m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
       i += len;
       continue;
     }

@@ -148,7 +148,8 @@ class CLineComposer {
   double GetTolerance() const { return m_dTolerance; }
   double GetStartLen() const { return m_dStartLen; }
   // Byte ranges [from, to) of the value removed from output (no-break marks,
-  // right-align marks, inline-style delimiters) on the current line.
+  // inline-style delimiters) on the current line. A right-align mark stays:
+  // the writer drops it as it aligns the line.
   const std::vector<std::pair<int, int>>& GetSkips() const { return m_Skips; }
   // Output mode: the value with the escapes removed between from and to.
   std::string OutputText(std::string_view text, int from, int to) const;

@@ -63,7 +63,8 @@ TEST_F(LinePositionPage, TumeDumpNamesEachLineByItsNumber) {
   const std::string def = Definition({"A"}, "KINSOKU=1\n", Item("A", "SIZE=24,20\nTEXTPOS=TL"),
                                      "KINSOKUFILE=k.txt\n");
   ASSERT_EQ(Run(def, "あいうえおか」きくけこさし」\n"), 0) << Log();
-  EXPECT_EQ(Page(), kHead + kTagsTL + L("<TA TT=T,R=24>") + L("T 10,287 あいうえおか」") + L("<TA TT=T,R=24>") +
+  EXPECT_EQ(Page(), kHead + kTagsTL + L("<TA TT=T,R=24>") + L("T 10,287 あいうえおか」") +
+                        L("<TA TT=T,R=24>") +
                         L("T 10,282 きくけこさし」"));
   CAppendLog::FlushAll();
   const std::string log = runtest::ReadFile("tumeinfo.log");
@@ -159,4 +160,44 @@ TEST_F(LinePositionPage, TtypeFullLinesAndTheLimitPerGap) {
     EXPECT_EQ(Page(), kHead + tags + c.lines);
     EXPECT_EQ(Log(), "");
   }
+}
+
+// RIGHTALIGN ＠: a line that holds the mark is aligned in the room of its
+// line (the 40 mm box, 10 to 50) by RIGHTALIGNMODE, the mark not printed:
+// 0 (none given) its end, L its start, C its centre. The writer states the
+// base point of the alignment for the line and its own again after it.
+// "あい＠うえ" is one line; "あいうえおかきくけこさし＠す" is ten
+// characters, then "さしす", the line with the mark. Written vertically
+// from the top right of a box 40 mm high, the end of the line is the box's
+// bottom (247). The mark did nothing.
+TEST_F(LinePositionPage, RightAlignMarkAlignsItsLine) {
+  const struct {
+    const char* mode;
+    std::string bp;
+    const char* x;
+  } cases[] = {
+      {"", "TR", "50"}, {"RIGHTALIGNMODE=L\n", "TL", "10"}, {"RIGHTALIGNMODE=C\n", "TC", "30"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bp);
+    const std::string def = Definition(
+        {"A", "B"}, "",
+        Item("A", std::string("SIZE=40,10\nTEXTPOS=TL\nRIGHTALIGN=＠\n") + c.mode) +
+            "<ITEMDEF\nNAME=IB\nTYPE=STANDARD\nSTYLEREF=S\nXPOS=0,L,P,L\nYPOS=-12,T,P,T\n"
+            "SIZE=40,10\nTEXTPOS=TL\nRIGHTALIGN=＠\n" +
+            c.mode + ">\n");
+    ASSERT_EQ(Run(def, "あい＠うえ,あいうえおかきくけこさし＠す\n"), 0) << Log();
+    const std::string aligned = L("<TA BP=" + c.bp + ">");
+    EXPECT_EQ(Page(), kHead + kTagsTL + L("<TA TT=0>") + aligned +
+                          L(std::string("T ") + c.x + ",287 あいうえ") + L("<TA BP=TL>") +
+                          L("T 10,275 あいうえおかきくけこ") + aligned +
+                          L(std::string("T ") + c.x + ",270 さしす") + L("<TA BP=TL>"));
+    EXPECT_EQ(Log(), "");
+  }
+  const std::string def =
+      Definition({"A"}, "TY=T\n", Item("A", "SIZE=10,40\nTEXTPOS=TR\nRIGHTALIGN=＠"));
+  ASSERT_EQ(Run(def, "あい＠うえ\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>") +
+                        L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") + L("<TA BP=BR>") +
+                        L("T 20,247 あいうえ") + L("<TA BP=TR>"));
+  EXPECT_EQ(Log(), "");
 }
