@@ -58,6 +58,8 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   const double sizeN = style.GetScriptSize(2);
   SetPitchRate(sizeJ, sizeE, sizeN);
   m_strFont = style.GetFontJ();
+  m_strFontE = style.GetFontE();
+  m_nLabelState = 0;
   m_cCondense = style.GetHenkeiKind();
   m_dCondRate = style.GetCurRate();
   m_dSize = sizeJ;
@@ -191,39 +193,48 @@ int CLineComposer::Escape(std::string_view text, size_t i, size_t* len, bool inS
     std::string arg;
     size_t labelLen = 0;
     const int n = SearchStyleLabel(text.substr(i + kYen.size()), arg, labelLen);
-    if (n > 0) {
+    if (n >= 0) {
       *len = kYen.size() + labelLen;
-      return 100 + n;
+      return kEscLabel + n;
     }
   }
   return kEscNone;
 }
 
 void CLineComposer::AppendTag(char letter, bool after) {
-  std::string& out = after ? m_strTagOn : m_strTagOff;
+  AppendTagTo(after ? m_strTagOn : m_strTagOff, letter);
+}
+
+void CLineComposer::AppendTagTo(std::string& out, char letter) const {
+  AppendStateTag(out, letter,
+                 {m_strFont, m_strFontE, m_dSize, m_cCondense, m_dCondRate, m_cRunDir});
+}
+
+void CLineComposer::AppendStateTag(std::string& out, char letter, const TagState& state) {
   char buf[64];
   switch (letter) {
     case 'C':
     case 'H':
-      if (m_cCondense != 0 && m_dCondRate != 1.0) {
+      if (state.condense != 0 && state.rate != 1.0) {
         out += "<TA CH=";
-        out += m_cCondense;
-        out += ",R=" + DblToStr(m_dCondRate, 2) + ">\r\n";
+        out += state.condense;
+        out += ",R=" + DblToStr(state.rate, 2) + ">\r\n";
       } else {
         out += "<TA CH=0>\r\n";
       }
       break;
-    case 'F': out += "<TA F=" + m_strFont + ">\r\n"; break;
+    case 'F': out += "<TA F=" + state.font + ">\r\n"; break;
+    case 'E': out += "<TA F_E=" + (state.fontE.empty() ? std::string("0") : state.fontE) + ">\r\n"; break;
     case 'M':
     case 'P':
     case 'Q':
-      std::snprintf(buf, sizeof buf, "<TA SZ=%.2f>\r\n", m_dSize);
+      std::snprintf(buf, sizeof buf, "<TA SZ=%.2f>\r\n", state.size);
       out += buf;
       break;
     case 'T':
     case 'Y':
       out += "<TA K=";
-      out += m_cRunDir;
+      out += state.dir;
       out += ">\r\n";
       break;
     default: break;
@@ -475,39 +486,24 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       i += len;
       continue;
     }
-    if (esc > 100 && esc < 200) {
+    if (esc >= kEscLabel && esc < kEscStyle) {
       // Inline label of the Dqv main mode.
-      std::string arg;
-      size_t labelLen = 0;
-      const int n = SearchStyleLabel(text.substr(i + kYen.size()), arg, labelLen);
-      arg = ChgZenHan(arg, 256);
+      const int n = esc - kEscLabel;
+      if (m_nMode == 1 && IsStyleLabel(n) && i != start && m_nCharCnt > 0) {
+        // Output: what follows a style label is a new piece of the line,
+        // written under the label's tags.
+        if (!m_bSplitLine) MeasureSplitLine(text, i);
+        m_bSplitLine = m_bPieceNext = true;
+        *pos = *end = static_cast<int>(i);
+        return kPiece;
+      }
       if (n == 1) {
+        // An external character: one character of the current size.
         m_CurLlen += m_dCharAdv;
         ++m_nCharCnt;
         lineHasChar = true;
-      } else if (n == 2) {
-        double v = StrToDbl(arg.c_str());
-        if (!arg.empty() && (arg.back() == 'P' || arg.back() == 'p')) v *= 25.4 / 72;
-        if (!arg.empty() && (arg.back() == 'Q' || arg.back() == 'q')) v *= 0.25;
-        if (v > 0) m_dSize = v;
-        AdjustCondense();
-      } else if (n == 3) {
-        m_strFont = arg;
-        SetPitchFont(arg.c_str(), m_pStyle->GetFontE().c_str(), m_pStyle->GetFontN().c_str());
-      } else if (n == 4) {
-        SetPitchFont(m_strFont.c_str(), arg.c_str(), m_pStyle->GetFontN().c_str());
-      } else if (n == 5 || n == 6) {
-        const int p = StrToInt(arg.c_str());
-        // A rate of zero or less (p of 100 or more) would give characters
-        // of no width: such an argument changes nothing. A negative p widens.
-        if (p == 0) {
-          m_cCondense = 0;
-          m_dCondRate = 1.0;
-        } else if (p < 100) {
-          m_cCondense = n == 5 ? 'C' : 'H';
-          m_dCondRate = 1.0 - p / 100.0;
-        }
-        AdjustCondense();
+      } else {
+        ApplyLabel(n, text.substr(i + kYen.size()));
       }
       m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
       i += len;
@@ -1017,10 +1013,20 @@ int CLineComposer::CloseInlineStyle(COutFileVusk& writer) {
   // The inline tags are written as they are, past the writer's attribute
   // state: left standing they would set every later item of the page in
   // the inline values wherever the writer sees no change to state.
-  if (m_nMode != 1 || (m_nStyleState & 0xFF) == 0) return 0;
-  m_nStyleState = 0;
-  m_nPendingTags = 0;
-  return m_strTagOff.empty() ? 0 : writer.WriteString(m_strTagOff);
+  if (m_nMode != 1) return 0;
+  int r = 0;
+  if ((m_nStyleState & 0xFF) != 0) {
+    m_nStyleState = 0;
+    m_nPendingTags = 0;
+    if (!m_strTagOff.empty()) r = writer.WriteString(m_strTagOff);
+  }
+  if (m_nLabelState != 0) {
+    const std::string tags = LabelRestoreTags();
+    m_nLabelState = 0;
+    const int w = writer.WriteString(tags);
+    if (r == 0) r = w;
+  }
+  return r;
 }
 
 std::string CLineComposer::OutputText(std::string_view text, int from, int to) const {

@@ -167,6 +167,7 @@ class CLineComposer {
     kEscNoBreak = 2,
     kEscNoBreak2 = 3,
     kEscRightAlign = 4,
+    kEscLabel = 100,  // + the label's index
     kEscStyle = 200,
     kEscStyleEnd = 201,
   };
@@ -229,6 +230,26 @@ class CLineComposer {
   // The tume dump of one squeezed line.
   void DumpTume(char ttype) const;
   void AppendTag(char letter, bool after);
+  // The tag of the state of letter (the letters of the inline commands,
+  // and E for the European font) appended to out.
+  void AppendTagTo(std::string& out, char letter) const;
+  struct TagState {
+    const std::string& font;
+    const std::string& fontE;
+    double size;
+    char condense;
+    double rate;
+    char dir;
+  };
+  static void AppendStateTag(std::string& out, char letter, const TagState& state);
+  // Inline labels of the Dqv main mode (line_composer_labels.cpp): whether
+  // label n changes the style (size, fonts, condensing); applying label n
+  // to its argument at text (right after the label's "￥"), which in output
+  // also makes its tag pending; the tags that give the style's own values
+  // back for what labels changed.
+  static bool IsStyleLabel(int n) { return n >= 2 && n <= 6; }
+  void ApplyLabel(int n, std::string_view text);
+  std::string LabelRestoreTags() const;
   bool MatchAt(std::string_view text, size_t i, std::string_view what) const {
     return !what.empty() && text.compare(i, what.size(), what) == 0;
   }
@@ -239,6 +260,7 @@ class CLineComposer {
   int m_nMode = 0;
 
   std::string m_strFont;
+  std::string m_strFontE;
   double m_dSize = 0.0;
   double m_dCharAdv = 0.0;
   double m_dCharAcross = 0.0;
@@ -330,6 +352,9 @@ class CLineComposer {
   std::string m_strTagOn;
   std::string m_strTagOff;
   int m_nPendingTags = 0;  // 1 on, 2 off
+  // What labels of the Dqv main mode changed (bits as m_nStyleState; 0x10
+  // the European font).
+  int m_nLabelState = 0;
 
   std::vector<double> m_LineLens;
   std::vector<std::pair<int, int>> m_Skips;
