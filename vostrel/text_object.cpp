@@ -200,7 +200,7 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     if (!state.m_nForcedTextState && !chTaken && ts.m_dChRatio == 0.0) {
         if (counter == 0) obj.Line("100 100 Tz");
     } else {
-        const std::string percent = std::to_string(std::lround(ts.m_dChRatio * 100));
+        const std::string percent = std::to_string(std::lround(BoundNumber(ts.m_dChRatio * 100)));
         const char ch = ts.m_cChLetter;
         if ((!vertical && ch == 'C') || (vertical && ch == 'H')) obj.Line(percent + " 100 Tz");
         else if ((!vertical && ch == 'H') || (vertical && ch == 'C')) obj.Line("100 " + percent + " Tz");

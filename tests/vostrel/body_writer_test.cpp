@@ -103,7 +103,7 @@ TEST_F(BodyWriter, RecordsAreWrittenAsTheirOperators) {
         {"text records go to the text writer: the second asks for a text colour that does not exist",
          "<TA F=Mincho>\nT 10,10 text\nT TC 10,10 coloured\n",
          "0 To\n0 0 0 1 k\n0 g\n1 0 0 1 28.346457 28.346457 0 Tp\n0 Tv\nTP\n0 Tr\n0 O\n"
-         "/_Ryumin-Light-83pv-RKSJ-H 11.3386 9.978 -4.0819 Tf\n0 Ts\n100 100 Tz\n1 TV\n"
+         "/_Ryumin-Light-90msp-RKSJ-H 11.3386 9.978 -4.0819 Tf\n0 Ts\n100 100 Tz\n1 TV\n"
          "0 TA\n0 0 0 TC\n100 100 100 TW\n0 TG\n0 0 0 Ti\n0 Ta\n0 Tq\n1 Tg\n0 0 Tl\n0 Tw\n0 Tt\n0 Tc\n(text) Tx\nTO\n"
          "0 To\n0 g\n1 0 0 1 28.346457 28.346457 0 Tp\n0 Tv\nTP\n0 Tr\n0 O\n0 Ts\n1 TV\n0 Ta\n(coloured) Tx\nTO\n"},
     };

@@ -237,7 +237,7 @@ TEST_F(Conversion, FontTableThatCannotBeReadIsReported) {
         g_EpsEnv.SetEnvPath(FolderText(m_dir).c_str(), table.c_str());
         EXPECT_EQ(-2105, Convert("pages/a.utf", "single.eps"));
         EXPECT_EQ("ファイルオープンエラー: " + table + "\n", Messages1());
-        EXPECT_NE(std::string::npos, ReadFile(Path("single.eps")).find("/_Ryumin-Light-83pv-RKSJ-H "));
+        EXPECT_NE(std::string::npos, ReadFile(Path("single.eps")).find("/_Ryumin-Light-90msp-RKSJ-H "));
         Messages().clear();
         EXPECT_EQ(-2105, Convert("conv.ini", ""));
         EXPECT_EQ("ファイルオープンエラー: " + table + "\n", Messages1());

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "body_run.h"
 #include "conversion.h"
 #include "ghostscript_folder.h"
 #include "png_gray.h"
@@ -184,6 +187,78 @@ TEST_F(PageRender, TextTintsPrintAtTheirTint) {
         SCOPED_TRACE(c.name);
         ExpectProbes(c.lines, c.probes);
     }
+}
+
+// What a RIP of the usual implementation limits reads in the body of an
+// EPS file: every number within the range of a real (10^38), every string
+// operand within 65,535 bytes.
+void ExpectWithinPostScriptLimits(const std::string& eps) {
+    const std::size_t begin = eps.find("%AI5_BeginLayer");
+    ASSERT_NE(std::string::npos, begin);
+    std::size_t longest = 0;
+    for (std::size_t i = begin; i < eps.size();) {
+        const char c = eps[i];
+        if (c == '%') {
+            i = eps.find('\n', i);
+            if (i == std::string::npos) break;
+            continue;
+        }
+        if (c == '(') {
+            // A string: escapes count one byte each, parentheses nest.
+            std::size_t bytes = 0;
+            int depth = 1;
+            for (++i; i < eps.size() && depth > 0; ++i) {
+                if (eps[i] == '\\') {
+                    ++i;
+                    if (i < eps.size() && eps[i] >= '0' && eps[i] <= '7') {
+                        while (i + 1 < eps.size() && eps[i + 1] >= '0' && eps[i + 1] <= '7') ++i;
+                    }
+                } else if (eps[i] == '(') {
+                    ++depth;
+                } else if (eps[i] == ')' && --depth == 0) {
+                    break;
+                }
+                ++bytes;
+            }
+            longest = std::max(longest, bytes);
+            continue;
+        }
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+            std::size_t end = i + 1;
+            while (end < eps.size() && ((eps[end] >= '0' && eps[end] <= '9') || eps[end] == '.')) ++end;
+            const std::string token = eps.substr(i, end - i);
+            EXPECT_LE(std::fabs(std::strtod(token.c_str(), nullptr)), 1e38) << token.substr(0, 60);
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+    EXPECT_LE(longest, 65535u);
+}
+
+TEST_F(PageRender, NumbersAndStringsStayWithinPostScriptLimits) {
+    const std::string huge(93, '9');
+    std::string kanji;
+    for (int i = 0; i < 40000; ++i) kanji += "字";
+    const GrayImage img = Render("<LA W=1>\nL " + huge + ",50 50,50\nPL C\n10,10\n20," + huge +
+                                 "\n30,10\nPLEND\n<TA SZ=2>\nT 5,80 " + kanji + "\n");
+    const std::string eps = ReadFile(Path("page.eps"));
+    ExpectWithinPostScriptLimits(eps);
+    ASSERT_GT(img.width, 0);
+    EXPECT_LE(Darkest(img, 60, 49, 90, 51), kInk) << "the line towards the far point";
+    EXPECT_LE(Darkest(img, 5, 80, 95, 82), kInk) << "the long text";
+    // The text's strings together hold every character.
+    std::size_t escapes = 0;
+    for (std::size_t at = eps.find("\\216\\232"); at != std::string::npos; at = eps.find("\\216\\232", at + 8))
+        ++escapes;
+    EXPECT_EQ(40000u, escapes);
+
+    // Sizes, widths, radii and ratios beyond every page.
+    WriteFile(Path("page.utf"), PageText("<HD PSIZE=100,100>\n<LA W=" + huge + ">\nC 50,50 " + huge + "\n<TA SZ=" +
+                                         huge + ">\n<TA CH=C,R=" + huge + ">\n<TA TT=T,R=" + huge +
+                                         ">\nT 10,10 ab\n"));
+    ASSERT_EQ(0, ConvertPageFiles(Path("page.utf").c_str(), Path("page.eps").c_str(), "", 0, ""));
+    ExpectWithinPostScriptLimits(ReadFile(Path("page.eps")));
 }
 
 }  // namespace

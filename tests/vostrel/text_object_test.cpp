@@ -9,8 +9,8 @@ namespace {
 
 using namespace vostreltest;
 
-const std::string kFontH = "/_Ryumin-Light-83pv-RKSJ-H 11.3386 9.978 -4.0819 Tf\n";
-const std::string kFontV = "/_Ryumin-Light-RKSJ-V 11.3386 0 0 Tf\n";
+const std::string kFontH = "/_Ryumin-Light-90msp-RKSJ-H 11.3386 9.978 -4.0819 Tf\n";
+const std::string kFontV = "/_Ryumin-Light-90msp-RKSJ-V 11.3386 0 0 Tf\n";
 // The text state of the first text object of a page.
 const std::string kFirstA = "0 TA\n0 0 0 TC\n100 100 100 TW\n0 TG\n0 0 0 Ti\n";
 const std::string kFirstB = "0 Tq\n1 Tg\n0 0 Tl\n0 Tw\n";
@@ -63,7 +63,7 @@ TEST_F(TextWriterTest, TextObjectsAreWrittenWhole) {
 }
 
 TEST_F(TextWriterTest, HalfWidthFontSetsHalfWidthCharactersFullWidthWithKerning) {
-    AddFont("Minchoh", "_Ryumin-Light-83pv-RKSJ-H");
+    AddFont("Minchoh", "_Ryumin-Light-90msp-RKSJ-H");
     g_FontMap.m_strHankaku = "0123456789\xBF";
     const std::string tp = "1 0 0 1 72 72 0 Tp";
     const TextCase cases[] = {
@@ -86,7 +86,7 @@ TEST_F(TextWriterTest, HalfWidthFontSetsHalfWidthCharactersFullWidthWithKerning)
 // in the external-character font; "髙橋" (0xFB 0xFC, IBM extension) is
 // not, and the next ordinary text writes its own font again.
 TEST_F(TextWriterTest, ExternalCharactersUseTheirFont) {
-    AddFont("Mincho", "_Ryumin-Light-83pv-RKSJ-H").m_strEpsName = "_Gaiji-Font";
+    AddFont("Mincho", "_Ryumin-Light-90msp-RKSJ-H").m_strEpsName = "_Gaiji-Font";
     SetTableVersion(1);
     const std::string tp4 = "1 0 0 1 72 72 0 Tp";
     const std::string gaiji = "0 To\n0 0 0 1 k\n0 g\n" + tp4 + "\n0 Tv\nTP\n0 Tr\n0 O\n" +
@@ -112,7 +112,7 @@ TEST_F(TextWriterTest, StateOperatorsFollowTheirChanges) {
     const TextCase cases[] = {
         {"a new size writes the font line again",
          "T 25.4,25.4 a\n<TA SZ=8>\nT 25.4,25.4 b\n",
-         FirstText(tp, "(a) Tx\n") + second + "/_Ryumin-Light-83pv-RKSJ-H 22.6772 19.9559 -8.1638 Tf\n0 Ts\n1 TV\n0 Ta\n(b) Tx\nTO\n"},
+         FirstText(tp, "(a) Tx\n") + second + "/_Ryumin-Light-90msp-RKSJ-H 22.6772 19.9559 -8.1638 Tf\n0 Ts\n1 TV\n0 Ta\n(b) Tx\nTO\n"},
         {"CH compression: the width scaled", "T 25.4,25.4 a\n<TA CH=C,R=0.80>\nT 25.4,25.4 b\n",
          FirstText(tp, "(a) Tx\n") + second + "0 Ts\n80 100 Tz\n1 TV\n0 Ta\n(b) Tx\nTO\n"},
         {"tracking written, then switched off once",
@@ -154,6 +154,12 @@ TEST_F(TextWriterTest, StateOperatorsFollowTheirChanges) {
     }
 }
 
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 struct RunCase {
     const char* name;
     std::string text;
@@ -170,6 +176,10 @@ TEST_F(TextWriterTest, RunWalkerStopsAtTheEndOfTheText) {
         {"a backslash as the last byte", "a\\", false, {{0, "(a\\\\) Tx"}}},
         {"vertical: letters, kanji, letters", "ab\x88\xEA" "c", true,
          {{2, "() Tx"}, {1, "(ab) Tx"}, {2, "(\\210\\352) Tx"}, {1, "(c) Tx"}}},
+        {"a long text in strings of 4,096 bytes", std::string(5000, 'a'), false,
+         {{0, "(" + std::string(4096, 'a') + ") Tx"}, {0, "(" + std::string(904, 'a') + ") Tx"}}},
+        {"a long vertical text: the string after a cut needs no font line", Repeat("\x88\xEA", 2049), true,
+         {{0, "(" + Repeat("\\210\\352", 2048) + ") Tx"}, {0, "(\\210\\352) Tx"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +205,7 @@ TEST_F(TextWriterTest, GaijiLeadIsTheUserDefinedArea) {
 TEST_F(TextWriterTest, VerticalFontNames) {
     const std::pair<std::string, std::string> cases[] = {
         {"/_Ryumin-Light-83pv-RKSJ-H 11.3386 ", "/_Ryumin-Light-RKSJ-V 11.3386 "},
+        {"/_Ryumin-Light-90msp-RKSJ-H 11.3386 ", "/_Ryumin-Light-90msp-RKSJ-V 11.3386 "},
         {"/_GothicBBB-Medium-83pv-RKSJ-H", "/_GothicBBB-Medium-RKSJ-V"},
         {"/_Biblos-83pv-RKSJ-H 11 ", "/_Biblos-83pv-RKSJ-H 11 "},
         {"/_Helvetica 11 ", "/_Helvetica 11 "},

@@ -270,8 +270,12 @@ int CStdItem::OutputItem() {
     if (m_pKeisen && haveCorner) {
       m_pKeisen->DrawLineRule(blockCorner, "BL", longest, composer.GetCharAcross(), dir);
     }
-    if (result == CLineComposer::kDone || result == CLineComposer::kMaxLines) break;
-    if (result == CLineComposer::kNoFit && !area->GetNextArea()) break;
+    if (result == CLineComposer::kDone) break;
+    // An area that is full (its room or its line count) hands the rest
+    // to the next area of the chain.
+    if ((result == CLineComposer::kNoFit || result == CLineComposer::kMaxLines) &&
+        !area->GetNextArea())
+      break;
   }
   composer.DropGaiji();
   if (tagsWritten) composer.CloseInlineStyle(g_OutFile);
