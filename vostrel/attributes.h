@@ -43,6 +43,11 @@ struct EllipseValues {
 
 class CAttriButes {
 public:
+    // The longest line of a page file that is read, as the data link bounds
+    // its lines: a longer one ends the page file there, as a read error
+    // does, and is never held.
+    static constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
+
     // The conversion reads page files through a 4096-byte buffer.
     explicit CAttriButes(int bufferSize = 4096);
     CAttriButes(const CAttriButes&) = delete;
@@ -64,7 +69,8 @@ public:
     void Reset();
 
     // Reads the next line and takes it: 0 at the end of the page file (also
-    // after a read error, which HadReadError then tells), else 1.
+    // after a read error or at a line past kMaxLineBytes, which HadReadError
+    // then tells), else 1.
     int ReadRecord();
     // The same, the line (without its end) copied into line.
     int ReadRecord(std::string& line);
@@ -73,6 +79,10 @@ public:
     // it did not or names no state.
     int DispatchTag(std::string_view line);
     bool HadReadError() const { return m_bReadError; }
+    // Whether a block (a polyline, a text, text-area, Bezier or spline
+    // block, a rounded rectangle) is still open: at the end of a page file,
+    // what followed its start was never drawn.
+    bool InsideBlock() const { return m_Record.HasKind(kKindBlockBits & ~kKindOpenTag); }
     std::size_t GetSubstitutions() const { return m_Ansi.GetCount(); }
 
     // Page size of the header in points.

@@ -90,7 +90,9 @@ int EpsEnvironment::ReadIniFile(const char* fileName) {
         return -1;
     }
     std::optional<std::string> found = platform::FindOnSearchPath(fileName);
-    if (!found) {
+    // Only a regular file is a settings file: a pipe would hold the call
+    // until something writes into it. Anything else is refused as missing.
+    if (!found || !platform::RegularFileExists(*found)) {
         ShowError(AnsiForMessage(fileName) + "ファイルが見つかりません");
         return -1;
     }

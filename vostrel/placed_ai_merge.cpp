@@ -38,7 +38,13 @@ public:
         const std::int64_t at = m_File.GetPos();
         if (at >= m_nEnd) return false;
         try {
-            if (m_File.ReadLine(line) != 0) return false;
+            // A line longer than any line of a page file ends the art: it
+            // is not held.
+            std::string_view view;
+            const int result = m_File.ReadLineView(view, CAttriButes::kMaxLineBytes);
+            if (result == CBufFile::kLineTooLong) m_nEnd = 0;
+            if (result != 0) return false;
+            line.assign(view);
         } catch (const platform::FileException&) {
             m_nEnd = 0;
             return false;
