@@ -218,6 +218,7 @@ int MergePlacedArt(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state) {
     const std::string& fileName = rec.Text(CDrawRecord::kFileName);
     EpsScan scan;
     if (ScanEpsFile(fileName, scan) == -2) return 2;
+    if (!scan.postScript) return 1;
     const Placement p = PlaceBox(reader, scan.bbox);
 
     CBufFile file(4096, CBufFile::kRaiseWriteErrors);
