@@ -43,7 +43,8 @@ typedef struct OrlathDeviceContext* HDC;
 ULVANE_API int UlvaneVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName,
                           const char* epsFile, const char* title);
 /* As UlvaneVusk, the pattern and sheet found through the ARYLST records
-   named by the second name of the first line (for this call only). */
+   named by the second name of the first line; from this call on, every job
+   of the load looks them up so. */
 ULVANE_API int EpsVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName,
                        const char* epsFile, const char* title);
 /* As UlvaneVusk with the pattern file zovptrn.dat (first pass only). */
@@ -82,9 +83,35 @@ ULVANE_API int SetChgInfoVal(const char* itemName, const char* key, const char* 
 #ifdef __cplusplus
 } /* extern "C" */
 
-class CInfoLists;
+#include <memory>
+#include <vector>
+
+class CArayLst;
+class CDataAray;
+class CBlkAray;
+
+/* The pattern lists of a pass: the ARYLST, ARYPTRN and BLKARY records of
+   the pattern file, owned by the lists. A host creates one, hands it to
+   MainProcess, which empties it and fills it from the pattern file, and
+   destroys it; the records themselves are the library's. */
+class ULVANE_API CInfoLists {
+public:
+    CInfoLists();
+    ~CInfoLists();
+    CInfoLists(const CInfoLists&) = delete;
+    CInfoLists& operator=(const CInfoLists&) = delete;
+
+    /* Deletes every record and empties the three lists. */
+    void RemoveAll();
+
+    std::vector<std::unique_ptr<CArayLst>> m_aryLst;
+    std::vector<std::unique_ptr<CDataAray>> m_dataAray;
+    std::vector<std::unique_ptr<CBlkAray>> m_blkAray;
+};
+
 /* One pass over one job data file with the given pattern lists (emptied
-   and filled from the pattern file). */
+   and filled from the pattern file): a one-sided job of its own, with its
+   own sheet and EPS file. */
 ULVANE_API int MainProcess(CInfoLists& lists, const char* dataFile, int tp, HDC hdc, const char* homeDir,
                            const char* tblName, const char* epsFile, const char* title);
 #endif

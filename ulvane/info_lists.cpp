@@ -4,6 +4,10 @@
 
 #include "job_log.h"
 
+CInfoLists::CInfoLists() = default;
+
+CInfoLists::~CInfoLists() { RemoveAll(); }
+
 void CInfoLists::RemoveAll() {
     // The ARYLST records only point at the others: they go last.
     m_dataAray.clear();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ulvane.h"
 #include "ulvane_state.h"
 
 class CDataAray;
@@ -88,20 +89,8 @@ public:
     UlvanePoint GetPagePos(int k) const;
 };
 
-// The three record lists of a pattern file; they own their records.
-class CInfoLists {
-public:
-    CInfoLists() = default;
-    CInfoLists(const CInfoLists&) = delete;
-    CInfoLists& operator=(const CInfoLists&) = delete;
-    ~CInfoLists() { RemoveAll(); }
-
-    void RemoveAll();
-
-    std::vector<std::unique_ptr<CArayLst>> m_aryLst;
-    std::vector<std::unique_ptr<CDataAray>> m_dataAray;
-    std::vector<std::unique_ptr<CBlkAray>> m_blkAray;
-};
+// CInfoLists, the three record lists of a pattern file that own their
+// records, is declared in ulvane.h: a host creates it.
 
 // The pattern and the sheet of a job by the names of its first line.
 CDataAray* FindDataAray(const CInfoLists& lists, const std::string& name1, const std::string& name2);

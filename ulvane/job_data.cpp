@@ -4,6 +4,11 @@
 #include "pagefile/buf_file_vusk.h"
 #include "util/path_util.h"
 
+void SkipByteOrderMark(std::string& firstLine) {
+    static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (firstLine.compare(0, kMark.size(), kMark) == 0) firstLine.erase(0, kMark.size());
+}
+
 void SplitJobLine(std::string_view line, JobLine& out) {
     // Job data is UTF-8: '|' never occurs inside a character, so the line
     // is split at the bytes themselves.

@@ -32,17 +32,19 @@ int UlvaneVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const
 
 int EpsVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName, const char* epsFile,
             const char* title) {
-    // The ARYLST lookups serve this call only.
+    // The ARYLST lookups, once asked for, serve every later job of the load.
     g_UlvState.aryLstMode = true;
-    const int r = UlvaneVusk(dataFile, tp, hdc, homeDir, tblName, epsFile, title);
-    g_UlvState.aryLstMode = false;
-    return r;
+    return UlvaneVusk(dataFile, tp, hdc, homeDir, tblName, epsFile, title);
 }
 
 int ZovVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName, const char* epsFile,
             const char* title) {
     g_UlvState.zovRequest = 2;
-    return UlvaneVusk(dataFile, tp, hdc, homeDir, tblName, epsFile, title);
+    const int r = UlvaneVusk(dataFile, tp, hdc, homeDir, tblName, epsFile, title);
+    // The request serves this call only, also when the job ended before its
+    // first pass took it.
+    g_UlvState.zovRequest = 0;
+    return r;
 }
 
 int UlvaneVusk2(const char* dataFile, long tp, HDC hdc, const char* homeDir, const char* tblName, const char* epsFile,
@@ -113,7 +115,9 @@ UlvanePrintDialogProc UlvaneSetPrintDialog(UlvanePrintDialogProc proc, void* con
 
 int MainProcess(CInfoLists& lists, const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName,
                 const char* epsFile, const char* title) {
-    // Called by the host, one pass is the whole job.
+    // Called by the host, one pass is the whole job: a one-sided one, whatever
+    // side an earlier job ended on.
+    g_UlvState.side = kSideOne;
     const int r = RunPass(lists, Args(dataFile, tp, hdc, homeDir, tblName, epsFile, title));
     g_UlvState.chgRows.clear();
     return r;

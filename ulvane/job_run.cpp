@@ -1,5 +1,6 @@
 #include "job_run.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "job_log.h"
@@ -129,6 +130,7 @@ int OpenDataFile(CBufFileVusk& data, const char* path, std::string& first) {
     if (!data.OpenRead(path ? path : "")) return kJobOpenError;
     try {
         if (data.ReadLine(first) != 0) return kJobNoFirstLine;
+        SkipByteOrderMark(first);
     } catch (const platform::FileException&) {
         return kJobNoFirstLine;
     }
@@ -234,18 +236,22 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
     const int n = blk.GetPageCount();
     const UlvaneLinks& links = Links();
     UlvaneEntryView entry;
-    for (int k = 0; pattern.GetEntry(k, n, entry); ++k) {
+    // Every position of the data order is run that has a page; a position
+    // without one (a hole in the order) is passed over, as the sheet passes
+    // over it, so that every entry the order names is laid out.
+    const int positions = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)),
+                                                                 pattern.m_nDataOrder.size()));
+    for (int k = 0; k < positions; ++k) {
+        if (!pattern.GetEntry(k, n, entry)) continue;
         const std::string& record = *entry.recordText;
-        const std::string pageName = record.substr(0, record.find('|'));
+        const std::size_t bar = record.find('|');
+        const std::string pageName = record.substr(0, bar);
         // A page name from the job data names a file below the output
-        // folder only.
-        if (!IsNameInsideFolder(pageName)) {
-            WriteJobLog(DriverText("テキストが不正です"));
-            continue;
-        }
+        // folder only: any other is logged as a bad text and not run.
+        const bool nameAccepted = IsNameInsideFolder(pageName);
         const std::string pagePath =
             (g_UlvState.explicitFolders ? g_UlvState.outDir : home + "UTF\\") + pageName + ".utf";
-        if (record.find('|') == std::string::npos) WriteJobLog(DriverText("テキストが不正です"));
+        if (bar == std::string::npos || !nameAccepted) WriteJobLog(DriverText("テキストが不正です"));
         else WriteJobLog(pagePath);
 
         if (!WriteControlFile(control, record)) {
@@ -256,6 +262,7 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
             WriteJobLog(DriverText("定義名なし"));
             continue;
         }
+        if (!nameAccepted) continue;
         std::string defName;
         if (!Utf8ToAnsi(*entry.defName, defName)) defName = *entry.defName;
         WriteJobLog(defName);

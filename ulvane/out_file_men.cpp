@@ -88,7 +88,7 @@ void AppendTurnedAngles(std::string& out, std::string_view from, std::string_vie
 
 }  // namespace
 
-void COutFileMen::AppendMoved(std::string& out, double x, double y) const {
+UlvanePoint COutFileMen::Moved(double x, double y) const {
     double px = x, py = y;
     switch (m_rotation) {
     case kTurnLeft: px = -y, py = x; break;
@@ -100,9 +100,14 @@ void COutFileMen::AppendMoved(std::string& out, double x, double y) const {
         px *= m_scale.x;
         py *= m_scale.y;
     }
-    pagenum::AppendNum4(out, px + m_offset.x);
+    return {px + m_offset.x, py + m_offset.y};
+}
+
+void COutFileMen::AppendMoved(std::string& out, double x, double y) const {
+    const UlvanePoint p = Moved(x, y);
+    pagenum::AppendNum4(out, p.x);
     out += ',';
-    pagenum::AppendNum4(out, py + m_offset.y);
+    pagenum::AppendNum4(out, p.y);
 }
 
 void COutFileMen::MovePoint(std::string_view line, size_t& pos, std::string& out) const {
@@ -167,6 +172,45 @@ bool COutFileMen::RewriteImage(std::string_view line, std::string& out) const {
     if (m_rotation == kTurnLeft) out += " 270";
     else if (m_rotation == kTurnHalf) out += " 180";
     else if (m_rotation == kTurnRight) out += " 90";
+    return true;
+}
+
+// "PH x,y file type w,h base": the frame's corner x,y and its extent w,h.
+// Unturned, the corner moves and the rest stays as it is. A turned page
+// turns the frame with it: the corner written is the lower left one of the
+// turned frame, the extent is swapped by a quarter turn, so the frame stays
+// on its page with the base it names.
+bool COutFileMen::RewritePhoto(std::string_view line, std::string& out) const {
+    size_t pos = 2;
+    const double x = NumberValue(ScanNumber(line, pos));
+    const double y = NumberValue(ScanNumber(line, pos));
+    const std::string_view rest = line.substr(pos);
+    out.assign("PH ");
+    // The extent is the word before the last one (the file name may hold
+    // blanks; the base and the extent do not).
+    const size_t baseBlank = rest.rfind(' ');
+    const size_t extentBlank = baseBlank == std::string_view::npos || baseBlank == 0
+                                   ? std::string_view::npos
+                                   : rest.rfind(' ', baseBlank - 1);
+    if (m_rotation == kTurnNone || extentBlank == std::string_view::npos) {
+        AppendMoved(out, x, y);
+        out.append(rest);
+        return true;
+    }
+    const std::string_view extent = rest.substr(extentBlank + 1, baseBlank - extentBlank - 1);
+    size_t at = 0;
+    const double w = NumberValue(ScanNumber(extent, at));
+    const double h = NumberValue(ScanNumber(extent, at));
+    const UlvanePoint a = Moved(x, y);
+    const UlvanePoint b = Moved(x + w, y + h);
+    pagenum::AppendNum4(out, std::min(a.x, b.x));
+    out += ',';
+    pagenum::AppendNum4(out, std::min(a.y, b.y));
+    out.append(rest.substr(0, extentBlank + 1));
+    pagenum::AppendNum4(out, std::abs(b.x - a.x));
+    out += ',';
+    pagenum::AppendNum4(out, std::abs(b.y - a.y));
+    out.append(rest.substr(baseBlank));
     return true;
 }
 
@@ -277,14 +321,9 @@ bool COutFileMen::RewriteLine(std::string_view line, std::string& out) {
     case Kind::kImage:
         if (inArcText || inTextBlock) break;
         return RewriteImage(line, out);
-    case Kind::kPhoto: {
+    case Kind::kPhoto:
         if (inArcText || inTextBlock) break;
-        size_t pos = 2;
-        out.assign("PH ");
-        MovePoint(line, pos, out);
-        out.append(line.substr(pos));
-        return true;
-    }
+        return RewritePhoto(line, out);
     case Kind::kNone:
         break;
     }
@@ -305,7 +344,13 @@ bool COutFileMen::OpenWithRetries(const std::string& path) {
 
 namespace {
 
-constexpr const char* kInsertHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,100>\n<TA CL=0,0,0,100>";
+// Before every inserted file the sheet goes back to where a page file
+// starts: solid black lines, no fill colour, black text. A page writes an
+// attribute only where it differs from that start, so a fill without an
+// area tag is white and must not take the colour of the page before it.
+constexpr const char* kInsertHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>";
+// An unturned page sets its text upright again after a turned one.
+const std::string kUprightHeader = std::string(kInsertHeader) + "\n<TA RA=0>";
 
 }  // namespace
 
@@ -325,7 +370,7 @@ int COutFileMen::CopyOpenFile(COutFileMen& target) {
 
 int COutFileMen::InsFile(COutFileMen& target, UlvanePoint offset, const std::string& path) {
     if (!OpenWithRetries(path)) return -1;
-    target.WriteLine(kInsertHeader);
+    target.WriteLine(kUprightHeader);
     SetPlacement(offset, kTurnNone);
     return CopyOpenFile(target);
 }

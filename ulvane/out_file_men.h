@@ -5,7 +5,8 @@
 //
 // What moves: straight lines, arcs and circles (arc angles follow a turn),
 // text positions (their options and TL values stay as they are), polyline
-// and rounded-rectangle vertices, image and photo positions. What stays:
+// and rounded-rectangle vertices, image positions, photo frames (turned
+// with the page). What stays:
 // Bezier and spline blocks, arc text, ellipses and elliptical arcs, text
 // blocks, "P" lines other than the above, clip and mask groups, tags.
 #pragma once
@@ -69,6 +70,8 @@ private:
     int CopyOpenFile(COutFileMen& target);
     bool OpenWithRetries(const std::string& path);
 
+    // The point (x, y) turned, scaled and shifted.
+    UlvanePoint Moved(double x, double y) const;
     // Writes the point (x, y) turned, scaled and shifted.
     void AppendMoved(std::string& out, double x, double y) const;
     // Reads one point at pos (blanks, tabs and commas before each number
@@ -77,6 +80,7 @@ private:
     bool RewriteArc(std::string_view line, std::string& out) const;
     bool RewriteText(std::string_view line, std::string& out) const;
     bool RewriteImage(std::string_view line, std::string& out) const;
+    bool RewritePhoto(std::string_view line, std::string& out) const;
 
     // Blocks that stay open over several lines (bits of kBlock*).
     unsigned m_blocks = 0;

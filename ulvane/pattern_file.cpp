@@ -5,8 +5,8 @@
 
 #include "job_log.h"
 #include "pagefile/buf_file_vusk.h"
+#include "platform/codepage.h"
 #include "platform/message_box.h"
-#include "util/codepage_util.h"
 #include "util/field_tokenizer.h"
 #include "util/number_util.h"
 #include "util/path_util.h"
@@ -60,8 +60,11 @@ int ReadBlkArayKey(CBlkAray& r, const std::string& key, const std::string& value
     if (key == "NAME") {
         r.m_strName = value;
     } else if (key == "TMB") {
+        // A name with a character CP932 cannot hold names no file: it fails
+        // the read rather than naming another file with a blank in its place.
         std::string ansi;
-        if (!Utf8ToAnsi(value, ansi)) return kPatternFileError;
+        bool lossy = false;
+        if (!platform::Utf8ToAnsi(value, ansi, &lossy) || lossy) return kPatternFileError;
         r.m_strTmb = ansi;
     } else if (key == "PTRN") {
         NumberList v(value);
@@ -127,8 +130,11 @@ int ReadPatternFile(CInfoLists& lists, const std::string& home) {
     std::unique_ptr<CBlkAray> blkAray;
     std::string line, key, value;
     int result = 0;
+    bool firstLine = true;
     try {
         while (file.ReadLine(line) == 0) {
+            if (firstLine) SkipByteOrderMark(line);
+            firstLine = false;
             TrimComment(line);
             if (line == "<ARYLST") {
                 aryLst = std::make_unique<CArayLst>();

@@ -27,6 +27,10 @@ struct PatternRecords {
 // 0, or -6 for a TMB value that cannot be converted.
 int ReadPatternKey(PatternRecords& open, const std::string& key, const std::string& value);
 
+// Drops a UTF-8 byte-order mark from the start of the first line of a
+// pattern file or a job data file: editors put one before the text.
+void SkipByteOrderMark(std::string& firstLine);
+
 // A job data line: definition name '|' page name '|' record fields.
 struct JobLine {
     std::string defName;

@@ -38,9 +38,10 @@ struct UlvaneState {
     std::string outDir;
 
     int side = kSideOne;
-    // EpsVusk's ARYLST lookups, for its own call.
+    // EpsVusk turns the ARYLST lookups on for the rest of the load.
     bool aryLstMode = false;
-    // ZovVusk sets 2; every pass turns 2 into 1 (active) and else 0.
+    // ZovVusk sets 2 for its call; every pass turns 2 into 1 (active) and
+    // else 0.
     int zovRequest = 0;
     int tatekaiten = 0;
     int uramenKaiten = 0;

@@ -94,7 +94,8 @@ public:
     // Results: 0 no option; 1 a colour (colour set); 2 a tint that differs
     // from the last one handed out (tint set); 3 the option asked for a
     // colour that does not exist; 4 for a tint that does not exist or did
-    // not change.
+    // not change. A fill asked for before the page set its area colour (or
+    // tint) is in the page file's start value, white (1).
     int SelectAreaColor(const CColorTbl*& colour, const CTintTbl*& tint);
     // Without an option and with fallback, a line colour cache that is not
     // black becomes black and is handed out (1).
@@ -108,6 +109,14 @@ public:
     // 1 without option 'C' or text colour, else 2 for 0,0,0,0, 1 for black
     // or registration, 0 for any other colour. The option stays.
     int TextColorKind() const;
+    // Whether the text asks for its tint (option 'A' with a tint set). The
+    // option stays.
+    bool TextAsksForTint() const;
+    // A fill, resp. a stroke, was written other than through the choices
+    // above: a tint handed out before is no longer in force. A stroke colour
+    // given is noted as the line colour handed out last.
+    void NoteFillWritten();
+    void NoteStrokeWritten(const CColorTbl* colour = nullptr);
     // The colour lines after a placed image: the area colour as fractions
     // and " K"; without one the text colour (or "0 0 0 1"), " k", a line
     // break and "0 0 0 1 K".

@@ -7,21 +7,25 @@
 
 namespace {
 
+using TintInForce = CDrawRecord::TintInForce;
+
 // The choice of one option letter over a state's colour and tint: the
-// colour is noted in its cache, the tint handed out only when it differs
-// from the last one handed out (a copy of its values is kept).
+// colour is noted in its cache and replaces the tint in force; the tint is
+// handed out only when it differs from the tint in force (a copy of its
+// values is kept).
 int Choose(char option, const CColorTbl* stateColour, const CTintTbl* stateTint, CColorTbl& colourCache,
-           CDrawRecord& record, const CColorTbl*& colour, const CTintTbl*& tint) {
+           TintInForce& inForce, const CColorTbl*& colour, const CTintTbl*& tint) {
     if (option == 'C') {
         if (!stateColour) return 3;
         if (colourCache.Differs(*stateColour)) colourCache.CopyFrom(*stateColour);
+        inForce.Forget();
         colour = stateColour;
         return 1;
     }
     if (option == 'A') {
-        if (!stateTint || (record.m_bHasTintCache && !record.m_TintCache.Differs(*stateTint))) return 4;
-        record.m_TintCache.CopyFrom(*stateTint);
-        record.m_bHasTintCache = true;
+        if (!stateTint || (inForce.known && !inForce.tint.Differs(*stateTint))) return 4;
+        inForce.tint.CopyFrom(*stateTint);
+        inForce.known = true;
         tint = stateTint;
         return 2;
     }
@@ -30,9 +34,10 @@ int Choose(char option, const CColorTbl* stateColour, const CTintTbl* stateTint,
 
 // Without an option: a cache that is not black becomes black and is handed
 // out once.
-int BlackOnce(CColorTbl& cache, const CColorTbl*& colour) {
+int BlackOnce(CColorTbl& cache, TintInForce& inForce, const CColorTbl*& colour) {
     if (cache.IsBlack()) return 0;
     cache.CopyFrom(CColorTbl(0, 0, 0, 100));
+    inForce.Forget();
     colour = &cache;
     return 1;
 }
@@ -41,23 +46,47 @@ int BlackOnce(CColorTbl& cache, const CColorTbl*& colour) {
 
 int CAttriButes::SelectAreaColor(const CColorTbl*& colour, const CTintTbl*& tint) {
     const char option = std::exchange(m_Record.m_cAreaColor, '\0');
-    return Choose(option, m_Area.m_pColor.get(), m_Area.m_pTint.get(), m_Record.m_TextColorCache, m_Record, colour,
-                  tint);
+    // A fill asked for before the page set an area colour (or tint) is in
+    // the page file's start value, white: whatever the fill colour in force
+    // is, it was set for something else.
+    if ((option == 'C' && !m_Area.m_pColor) || (option == 'A' && !m_Area.m_pTint)) {
+        static const CColorTbl kWhite(0, 0, 0, 0);
+        if (m_Record.m_TextColorCache.Differs(kWhite)) m_Record.m_TextColorCache.CopyFrom(kWhite);
+        m_Record.m_FillTint.Forget();
+        colour = &kWhite;
+        return 1;
+    }
+    return Choose(option, m_Area.m_pColor.get(), m_Area.m_pTint.get(), m_Record.m_TextColorCache, m_Record.m_FillTint,
+                  colour, tint);
 }
 
 int CAttriButes::SelectLineColor(const CColorTbl*& colour, const CTintTbl*& tint, bool fallback) {
     const char option = std::exchange(m_Record.m_cLineColor, '\0');
-    if (option != 'C' && option != 'A') return fallback ? BlackOnce(m_Record.m_LineColorCache, colour) : 0;
-    return Choose(option, m_Line.m_pColor.get(), m_Line.m_pTint.get(), m_Record.m_LineColorCache, m_Record, colour,
-                  tint);
+    if (option != 'C' && option != 'A')
+        return fallback ? BlackOnce(m_Record.m_LineColorCache, m_Record.m_LineTint, colour) : 0;
+    const int r = Choose(option, m_Line.m_pColor.get(), m_Line.m_pTint.get(), m_Record.m_LineColorCache,
+                         m_Record.m_LineTint, colour, tint);
+    // The stroke is no longer the colour noted: a line without an option
+    // after it is black again.
+    if (r == 2) m_Record.m_LineColorCache.CopyFrom(CColorTbl());
+    return r;
 }
 
 int CAttriButes::SelectTextColor(const CColorTbl*& colour, const CTintTbl*& tint) {
     const char option = std::exchange(m_Record.m_cTextColor, '\0');
-    if (option != 'C' && option != 'A') return BlackOnce(m_Record.m_TextColorCache, colour);
-    const int r = Choose(option, m_Text.m_pColor.get(), m_Text.m_pTint.get(), m_Record.m_TextColorCache, m_Record,
-                         colour, tint);
+    if (option != 'C' && option != 'A') return BlackOnce(m_Record.m_TextColorCache, m_Record.m_FillTint, colour);
+    const int r = Choose(option, m_Text.m_pColor.get(), m_Text.m_pTint.get(), m_Record.m_TextColorCache,
+                         m_Record.m_FillTint, colour, tint);
     return r == 1 || r == 2 ? r : 0;
+}
+
+bool CAttriButes::TextAsksForTint() const { return m_Record.m_cTextColor == 'A' && m_Text.m_pTint; }
+
+void CAttriButes::NoteFillWritten() { m_Record.m_FillTint.Forget(); }
+
+void CAttriButes::NoteStrokeWritten(const CColorTbl* colour) {
+    m_Record.m_LineTint.Forget();
+    if (colour) m_Record.m_LineColorCache.CopyFrom(*colour);
 }
 
 int CAttriButes::GetTextFillOp(std::string& out) {

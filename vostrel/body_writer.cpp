@@ -124,6 +124,10 @@ int CEpsBodyWriter::WriteRecord(CAttriButes& reader, CEpsFile& body) {
             return 0;
         }
         case kKindPolyline:
+            // A line inside an open polyline that is no vertex (an empty
+            // line, a tag) leaves the kind as the head left it: the path
+            // goes on, one path painted once.
+            if (!reader.Record().TakePolyHead() && m_State.m_nPolyCount != 0) return 0;
             m_State.m_nPolyPaint = WriteDrawState(reader, body, 'A');
             m_State.m_nPolyCount = 1;
             return 0;
@@ -159,6 +163,14 @@ int CEpsBodyWriter::WriteRecord(CAttriButes& reader, CEpsFile& body) {
             m_State.m_nClipGroup = 1;
             reader.ClearClip();
             return 0;
+        case kKindClipEnd:
+            // A group whose image never came ends here, so that what
+            // follows is drawn, not clipped away; an image closed it
+            // already otherwise.
+            if (m_State.m_nClipGroup) body.WriteLine("Q");
+            m_State.m_nClipGroup = 0;
+            reader.ClearFigure();
+            return 0;
         default:
             // Outside every block a combination of figures can never be
             // drawn (a vertex alone, two figures met after a block): it is
@@ -188,6 +200,8 @@ void CEpsBodyWriter::WriteImage(CAttriButes& reader, CEpsFile& body) {
     body.WriteLine("0 0 0 1 K");
     body.WriteLine(colours == "0 0 0 0 K" ? "1 g" : "0 g");
     reader.SetGrayState(1);
+    reader.NoteFillWritten();
+    reader.NoteStrokeWritten();
     std::string width;
     reader.GetWidthOp(width);
     body.WriteLine(width + " w");

@@ -63,17 +63,27 @@ public:
         m_reader.CreateRecord();
     }
 
-    // The font table as the attribute tables and as the pitch table.
-    void LoadTables() {
+    // The font table as the attribute tables and as the pitch table: 0, or
+    // -2105 (the table named in a message) when a table is named and
+    // cannot be read whole. A caller that names none (an empty name) has
+    // the texts set in the default font.
+    int LoadTables() {
         // What an earlier call read stands while the files are unchanged;
         // each file is asked once for all the tests that rest on it.
         CSetupFiles& files = g_EpsEnv.GetSetupFiles();
         CSetupFiles::Batch batch(files);
         g_EpsEnv.FindPitchPath();
         const std::string table = g_EpsEnv.GetFontTablePath();
-        if (const std::string* bytes = files.Bytes(table)) m_tables.m_Style.LoadText(*bytes);
+        bool whole = true;
+        const std::string* bytes = files.Bytes(table, &whole);
+        if (bytes) m_tables.m_Style.LoadText(*bytes);
         m_reader.SetTables(&m_tables);
         files.ReadPitchTable(table, g_EpsEnv.GetPitchPath() + "psa.ptb", 257);
+        // Without its table every text would be set in the default font,
+        // Gothic and Latin ones too: a page printed wrong.
+        if ((bytes && whole) || g_EpsEnv.GetFontTableName().empty()) return 0;
+        ShowOpenError(table);
+        return kConvertNoFontTable;
     }
 
     // One page file into one EPS file: 0, 1 when its body ended on a
@@ -116,6 +126,13 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
     if (!platform::FolderTakesNewFiles(scratchFolder)) {
         m_reader.Close();
         m_reader.Reset();
+        // Without a home folder that folder is the EPS file's own: the EPS
+        // file cannot be made there either, and is named as it would be
+        // with a home folder.
+        if (home.empty()) {
+            ShowOpenError(epsFile);
+            return kConvertNoEpsFile;
+        }
         return kConvertNoTempName;
     }
     // A body too large for memory goes on in the EPS file's document, a new
@@ -234,10 +251,8 @@ int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* pape
     } else if (settingsFile && *settingsFile) {
         g_EpsEnv.ReadIniFile(settingsFile);
     }
-    call.LoadTables();
-
     int result = kConvertDone;
-    int frameError = 0;
+    int frameError = call.LoadTables();
     for (;;) {
         std::string page, eps;
         if (listMode) {

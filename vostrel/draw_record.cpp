@@ -188,6 +188,8 @@ int CDrawRecord::ParseLine(std::string_view line, CAnsiText& ansi) {
                 }
             } else if (c1 == 'S') {
                 SetKind(kKindClip);
+            } else if (line.starts_with("MEND")) {
+                SetKind(kKindClipEnd);
             }
             return 0;
         case 'P':
@@ -198,6 +200,7 @@ int CDrawRecord::ParseLine(std::string_view line, CAnsiText& ansi) {
                 } else {
                     options(2);
                     SetKind(kKindPolyline);
+                    m_bPolyHead = true;
                 }
             } else if (c1 == 'F') {
                 ParseImageLine(line, ansi);
@@ -304,13 +307,14 @@ void CDrawRecord::ParseImageLine(std::string_view line, CAnsiText& ansi) {
 
 void CDrawRecord::Clear() {
     m_nKind = 0;
+    m_bPolyHead = false;
     m_cDirection = m_cClosure = m_cLineColor = m_cAreaColor = m_cTextColor = 0;
     m_nBasePos = 0;
     m_nImageKind = 0;
     m_TextColorCache.CopyFrom(CColorTbl());
     m_LineColorCache.CopyFrom(CColorTbl());
-    m_bHasTintCache = false;
-    m_TintCache.CopyFrom(CTintTbl());
+    m_FillTint.Forget();
+    m_LineTint.Forget();
     m_dRectRadii = {};
     m_nRectPoints = 0;
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "attr_tables.h"
 
@@ -41,6 +42,7 @@ enum RecordKind : std::uint32_t {
     kKindPolyEnd = 0x100000,  // "PLEND"
     kKindImage = 0x1000000,  // "IN", "IF", "IP", "PF"
     kKindClip = 0x2000000,   // "MS"
+    kKindClipEnd = 0x4000000,  // "MEND"
 };
 
 // Bits of the open blocks: a figure read inside one is not drawn.
@@ -90,6 +92,10 @@ public:
     void ClearFigure() { ClearKind(kKindFigureBits); }
     void ClearPolyEnd() { ClearKind(kKindPolyEnd); }
     void ClearClip() { ClearKind(kKindClip); }
+    // Whether the line last read was the head of a polyline ("PL"), and not
+    // a line inside it that leaves the kind a polyline's alone (an empty
+    // line, a tag): taken once.
+    bool TakePolyHead() { return std::exchange(m_bPolyHead, false); }
 
     // The text of a text field (kText, kFileName, kImageName).
     const std::string& Text(Field f) const { return m_Fields[f]; }
@@ -109,12 +115,19 @@ public:
     unsigned char m_nImageKind = 0; // 0 "IN", 1 "IF"/"PF", 2 "IP"
 
     // What was last handed to the writer: fill colour (areas and texts),
-    // line colour, and a copy of the tint (so that a tint changed in place
-    // counts as a new one).
+    // line colour.
     CColorTbl m_TextColorCache;
     CColorTbl m_LineColorCache;
-    bool m_bHasTintCache = false;
-    CTintTbl m_TintCache;
+    // The tint in force for fills (areas and texts) and for lines: a copy
+    // of the tint last handed out (so that a tint changed in place counts
+    // as a new one), forgotten when a colour takes its place.
+    struct TintInForce {
+        bool known = false;
+        CTintTbl tint;
+        void Forget() { known = false; }
+    };
+    TintInForce m_FillTint;
+    TintInForce m_LineTint;
 
     // The rounded rectangle being read: its options are the record's, its
     // corner points slots 0-3.
@@ -180,6 +193,7 @@ private:
     void ClearField(Field f) { SetNumberField(f, {}, 0.0); }
 
     std::uint32_t m_nKind = 0;
+    bool m_bPolyHead = false;
     // The text fields' texts (the slots of number fields stay empty).
     std::array<std::string, kFieldCount> m_Fields;
     std::array<NumberFieldText, kText> m_NumberTexts;

@@ -62,16 +62,20 @@ char* FormatFixedFast(char* dst, double x, int n) {
 
 }  // namespace
 
+// The common case never reaches kMaxNumber: it takes values below 8e12
+// units of the last place.
+static_assert(kMaxNumber >= 8e12);
+
 void AppendFixedTo(std::string& out, double x, int n) {
     char buf[32];
     if (const char* end = FormatFixedFast(buf, x, n)) out.append(buf, static_cast<std::size_t>(end - buf));
-    else AppendExactFixed(out, x, n);
+    else AppendExactFixed(out, BoundNumber(x), n);
 }
 
 char* WriteFixed(char* dst, double x, int n) {
     if (char* end = FormatFixedFast(dst, x, n)) return end;
     std::string text;
-    AppendExactFixed(text, x, n);
+    AppendExactFixed(text, BoundNumber(x), n);
     std::memcpy(dst, text.data(), text.size());
     return dst + text.size();
 }
@@ -86,7 +90,7 @@ std::string MmToPt(double x, int n) { return FormatFixed(x * 72 / 25.4, n); }
 
 std::string FixedDecimals(double x, int n) {
     char buf[400];  // the widest double in fixed notation with a few decimals
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, n);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, BoundNumber(x), std::chars_format::fixed, n);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

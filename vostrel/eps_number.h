@@ -12,10 +12,17 @@
 
 #include "eps_number_fast.h"
 
+// The largest magnitude a number of the output takes: far beyond any page
+// (10^13 points), and well within the reals a RIP reads (10^38). A value
+// beyond it (from a page file's number of many digits) is written as it.
+inline constexpr double kMaxNumber = 1e13;
+// x bounded to +-kMaxNumber (a NaN as it is).
+inline double BoundNumber(double x) { return x > kMaxNumber ? kMaxNumber : x < -kMaxNumber ? -kMaxNumber : x; }
+
 // x with n decimals: rounded as the fixed-point digit conversion rounds
 // (exact decimal value, ties away from zero), trailing zeros and a bare
 // point removed. A value that rounds to zero is "0" (never "-0"). The
-// integer part is written whole, however long.
+// value is bounded by kMaxNumber first.
 std::string FormatFixed(double x, int n);
 // The same appended to out.
 void AppendFixedTo(std::string& out, double x, int n);
@@ -82,7 +89,8 @@ inline double PagePoints(double pt) {
     return pt > kMaxPagePoints ? kMaxPagePoints : pt < -kMaxPagePoints ? -kMaxPagePoints : pt;
 }
 
-// x with exactly n decimals, as "%.*f" writes it in the C locale.
+// x with exactly n decimals, as "%.*f" writes it in the C locale, bounded
+// by kMaxNumber.
 std::string FixedDecimals(double x, int n);
 
 // A backslash and the three octal digits of the byte ("\202" for 0x82).

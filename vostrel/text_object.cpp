@@ -91,16 +91,20 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     } else {
         if (mode == 1) ws.m_SavedColour.clear();
         const int kind = reader.TextColorKind();
+        // A gray line sets the fill anew: a text of a tint keeps its tint
+        // (written now, or in force since the tint was last written).
+        const bool tinted = reader.TextAsksForTint();
         std::string& fill = ws.m_strLine;
         if (reader.GetTextFillOp(fill) > 1) {
             NoteColourLine(body, fill, ws);
             obj.Line(fill);
             if (mode == 1) ws.m_SavedColour.push_back(fill);
         }
-        if (kind == 1 || kind == 2) {
+        if (!tinted && (kind == 1 || kind == 2)) {
             const char* gray = kind == 1 ? "0 g" : "1 g";
             obj.Line(gray);
             reader.SetGrayState(kind == 1 ? 0 : 1);
+            reader.NoteFillWritten();
             if (mode == 1) ws.m_SavedColour.emplace_back(gray);
         }
     }
@@ -167,6 +171,8 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
         line += " w";
         obj.Line(line);
         obj.Line("1 G");
+        static const CColorTbl kWhite(0, 0, 0, 0);
+        reader.NoteStrokeWritten(&kWhite);
     } else {
         obj.Line("0 Tr\r\n0 O");
     }
@@ -194,7 +200,7 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     if (!state.m_nForcedTextState && !chTaken && ts.m_dChRatio == 0.0) {
         if (counter == 0) obj.Line("100 100 Tz");
     } else {
-        const std::string percent = std::to_string(std::lround(ts.m_dChRatio * 100));
+        const std::string percent = std::to_string(std::lround(BoundNumber(ts.m_dChRatio * 100)));
         const char ch = ts.m_cChLetter;
         if ((!vertical && ch == 'C') || (vertical && ch == 'H')) obj.Line(percent + " 100 Tz");
         else if ((!vertical && ch == 'H') || (vertical && ch == 'C')) obj.Line("100 " + percent + " Tz");

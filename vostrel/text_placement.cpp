@@ -19,8 +19,7 @@ long long Thousandths(double gap, double size) {
     if (size == 0.0) return 0;
     const double t = std::trunc(gap / size * 1000);
     if (!std::isfinite(t)) return 0;
-    if (std::fabs(t) > 1e15) return t < 0 ? -1000000000000000LL : 1000000000000000LL;
-    return static_cast<long long>(t);
+    return static_cast<long long>(BoundNumber(t));
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 class CAttriButes;
 class CTextAttr;
 
-// The font the converter sets when the text font is not in the font table.
-inline constexpr const char* kDefaultPsFont = "_Ryumin-Light-83pv-RKSJ-H";
+// The font the converter sets when the text font is not in the font table:
+// its CMap covers CP932 whole, the extension kanji of names among it.
+inline constexpr const char* kDefaultPsFont = "_Ryumin-Light-90msp-RKSJ-H";
 
 // The PostScript name of the text font into name (the font table's entry
 // becomes the current one); half is 1 when the text font name ends in 'h'

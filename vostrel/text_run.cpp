@@ -15,6 +15,14 @@
 
 namespace {
 
+// Bytes of the text in one run at most: a string operand of a RIP holds at
+// most 65,535 bytes, and a text byte is at most two of them (a half-width
+// character in its full-width form). A longer run is cut into several
+// strings, one after another.
+constexpr std::size_t kMaxRunBytes = 4096;
+// The state of a run cut for its length.
+constexpr int kRunCutForLength = 4;
+
 bool IsEscapedByBackslash(char c) {
     switch (c) {
         case '(': case ')': case '\\': case 'b': case 'f': case 'n': case 'r': case 't': return true;
@@ -105,7 +113,9 @@ int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& sta
     std::size_t i = 0;
     if (state == 1) ws.m_nDoubleRun = 1;
     else i = ws.m_nRunPos;
-    int request = state < 2 ? 0 : (vertical ? (ws.m_nDoubleRun == 1 ? 2 : 1) : 0);
+    // A run cut for its length goes on in the font of the run before it.
+    int request = state < 2 || state == kRunCutForLength ? 0 : (vertical ? (ws.m_nDoubleRun == 1 ? 2 : 1) : 0);
+    const std::size_t runEnd = i + kMaxRunBytes;
     const bool half = halfSet != nullptr && !vertical;
     const std::size_t n = text.size();
     auto isHalf = [&](std::size_t k) {
@@ -124,6 +134,10 @@ int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& sta
         atEnd = false;
     };
     while (i < n) {
+        if (i >= runEnd) {
+            stopAt(i, kRunCutForLength);
+            break;
+        }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (platform::IsAnsiLeadByte(c)) {
             if (i + 1 >= n) {

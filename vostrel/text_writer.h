@@ -59,8 +59,9 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
 
 // The string of the next run of text into out: "(", the escaped
 // characters, ") Tx" and a kerning suffix. state is 1 for the first run of
-// a text, becomes 2 or 3 when the run ends before the text does and 0 at
-// its end. halfChars (null: the font is not a half-width font) lists the
+// a text, becomes 2 or 3 when the run ends before the text does (4 when it
+// is cut only for its length: a run holds at most 4,096 bytes of the text)
+// and 0 at its end. halfChars (null: the font is not a half-width font) lists the
 // single-byte characters that a horizontal text sets in their full-width
 // form. The font line the run needs: 0 none, 1 the horizontal, 2 the
 // vertical one. Double-byte characters may be changed in text ("‡" to

@@ -114,6 +114,8 @@ int ErrMsg(int level, const char* text);
 int ErrMsgF(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int ObjectError(const char* objectName, int kind, int level, int errorNo, const char* functionName);
 int OpenError(int level, const char* what, const char* fileName);
+// "[Write Error] %s / FileName:%s": a file that could not be written whole.
+int WriteError(int level, const char* what, const char* fileName);
 int FileNotFoundError(const char* what, const char* path, int level, int kind);
 int DefineError(const char* defFileName, int lineNo, int code, const char* lineText);
 int PointerSetError(const char* objectName, const char* what, const char* refName);

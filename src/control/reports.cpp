@@ -84,6 +84,12 @@ int OpenError(int level, const char* what, const char* fileName)
                                Format("[Open Error] %s / FileName:%s", Str(what), Str(fileName)));
 }
 
+int WriteError(int level, const char* what, const char* fileName)
+{
+    return g_ErrLog.WriteLevel(level,
+                               Format("[Write Error] %s / FileName:%s", Str(what), Str(fileName)));
+}
+
 int DefineError(const char* defFileName, int lineNo, int code, const char* lineText)
 {
     static const std::string format =

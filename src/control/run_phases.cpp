@@ -66,8 +66,7 @@ bool PlacePageFile(const std::string& name)
 
 int PageWriteError(const std::string& name)
 {
-    return ErrMsgF(-kWriteError, "[Write Error] %s / FileName:%s", AnsiText("出力").c_str(),
-                   name.c_str());
+    return WriteError(-kWriteError, AnsiText("出力").c_str(), name.c_str());
 }
 
 int MakePages();

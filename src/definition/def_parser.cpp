@@ -191,8 +191,10 @@ int CDefParser::ClassifyRawOrAttr(std::string_view text) {
     } else if (m_Value == "\"") {
       m_Value.clear();
     }
+    // A folder is joined to the names it holds by plain concatenation: it
+    // takes a separator unless it already ends in one.
     if ((attr->code == ATR_OUTPATH || attr->code == ATR_FILEPATH) &&
-        (m_Value.empty() || m_Value.back() != '\\')) {
+        (m_Value.empty() || (m_Value.back() != '\\' && m_Value.back() != '/'))) {
       m_Value.push_back('\\');
     }
   }

@@ -54,6 +54,10 @@ class CDefParser {
   int& Scratch() { return m_nScratch; }
   const std::string& FileName() const { return m_FileName; }
   int LineNo() const { return m_nLineNo; }
+  // The file and line that a report of the current line names: for a line
+  // replayed by a loop, the place it was recorded from.
+  const std::string& PlaceFileName() const;
+  int PlaceLineNo() const;
   const std::string& Line() const { return m_Line; }
   int Mode() const { return m_nMode; }
 

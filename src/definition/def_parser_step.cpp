@@ -37,13 +37,14 @@ int CDefParser::DefError() {
   // The log is in the ANSI code page; the definition's lines are UTF-8.
   std::string text;
   if (!platform::Utf8ToAnsi(m_Line, text)) text = m_Line;
-  // A replayed line names the place it was recorded from.
-  if (m_pReplayLine) {
-    return ::DefineError(m_pReplayLine->FileName().c_str(), m_pReplayLine->LineNo(), m_nCode,
-                         text.c_str());
-  }
-  return ::DefineError(m_FileName.c_str(), m_nLineNo, m_nCode, text.c_str());
+  return ::DefineError(PlaceFileName().c_str(), PlaceLineNo(), m_nCode, text.c_str());
 }
+
+const std::string& CDefParser::PlaceFileName() const {
+  return m_pReplayLine ? m_pReplayLine->FileName() : m_FileName;
+}
+
+int CDefParser::PlaceLineNo() const { return m_pReplayLine ? m_pReplayLine->LineNo() : m_nLineNo; }
 
 int CDefParser::PushObj(CdbDefBase* obj) {
   if (!obj) return 0;

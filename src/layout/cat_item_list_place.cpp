@@ -8,6 +8,7 @@
 #include "control/error_log.h"
 #include "layout/cat_item_list.h"
 #include "layout/pattern_item_ops.h"
+#include "measure/pitch_space_code.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ CdbDefBase* SwitchTarget(CdbDefBase* item) {
 }
 
 // At most maxBytes of text, cut before a character that would not fit whole.
-std::string LeadingBytes(const char* text, std::size_t maxBytes) {
-  std::string s = text ? text : "";
+std::string LeadingBytes(std::string s, std::size_t maxBytes) {
   if (s.size() <= maxBytes) return s;
   std::size_t cut = maxBytes;
   while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
@@ -144,7 +144,9 @@ int CatItemList::ReportOverflow(CdbBox* box) {
     detail += ", STYLE:";
     detail += style ? style : "";
     detail += ", 項目値:";
-    detail += LeadingBytes(m_pItem->GetValueStr(), 50);
+    // A name's spacing codes are no characters of the log's code page.
+    const char* value = m_pItem->GetValueStr();
+    detail += LeadingBytes(SpaceCodesAsBlanks(value ? value : ""), 50);
   }
   return ExecError(kLevelOverflow, "DBITEM", AnsiText(detail).c_str());
 }

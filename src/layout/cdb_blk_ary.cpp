@@ -191,16 +191,24 @@ int CdbBlkAry::Impose(const std::string& outName, CDblPoint* sheetSize, const CD
   const char tlMode = static_cast<char>(out.TextAttr().m_cTlMode);
   out.ResetAttr();
   out.SetTlMode(tlMode);
+  // Whatever fails from here on, the page goes back under its own name as
+  // it was laid out, and the page loop keeps or drops it like any page
+  // that ends in an error; the sheet written so far goes.
   if (!out.OpenPage(outName)) {
-    platform::DeleteNativeFile(page);
+    out.RestorePendingPage(page);
     return OpenError(100, AnsiText("出力").c_str(), outName.c_str());
   }
   const Sheet s = Layout(pageSize);
   const CDblPoint size = SheetSize(s);
-  const int r = WriteSheet(pageName, s, size);
-  // Whatever happened, the page exists only as the sheet's copies now.
+  int r = WriteSheet(pageName, s, size);
+  // The copies reach the disk before the page they were made from goes.
+  if (r == 0 && out.Flush() != 0)
+    r = WriteError(-CBufFileVusk::kWriteError, AnsiText("出力").c_str(), outName.c_str());
+  if (r != 0) {
+    out.RestorePendingPage(page);
+    return r;
+  }
   platform::DeleteNativeFile(page);
-  if (r != 0) return r;
   if (sheetSize) *sheetSize = size;
   return 0;
 }

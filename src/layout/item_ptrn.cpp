@@ -146,6 +146,7 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
     if (!g_PrgMode.m_pszAllColor.empty() || !g_PrgMode.m_pszBackColor.empty()) ApplyColorItems();
   }
   CdbBox* parentBox = AsBox(parent);
+  const bool spreads = parent && parent->IsGType1();
 
   // Values are prepared once per record, also when a group sends the fit
   // back to entries placed before. A pattern holds a few entries: a list
@@ -221,6 +222,7 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
         }
       }
     }
+    if (spreads && !entry->IsHidden()) DropBlankExtent(entry);
     if (underMark)
       m_SetUnderMark.insert(entry);
     else

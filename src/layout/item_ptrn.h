@@ -61,6 +61,11 @@ class CdbItemPtrn : public CdbDefBase {
   void AlignItems(int flags, const double* shift, const char* align);
   void SumSizes(double* total, int* count, int* vertical);
   void SpreadItems(double gap, int bY);
+  // Inside a block item that spreads its entries: a blank entry keeps no
+  // length along the writing direction, so that an entry placed after it
+  // starts where it starts and the entries with a value spread over the
+  // whole box.
+  void DropBlankExtent(CatItemList* e);
   void GetFirstItemPos(CDblPoint* out);
   void ToggleHidden();
   void MarkDummyEntries();

@@ -90,6 +90,19 @@ void CdbItemPtrn::SumSizes(double* total, int* count, int* vertical) {
   }
 }
 
+void CdbItemPtrn::DropBlankExtent(CatItemList* e) {
+  CdbBox* box = BoxOf(e);
+  if (!box || !e->HasValue()) return;
+  const int vertical = m_pPlaceHead->GetItem() ? m_pPlaceHead->GetItem()->IsTate() : 0;
+  CDblPoint size;
+  box->GetSize(&size);
+  if (vertical)
+    size.y = 0.0;
+  else
+    size.x = 0.0;
+  box->SetCurSize(&size);
+}
+
 void CdbItemPtrn::SpreadItems(double gap, int bY) {
   int k = 0;
   for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {

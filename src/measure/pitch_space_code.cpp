@@ -77,3 +77,17 @@ TextUnit UnitAt(std::string_view text, size_t pos) {
     u.len = 1;
     return u;
 }
+
+std::string SpaceCodesAsBlanks(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        const TextUnit u = UnitAt(text, pos);
+        if (u.kind == TextUnit::kSpaceCode)
+            shown += ' ';
+        else
+            shown.append(text.substr(pos, u.len));
+        pos += u.len;
+    }
+    return shown;
+}

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 enum : int {
@@ -47,3 +48,7 @@ struct TextUnit {
 // The unit at pos: a spacing code (two bytes), a multi-byte character (the
 // length its lead byte gives, cut at the end of text) or a single byte.
 TextUnit UnitAt(std::string_view text, size_t pos);
+
+// text with every spacing code shown as one blank: text that can be quoted
+// in a log, where the codes' bytes are no characters.
+std::string SpaceCodesAsBlanks(std::string_view text);

@@ -98,9 +98,9 @@ int CNewOrder::ReorderItems(CatItemList* head) {
     const Node& node = m_Nodes[static_cast<std::size_t>(i)];
     if ((node.flags & (kPlaced | kAdjust)) || node.xRef >= 0 || node.yRef >= 0) continue;
     Place(i);
-    PlaceDependents(i);
+    PlaceDependents(i, false);
   }
-  AppendAdjustItems();
+  PlaceAdjustItems();
   m_pHead = static_cast<CatItemList*>(first->GetHead());
   return 1;
 }
@@ -276,7 +276,7 @@ void CNewOrder::Place(int index) {
   }
 }
 
-bool CNewOrder::TryPlace(int index) {
+bool CNewOrder::TryPlace(int index, bool afterAdjust) {
   if (m_Nodes[static_cast<std::size_t>(index)].flags & kPlaced) return true;
   // The references first, depth first, without recursion. The search ends:
   // FindCycle has made sure that there is no cycle.
@@ -289,7 +289,7 @@ bool CNewOrder::TryPlace(int index) {
     if (step < 2) {
       const int w = step == 0 ? node.xRef : node.yRef;
       if (w < 0 || (m_Nodes[static_cast<std::size_t>(w)].flags & kPlaced)) continue;
-      if (m_Nodes[static_cast<std::size_t>(w)].flags & kAdjust) return false;
+      if ((m_Nodes[static_cast<std::size_t>(w)].flags & kAdjust) && !afterAdjust) return false;
       stack.emplace_back(w, 0);
       continue;
     }
@@ -299,7 +299,7 @@ bool CNewOrder::TryPlace(int index) {
   return true;
 }
 
-void CNewOrder::PlaceDependents(int root) {
+void CNewOrder::PlaceDependents(int root, bool afterAdjust) {
   // Each node's dependents are placed once: a second path to a node (a
   // diamond of references) finds them placed already.
   std::vector<std::pair<int, int>>& stack = m_DepStack;
@@ -315,7 +315,7 @@ void CNewOrder::PlaceDependents(int root) {
       }
       node.dependentsDone = true;
       for (const int* d = DependentsBegin(v); d != DependentsEnd(v); ++d) {
-        if (!(m_Nodes[static_cast<std::size_t>(*d)].flags & kAdjust)) TryPlace(*d);
+        if (!(m_Nodes[static_cast<std::size_t>(*d)].flags & kAdjust)) TryPlace(*d, afterAdjust);
       }
       continue;
     }
@@ -328,15 +328,22 @@ void CNewOrder::PlaceDependents(int root) {
   }
 }
 
-void CNewOrder::AppendAdjustItems() {
-  for (Node& node : m_Nodes) {
-    if ((node.flags & kPlaced) || !(node.flags & kAdjust)) continue;
-    node.flags |= kPlaced;
-    node.linked = true;
-    CatItemList* e = node.entry;
-    if (e == m_pTail) continue;
-    e->Unlink();
-    m_pTail->AddNode(e);
-    m_pTail = e;
+void CNewOrder::PlaceAdjustItems() {
+  // Everything from here on goes to the end of the list, in this order.
+  m_bAppend = true;
+  // Each adjust item after what it refers to (those are placed already
+  // unless they stand against another adjust item), then the items placed
+  // against it.
+  const int n = static_cast<int>(m_Nodes.size());
+  for (int i = 0; i < n; ++i) {
+    if ((m_Nodes[static_cast<std::size_t>(i)].flags & (kPlaced | kAdjust)) != kAdjust) continue;
+    TryPlace(i, true);
+    PlaceDependents(i, false);
+  }
+  // Items placed against several adjust items, after the last of them.
+  for (int i = 0; i < n; ++i) {
+    if (m_Nodes[static_cast<std::size_t>(i)].flags & kPlaced) continue;
+    TryPlace(i, true);
+    PlaceDependents(i, true);
   }
 }

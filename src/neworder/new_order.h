@@ -2,8 +2,9 @@
 // entries are rearranged once, after they are resolved, so that every item
 // comes after the items its X and Y relations refer to, an item that
 // continues another item's text (LASTITEM) stays directly behind the item
-// it continues, and adjust items (leaders) come last. A circular reference
-// is reported instead.
+// it continues, adjust items (leaders) come after all the items they do
+// not stand against, and the items placed against an adjust item after
+// it. A circular reference is reported instead.
 //
 // One object per reordering: ReorderItems builds a node per entry, moves
 // the entries (Unlink, InsertBefore, AddNode of the list) and is done. The
@@ -68,10 +69,13 @@ class CNewOrder {
   void Place(int node);
   void MoveEntry(int node);
   // Places the node after its references; false, leaving the node where it
-  // is, when a reference is an adjust item (those come last).
-  bool TryPlace(int node);
-  void PlaceDependents(int node);
-  void AppendAdjustItems();
+  // is, when a reference is an adjust item not yet placed, unless
+  // afterAdjust (the adjust items' turn has come).
+  bool TryPlace(int node, bool afterAdjust);
+  void PlaceDependents(int node, bool afterAdjust);
+  // The adjust items at the end of the list, each followed by the items
+  // placed against it.
+  void PlaceAdjustItems();
 
   std::vector<Node> m_Nodes;
   // Dependents of every node, node after node: those of node i are

@@ -54,12 +54,21 @@ int CDxfEntity::SetGroup(int code, std::string_view value) {
     int kind = kNone;
     if (code == 0) {
       kind = EntityKind(name);
+      // The symbols that the BLOCKS section defines are drawn only where
+      // ENTITIES inserts them, which the reader does not follow: never at
+      // their own coordinates. The section's end ends it.
+      if (kind == kEndSec || kind == kEof)
+        m_bInBlocks = false;
+      else if (m_bInBlocks)
+        kind = kNone;
     } else if (code == 2) {
       if (name == "HEADER") {
         kind = kHeader;
       } else if (name == "ENTITIES") {
         kind = kEntities;
         m_bInEntities = true;
+      } else if (name == "BLOCKS" && m_nKind == kSection) {
+        m_bInBlocks = true;
       }
     } else if (name == "$EXTMIN") {
       kind = kExtMin;

@@ -7,7 +7,9 @@
 // pair at a time; at a pair with code 0, 2 or 9 (a new entity, section or
 // header variable) the entity collected so far is written. Entities, section
 // names and header variables that the reader does not know end the entity
-// before them, and their own groups change nothing.
+// before them, and their own groups change nothing. The entities of the
+// BLOCKS section (the definitions of symbols) are not drawn, nor are their
+// insertions (INSERT).
 #pragma once
 
 #include <string>
@@ -57,6 +59,7 @@ class CDxfEntity {
   int m_nKind = kNone;
   int m_nPrevKind = kNone;
   bool m_bInEntities = false;
+  bool m_bInBlocks = false;  // inside the BLOCKS section: nothing is drawn
   double m_dX[4] = {};
   double m_dY[4] = {};
   double m_dRadius = 0.0;

@@ -102,3 +102,9 @@ std::string COutFileVusk::TakePendingPage() {
   Close();
   return m_Place.Take();
 }
+
+void COutFileVusk::RestorePendingPage(std::string taken) {
+  Close();
+  ResetBuf();
+  m_Place.Restore(std::move(taken));
+}

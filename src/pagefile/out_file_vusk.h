@@ -125,6 +125,10 @@ class COutFileVusk : public CBufFileVusk {
   // Closes the page and hands its hidden file over to the caller, who reads
   // it and removes it: its Linux name, or empty when no page is pending.
   std::string TakePendingPage();
+  // Gives a page taken by TakePendingPage back as the pending page, to be
+  // placed or discarded as the page loop decides; the page written since
+  // (closed, its unwritten output dropped) is removed.
+  void RestorePendingPage(std::string taken);
   // The Linux name a page file named path (ANSI text) takes on disk.
   std::string PagePath(const std::string& path) { return m_Place.FinalPath(path); }
   // A new run looks its output folders up again.

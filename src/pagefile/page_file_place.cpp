@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/file_system.h"
 
@@ -53,6 +54,12 @@ void CPageFilePlace::Discard()
     if (!Pending()) return;
     platform::DeleteNativeFile(m_strTemp);
     m_strTemp.clear();
+}
+
+void CPageFilePlace::Restore(std::string taken)
+{
+    Discard();
+    m_strTemp = std::move(taken);
 }
 
 std::string CPageFilePlace::Take()

@@ -45,6 +45,9 @@ public:
     // file, which the caller now owns (reads and removes); empty when no
     // page is pending.
     std::string Take();
+    // Takes a file handed over by Take back as the pending page (its file
+    // closed); a page pending meanwhile is removed.
+    void Restore(std::string taken);
 
     // Forgets the folders found so far (a new run looks again).
     void ForgetFolders() { m_bFolderKnown = false; }

@@ -49,6 +49,9 @@ TEST(DefParserClassify, SingleLines) {
       {"OUTPATH=C:\\out\\", 7, 0, 7, V{}, "C:\\out\\"},
       {"OUTPATH=\"C:\\out\"", 7, 0, 7, V{}, "C:\\out\\"},
       {"FILEPATH=\"\"", 30, 0, 30, V{}, "\\"},
+      // A folder that ends in either separator takes no further one.
+      {"FILEPATH=figs/", 30, 0, 30, V{}, "figs/"},
+      {"OUTPATH=out/", 7, 0, 7, V{}, "out/"},
       {"NAME=\"A B\"", 51, 0, 51, V{}, "A B"},
       {"NAME=A", 51, 0, 51, V{}, "A"},
       {"NAME=\"", 51, 0, 51, V{}, ""},

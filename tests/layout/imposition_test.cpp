@@ -4,8 +4,13 @@
 // sheet files are compared with expected files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "control/error_log.h"
 #include "control/prg_mode.h"
@@ -14,12 +19,39 @@
 #include "geometry/db_box.h"
 #include "orlath.h"
 #include "pagefile/out_file_vusk.h"
+#include "support/def_error_line.h"
+#include "support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;
 using runtest::WriteFile;
 
 namespace {
+
+// While it stands, no file can be opened beyond those open when it was
+// made: the files a run has open stay usable.
+class OpenFileLimit {
+ public:
+  OpenFileLimit() {
+    ::getrlimit(RLIMIT_NOFILE, &m_old);
+    // The lowest free descriptor is the next one a file would take.
+    const int next = ::open("/dev/null", O_RDONLY);
+    if (next >= 0) ::close(next);
+    rlimit lower = m_old;
+    lower.rlim_cur = next >= 0 ? static_cast<rlim_t>(next) : m_old.rlim_cur;
+    ::setrlimit(RLIMIT_NOFILE, &lower);
+  }
+  ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &m_old); }
+  OpenFileLimit(const OpenFileLimit&) = delete;
+  OpenFileLimit& operator=(const OpenFileLimit&) = delete;
+
+ private:
+  rlimit m_old{};
+};
+
+// Set by a test: the next item written leaves no file to be opened.
+bool g_ExhaustFilesAtOutput = false;
+std::optional<OpenFileLimit> g_FileLimit;
 
 // Writes its value as a text line at its place and underlines it.
 class SheetItem : public CdbBox {
@@ -43,6 +75,10 @@ class SheetItem : public CdbBox {
     return 0;
   }
   int OutputItem() override {
+    if (g_ExhaustFilesAtOutput) {
+      g_ExhaustFilesAtOutput = false;
+      g_FileLimit.emplace();
+    }
     CDblPoint pos, size;
     AlignedCurRect(&pos, &size);
     const char bl[2] = {'B', 'L'};
@@ -79,6 +115,8 @@ class ImpositionRun : public runtest::InTempDir {
     });
   }
   void TearDown() override {
+    g_ExhaustFilesAtOutput = false;
+    g_FileLimit.reset();
     SetItemFactoryHook(nullptr);
     g_ErrLog.m_nErrMode = 0;
     runtest::InTempDir::TearDown();
@@ -86,6 +124,10 @@ class ImpositionRun : public runtest::InTempDir {
   int Run(const std::string& def, const std::string& data) {
     WriteFile("test.def", def);
     WriteFile("data.csv", data);
+    return RunWritten();
+  }
+  // Runs the definition and data written before.
+  static int RunWritten() {
     std::string defName = "test.def", dataName = "data.csv";
     return OrlathMain4(defName.data(), dataName.data(), const_cast<char*>(""), 0, nullptr, nullptr,
                        "");
@@ -191,17 +233,80 @@ TEST_F(ImpositionRun, SheetsOfOneRunPlaceCopiesAlike) {
   ExpectNoTemporaryFiles();
 }
 
+// The page of record "M,x" as laid out, before it is imposed.
+const std::string kPageMx =
+    "<HD PSIZE=100,50>\r\n<HD RGB=0>\r\n<TA F=Mincho>\r\n<TA K=Y>\r\n<TA BP=BL>\r\n<TA SZ=3>\r\n"
+    "T 10,30 x\r\n<LA W=0.2>\r\nL 10,30 40,30\r\nT 10,30 M\r\nL 10,30 40,30\r\n";
+
 // A crop-mark file that cannot be read ends the page with the copier's
-// code; the page's temporary file is gone and the run stops, keeping
-// what the sheet holds.
-TEST_F(ImpositionRun, MissingCropMarkFileLeavesNoTemporaryFile) {
+// code and the run stops, keeping the page: the page as it was laid out,
+// whole under its own name (not a sheet holding only its size); its
+// temporary file is gone.
+TEST_F(ImpositionRun, MissingCropMarkFileLeavesThePageWhole) {
   const int r = Run(Definition("<BLKARY\nNAME=M\nPTRN=100,1,50,1\nFNAME=missing.utf\n>\n",
                                "BLKARYREF=M\nARYITEM=KIND\n"),
                     "M,x\n");
   EXPECT_EQ(r, kResultPageKept);
   ExpectNoTemporaryFiles();
-  EXPECT_EQ(ReadFile("P001.utf"), "<HD PSIZE=110.00,60.00>\r\n");
+  EXPECT_EQ(ReadFile("P001.utf"), kPageMx);
   EXPECT_EQ(Log(), "[Open Error] " + runtest::Cp932("トンボファイル:") + " / FileName:missing.utf\r\n");
+}
+
+// A copy of the page that cannot be read onto the sheet (no file can be
+// opened any more when the page is imposed): reported, and the page goes
+// back under its own name whole. Under ERRMODE 2 the run keeps it and
+// stops; otherwise the run stops without it. Nothing of the temporary name
+// is left.
+TEST_F(ImpositionRun, ACopyThatFailsPutsThePageBack) {
+  // The error log is opened at its first line: a line the imposition does
+  // not know opens it before the page is laid out.
+  const std::string blkAry = "<BLKARY\nNAME=M\nPTRN=100,2,50,1\nUNKNOWN=1\n>\n";
+  struct Case {
+    const char* errMode;
+    int result;
+    bool kept;
+  } cases[] = {{"2", -100, true}, {"0", -100, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.errMode);
+    std::filesystem::remove("P001.utf");
+    g_ExhaustFilesAtOutput = true;
+    const int r = Run("<HEADER\nERRMODE=" + std::string(c.errMode) + "\n>\n" +
+                          Definition(blkAry, "BLKARYREF=M\nARYITEM=KIND\n"),
+                      "M,x\n");
+    g_FileLimit.reset();
+    EXPECT_EQ(r, c.result);
+    ExpectNoTemporaryFiles();
+    if (c.kept)
+      EXPECT_EQ(ReadFile("P001.utf"), kPageMx);
+    else
+      EXPECT_FALSE(fs::exists("P001.utf"));
+    const std::string log = Log();
+    EXPECT_EQ(log.substr(0, log.find("\r\n") + 2),
+              testlog::DefErrLine("test.def", 26, -1, "UNKNOWN=1"));
+    EXPECT_NE(log.find("[Open Error] " + runtest::Cp932("面付けファイル:") + " / FileName:"),
+              std::string::npos)
+        << log;
+  }
+}
+
+// A sheet that cannot be written (the disk is full) is reported as the
+// write error of the page file; the page goes back under its own name
+// whole and, under ERRMODE 2, the run keeps it.
+TEST_F(ImpositionRun, ASheetThatCannotBeWrittenPutsThePageBack) {
+  WriteFile("test.def", "<HEADER\nERRMODE=2\n>\n" +
+                            Definition("<BLKARY\nNAME=M\nPTRN=100,2,50,2\n>\n",
+                                       "BLKARYREF=M\nARYITEM=KIND\n"));
+  WriteFile("data.csv", "M,x\n");
+  int r = 0;
+  {
+    // Room for the page, not for four copies of it.
+    testing_support::FileSizeLimit full(kPageMx.size() + 100);
+    r = RunWritten();
+  }
+  EXPECT_EQ(r, -1120);
+  ExpectNoTemporaryFiles();
+  EXPECT_EQ(ReadFile("P001.utf"), kPageMx);
+  EXPECT_EQ(Log(), "[Write Error] " + runtest::Cp932("出力") + " / FileName:P001.utf\r\n");
 }
 
 }  // namespace

@@ -110,9 +110,8 @@ TEST_F(OrderTest, LeadersComeLastAlsoWhenTheyReferToItems) {
           {"FREE", ""}});
   CdbItemPtrn* p = Pattern("P");
   ASSERT_EQ(Resolve(p), 0);
-  // An item placed against a leader stays behind the placed items, in front
-  // of the leaders.
-  EXPECT_EQ(Order(p), (V{"FREE", "A", "B", "Z", "LEAD1", "LEAD2"}));
+  // An item placed against a leader comes after that leader.
+  EXPECT_EQ(Order(p), (V{"FREE", "A", "B", "LEAD1", "Z", "LEAD2"}));
   EXPECT_EQ(Log(), "");
 }
 

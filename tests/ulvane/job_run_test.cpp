@@ -46,7 +46,7 @@ std::vector<std::string> Head(std::vector<std::string> lines, std::size_t n) {
     return lines;
 }
 
-const char* kHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,100>\n<TA CL=0,0,0,100>\r\n";
+const char* kHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\n<TA RA=0>\r\n";
 
 class Job : public UlvaneTest {
 protected:
@@ -276,19 +276,23 @@ TEST_F(Job, ExplicitFoldersForPatternControlFileAndPages) {
               TheFakes().filePaths);
     EXPECT_EQ((std::vector<std::string>{"defs|tbls"}), TheFakes().epsFilePaths);
     ASSERT_EQ(0, Run("P2|S2\r\nD.def|A01|x\r\n", 1));
-    EXPECT_EQ("A01|x", ReadFile(m_dir / "ctl" / "EPS.TXT"));
+    ASSERT_EQ(1u, TheFakes().runs.size());
+    EXPECT_EQ("A01|x", TheFakes().runs[0].controlText);
+    EXPECT_TRUE(fs::exists(m_dir / "ctl" / "EPS.TXT"));
     EXPECT_EQ("<HD PSIZE=297.00,210.00>\r\n" + std::string(kHeader) + "L 0,0 2,0\r\n" + kHeader + "L 0,0 1,1\r\n",
               ReadFile(m_dir / "out" / "PageUp.utf"));
 }
 
-TEST_F(Job, ArylstLookupsServeTheirOwnCall) {
+TEST_F(Job, ArylstLookupsLastForTheLoad) {
+    EXPECT_EQ(0, Run("P2|S2\r\nD.def|A01|x\r\n", 1));
     // Through the ARYLST "LIST" the first name plays no part.
     WriteFile(m_dir / "job.txt", "whatever|LIST\r\nD.def|A01|x\r\n");
     ASSERT_EQ(0, EpsVusk(Path("job.txt").c_str(), 1, m_hdc, Home().c_str(), "", "", ""));
-    EXPECT_EQ(1u, TheFakes().runs.size());
-    // A later UlvaneVusk job looks names up directly again.
-    EXPECT_EQ(-3, Run("whatever|LIST\r\nD.def|A01|x\r\n", 1));
-    EXPECT_EQ(0, Run("P2|S2\r\nD.def|A01|x\r\n", 1));
+    EXPECT_EQ(2u, TheFakes().runs.size());
+    // Later UlvaneVusk jobs look names up through the ARYLST records too:
+    // a sheet's own name is no ARYLST name.
+    EXPECT_EQ(0, Run("whatever|LIST\r\nD.def|A01|x\r\n", 1));
+    EXPECT_EQ(-3, Run("P2|S2\r\nD.def|A01|x\r\n", 1));
 }
 
 TEST_F(Job, ZovPatternFileServesTheFirstPass) {

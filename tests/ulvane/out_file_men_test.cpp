@@ -29,7 +29,9 @@ protected:
     std::string Body(const std::string& text, int rotation = 0, UlvanePoint offset = {}, double dx = 0,
                      double dy = 0) {
         std::string out = Insert(text, rotation, offset, dx, dy);
-        const std::string header = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,100>\n<TA CL=0,0,0,100>\r\n";
+        // The page writer's defaults; an unturned page sets its text upright.
+        const std::string header = std::string("<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>") +
+                                   (rotation == 0 ? "\n<TA RA=0>\r\n" : "\r\n");
         EXPECT_EQ(header, out.substr(0, header.size()));
         out.erase(0, header.size());
         if (rotation != 0) {
@@ -83,6 +85,12 @@ TEST_F(Rewriter, LinesOfEveryKind) {
         {3, {0, 0}, "IP 10,20 \"logo.eps\" EPS 30,15 BL 1 1", "IP 20,-10  \"logo.eps\" EPS 30,15 BL 1 1 90"},
         {0, {1, 2}, "IP 10,20 \"logo.eps\" EPS 30,15 BL 1 1", "IP 11,22  \"logo.eps\" EPS 30,15 BL 1 1"},
         {0, {1, 2}, "PH 5,80 P1 0 25,30 photo.jpg", "PH 6,82 P1 0 25,30 photo.jpg"},
+        // a turned photo frame: its lower left corner, its extent swapped by
+        // a quarter turn (the file name may hold blanks)
+        {2, {0, 0}, "PH 10,10 p.jpg JPEG 20,30 BL", "PH -30,-40 p.jpg JPEG 20,30 BL"},
+        {1, {0, 0}, "PH 10,10 p.jpg JPEG 20,30 BL", "PH -40,10 p.jpg JPEG 30,20 BL"},
+        {3, {5, 5}, "PH 10,10 my photo.jpg JPEG 20,30.5 BL", "PH 15,-25 my photo.jpg JPEG 30.5,20 BL"},
+        {2, {0, 0}, "PH 5,80", "PH -5,-80"},
         // kept as they are
         {1, {9, 9}, "E 1,2 3 4 0", "E 1,2 3 4 0"},
         {1, {9, 9}, "EA 1,2 3 4 0 90 0", "EA 1,2 3 4 0 90 0"},

@@ -8,7 +8,10 @@ namespace {
 
 using namespace ulvtest;
 
-const char* kHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,100>\n<TA CL=0,0,0,100>\r\n";
+// Before every page: the page writer's defaults and the text upright; before
+// a turned page the defaults, then its turn.
+const char* kHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\n<TA RA=0>\r\n";
+const char* kTurnHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\r\n";
 
 class Composer : public UlvaneTest {
 protected:
@@ -115,7 +118,7 @@ TEST_F(Composer, PortraitPagesLieOnTheirSideInTatekaitenPrintJobs) {
     ASSERT_EQ(0, Compose());
     EXPECT_EQ(0, m_rotation);
     EXPECT_EQ(0, m_ptrn.m_nTate);
-    EXPECT_EQ("<HD PSIZE=420.00,297.00>\r\n" + std::string(kHeader) + "<TA RA=270>\n\r\nL 10,230 307,20\r\n",
+    EXPECT_EQ("<HD PSIZE=420.00,297.00>\r\n" + std::string(kTurnHeader) + "<TA RA=270>\n\r\nL 10,230 307,20\r\n",
               Sheet());
     // In tp 2 jobs nothing is turned.
     ASSERT_EQ(0, Compose({}, {1, 1}, 2));
@@ -132,7 +135,7 @@ TEST_F(Composer, EachTurnedPageIsRaisedByItsOwnHeight) {
     Grid(400, 3, 300, 1, {0, 0});
     g_UlvState.tatekaiten = 1;
     ASSERT_EQ(0, Compose());
-    const std::string turn = std::string(kHeader) + "<TA RA=270>\n\r\n";
+    const std::string turn = std::string(kTurnHeader) + "<TA RA=270>\n\r\n";
     EXPECT_EQ("<HD PSIZE=420.00,297.00>\r\n" + turn + "L 0,210 297,0\r\n" + turn + "L 400,100 600,0\r\n" + kHeader +
                   "L 800,0 1000,100\r\n",
               Sheet());
@@ -181,7 +184,7 @@ TEST_F(Composer, UramenKaitenNineTurnsEveryPageByAHalfTurn) {
     g_UlvState.uramenKaiten = 9;
     ASSERT_EQ(0, Compose());
     EXPECT_EQ(3, m_rotation);
-    const std::string turn = std::string(kHeader) + "<TA RA=180>\n\r\n";
+    const std::string turn = std::string(kTurnHeader) + "<TA RA=180>\n\r\n";
     EXPECT_EQ("<HD PSIZE=420.00,297.00>\r\n" + turn + "L 210,297 200,287\r\n" + turn + "L 597,210 587,200\r\n",
               Sheet());
     // Rule 1 turns only the back of a print job.

@@ -196,7 +196,8 @@ TEST_F(BodyInMemory, ScratchFolderThatTakesNoFile) {
         }
     }
     EXPECT_TRUE(Messages().empty());
-    // Without a home folder the scratch folder is the EPS file's.
+    // Without a home folder the scratch folder is the EPS file's: a folder
+    // missing there is the EPS file that cannot be made (-2003, named).
     g_EpsEnv = EpsEnvironment();
     g_EpsEnv.SetFilePaths(FolderText(Path("macro")).c_str(), FolderText(Path("pitch")).c_str());
     fs::create_directories(Path("out"));
@@ -206,9 +207,12 @@ TEST_F(BodyInMemory, ScratchFolderThatTakesNoFile) {
         routes.intoEps = intoEps;
         EXPECT_EQ(0, ConvertPageFiles(Path("big.utf").c_str(), Path("out/page.eps").c_str(), "", 0, "", routes));
         EXPECT_EQ(1, intoEps ? routes.epsPages : routes.scratchPages);
-        EXPECT_EQ(-2004,
+        Messages().clear();
+        EXPECT_EQ(-2003,
                   ConvertPageFiles(Path("big.utf").c_str(), Path("nofolder/page.eps").c_str(), "", 0, "", routes));
         EXPECT_FALSE(fs::exists(Path("nofolder")));
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ(Path("nofolder/page.eps").string(), Messages()[0].text);
     }
     EXPECT_TRUE(ScratchFiles().empty());
 }

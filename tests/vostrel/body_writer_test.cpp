@@ -48,8 +48,10 @@ TEST_F(BodyWriter, RecordsAreWrittenAsTheirOperators) {
          "0 g\n0 0 0 1 k\n0.2835 w\n1 1 1 1 K\n" + circle + "b\n"},
         {"coloured area: gray 1 before the fractions",
          "<AA CL=0,50,0,0>\nC AC 25.4,25.4 12.7\n", "1 g\n0 0.5 0 0 k\n" + circle + "f\n"},
-        {"area colour asked for but never set: filled with what is in force",
-         "C AC 25.4,25.4 12.7\n", circle + "f\n"},
+        {"area colour asked for but never set: filled white, the page file's start value",
+         "C AC 25.4,25.4 12.7\n", "1 g\n0 0 0 0 k\n" + circle + "f\n"},
+        {"tint asked for but never set: filled white",
+         "C AA 25.4,25.4 12.7\n", "1 g\n0 0 0 0 k\n" + circle + "f\n"},
         {"a tint is written when it differs from the last one, also when changed in place",
          "<AA AM=50>\nC AA 25.4,25.4 12.7\nC AA 25.4,25.4 12.7\n<AA AM=60>\nC AA 25.4,25.4 12.7\n",
          "1 g\n50 k\n" + circle + "f\n" + circle + "f\n1 g\n60 k\n" + circle + "f\n"},
@@ -57,6 +59,13 @@ TEST_F(BodyWriter, RecordsAreWrittenAsTheirOperators) {
          "MS\nPL C\n0,0\n25.4,0\n25.4,25.4\nPLEND\nIP 0,0 \"masked.eps\" EPS 25.4,25.4 BL 1 1\n",
          "q\n0 0 0 1 K\n0 0 m\n72 0 L\n72 72 L\nh\nW\nn\nQ\n"
          "0 0 0 1 k\n0 0 0 1 K\n0 0 0 1 k\n0 0 0 1 K\n0 g\n0.2835 w\n"},
+        {"clip group ended by its image, not again by its end",
+         "MS\nPL C\n0,0\n25.4,0\n25.4,25.4\nPLEND\nIP 0,0 \"masked.eps\" EPS 25.4,25.4 BL 1 1\nMEND\n",
+         "q\n0 0 0 1 K\n0 0 m\n72 0 L\n72 72 L\nh\nW\nn\nQ\n"
+         "0 0 0 1 k\n0 0 0 1 K\n0 0 0 1 k\n0 0 0 1 K\n0 g\n0.2835 w\n"},
+        {"clip group without an image ends at its end: the line after it is drawn",
+         "MS\nCS\nPL C\n0,0\n25.4,0\n25.4,25.4\nPLEND\nCEND\nMEND\nL 0,0 25.4,0\n",
+         "q\n0 0 0 1 K\n0 0 m\n72 0 L\n72 72 L\nh\nW\nn\nQ\n0 0 m\n72 0 L\nS\n"},
         {"placed image on a white area colour",
          "<AA CL=0,0,0,0>\n<TA CL=0,100,0,0>\nIF 0,0 \"a.eps\" EPS 10,10 BL 1 1\n",
          "0 0 0 0 K\n0 0 0 1 k\n0 0 0 1 K\n1 g\n0.2835 w\n"},
@@ -69,6 +78,9 @@ TEST_F(BodyWriter, RecordsAreWrittenAsTheirOperators) {
          "<LA T=99>\nPL C\n0,0\n25.4,0\n0,25.4\nPLEND\n", "0 0 0 1 K\n0 0 m\n72 0 L\n0 72 L\n(s) *\n"},
         {"straight line with the special line type",
          "<LA T=99>\nL 0,0 25.4,0\n", "0 0 m\n0 0 0 1 K\n72 0 L\n(S) *\n"},
+        {"empty line and tag inside a filled polyline: one path, filled once; the tag counts after it",
+         "<AA CL=0,100,0,0>\nPL C AC\n0,0\n25.4,0\n\n<LA W=1>\n25.4,25.4\nPLEND\nL 0,0 25.4,0\n",
+         "1 g\n0 1 0 0 k\n0 0 m\n72 0 L\n72 72 L\nf\n0 0 m\n2.8346 w\n0 0 0 1 K\n72 0 L\nS\n"},
         {"filled polyline with rounded corner arcs",
          "<AA CL=0,0,20,0>\nPL C AC\n2.54,0\n25.4,0\n25.4,25.4\n0,25.4\n0,2.54\nA 2.54,2.54 2.54 180 270\nPLEND\n",
          "1 g\n0 0 0.2 0 k\n7.2 0 m\n72 0 L\n72 72 L\n0 72 L\n0 7.2 L\n0.0125 3.2111 3.2111 0.0125 7.2 0 c\nf\n"},
@@ -91,7 +103,7 @@ TEST_F(BodyWriter, RecordsAreWrittenAsTheirOperators) {
         {"text records go to the text writer: the second asks for a text colour that does not exist",
          "<TA F=Mincho>\nT 10,10 text\nT TC 10,10 coloured\n",
          "0 To\n0 0 0 1 k\n0 g\n1 0 0 1 28.346457 28.346457 0 Tp\n0 Tv\nTP\n0 Tr\n0 O\n"
-         "/_Ryumin-Light-83pv-RKSJ-H 11.3386 9.978 -4.0819 Tf\n0 Ts\n100 100 Tz\n1 TV\n"
+         "/_Ryumin-Light-90msp-RKSJ-H 11.3386 9.978 -4.0819 Tf\n0 Ts\n100 100 Tz\n1 TV\n"
          "0 TA\n0 0 0 TC\n100 100 100 TW\n0 TG\n0 0 0 Ti\n0 Ta\n0 Tq\n1 Tg\n0 0 Tl\n0 Tw\n0 Tt\n0 Tc\n(text) Tx\nTO\n"
          "0 To\n0 g\n1 0 0 1 28.346457 28.346457 0 Tp\n0 Tv\nTP\n0 Tr\n0 O\n0 Ts\n1 TV\n0 Ta\n(coloured) Tx\nTO\n"},
     };

@@ -158,6 +158,19 @@ TEST_F(Conversion, TemporaryBodyFileNeverStays) {
     EXPECT_EQ(0, Convert("page.utf", "out/page.eps"));
     EXPECT_TRUE(fs::exists(Path("out/page.eps")));
     EXPECT_TRUE(TempFiles().empty());
+    // Without a home folder and with the EPS folder missing, it is the EPS
+    // file that cannot be made, as with a home folder: named in a message.
+    Messages().clear();
+    EXPECT_EQ(-2003, Convert("page.utf", "nofolder/page.eps"));
+    EXPECT_EQ("ファイルオープンエラー: " + Path("nofolder/page.eps").string() + "\n", Messages1());
+    WritePage("pages/a.utf");
+    WriteSettings("a\n");
+    WriteFile(Path("conv.ini"), "MIDALL=" + Path("list.txt").string() + "\r\nMID=" + Path("pages").string() +
+                                    "\r\nBMP=" + Path("noout").string() + "\r\n");
+    Messages().clear();
+    EXPECT_EQ(-2003, Convert("conv.ini", ""));
+    EXPECT_EQ("ファイルオープンエラー: " + Path("noout").string() + "\\a.eps\n", Messages1());
+    EXPECT_TRUE(TempFiles().empty());
 }
 
 // A missing macro file leaves a complete file and is reported; the list
@@ -208,6 +221,37 @@ TEST_F(Conversion, FontTableOfThePitchFolder) {
     ASSERT_EQ(0, Convert("page.utf", "page.eps"));
     EXPECT_NE(nullptr, g_FontMap.FindByKey("Gothic"));
     EXPECT_EQ(nullptr, g_FontMap.FindByKey("Mincho"));
+}
+
+// A font table that cannot be read is reported by its name and by the
+// result; every page is converted all the same, its texts in the default
+// font.
+TEST_F(Conversion, FontTableThatCannotBeReadIsReported) {
+    WritePage("pages/a.utf", "T 10,10 a\n");
+    WritePage("pages/b.utf");
+    WriteSettings("a\nb\n");
+    fs::create_directories(Path("folder.tbl"));
+    for (const std::string table : {Path("NOSUCH.TBL").string(), Path("folder.tbl").string()}) {
+        SCOPED_TRACE(table);
+        Messages().clear();
+        g_EpsEnv.SetEnvPath(FolderText(m_dir).c_str(), table.c_str());
+        EXPECT_EQ(-2105, Convert("pages/a.utf", "single.eps"));
+        EXPECT_EQ("ファイルオープンエラー: " + table + "\n", Messages1());
+        EXPECT_NE(std::string::npos, ReadFile(Path("single.eps")).find("/_Ryumin-Light-90msp-RKSJ-H "));
+        Messages().clear();
+        EXPECT_EQ(-2105, Convert("conv.ini", ""));
+        EXPECT_EQ("ファイルオープンエラー: " + table + "\n", Messages1());
+        EXPECT_EQ("%%EOF\r\n", ReadFile(Path("out/b.eps")).substr(ReadFile(Path("out/b.eps")).size() - 7));
+    }
+    // No table named: no report, the texts in the default font.
+    Messages().clear();
+    g_EpsEnv.SetEnvPath(FolderText(m_dir).c_str(), "");
+    EXPECT_EQ(0, Convert("pages/a.utf", "single.eps"));
+    EXPECT_EQ("", Messages1());
+    // The table back: no report.
+    g_EpsEnv.SetEnvPath(FolderText(m_dir).c_str(), Path("pitch/EPSFONT.TBL").c_str());
+    EXPECT_EQ(0, Convert("pages/a.utf", "single.eps"));
+    EXPECT_EQ("", Messages1());
 }
 
 // Texts that CP932 cannot hold are marked and counted: one log line per

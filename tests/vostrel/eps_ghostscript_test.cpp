@@ -378,8 +378,9 @@ TEST_F(EpsGhostscript, InstalledFilesThroughNivraAndEveryFontOfTheSampleTable) {
     eps.WriteTrailer("");
     eps.Close();
     std::string text = ReadFile(Path("fonts.eps"));
-    EXPECT_NE(std::string::npos, text.find("[/_Ryumin-Light-RKSJ-V/Ryumin-Light-RKSJ-V 0 1 0 TZ"));
-    EXPECT_NE(std::string::npos, text.find("[/_GothicBBB-Medium-RKSJ-V/GothicBBB-Medium-RKSJ-V 0 1 0 TZ"));
+    EXPECT_NE(std::string::npos, text.find("[/_Ryumin-Light-90msp-RKSJ-V/Ryumin-Light-90msp-RKSJ-V 0 1 0 TZ"));
+    EXPECT_NE(std::string::npos,
+              text.find("[/_GothicBBB-Medium-90msp-RKSJ-V/GothicBBB-Medium-90msp-RKSJ-V 0 1 0 TZ"));
 
     ProgramRun run = Gs("bbox", "fonts.eps");
     EXPECT_EQ(0, run.exitCode) << run.output;

@@ -9,8 +9,8 @@ namespace {
 
 using namespace vostreltest;
 
-const std::string kFontH = "/_Ryumin-Light-83pv-RKSJ-H 11.3386 9.978 -4.0819 Tf\n";
-const std::string kFontV = "/_Ryumin-Light-RKSJ-V 11.3386 0 0 Tf\n";
+const std::string kFontH = "/_Ryumin-Light-90msp-RKSJ-H 11.3386 9.978 -4.0819 Tf\n";
+const std::string kFontV = "/_Ryumin-Light-90msp-RKSJ-V 11.3386 0 0 Tf\n";
 // The text state of the first text object of a page.
 const std::string kFirstA = "0 TA\n0 0 0 TC\n100 100 100 TW\n0 TG\n0 0 0 Ti\n";
 const std::string kFirstB = "0 Tq\n1 Tg\n0 0 Tl\n0 Tw\n";
@@ -63,7 +63,7 @@ TEST_F(TextWriterTest, TextObjectsAreWrittenWhole) {
 }
 
 TEST_F(TextWriterTest, HalfWidthFontSetsHalfWidthCharactersFullWidthWithKerning) {
-    AddFont("Minchoh", "_Ryumin-Light-83pv-RKSJ-H");
+    AddFont("Minchoh", "_Ryumin-Light-90msp-RKSJ-H");
     g_FontMap.m_strHankaku = "0123456789\xBF";
     const std::string tp = "1 0 0 1 72 72 0 Tp";
     const TextCase cases[] = {
@@ -86,7 +86,7 @@ TEST_F(TextWriterTest, HalfWidthFontSetsHalfWidthCharactersFullWidthWithKerning)
 // in the external-character font; "髙橋" (0xFB 0xFC, IBM extension) is
 // not, and the next ordinary text writes its own font again.
 TEST_F(TextWriterTest, ExternalCharactersUseTheirFont) {
-    AddFont("Mincho", "_Ryumin-Light-83pv-RKSJ-H").m_strEpsName = "_Gaiji-Font";
+    AddFont("Mincho", "_Ryumin-Light-90msp-RKSJ-H").m_strEpsName = "_Gaiji-Font";
     SetTableVersion(1);
     const std::string tp4 = "1 0 0 1 72 72 0 Tp";
     const std::string gaiji = "0 To\n0 0 0 1 k\n0 g\n" + tp4 + "\n0 Tv\nTP\n0 Tr\n0 O\n" +
@@ -112,7 +112,7 @@ TEST_F(TextWriterTest, StateOperatorsFollowTheirChanges) {
     const TextCase cases[] = {
         {"a new size writes the font line again",
          "T 25.4,25.4 a\n<TA SZ=8>\nT 25.4,25.4 b\n",
-         FirstText(tp, "(a) Tx\n") + second + "/_Ryumin-Light-83pv-RKSJ-H 22.6772 19.9559 -8.1638 Tf\n0 Ts\n1 TV\n0 Ta\n(b) Tx\nTO\n"},
+         FirstText(tp, "(a) Tx\n") + second + "/_Ryumin-Light-90msp-RKSJ-H 22.6772 19.9559 -8.1638 Tf\n0 Ts\n1 TV\n0 Ta\n(b) Tx\nTO\n"},
         {"CH compression: the width scaled", "T 25.4,25.4 a\n<TA CH=C,R=0.80>\nT 25.4,25.4 b\n",
          FirstText(tp, "(a) Tx\n") + second + "0 Ts\n80 100 Tz\n1 TV\n0 Ta\n(b) Tx\nTO\n"},
         {"tracking written, then switched off once",
@@ -130,11 +130,34 @@ TEST_F(TextWriterTest, StateOperatorsFollowTheirChanges) {
              "0 Ts\n100 100 Tz\n1 TV\n" + kFirstA + "0 Ta\n" + kFirstB + "0 Tt\n0 Tc\n(a) Tx\nTO\n0 To\n" + tp +
              "\n0 Tv\nTP\n0 Tr\n(a) Tx\nTO\n"},
         {"empty text: no strings", "T 25.4,25.4 \n", FirstText(tp, "")},
+        {"tinted text: its tint and no gray line; the same tint again stays in force",
+         "<TA AM=50>\nT TA 25.4,25.4 a\nT TA 25.4,25.4 b\n",
+         "0 To\n50 k\n" + tp + "\n0 Tv\nTP\n0 Tr\n0 O\n" + kFontH + "0 Ts\n100 100 Tz\n1 TV\n" + kFirstA +
+             "0 Ta\n" + kFirstB + "0 Tt\n0 Tc\n(a) Tx\nTO\n0 To\n" + tp +
+             "\n0 Tv\nTP\n0 Tr\n0 O\n0 Ts\n1 TV\n0 Ta\n(b) Tx\nTO\n"},
+        {"tinted text after a black one: the tint written again",
+         "<TA AM=50>\nT TA 25.4,25.4 a\nT 25.4,25.4 b\nT TA 25.4,25.4 c\n",
+         "0 To\n50 k\n" + tp + "\n0 Tv\nTP\n0 Tr\n0 O\n" + kFontH + "0 Ts\n100 100 Tz\n1 TV\n" + kFirstA +
+             "0 Ta\n" + kFirstB + "0 Tt\n0 Tc\n(a) Tx\nTO\n0 To\n0 0 0 1 k\n0 g\n" + tp +
+             "\n0 Tv\nTP\n0 Tr\n0 O\n0 Ts\n1 TV\n0 Ta\n(b) Tx\nTO\n" +
+             "0 To\n50 k\n" + tp + "\n0 Tv\nTP\n0 Tr\n0 O\n0 Ts\n1 TV\n0 Ta\n(c) Tx\nTO\n"},
+        {"a line after an outlined text is stroked black again, not in the outline's white",
+         "<TA TR=0.254,CL=0,0,0,0>\nL 0,0 25.4,0\nT 25.4,25.4 a\nL 0,0 25.4,0\n",
+         "0 0 m\n0 0 0 1 K\n72 0 L\nS\n0 To\n0 0 0 1 k\n0 g\n" + tp + "\n0 Tv\nTP\n2 Tr\n0 O\n0.72 w\n1 G\n" +
+             kFontH + "0 Ts\n100 100 Tz\n1 TV\n" + kFirstA + "0 Ta\n" + kFirstB +
+             "0 Tt\n0 Tc\n(a) Tx\nTO\n0 To\n" + tp + "\n0 Tv\nTP\n0 Tr\n(a) Tx\nTO\n" +
+             "0 0 m\n0.2835 w\n0 0 0 1 K\n72 0 L\nS\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.body, BodyOf(c.lines));
     }
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
 }
 
 struct RunCase {
@@ -153,6 +176,10 @@ TEST_F(TextWriterTest, RunWalkerStopsAtTheEndOfTheText) {
         {"a backslash as the last byte", "a\\", false, {{0, "(a\\\\) Tx"}}},
         {"vertical: letters, kanji, letters", "ab\x88\xEA" "c", true,
          {{2, "() Tx"}, {1, "(ab) Tx"}, {2, "(\\210\\352) Tx"}, {1, "(c) Tx"}}},
+        {"a long text in strings of 4,096 bytes", std::string(5000, 'a'), false,
+         {{0, "(" + std::string(4096, 'a') + ") Tx"}, {0, "(" + std::string(904, 'a') + ") Tx"}}},
+        {"a long vertical text: the string after a cut needs no font line", Repeat("\x88\xEA", 2049), true,
+         {{0, "(" + Repeat("\\210\\352", 2048) + ") Tx"}, {0, "(\\210\\352) Tx"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +205,7 @@ TEST_F(TextWriterTest, GaijiLeadIsTheUserDefinedArea) {
 TEST_F(TextWriterTest, VerticalFontNames) {
     const std::pair<std::string, std::string> cases[] = {
         {"/_Ryumin-Light-83pv-RKSJ-H 11.3386 ", "/_Ryumin-Light-RKSJ-V 11.3386 "},
+        {"/_Ryumin-Light-90msp-RKSJ-H 11.3386 ", "/_Ryumin-Light-90msp-RKSJ-V 11.3386 "},
         {"/_GothicBBB-Medium-83pv-RKSJ-H", "/_GothicBBB-Medium-RKSJ-V"},
         {"/_Biblos-83pv-RKSJ-H 11 ", "/_Biblos-83pv-RKSJ-H 11 "},
         {"/_Helvetica 11 ", "/_Helvetica 11 "},

@@ -131,6 +131,28 @@ TEST_F(TextRoundTrip, JapaneseTextComesBack) {
     }
 }
 
+// Kanji of personal names that CP932 holds among its extensions (IBM and
+// NEC rows) print and come back, horizontal and vertical, in a font of the
+// table and in the default font of a name that is not in it.
+TEST_F(TextRoundTrip, ExtensionKanjiOfNamesComeBack) {
+    const struct {
+        const char* name;
+        std::string tags;
+        std::string text;
+    } cases[] = {
+        {"default font", "<TA F=1>\r\n<TA SZ=8>\r\n", "髙橋一郎"},
+        {"gothic", "<TA F=Gothic>\r\n", "山﨑"},
+        {"mincho", "<TA F=Mincho>\r\n", "德永栁田"},
+        {"vertical, default font", "<TA F=1>\r\n<TA K=T>\r\n", "髙島"},
+        {"vertical, gothic", "<TA F=Gothic>\r\n<TA K=T>\r\n", "山﨑栁田"},
+        {"NEC row 13 and a NEC-selected kanji", "<TA F=Mincho>\r\n", "①㈱纊"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.text, TextBack(c.tags, c.text));
+    }
+}
+
 // Letters in a vertical text are set in the horizontal font, turned into
 // the column; pdftotext reads turned glyphs in an order of its own, so the
 // letters are looked for apart from the kanji.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/db_box.h"
+#include "util/char_util.h"
 
 AdjEnd AdjEndOf(CdbDefBase* item, bool isParent, bool vertical) {
   AdjEnd end;
@@ -50,7 +51,12 @@ std::string LeaderRun(std::string_view ch, double length, double pitch, std::siz
   if (!(pitch > 0.0) || !std::isfinite(pitch)) return run;
   const double n = std::floor(length / pitch + 0.1);
   if (!(n >= 1.0)) return run;
-  const std::size_t most = maxBytes / charBytes;
+  // The limit counts the bytes of the host's code page, where a character
+  // of the leader takes one byte or two, however long its UTF-8 form.
+  std::size_t hostBytes = 0;
+  for (std::size_t i = 0; i < ch.size(); i += MbCharLen(ch, i))
+    hostBytes += GetMbLen(ch[i]) == 0 ? 1 : 2;
+  const std::size_t most = maxBytes / hostBytes;
   const std::size_t count = n >= static_cast<double>(most) ? most : static_cast<std::size_t>(n);
   run.reserve(count * charBytes);
   for (std::size_t i = 0; i < count; ++i) run.append(ch);

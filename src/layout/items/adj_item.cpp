@@ -143,6 +143,7 @@ CdbDefBase* CdbAdjItemC::Clone() {
 
 CdbDefBase* CdbAdjItemC::CopyTo(CdbDefBase* dst) {
   if (auto* adj = dynamic_cast<CdbAdjItemC*>(dst); adj && adj != this) {
+    adj->m_DefPlace = m_DefPlace;
     adj->m_strText = m_strText;
     adj->m_cTextPos[0] = m_cTextPos[0];
     adj->m_cTextPos[1] = m_cTextPos[1];
@@ -153,6 +154,7 @@ CdbDefBase* CdbAdjItemC::CopyTo(CdbDefBase* dst) {
 }
 
 int CdbAdjItemC::SetAttr(CDefParser* parser) {
+  m_DefPlace.Keep(*parser);
   switch (parser->Code()) {
     case ATR_STR:
       m_strText = parser->Value() ? parser->Value() : "";
@@ -173,10 +175,7 @@ int CdbAdjItemC::SetAttr(CDefParser* parser) {
 }
 
 int CdbAdjItemC::SetDefPtr(CatDefTemp* registry, CatItemList* items) {
-  if (!m_pStyle) {
-    const std::string what = std::string(GetNamePtr() ? GetNamePtr() : "") + ": STYLEDEF";
-    DefineError("", 0, CMD_STYLEDEF, AnsiText(what).c_str());
-  }
+  if (!m_pStyle) ReportMissingStyle(GetNamePtr(), m_DefPlace);
   return CdbAdjItem::SetDefPtr(registry, items);
 }
 
@@ -187,4 +186,9 @@ int CdbAdjItemC::OutputItem() {
   (void)EndPoint(m_Begin, vertical);
   (void)EndPoint(m_End, vertical);
   return 0;
+}
+
+int ReportMissingStyle(const char* itemName, const ItemDefPlace& place) {
+  const std::string what = std::string(itemName ? itemName : "") + ": STYLEDEF";
+  return DefineError(place.file.c_str(), place.line, CMD_STYLEDEF, AnsiText(what).c_str());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "definition/def_base.h"
+#include "layout/items/item_def_place.h"
 
 class CdbTxtStyle;
 
@@ -78,7 +79,8 @@ class CdbAdjItemC : public CdbAdjItem {
   CdbDefBase* Clone() override;                                             // 32
   CdbDefBase* CopyTo(CdbDefBase* dst) override;                             // 33
   int SetAttr(CDefParser* parser) override;                                 // 34
-  // Without STYLEDEF: a definition error (the item writes nothing anyway).
+  // Without STYLEDEF: a definition error at the item's definition (the
+  // item writes nothing anyway).
   int SetDefPtr(CatDefTemp* registry, CatItemList* items) override;         // 35
   // Computes both end points in the style's writing direction and writes
   // nothing.
@@ -88,6 +90,7 @@ class CdbAdjItemC : public CdbAdjItem {
   CdbTxtStyle* GetStyle() const { return m_pStyle.get(); }
 
  private:
+  ItemDefPlace m_DefPlace;
   std::string m_strText;
   std::unique_ptr<CdbTxtStyle> m_pStyle;
   char m_cTextPos[2] = {0, 0};

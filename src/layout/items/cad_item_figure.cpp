@@ -176,7 +176,13 @@ int CCadItem::EpsFile(CDblPoint* size, CDblPoint* pos, int mode) {
 
   if (mode == 4 || mode == 5) {
     g_OutFile.WriteLaTags(0.2, 0, nullptr, nullptr, nullptr);
-    const CDblPoint frame = (mode == 4 && scaleKind) ? defSize : bbox;
+    const bool onBox = mode == 4 && scaleKind;
+    const CDblPoint frame = onBox ? defSize : bbox;
+    // A frame of the defined size is the item's box, from its lower-left
+    // corner, wherever the insertion base put the figure in it; the name
+    // stands in the frame's corner.
+    CDblPoint corner = *pos;
+    if (onBox) corner = CDblPoint(basePos).AlignPos(defSize, m_cAlign);
     if (m_pMask) {
       if (mode == 4) {
         g_OutFile.WriteLine("MS");
@@ -188,13 +194,14 @@ int CCadItem::EpsFile(CDblPoint* size, CDblPoint* pos, int mode) {
       }
     }
     if (mode == 4) {
-      last = g_OutFile.WritePlRect(pos->x, pos->y, pos->x + frame.x, pos->y + frame.y, nullptr, 2);
+      last = g_OutFile.WritePlRect(corner.x, corner.y, corner.x + frame.x, corner.y + frame.y,
+                                   nullptr, 2);
       if (m_pMask) g_OutFile.WriteLine("MEND");
     }
     g_OutFile.SetTaAttr("1", 'Y', 2.5, "BL", nullptr);
     g_OutFile.MarkTaChanged();
     g_OutFile.WriteTaTags();
-    last = g_OutFile.WriteText(pos->x, pos->y, m_strFile.c_str(), nullptr, 0,
+    last = g_OutFile.WriteText(corner.x, corner.y, m_strFile.c_str(), nullptr, 0,
                                static_cast<int>(m_strFile.size()));
   } else if (mode == 0 && referenced) {
     if (m_pMask) {

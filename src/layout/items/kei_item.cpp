@@ -5,11 +5,26 @@
 #include "control/error_log.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
+#include "geometry/align_util.h"
 #include "layout/cat_item_list.h"
 
 namespace {
 
 enum { kStartX = 0, kStartY = 1, kEndX = 2, kEndY = 3 };
+
+// Where the box between a start at p1 and an end at p2 stands on one axis,
+// given by its base point (the start's own base character, start) and its
+// length |p2 - p1|. The box spans from the start towards the side the end's
+// own base character (end) names; an end that lies on the other side turns
+// the box over to it, so that the rule runs between the two points whatever
+// their order.
+double BoxBase(double p1, double p2, char start, char end) {
+  const double fs = AlignFraction(start);
+  const double toEnd = AlignFraction(end) - fs;
+  const double d = p2 - p1;
+  if (toEnd == 0.0 || d == 0.0 || (toEnd > 0.0) == (d > 0.0)) return p1;
+  return p1 + (2 * fs - 1) * std::fabs(d);
+}
 
 }  // namespace
 
@@ -98,6 +113,7 @@ int CKeiItem::SetDefPtr(CatDefTemp* /*registry*/, CatItemList* items) {
 
 int CKeiItem::CalcRelPos(int last, CdbDefBase* parent, int show) {
   if (m_bDqvKeisen) return CdbRelArea::CalcRelPos(last, parent, show);
+  m_Placed = {true, last, parent, show};
   double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
   if (m_Rel[kStartX].CalcPos(&x1, last, parent, this, show) != 0) return -1;
   if (m_Rel[kStartY].CalcPos(&y1, last, parent, this, show) != 0) return -1;
@@ -105,10 +121,20 @@ int CKeiItem::CalcRelPos(int last, CdbDefBase* parent, int show) {
   if (m_Rel[kEndY].CalcPos(&y2, last, parent, this, show) != 0) return -1;
   // The box between the points is both the current and the defined box, so
   // that the pattern keeps its size.
-  m_CurRect.pos = CDblPoint(x1, y1);
+  m_CurRect.pos = CDblPoint(BoxBase(x1, x2, m_Rel[kStartX].GetOwnChar(), m_Rel[kEndX].GetOwnChar()),
+                            BoxBase(y1, y2, m_Rel[kStartY].GetOwnChar(), m_Rel[kEndY].GetOwnChar()));
   m_CurRect.size = CDblPoint(std::fabs(x1 - x2), std::fabs(y1 - y2));
   m_DefRect = m_CurRect;
   return 0;
+}
+
+int CKeiItem::OutputItem() {
+  // The items the rule is tied to may be laid out after it in the pattern,
+  // or moved once the pattern was fitted: the rule takes their places as
+  // they are written. A relation without a position keeps the fitted box.
+  if (m_Placed.valid && !m_bDqvKeisen)
+    (void)CalcRelPos(m_Placed.last, m_Placed.parent, m_Placed.show);
+  return m_Rule.OutputItem();
 }
 
 CdbRelation* CKeiItem::GetRelation(int bY) {

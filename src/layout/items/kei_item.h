@@ -30,10 +30,12 @@ class CKeiItem : public CdbRelArea {
   // not an item of the pattern) and hands the relations' own base
   // characters to the box and the rule; then the area's own names.
   int SetDefPtr(CatDefTemp* registry, CatItemList* items) override;         // 35
-  // The box between the start and the end point: -1 when a relation has
-  // no position.
+  // The box between the start and the end point, whichever lies further
+  // left or lower: -1 when a relation has no position.
   int CalcRelPos(int last, CdbDefBase* parent, int show) override;          // 48
-  int OutputItem() override { return m_Rule.OutputItem(); }                 // 50
+  // Places the box again from the items as they now stand, then draws the
+  // rule in it.
+  int OutputItem() override;                                                // 50
   void SetColor(const char* text) override { m_Rule.SetColor(text); }       // 57
   // The relations the item is placed by, for the item order: the start x
   // and start y relations, or the area's own with DQVKEISEN.
@@ -52,4 +54,11 @@ class CKeiItem : public CdbRelArea {
   CdbKeisen m_Rule{CdbKeisen::kModeItem};
   CdbRelation m_Rel[4] = {CdbRelation('X'), CdbRelation('Y'), CdbRelation('X'),
                           CdbRelation('Y')};
+  // The placement of the record's fit, repeated at output.
+  struct Placement {
+    bool valid = false;
+    int last = 0;
+    CdbDefBase* parent = nullptr;  // not owned
+    int show = 0;
+  } m_Placed;
 };

@@ -21,6 +21,7 @@ CdbDefBase* CdbAdjItemDqv::Clone() {
 
 CdbDefBase* CdbAdjItemDqv::CopyTo(CdbDefBase* dst) {
   if (auto* leader = dynamic_cast<CdbAdjItemDqv*>(dst); leader && leader != this) {
+    leader->m_DefPlace = m_DefPlace;
     leader->m_strEndName = m_strEndName;
     leader->m_pEndItem = nullptr;
     leader->m_dGapX = m_dGapX;
@@ -37,6 +38,7 @@ CdbDefBase* CdbAdjItemDqv::CopyTo(CdbDefBase* dst) {
 }
 
 int CdbAdjItemDqv::SetAttr(CDefParser* parser) {
+  m_DefPlace.Keep(*parser);
   switch (parser->Code()) {
     case ATR_LEADERATTR: {
       const int n = parser->TokCount();
@@ -86,10 +88,7 @@ int CdbAdjItemDqv::SetDefPtr(CatDefTemp* /*registry*/, CatItemList* items) {
     }
     m_pEndItem = e->GetItem();
   }
-  if (!m_pStyle) {
-    const std::string what = std::string(GetNamePtr() ? GetNamePtr() : "") + ": STYLEDEF";
-    DefineError("", 0, CMD_STYLEDEF, AnsiText(what).c_str());
-  }
+  if (!m_pStyle) ReportMissingStyle(GetNamePtr(), m_DefPlace);
   return SetRefPtr(items);
 }
 

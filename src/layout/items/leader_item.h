@@ -13,6 +13,7 @@
 #include <string>
 
 #include "geometry/cmyk_color.h"
+#include "layout/items/item_def_place.h"
 #include "layout/rel_area.h"
 
 class CdbTxtStyle;
@@ -27,7 +28,8 @@ class CdbAdjItemDqv : public CdbRelArea {
   CdbDefBase* CopyTo(CdbDefBase* dst) override;                             // 33
   int SetAttr(CDefParser* parser) override;                                 // 34
   // The end item (none or "P": the parent), then the leader's relations.
-  // Without STYLEDEF a definition error; the leader then writes nothing.
+  // Without STYLEDEF a definition error at the item's definition; the leader
+  // then writes nothing.
   int SetDefPtr(CatDefTemp* registry, CatItemList* items) override;         // 35
   int OutputItem() override;                                                // 50
 
@@ -39,6 +41,7 @@ class CdbAdjItemDqv : public CdbRelArea {
   CdbTxtStyle* GetStyle() const { return m_pStyle.get(); }
 
  private:
+  ItemDefPlace m_DefPlace;
   std::string m_strEndName;
   CdbDefBase* m_pEndItem = nullptr;  // not owned
   bool m_bEndIsParent = false;

@@ -59,8 +59,19 @@ int CPhotoItem::OutputItem() {
   if (g_PrgMode.SearchPhFile(AnsiName(m_strFolder).c_str(), AnsiName(m_strFile).c_str(), path) != 0)
     return FileNotFoundError(AnsiName(m_strPhotoType).c_str(), path.c_str(), 200, 2);
   const std::string text = platform::AnsiToUtf8Lenient(path);
-  const int r = g_OutFile.WritePh(m_CurRect.pos.x, m_CurRect.pos.y, text.c_str(),
-                                  m_strPhotoType.c_str(), m_DefRect.size.x, m_DefRect.size.y, "BL");
+  // The photo line names the point it gives: the box's lower-left corner
+  // ("BL"), or, for a box without a size, the box's own base point.
+  CDblPoint pos = m_CurRect.pos;
+  const CDblPoint& size = m_DefRect.size;
+  char base[3] = {'B', 'L', 0};
+  if (size.x == 0.0 && size.y == 0.0) {
+    base[0] = m_cAlign[0] ? m_cAlign[0] : 'B';
+    base[1] = m_cAlign[1] ? m_cAlign[1] : 'L';
+  } else {
+    pos.AlignPos(size, m_cAlign);
+  }
+  const int r = g_OutFile.WritePh(pos.x, pos.y, text.c_str(), m_strPhotoType.c_str(), size.x,
+                                  size.y, base);
   if (g_PrgMode.m_cDataChk & 1) DataCheckLog((AnsiText("写真名=") + path).c_str());
   return r;
 }

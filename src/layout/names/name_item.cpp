@@ -119,12 +119,18 @@ int CNameItem::SetDefPtr(CatDefTemp* registry, CatItemList* items) {
   }
   m_pSurRuby = dynamic_cast<CStdItem*>(FindItem(items, m_strRubyName));
   m_pGivRuby = dynamic_cast<CStdItem*>(FindItem(items, m_strRubyName2));
+  // A given-name item that the pattern does not hold is reported by the
+  // name it was given (or NULL), and ends the resolution.
+  const char* own = GetNamePtr() ? GetNamePtr() : "";
+  auto missing = [own](const char* what, const std::string& name) {
+    return PointerSetError(own, AnsiText(what).c_str(), name.empty() ? "NULL" : name.c_str());
+  };
   if (m_nType != 10) {
     m_pGiven = FindItem(items, m_strNext);
-    if (!m_pGiven) return -1;
+    if (!m_pGiven) return missing("NEXTNAME名", m_strNext);
     if (m_nType == 3 || m_nType == 5) {
       m_pGiven2 = FindItem(items, m_strNext2);
-      if (!m_pGiven2) return -1;
+      if (!m_pGiven2) return missing("NEXTNAME2名", m_strNext2);
     }
   }
   CDblPoint size;

@@ -107,13 +107,18 @@ int CContAtr::GetLastPos(CDblPoint* pos, int vertical, double* end, int* count) 
     *count = theirs->m_nLines;
   }
   *end -= pos->x;
-  if (!m_pPoint1) return 0;
-  if (related->HasValue() == 0) {
-    pos->Add(*m_pPoint1);
-  } else if (!related->IsContItem()) {
-    pos->Add(m_pPoint2 ? *m_pPoint2 : *m_pPoint1);
-  }
+  pos->Add(GetLastOffset());
   return 0;
+}
+
+CDblPoint CContAtr::GetLastOffset() const {
+  CdbDefBase* related = GetFirstRelatedItem();
+  if (!related || !m_pPoint1) return CDblPoint();
+  if (related->HasValue() == 0) return *m_pPoint1;
+  // A blank related item: the second point, else the first, unless it is
+  // a continuation item itself.
+  if (related->IsContItem()) return CDblPoint();
+  return m_pPoint2 ? *m_pPoint2 : *m_pPoint1;
 }
 
 std::string CContAtr::GetTotal() const {

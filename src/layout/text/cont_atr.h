@@ -75,13 +75,50 @@ class CContAtr {
   // related items (each item once, also when items relate to each other).
   void SetContPos(double x);
   double GetContPos() const { return m_dContPos; }
-  // End position and line count of the item's text, set by the composer.
+  // Where the item's text ended in the fit of this record, set by the
+  // composer: along its last line from the line start, and the number of
+  // that line (a line feed at the very end ends the text at the start of
+  // the next line). Forgets what continuations joined and where the last
+  // output put the end.
   void SetEnd(double end, int count) {
     m_dEndPos = end;
     m_nLines = count;
+    m_dJoinAlong = end;
+    m_dJoinAcross = m_dEndAcross;
+    m_bOutEnd = false;
   }
   double GetEndPos() const { return m_dEndPos; }
   int GetLineCount() const { return m_nLines; }
+  // The depth of the far edge of that line (its bottom; in vertical
+  // writing its left edge) below the top of the item's first line.
+  void SetEndAcross(double depth) { m_dEndAcross = m_dJoinAcross = depth; }
+  double GetEndAcross() const { return m_dEndAcross; }
+  // The text of a continuation (LASTITEM) that joins this one: its first
+  // line ends at along on this item's last line (bY 0), its text reaches
+  // depth across (bY 1). The item's last line and its block of lines are
+  // aligned with what joins them.
+  void Join(double len, int bY) {
+    double& v = bY ? m_dJoinAcross : m_dJoinAlong;
+    if (len > v) v = len;
+  }
+  // The item's text ended on the line where it began, which is its
+  // related item's last line (a continuation that did not move to the
+  // next line).
+  void SetOnRelatedLine(bool on) { m_bOnRelatedLine = on; }
+  bool IsOnRelatedLine() const { return m_bOnRelatedLine; }
+  double GetJoinAlong() const { return m_dJoinAlong; }
+  double GetJoinAcross() const { return m_dJoinAcross; }
+  // Output: the page point where the text ended (the end along its last
+  // line, at the line's far edge across), for the continuation written
+  // after it.
+  void SetOutEnd(const CDblPoint& at) {
+    m_OutEnd = at;
+    m_bOutEnd = true;
+  }
+  bool GetOutEnd(CDblPoint* at) const {
+    if (m_bOutEnd) *at = m_OutEnd;
+    return m_bOutEnd;
+  }
 
   // For a last item: the start after the first related item. pos = that
   // item's position (x and y exchanged in vertical writing), end and count
@@ -90,6 +127,9 @@ class CContAtr {
   // for a blank one that is no continuation item. 0, or -1 without a
   // related item.
   int GetLastPos(CDblPoint* pos, int vertical, double* end, int* count) const;
+  // The offset point of a last item that GetLastPos adds (along, across):
+  // (0, 0) when none applies.
+  CDblPoint GetLastOffset() const;
   // The sum of the related items' integer values as text (64 bits: totals
   // of many large values do not wrap).
   std::string GetTotal() const;
@@ -105,4 +145,10 @@ class CContAtr {
   double m_dContPos = 0.0;
   double m_dEndPos = 0.0;
   int m_nLines = 0;
+  double m_dEndAcross = 0.0;
+  double m_dJoinAlong = 0.0;
+  double m_dJoinAcross = 0.0;
+  CDblPoint m_OutEnd;
+  bool m_bOutEnd = false;
+  bool m_bOnRelatedLine = false;
 };

@@ -15,6 +15,8 @@ namespace {
 // by it.
 constexpr int kReadBufSize = 1024;
 
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
 bool InRange(char32_t cp, char32_t first, char32_t last) { return cp >= first && cp <= last; }
 
 // The small kana that Japanese composition keeps from the start of a line;
@@ -54,7 +56,10 @@ int CKinsoku::ReadFile() {
   std::string key;
   std::string value;
   try {
-    while (file.ReadLine(line) == 0) {
+    for (bool first = true; file.ReadLine(line) == 0; first = false) {
+      // Editors may save the file with a UTF-8 byte-order mark; it belongs
+      // to no key.
+      if (first && line.compare(0, kBom.size(), kBom) == 0) line.erase(0, kBom.size());
       if (SplitKeyVal(line, key, value, ':') != 0) continue;
       if (key == "H")
         AddChars(m_pHead, value);

@@ -58,6 +58,8 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   const double sizeN = style.GetScriptSize(2);
   SetPitchRate(sizeJ, sizeE, sizeN);
   m_strFont = style.GetFontJ();
+  m_strFontE = style.GetFontE();
+  m_nLabelState = 0;
   m_cCondense = style.GetHenkeiKind();
   m_dCondRate = style.GetCurRate();
   m_dSize = sizeJ;
@@ -67,10 +69,20 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_flgDiffFont = DiffFonts(sizeJ, sizeE, sizeN);
 
   m_pMcol = m_pItem->GetMcol();
-  if (m_pMcol) m_pMcol->AdjustSize(m_pItem, &usable);
+  // Columns: every composition goes through them from the first. The
+  // first column of a record may be smaller by its offset: the fit records
+  // the room it had, the output finds it there.
+  const CDblPoint whole = usable;
+  if (m_pMcol) {
+    m_pMcol->Rewind();
+    m_pMcol->AdjustSize(m_pItem, &usable);
+    if (mode == 0) m_pMcol->Record(m_pItem, CDblPoint(), usable);
+  }
+  m_ColReduce.SetXY(std::max(0.0, whole.x - usable.x), std::max(0.0, whole.y - usable.y));
+  m_dColAcross = tate ? whole.x : whole.y;
   double fixedLen = 0.0;
   if (m_pMcol && m_pMcol->GetCount() > 1) {
-    fixedLen = m_pMcol->GetColumnWidth();
+    fixedLen = m_pMcol->GetColumnWidth() - (tate ? m_ColReduce.y : m_ColReduce.x);
   } else if (style.HasFixedLen()) {
     fixedLen = style.GetFixedLen();
   }
@@ -83,6 +95,8 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_Llimit = fixedLen != 0.0 ? fixedLen : along;
   m_dAcrossLimit = across;
   GroupSetup();
+  m_bTumeLimited = !m_bGroup && style.HasFixedLen() && style.GetTumeLimit() &&
+                   m_Llimit == style.GetFixedLen();
 
   m_dTolerance = (m_pItem->GetFlags() & CStdItem::kTumeOff) ? 0.01 : m_dCharAdv / 2;
   if (const int kind = m_pItem->GetTumeKind(m_cDir)) style.SetTumeKind(static_cast<char>(kind));
@@ -93,6 +107,13 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_nStartLines = lines;
   m_dStartOfs = start.x;
   m_dAcrossUsed = start.y;
+  // A continuation's first line shares the far edge (the bottom) of the
+  // related item's last line.
+  m_bContStart = m_pItem->IsLastItem() != 0;
+  if (m_bContStart) m_dAcrossUsed = std::max(0.0, start.y - m_dCharAcross);
+  m_dAcrossStart = m_dAcrossUsed;
+  m_bContWrapped = m_bContFirst = m_bTextEnd = false;
+  m_dFirstLineEnd = -1.0;
   m_dContLimit = (m_pItem->IsContItem() || m_pItem->IsLastItem()) ? m_pItem->GetContLimitValue()
                                                                  : 0.0;
   m_strLF = m_pItem->GetLFChar();
@@ -126,6 +147,8 @@ void CLineComposer::SetArea(const CDblPoint& size) {
   m_CurLlen = m_dStartLen = 0.0;
   m_dAcrossUsed = 0.0;
   m_dColOfs = 0.0;
+  // Each area counts its own lines.
+  m_CurLno = 1;
 }
 
 void CLineComposer::AdjustCondense() {
@@ -170,39 +193,47 @@ int CLineComposer::Escape(std::string_view text, size_t i, size_t* len, bool inS
     std::string arg;
     size_t labelLen = 0;
     const int n = SearchStyleLabel(text.substr(i + kYen.size()), arg, labelLen);
-    if (n > 0) {
+    if (n >= 0) {
       *len = kYen.size() + labelLen;
-      return 100 + n;
+      return kEscLabel + n;
     }
   }
   return kEscNone;
 }
 
 void CLineComposer::AppendTag(char letter, bool after) {
-  std::string& out = after ? m_strTagOn : m_strTagOff;
+  AppendTagTo(after ? m_strTagOn : m_strTagOff, letter);
+}
+
+void CLineComposer::AppendTagTo(std::string& out, char letter) const {
+  AppendStateTag(out, letter, {m_strFont, m_strFontE, m_dSize, m_cCondense, m_dCondRate, m_cDir});
+}
+
+void CLineComposer::AppendStateTag(std::string& out, char letter, const TagState& state) {
   char buf[64];
   switch (letter) {
     case 'C':
     case 'H':
-      if (m_cCondense != 0 && m_dCondRate != 1.0) {
+      if (state.condense != 0 && state.rate != 1.0) {
         out += "<TA CH=";
-        out += m_cCondense;
-        out += ",R=" + DblToStr(m_dCondRate, 2) + ">\r\n";
+        out += state.condense;
+        out += ",R=" + DblToStr(state.rate, 2) + ">\r\n";
       } else {
         out += "<TA CH=0>\r\n";
       }
       break;
-    case 'F': out += "<TA F=" + m_strFont + ">\r\n"; break;
+    case 'F': out += "<TA F=" + state.font + ">\r\n"; break;
+    case 'E': out += "<TA F_E=" + (state.fontE.empty() ? std::string("0") : state.fontE) + ">\r\n"; break;
     case 'M':
     case 'P':
     case 'Q':
-      std::snprintf(buf, sizeof buf, "<TA SZ=%.2f>\r\n", m_dSize);
+      std::snprintf(buf, sizeof buf, "<TA SZ=%.2f>\r\n", state.size);
       out += buf;
       break;
     case 'T':
     case 'Y':
       out += "<TA K=";
-      out += m_cDir;
+      out += state.dir;
       out += ">\r\n";
       break;
     default: break;
@@ -285,7 +316,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     m_bSplitLine = false;
   }
   m_bPieceNext = false;
+  m_bEmptyPiece = false;
   m_dPieceShift = 0.0;
+  m_nLineNo = m_CurLno;
   m_nLFUsed = 0;
   m_nLastLine = 0;
   m_bRightAlignMark = false;
@@ -307,6 +340,14 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     return kDone;
   }
   if (start == 0 && m_pItem->GetUserType() == 1 && UserSplit(text) < 0) return -1;
+  // Font pieces end where the whole line ends, found at the line's first
+  // piece.
+  size_t knownBreak = kNoBreak;
+  if (pieceMode) {
+    if (m_nPieceBreak == kNoBreak || start < m_nPieceLineStart || start >= m_nPieceBreak)
+      FindPieceBreak(text, prefix, start);
+    knownBreak = m_nPieceBreak;
+  }
   m_nCharCnt = 0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
   if (m_bGroup) GroupLineStart();
@@ -360,6 +401,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const bool extras = userSplit >= 0 || specStyle || pieceMode;
 
   for (;;) {
+    if (i >= knownBreak) {
+      breakPos = knownBreak;
+      consumedLF = m_nPieceBreakLF;
+      m_nLFUsed = m_nPieceLFUsed;
+      break;
+    }
     if (i >= text.size()) {
       breakPos = text.size();
       break;
@@ -433,39 +480,24 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       i += len;
       continue;
     }
-    if (esc > 100 && esc < 200) {
+    if (esc >= kEscLabel && esc < kEscStyle) {
       // Inline label of the Dqv main mode.
-      std::string arg;
-      size_t labelLen = 0;
-      const int n = SearchStyleLabel(text.substr(i + kYen.size()), arg, labelLen);
-      arg = ChgZenHan(arg, 256);
+      const int n = esc - kEscLabel;
+      if (m_nMode == 1 && IsStyleLabel(n) && i != start && m_nCharCnt > 0) {
+        // Output: what follows a style label is a new piece of the line,
+        // written under the label's tags.
+        if (!m_bSplitLine) MeasureSplitLine(text, i);
+        m_bSplitLine = m_bPieceNext = true;
+        *pos = *end = static_cast<int>(i);
+        return kPiece;
+      }
       if (n == 1) {
+        // An external character: one character of the current size.
         m_CurLlen += m_dCharAdv;
         ++m_nCharCnt;
         lineHasChar = true;
-      } else if (n == 2) {
-        double v = StrToDbl(arg.c_str());
-        if (!arg.empty() && (arg.back() == 'P' || arg.back() == 'p')) v *= 25.4 / 72;
-        if (!arg.empty() && (arg.back() == 'Q' || arg.back() == 'q')) v *= 0.25;
-        if (v > 0) m_dSize = v;
-        AdjustCondense();
-      } else if (n == 3) {
-        m_strFont = arg;
-        SetPitchFont(arg.c_str(), m_pStyle->GetFontE().c_str(), m_pStyle->GetFontN().c_str());
-      } else if (n == 4) {
-        SetPitchFont(m_strFont.c_str(), arg.c_str(), m_pStyle->GetFontN().c_str());
-      } else if (n == 5 || n == 6) {
-        const int p = StrToInt(arg.c_str());
-        // A rate of zero or less (p of 100 or more) would give characters
-        // of no width: such an argument changes nothing. A negative p widens.
-        if (p == 0) {
-          m_cCondense = 0;
-          m_dCondRate = 1.0;
-        } else if (p < 100) {
-          m_cCondense = n == 5 ? 'C' : 'H';
-          m_dCondRate = 1.0 - p / 100.0;
-        }
-        AdjustCondense();
+      } else {
+        ApplyLabel(n, text.substr(i + kYen.size()));
       }
       m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
       i += len;
@@ -506,6 +538,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     ++m_nCharCnt;
     lineHasChar = true;
 
+    if (knownBreak != kNoBreak) {
+      // The break is known: the characters up to it stand on the line.
+      prevChar = charStart;
+      if (hasSpacing) m_CurLlen += spacing;
+      continue;
+    }
     if (runOpen && runKept && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
       if (!m_bNotBreak2) {
         restart();
@@ -527,15 +565,56 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         break;
       }
     }
-    if (!(runOpen && runKept) && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
+    // A line of a fixed length with a limit per gap ends where squeezing
+    // it to that length would take more than the limit allows.
+    const bool over = m_bTumeLimited && m_nCharCnt > 1
+                          ? m_CurLlen - m_Llimit > kEps &&
+                                !m_pStyle->IsTumeAllowed(m_CurLlen, m_Llimit, m_nCharCnt - 1)
+                          : m_CurLlen - m_Llimit > m_dTolerance + kEps;
+    if (!(runOpen && runKept) && over) {
       m_CurLlen -= adv;
       --m_nCharCnt;
-      if ((charStart <= start || m_nCharCnt == 0) && m_bGroup && GroupWrap()) {
+      if ((charStart <= start || m_nCharCnt == 0) && StartsAfterOtherText()) {
+        if (const size_t kept = KeepLineHead(text, charStart); kept > charStart) {
+          // A character that may not begin a line stays after the text
+          // before, at the end of its line.
+          m_CurLlen += adv + (hasSpacing ? spacing : 0.0);
+          ++m_nCharCnt;
+          for (size_t k = i; k < kept;) {
+            double p = 0.0;
+            size_t n = 1;
+            GetCharPitch(text, k, m_strFont.c_str(), m_cDir, &p, &n);
+            m_CurLlen += p * m_dCharAdv + (hasSpacing ? spacing : 0.0);
+            ++m_nCharCnt;
+            k += std::max<size_t>(n, 1);
+          }
+          breakPos = kept;
+          if (m_bGroup) m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
+          size_t lfLen = 0;
+          if (breakPos < text.size() && Escape(text, breakPos, &lfLen, false) == kEscLF) {
+            consumedLF = lfLen;
+            m_nLFUsed = 1;
+          }
+          break;
+        }
+      }
+      if ((charStart <= start || m_nCharCnt == 0) &&
+          ((m_bGroup && GroupWrap()) || (m_bContStart && ContWrap()))) {
         // The item before filled the line: the text begins on the next.
         m_pItem->UnmarkGaijiFrom(charStart);
         i = charStart;
         lineHasChar = false;
         continue;
+      }
+      if ((charStart <= start || m_nCharCnt == 0) && m_dPieceOfs > kEps) {
+        // A later piece of the line (after an inline style change or a
+        // font switch) whose first character has no room: the line ends
+        // where the piece's text begins, and what the piece opened (its
+        // style, its tags) goes on at the next line.
+        m_pItem->UnmarkGaijiFrom(charStart);
+        breakPos = charStart;
+        m_bEmptyPiece = true;
+        break;
       }
       if (charStart <= start || m_nCharCnt == 0) {
         // Not even one character fits: an empty line, which the caller
@@ -557,6 +636,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       }
       if (hasSpacing) width += spacing;
       m_CurLlen = width;
+      // The characters the step pulled in or pushed out count with the line
+      // they stand on.
+      if (endPos > charStart)
+        m_nCharCnt += CountMbChars(text.substr(charStart, endPos - charStart));
+      else if (endPos < charStart)
+        m_nCharCnt -= CountMbChars(text.substr(endPos, charStart - endPos));
       breakPos = endPos;
       if (m_bGroup) m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
       m_pItem->UnmarkGaijiFrom(breakPos);
@@ -592,25 +677,21 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const double usedBefore = m_dAcrossUsed;
   m_dAcrossUsed += pitch;
 
+  // The style's line count reached with text left: the line is kept and
+  // the text goes on in the next area of a NEXT chain (each area counts
+  // its own lines); without one the text does not fit. The line count of
+  // a continuation counts the related item's lines above its first line
+  // (m_nStartLines, 0 for other items).
+  const bool lastLine =
+      !forced && !ended && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines) != 0;
   if (!forced) {
-    const bool remains = !ended;
-    if (!m_pItem->IsContItem()) {
-      if (remains && m_pStyle->IsMaxLine(m_CurLno - 1)) {
-        restart();
-        m_dAcrossUsed = usedBefore;
-        m_CurLlen = entryLen;
-        *pos = *end = static_cast<int>(start);
-        return kNoFit;
-      }
-    } else {
-      if ((m_dContLimit != 0.0 && m_dStartOfs + m_CurLlen > m_dContLimit + kEps) ||
-          (remains && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines))) {
-        restart();
-        m_dAcrossUsed = usedBefore;
-        m_CurLlen = entryLen;
-        *pos = *end = static_cast<int>(start);
-        return kNoFit;
-      }
+    if (m_pItem->IsContItem() && m_dContLimit != 0.0 &&
+        m_dStartOfs + m_CurLlen > m_dContLimit + kEps) {
+      restart();
+      m_dAcrossUsed = usedBefore;
+      m_CurLlen = entryLen;
+      *pos = *end = static_cast<int>(start);
+      return kNoFit;
     }
   }
 
@@ -632,6 +713,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // counted there.
     ++m_nColSteps;
     m_dColOfs += m_pMcol->GetPitch();
+    // The columns after the first have their whole room.
+    m_Llimit = m_pMcol->GetColumnWidth();
+    m_dAcrossLimit = m_dColAcross;
     m_dAcrossTotal = std::max(m_dAcrossTotal, usedBefore);
     m_dAcrossUsed = 0.0;
     m_CurLlen = m_dStartLen;
@@ -643,6 +727,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   }
 
   ++m_CurLno;
+  if (m_CurLno == 2) m_dFirstLineEnd = m_CurLlen;
   if (m_nRubyState != 0) m_nRubyState = 2;
   if (consumedLF && ended) m_nRubyState = 1;
   m_nLastLine = ended ? 1 : 0;
@@ -652,6 +737,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   *pos = static_cast<int>(breakPos);
   *end = static_cast<int>(next);
   if (ended) {
+    // A closing line feed ends the text at the start of the next line.
+    m_bTextEnd = true;
+    m_dEndAlong = consumedLF ? 0.0 : m_CurLlen;
+    m_dEndAcross = consumedLF ? m_dAcrossUsed + m_dCharAcross : m_dAcrossUsed;
+    m_nEndLine = m_CurLno - 1 + m_nStartLines + (consumedLF ? 1 : 0);
     m_nRubyState = 0;
     if (m_bGroup) GroupTextEnd(usedBefore, pitch, consumedLF != 0);
     if (m_bTip) {
@@ -662,9 +752,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     }
     return kDone;
   }
-  if (!forced && m_pStyle->GetMaxLines() > 0 && m_CurLno > m_pStyle->GetMaxLines()) {
-    return kMaxLines;
-  }
+  if (lastLine) return kMaxLines;
   return kLine;
 }
 
@@ -693,6 +781,7 @@ void CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
 
 void CLineComposer::NextLineStep() {
   m_bPieceNext = false;
+  m_bContFirst = false;
   if (m_bColumnPending) {
     m_bColumnPending = false;
     return;
@@ -724,9 +813,23 @@ void CLineComposer::Finish(int result) {
   }
   if (columns) along += m_dColOfs;
   m_pItem->SetComposedSize(CDblPoint(along, across));
-  if (CContAtr* cont = m_pItem->GetItemRecords()->GetContAtr();
-      cont && m_pItem->IsContPos()) {
-    cont->SetEnd(m_dStartOfs + m_CurLlen, m_CurLno + m_nStartLines - 1);
+  if (CContAtr* cont = m_pItem->GetItemRecords()->GetContAtr()) {
+    // Where the text ended, for a continuation to go on there; without
+    // text, where its first line would stand.
+    if (m_bTextEnd) {
+      cont->SetEndAcross(m_dEndAcross);
+      cont->SetEnd(m_dEndAlong, m_nEndLine);
+    } else {
+      cont->SetEndAcross(m_dAcrossUsed + m_dCharAcross);
+      cont->SetEnd(m_CurLlen, m_nStartLines + 1);
+    }
+    cont->SetOnRelatedLine(m_bContStart && !m_bContWrapped && m_bTextEnd &&
+                           m_nEndLine == m_nStartLines + 1);
+    if (m_bContStart && m_bTextEnd) {
+      // The related item's last line and block are aligned with this text.
+      if (!m_bContWrapped) m_pItem->WidenContItem(m_dFirstLineEnd, 0);
+      m_pItem->WidenContItem(m_dEndAcross, 1);
+    }
   }
   // A box whose size is free takes the text's, for this record.
   m_pItem->SetFreeExtent(tate ? across : along, 1);
@@ -744,6 +847,13 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
   CDblPoint composed;
   m_pItem->GetComposedSize(&composed);
   const bool tate = m_cDir == 'T';
+  // A continuation that goes on below the last line makes the block of
+  // lines deeper: the item and its continuations are aligned as one.
+  if (const CContAtr* cont = m_pItem->GetItemRecords()->GetContAtr();
+      cont && area == m_pItem && cont->GetJoinAcross() > cont->GetEndAcross() + kEps) {
+    double& blockAcross = tate ? composed.x : composed.y;
+    blockAcross = std::max(blockAcross, cont->GetJoinAcross());
+  }
   if (!tate) {
     const double block = composed.y > 0 ? std::min(composed.y, size.y) : m_dCharAcross;
     double firstBottom;  // the bottom of the first line
@@ -775,9 +885,35 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
     }
     m_ptStart.SetXY(firstLeft, y);
   }
-  m_ptLine = m_ptStart;
   m_dLineAcross = m_dCharAcross;
   m_dColOfs = 0.0;
+  // The first column of a record smaller by its offset begins that much
+  // further along and across; the later columns at the top of the box.
+  m_ptColStart = m_ptStart;
+  if (area == m_pItem && m_pMcol) {
+    if (tate) {
+      m_ptStart.x -= m_ColReduce.x;
+      m_ptStart.y -= m_ColReduce.y;
+    } else {
+      m_ptStart.x += m_ColReduce.x;
+      m_ptStart.y -= m_ColReduce.y;
+    }
+  }
+  m_ptLine = m_ptStart;
+  // A continuation: its first line starts where the related item's output
+  // ended, else (the related item wrote nothing) its lines stand the
+  // start depth below the top of the block.
+  m_bContFirst = false;
+  if (m_bContStart && area == m_pItem) {
+    CDblPoint first;
+    if (m_pItem->GetContOutStart(&first)) {
+      m_bContFirst = true;
+      m_ptContFirst = first;
+      (tate ? m_ptLine.x : m_ptLine.y) = tate ? first.x : first.y;
+    } else {
+      (tate ? m_ptLine.x : m_ptLine.y) -= m_dAcrossStart;
+    }
+  }
 }
 
 CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
@@ -802,6 +938,25 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
       default: break;
     }
   }
+  if (const double ofs = TtypeOffset(); ofs != 0.0) {
+    // Moved in from the end the line is aligned at (a centred line stays).
+    if (!tate)
+      p.x += textPos[1] == 'R' ? -ofs : textPos[1] == 'C' ? 0.0 : ofs;
+    else
+      p.y -= textPos[0] == 'B' ? -ofs : textPos[0] == 'M' ? 0.0 : ofs;
+  }
+  if (m_bContFirst) {
+    // The first line of a continuation (the run of it composed last) goes
+    // on after the related text, whatever the alignment along.
+    const double run = m_CurLlen - m_dStartLen - m_dPieceOfs;
+    if (!tate) {
+      const double x0 = m_ptContFirst.x + m_dPieceOfs;
+      p.x = textPos[1] == 'R' ? x0 + run : textPos[1] == 'C' ? x0 + run / 2 : x0;
+    } else {
+      const double y0 = m_ptContFirst.y - m_dPieceOfs;
+      p.y = textPos[0] == 'B' ? y0 - run : textPos[0] == 'M' ? y0 - run / 2 : y0;
+    }
+  }
   return p;
 }
 
@@ -810,7 +965,7 @@ void CLineComposer::NextLinePos() {
     m_ptLine.x -= m_dLastPitch;
   else
     m_ptLine.y -= m_dLastPitch;
-  if (m_dAcrossUsed == 0.0) m_ptLine = m_ptStart;  // a new column starts at the top
+  if (m_dAcrossUsed == 0.0) m_ptLine = m_ptColStart;  // a new column starts at the top
 }
 
 int CLineComposer::WritePendingTags(COutFileVusk& writer) {
@@ -825,10 +980,20 @@ int CLineComposer::CloseInlineStyle(COutFileVusk& writer) {
   // The inline tags are written as they are, past the writer's attribute
   // state: left standing they would set every later item of the page in
   // the inline values wherever the writer sees no change to state.
-  if (m_nMode != 1 || (m_nStyleState & 0xFF) == 0) return 0;
-  m_nStyleState = 0;
-  m_nPendingTags = 0;
-  return m_strTagOff.empty() ? 0 : writer.WriteString(m_strTagOff);
+  if (m_nMode != 1) return 0;
+  int r = 0;
+  if ((m_nStyleState & 0xFF) != 0) {
+    m_nStyleState = 0;
+    m_nPendingTags = 0;
+    if (!m_strTagOff.empty()) r = writer.WriteString(m_strTagOff);
+  }
+  if (m_nLabelState != 0) {
+    const std::string tags = LabelRestoreTags();
+    m_nLabelState = 0;
+    const int w = writer.WriteString(tags);
+    if (r == 0) r = w;
+  }
+  return r;
 }
 
 std::string CLineComposer::OutputText(std::string_view text, int from, int to) const {

@@ -46,7 +46,8 @@ class CLineComposer {
 
   // Prepares for the item: size is the box size, mode 0 measuring, 1 output.
   void Setup(const CDblPoint& size, int mode);
-  // The next area of a NEXT chain.
+  // The next area of a NEXT chain: its room, its own line count, lines
+  // from its start.
   void SetArea(const CDblPoint& size);
   // Composes one line from byte *pos of text; see the results above.
   int NextLine(std::string_view text, const std::string& prefix, int* pos, int* end, int mode);
@@ -66,6 +67,10 @@ class CLineComposer {
   CDblPoint LinePos(const char textPos[2]) const;
   // Moves the line start to the next line.
   void NextLinePos();
+  // Output: the page point where the run just written at at (the base
+  // point of the line or piece) ends along, at the line's far edge across
+  // (its bottom; vertical: its left edge).
+  CDblPoint RunEnd(const COutFileVusk& writer, const CDblPoint& at) const;
   // Output mode: writes the pending inline-style tags.
   int WritePendingTags(COutFileVusk& writer);
   // Output mode, after the item's last line: an inline style still open
@@ -76,6 +81,12 @@ class CLineComposer {
   // the rules applied (the attribute may still be cleared), else 0. The
   // squeezed lines of the last three rules are appended to "tumeinfo.log".
   int SetTume(COutFileVusk& writer);
+  // How far a line of a fixed-length style (TTYPE) moves in from its
+  // start: a short first line of TTYPE T is centred in the length (half
+  // the room left); TTYPE K spreads a line with as much room before its
+  // first and after its last character as between two of them (the room
+  // left over the characters plus one). 0 for other lines.
+  double TtypeOffset() const;
   // Once per item: the font-metric corrections of the style's sizes.
   void ApplyFontMetrics();
   // Font class of the character of clen bytes at i: 1 Japanese (multi-byte
@@ -114,6 +125,10 @@ class CLineComposer {
   // it to the line position of a start-aligned line.
   double GetPieceShift() const { return m_dPieceShift; }
   bool IsSpread() const { return m_bSpread; }
+  // The last call ended the line at the start of a later piece, whose
+  // first character had no room: nothing of it is written, the line is
+  // complete and the next one starts there.
+  bool IsEmptyPiece() const { return m_bEmptyPiece; }
 
   // --- what the item and the tests read ------------------------------------------
   double GetCurLen() const { return m_CurLlen; }
@@ -147,6 +162,7 @@ class CLineComposer {
     kEscNoBreak = 2,
     kEscNoBreak2 = 3,
     kEscRightAlign = 4,
+    kEscLabel = 100,  // + the label's index
     kEscStyle = 200,
     kEscStyleEnd = 201,
   };
@@ -169,6 +185,11 @@ class CLineComposer {
   int UserSplit(std::string_view text);
   // Bytes left of a value-dependent style run at i (0 outside one).
   size_t SpecStyleRun(std::string_view text, size_t i);
+  // Font pieces (output in the Dqv mode): the break of the line that
+  // begins at start, as the fit breaks it, composed whole on a copy
+  // (m_nPieceBreak; kNoBreak when the copy finds none).
+  void FindPieceBreak(std::string_view text, const std::string& prefix, size_t start);
+  static constexpr size_t kNoBreak = std::string_view::npos;
   // Output: the line cut at the inline-style change at byte at, measured
   // whole (m_dSplitLen, m_nSplitChars).
   void MeasureSplitLine(std::string_view text, size_t at);
@@ -185,9 +206,45 @@ class CLineComposer {
   void GroupPlaceLine();
   bool GroupWrap();
   void GroupTextEnd(double lineTop, double pitch, bool endedAtLF);
+  // A continuation's first line that has no room left after the related
+  // text for a single character begins at the line start below (true when
+  // moved; once).
+  bool ContWrap();
+  // The line is the first of a text that starts after another text on
+  // the same line (the flow of a group block, a continuation after its
+  // related text) and has not yet moved to the line below.
+  bool StartsAfterOtherText() const;
+  // The end of the characters at at that may not begin a line (the
+  // style's line-head rule), at itself when there are none: such a text
+  // whose first character would begin the next line keeps them on the
+  // line before, after the other text.
+  size_t KeepLineHead(std::string_view text, size_t at) const;
+  // The start of the run written last along the line and its drawn
+  // length (the writer's spreading attribute applied).
+  CDblPoint RunStart(const COutFileVusk& writer, const CDblPoint& at, double* drawn) const;
   // The tume dump of one squeezed line.
   void DumpTume(char ttype) const;
   void AppendTag(char letter, bool after);
+  // The tag of the state of letter (the letters of the inline commands,
+  // and E for the European font) appended to out.
+  void AppendTagTo(std::string& out, char letter) const;
+  struct TagState {
+    const std::string& font;
+    const std::string& fontE;
+    double size;
+    char condense;
+    double rate;
+    char dir;
+  };
+  static void AppendStateTag(std::string& out, char letter, const TagState& state);
+  // Inline labels of the Dqv main mode (line_composer_labels.cpp): whether
+  // label n changes the style (size, fonts, condensing); applying label n
+  // to its argument at text (right after the label's "￥"), which in output
+  // also makes its tag pending; the tags that give the style's own values
+  // back for what labels changed.
+  static bool IsStyleLabel(int n) { return n >= 2 && n <= 6; }
+  void ApplyLabel(int n, std::string_view text);
+  std::string LabelRestoreTags() const;
   bool MatchAt(std::string_view text, size_t i, std::string_view what) const {
     return !what.empty() && text.compare(i, what.size(), what) == 0;
   }
@@ -198,6 +255,7 @@ class CLineComposer {
   int m_nMode = 0;
 
   std::string m_strFont;
+  std::string m_strFontE;
   double m_dSize = 0.0;
   double m_dCharAdv = 0.0;
   double m_dCharAcross = 0.0;
@@ -209,6 +267,10 @@ class CLineComposer {
   double m_dAcrossLimit = 0.0;
   double m_dColOfs = 0.0;
   double m_dTolerance = 0.0;
+  // The lines have the style's fixed length (TTYPE) and a limit of the
+  // squeeze per gap, which decides where a line ends instead of the
+  // tolerance.
+  bool m_bTumeLimited = false;
   double m_CurLlen = 0.0;
   double m_dAcrossUsed = 0.0;
   double m_dAcrossTotal = 0.0;
@@ -223,12 +285,21 @@ class CLineComposer {
   double m_dMaxLen = 0.0;
   int m_nStartLines = 0;
   int m_CurLno = 1;
+  // The number of the line (or piece of a line) composed last, 1 for the
+  // first: m_CurLno has gone on to the next line when a line ends.
+  int m_nLineNo = 1;
   int m_nCharCnt = 0;
   int m_nColSteps = 0;
   bool m_bColumnPending = false;
 
   CDblPoint m_ptLine;
   CDblPoint m_ptStart;
+  // Columns: how much smaller the first column's room is (its offset,
+  // page x and y), the room across of the other columns, and where their
+  // first lines start.
+  CDblPoint m_ColReduce;
+  double m_dColAcross = 0.0;
+  CDblPoint m_ptColStart;
   // The extent across that the start point gave the lines: LinePos aligns
   // a line's top or middle (its right edge or middle when vertical) there.
   double m_dLineAcross = 0.0;
@@ -268,6 +339,9 @@ class CLineComposer {
   std::string m_strTagOn;
   std::string m_strTagOff;
   int m_nPendingTags = 0;  // 1 on, 2 off
+  // What labels of the Dqv main mode changed (bits as m_nStyleState; 0x10
+  // the European font).
+  int m_nLabelState = 0;
 
   std::vector<double> m_LineLens;
   std::vector<std::pair<int, int>> m_Skips;
@@ -277,6 +351,12 @@ class CLineComposer {
   // the character before, the last piece's length, the line length before
   // it and its character count.
   int m_flgDiffFont = 0;
+  // The line the pieces belong to: where it begins and ends, the line feed
+  // consumed at its end and whether it ended at one.
+  size_t m_nPieceLineStart = 0;
+  size_t m_nPieceBreak = kNoBreak;
+  size_t m_nPieceBreakLF = 0;
+  int m_nPieceLFUsed = 0;
   int m_nCharClass = 0;
   int m_nPrevClass = 0;
   int m_bTip = 0;
@@ -305,6 +385,7 @@ class CLineComposer {
   // current piece moves along for the spreading of the pieces before it.
   bool m_bSplitLine = false;
   bool m_bPieceNext = false;
+  bool m_bEmptyPiece = false;
   double m_dSplitLen = 0.0;
   int m_nSplitChars = 0;
   int m_nCharsBefore = 0;
@@ -313,6 +394,24 @@ class CLineComposer {
   // of the line end.
   double m_dLoopLen = 0.0;
   int m_nLoopChars = 0;
+  // A continuation (a last item): its lines start m_dAcrossStart below
+  // the top of the related item's lines, the first after the related
+  // text; whether that line moved to the line start below; in output the
+  // page point where the first line starts (m_bContFirst while it is
+  // composed).
+  bool m_bContStart = false;
+  bool m_bContWrapped = false;
+  double m_dAcrossStart = 0.0;
+  bool m_bContFirst = false;
+  CDblPoint m_ptContFirst;
+  // Where the text ended: along the last line, the depth of that line's
+  // far edge, the line's number counted with the lines before the item's
+  // start; and where the first line ended along.
+  bool m_bTextEnd = false;
+  double m_dEndAlong = 0.0;
+  double m_dEndAcross = 0.0;
+  int m_nEndLine = 0;
+  double m_dFirstLineEnd = -1.0;
   // The item flows in a group block; its first line moved to the next.
   bool m_bGroup = false;
   bool m_bGroupWrapped = false;

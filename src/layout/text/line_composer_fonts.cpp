@@ -146,6 +146,7 @@ int CLineComposer::WholeText(std::string_view text, int* pos, int* end, bool pie
                              m_dCondRate, spacing, 0, same);
   }
   // One line, one character high.
+  m_nLineNo = 1;
   m_CurLno = 2;
   m_dAcrossUsed = m_dAcrossTotal = m_dLastPitch = m_dCharAcross;
   const double tolerance = GetLimitCalcMode() == 1 ? 0.01 : m_dTolerance;
@@ -163,4 +164,32 @@ int CLineComposer::WholeText(std::string_view text, int* pos, int* end, bool pie
   // Too long: the line start stays, so that a next area gets the text.
   *pos = *end = static_cast<int>(start);
   return kNoFit;
+}
+
+void CLineComposer::FindPieceBreak(std::string_view text, const std::string& prefix,
+                                   size_t start) {
+  // The line composed as the fit composes it, on a copy that leaves the
+  // run's state as it found it: no limits are tested and no column is
+  // stepped, and the group block's flow is the composer's own.
+  CLineComposer probe(*this);
+  probe.m_nMode = 0;
+  probe.m_bGroup = false;
+  probe.m_bPieceNext = false;
+  const auto chkLastChar = g_PrgMode.m_nChkLastChar;
+  const auto overflowMark = g_PrgMode.m_nOverflowMark;
+  g_PrgMode.m_nOverflowMark = 1;
+  int p = static_cast<int>(start);
+  int e = p;
+  const int r = probe.NextLine(text, prefix, &p, &e, 0);
+  g_PrgMode.m_nOverflowMark = overflowMark;
+  g_PrgMode.m_nChkLastChar = chkLastChar;
+  m_nPieceLineStart = start;
+  m_nPieceBreak = kNoBreak;
+  // A line that holds nothing (not even one character fits) keeps the
+  // pieces' own breaking.
+  if ((r == kLine || r == kMaxLines || r == kDone) && static_cast<size_t>(e) > start) {
+    m_nPieceBreak = static_cast<size_t>(p);
+    m_nPieceBreakLF = static_cast<size_t>(e - p);
+    m_nPieceLFUsed = probe.m_nLFUsed;
+  }
 }

@@ -16,14 +16,21 @@ void CLineComposer::PrepareSpread() {
   m_bSpread = false;
 }
 
+namespace {
+
+// The converter spreads or squeezes a line with a TT length over the gaps
+// between its characters: (length - composed) / (characters - 1).
+bool SpreadOn(const TextAttrState& t) {
+  return t.m_cTtKind != 0 && t.m_cTtKind != TextAttrState::kTtUnset && t.m_cTtKind != 'P' &&
+         t.m_dTtLen > 0.0;
+}
+
+}  // namespace
+
 void CLineComposer::TakeLineSpread(const COutFileVusk& writer, double composed) {
   PrepareSpread();
-  // The converter spreads or squeezes a line with a TT length over the
-  // gaps between its characters: (length - composed) / (characters - 1).
   const TextAttrState& t = writer.TextAttr();
-  const bool on = t.m_cTtKind != 0 && t.m_cTtKind != TextAttrState::kTtUnset &&
-                  t.m_cTtKind != 'P' && t.m_dTtLen > 0.0;
-  if (!on) return;
+  if (!SpreadOn(t)) return;
   m_bSpread = true;
   if (composed > 0.0) m_dSpreadRate = t.m_dTtLen / composed;
   if (m_nCharCnt > 1) m_dTumeGap = (t.m_dTtLen - composed) / (m_nCharCnt - 1);
@@ -34,29 +41,18 @@ int CLineComposer::PlaceGaiji(COutFileVusk& writer, const CDblPoint& at) {
   const bool tate = m_cDir == 'T';
   // The run just written is the piece of the line from m_dPieceOfs on; the
   // recorded offsets count from the line's start.
-  const double composed = m_CurLlen - m_dStartLen - m_dPieceOfs;
-  TakeLineSpread(writer, composed);
-  const double drawn = m_bSpread ? writer.TextAttr().m_dTtLen : composed;
+  TakeLineSpread(writer, m_CurLlen - m_dStartLen - m_dPieceOfs);
+  double drawn = 0.0;
+  CDblPoint origin = RunStart(writer, at, &drawn);
   const char* bp = writer.TextAttr().m_cBasePos;
   const char v = bp[0] ? bp[0] : 'B';
   const char h = bp[1] ? bp[1] : 'L';
-  // Where the run starts along the line: an end-aligned run ends at the
-  // line position, a centred one has its middle there.
-  CDblPoint origin = at;
   char base[2];
   if (!tate) {
-    if (h == 'R')
-      origin.x -= drawn;
-    else if (h == 'C')
-      origin.x -= drawn / 2;
     origin.x -= m_dPieceOfs;
     base[0] = v;
     base[1] = 'L';
   } else {
-    if (v == 'B')
-      origin.y += drawn;
-    else if (v == 'M')
-      origin.y += drawn / 2;
     origin.y += m_dPieceOfs;
     base[0] = 'T';
     base[1] = h;
@@ -78,4 +74,50 @@ void CLineComposer::DropGaiji() {
   // Characters recorded on a line that was not written (it did not fit, or
   // goes into the next area) would be placed with the next line.
   if (!m_pItem->GetGaijiMarks().empty()) m_pItem->UnmarkGaijiFrom(0);
+}
+
+CDblPoint CLineComposer::RunStart(const COutFileVusk& writer, const CDblPoint& at,
+                                  double* drawn) const {
+  const TextAttrState& t = writer.TextAttr();
+  const double composed = m_CurLlen - m_dStartLen - m_dPieceOfs;
+  *drawn = SpreadOn(t) ? t.m_dTtLen : composed;
+  // An end-aligned run ends at the line position, a centred one has its
+  // middle there.
+  const char v = t.m_cBasePos[0] ? t.m_cBasePos[0] : 'B';
+  const char h = t.m_cBasePos[1] ? t.m_cBasePos[1] : 'L';
+  CDblPoint origin = at;
+  if (m_cDir != 'T') {
+    if (h == 'R')
+      origin.x -= *drawn;
+    else if (h == 'C')
+      origin.x -= *drawn / 2;
+  } else {
+    if (v == 'B')
+      origin.y += *drawn;
+    else if (v == 'M')
+      origin.y += *drawn / 2;
+  }
+  return origin;
+}
+
+CDblPoint CLineComposer::RunEnd(const COutFileVusk& writer, const CDblPoint& at) const {
+  double drawn = 0.0;
+  CDblPoint end = RunStart(writer, at, &drawn);
+  const char* bp = writer.TextAttr().m_cBasePos;
+  // The line's far edge: its top or middle stands at the line position
+  // when the base point says so.
+  if (m_cDir != 'T') {
+    end.x += drawn;
+    if (bp[0] == 'T')
+      end.y -= m_dLineAcross;
+    else if (bp[0] == 'M')
+      end.y -= m_dLineAcross / 2;
+  } else {
+    end.y -= drawn;
+    if (bp[1] == 'R')
+      end.x -= m_dLineAcross;
+    else if (bp[1] == 'C')
+      end.x -= m_dLineAcross / 2;
+  }
+  return end;
 }

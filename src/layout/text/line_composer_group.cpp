@@ -4,7 +4,10 @@
 // room left for a single character moves to the block's next line, and
 // the end of the text is reported back to the block. In output the lines
 // stand at the flow's origin, each at its depth below the top of the flow.
+// A continuation (a last item) whose first line has no room after the
+// related text moves to the line start below in the same way.
 #include "layout/text/cdb_txt_style.h"
+#include "layout/text/kinsoku.h"
 #include "layout/text/line_composer.h"
 #include "layout/text/std_item.h"
 
@@ -52,10 +55,40 @@ bool CLineComposer::GroupWrap() {
   return true;
 }
 
+bool CLineComposer::StartsAfterOtherText() const {
+  if (m_dStartLen <= kEps || m_dPieceOfs > kEps) return false;
+  return (m_bGroup && !m_bGroupWrapped) || (m_bContStart && !m_bContWrapped && m_CurLno == 1);
+}
+
+size_t CLineComposer::KeepLineHead(std::string_view text, size_t at) const {
+  const int mode = m_pStyle->GetKinsoku() & (CKinsoku::kModeLineHead | CKinsoku::kModeSecondHead);
+  if (!(mode & CKinsoku::kModeLineHead) || !g_pKinsoku || at >= text.size()) return at;
+  const int kept = g_pKinsoku->AdjustBreak(mode, text, at, at);
+  return kept > 0 && static_cast<size_t>(kept) > at ? static_cast<size_t>(kept) : at;
+}
+
 void CLineComposer::GroupTextEnd(double lineTop, double pitch, bool endedAtLF) {
   // After a closing line feed the next item starts on the next line.
   if (endedAtLF)
     m_pItem->SetGroupLine(0.0, lineTop + pitch, 0.0, m_cDir);
   else
     m_pItem->SetGroupLine(m_CurLlen, lineTop, pitch, m_cDir);
+}
+
+bool CLineComposer::ContWrap() {
+  // Only the first line, starting after the related text, once; a later
+  // piece of the line (after an inline style change) is not moved.
+  if (m_bContWrapped || m_CurLno != 1 || m_dStartLen <= kEps || m_dPieceOfs > kEps) return false;
+  m_bContWrapped = true;
+  double pitch = m_pStyle->GetLinePitch(m_dCharAcross);
+  if (pitch <= 0.0) pitch = m_dCharAcross;
+  m_dAcrossUsed += pitch;
+  m_CurLlen -= m_dStartLen;  // a prefix measured already stays
+  m_dStartLen = 0.0;
+  ++m_nStartLines;
+  if (m_nMode == 1) {
+    m_bContFirst = false;
+    (m_cDir == 'T' ? m_ptLine.x : m_ptLine.y) -= pitch;
+  }
+  return true;
 }

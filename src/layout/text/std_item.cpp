@@ -544,13 +544,15 @@ int CStdItem::GetStartOffset(CDblPoint* offset, double charSize, int* lines) {
   *lines = 0;
   const bool tate = IsTate() != 0;
   if (IsLastItem()) {
+    // Where the related item's text ended: along its last line and the
+    // far edge of that line across, moved by the offset point; the lines
+    // above that one are used.
     const CContAtr* cont = m_records.GetContAtr();
-    CDblPoint pos;
-    double end = 0.0;
-    int count = 0;
-    if (cont && cont->GetLastPos(&pos, tate ? 1 : 0, &end, &count) == 0) {
-      offset->SetXY(end, 0.0);
-      *lines = count;
+    const CContAtr* theirs = cont ? ContAtrOf(cont->GetFirstRelatedItem()) : nullptr;
+    if (theirs) {
+      const CDblPoint ofs = cont->GetLastOffset();
+      offset->SetXY(theirs->GetEndPos() + ofs.x, theirs->GetEndAcross() - ofs.y);
+      *lines = std::max(0, theirs->GetLineCount() - 1);
     }
     return 0;
   }
@@ -573,6 +575,44 @@ int CStdItem::GetTumeKind(char dir) const {
   const bool definedAlong = dir == 'T' ? GetFreeY() == kSizeFixed : GetFreeX() == kSizeFixed;
   if (!definedAlong) return 0;
   return (m_nFlags & 0x8000) ? 'K' : 'T';
+}
+
+bool CStdItem::IsContAligned() const {
+  if (!m_records.GetContAtr()) return false;
+  if (m_pStyle && m_pStyle->GetDir() == 'T') return m_cTextPos[0] == 'M' || m_cTextPos[0] == 'B';
+  return m_cTextPos[1] == 'C' || m_cTextPos[1] == 'R';
+}
+
+void CStdItem::WidenContItem(double len, int bY) {
+  // Down the chain of last items (each visited once: items may name each
+  // other).
+  std::vector<const CStdItem*> visited;
+  for (const CStdItem* item = this; item && item->ContKind(CContAtr::kLast);) {
+    if (std::find(visited.begin(), visited.end(), item) != visited.end()) return;
+    visited.push_back(item);
+    CdbDefBase* related = item->m_records.GetContAtr()->GetFirstRelatedItem();
+    CContAtr* theirs = ContAtrOf(related);
+    if (!theirs) return;
+    theirs->Join(len, bY);
+    // Along, the line goes on into the item before only while the related
+    // text stands on that item's last line alone.
+    if (!bY && !theirs->IsOnRelatedLine()) return;
+    item = dynamic_cast<const CStdItem*>(related);
+  }
+}
+
+bool CStdItem::GetContOutStart(CDblPoint* at) const {
+  const CContAtr* cont = m_records.GetContAtr();
+  if (!cont || !ContKind(CContAtr::kLast)) return false;
+  const CContAtr* theirs = ContAtrOf(cont->GetFirstRelatedItem());
+  CDblPoint end;
+  if (!theirs || !theirs->GetOutEnd(&end)) return false;
+  const CDblPoint ofs = cont->GetLastOffset();
+  if (m_pStyle && m_pStyle->GetDir() == 'T')
+    at->SetXY(end.x + ofs.y, end.y - ofs.x);
+  else
+    at->SetXY(end.x + ofs.x, end.y + ofs.y);
+  return true;
 }
 
 CMultiColumn* CStdItem::GetMcol() const { return GetMultiColumn(); }
@@ -697,6 +737,36 @@ void CStdItem::ApplyStyleChg(int kind, const double* value, const char* text) {
   }
 }
 
+namespace {
+
+// The entry a related item name of the item of entry self names ("@PREV":
+// the entry before self), or null.
+CatItemList* RelatedEntry(CatItemList* items, CatItemList* self, const std::string& name) {
+  if (name == "@PREV") return self ? self->Prev() : nullptr;
+  return items->FindDbName(name.c_str(), CatItemList::kSearchBoth);
+}
+
+// The first item of the chain of last items that ends at related: the item
+// whose text the chain continues (found by name, whether the items between
+// are resolved yet or not).
+CdbDefBase* ChainHead(CatItemList* items, CdbDefBase* related) {
+  std::vector<const CdbDefBase*> visited;
+  for (;;) {
+    auto* text = dynamic_cast<CStdItem*>(related);
+    const CContAtr* cont = text ? text->GetItemRecords()->GetContAtr() : nullptr;
+    if (!cont || !cont->HasKind(CContAtr::kLast) || !cont->GetRelated() ||
+        std::find(visited.begin(), visited.end(), related) != visited.end())
+      return related;
+    visited.push_back(related);
+    CatItemList* e = RelatedEntry(items, items->FindItem(related, CatItemList::kSearchBoth),
+                                  cont->GetRelated()->GetName());
+    if (!e || !e->GetItem()) return related;
+    related = e->GetActiveItem();
+  }
+}
+
+}  // namespace
+
 int CStdItem::SetPrevRef(CatItemList* items) {
   CContAtr* cont = m_records.GetContAtr();
   if (!cont || !items) return -1;
@@ -704,15 +774,18 @@ int CStdItem::SetPrevRef(CatItemList* items) {
   const bool last = IsLastItem() && !IsTotalItem();
   for (CIList* node = cont->GetRelated(); node; node = node->GetNext()) {
     if (!node->HasName()) continue;
-    CatItemList* e = node->GetName() == "@PREV"
-                         ? (self ? self->Prev() : nullptr)
-                         : items->FindDbName(node->GetName().c_str(), CatItemList::kSearchBoth);
+    CatItemList* e = RelatedEntry(items, self, node->GetName());
     if (!e || !e->GetItem()) return -1;
     CdbDefBase* related = e->GetActiveItem();
     node->SetItem(related);
     if (!last) continue;
+    // The related item records where its text ends, for this one to go on
+    // there.
+    if (CTextItemRecords* theirs = ItemRecordsOf(related)) theirs->TextEndRecord();
     // A last item continues where its related item's text ends: it takes
-    // that item's base point, position, text position and relations.
+    // the base point, position, text position and relations of the item
+    // whose text the chain continues.
+    related = ChainHead(items, related);
     auto* box = AsBox(related);
     if (!box) return 0;
     char align[2];

@@ -191,6 +191,26 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   // offset->y; lines already used into *lines. 1 when the start comes from
   // a block item, else 0.
   int GetStartOffset(CDblPoint* offset, double charSize, int* lines);
+  // A continuation (a last item) and the text it continues. The
+  // continuation's first line goes on along the related item's last line
+  // after its text, moved by the LASTITEM offset point (x along the line,
+  // y across it, against the lines' progression); what does not fit there
+  // goes on at the line start below.
+  // Whether the item's lines are aligned along the line at its end or
+  // middle (TEXTPOS C or R; vertical M or B) and it has continuation
+  // attributes: a continuation joining its last line moves that line.
+  bool IsContAligned() const;
+  // A last item's text reaches len along the line it shares with its
+  // related item (bY 0) or len across from the top of the related item's
+  // lines (bY 1): the related item's line, and its block of lines, are
+  // aligned with it; along the chain of last items while they share the
+  // line.
+  void WidenContItem(double len, int bY);
+  // Output of a last item: the page point where its first line starts,
+  // along at the start and across at the line's far edge (bottom;
+  // vertical: left), from where the related item's output ended. false
+  // when the related item wrote nothing for this record.
+  bool GetContOutStart(CDblPoint* at) const;
   // Inside a group block (a parent block item of GTYPE 2 or 3) the block
   // gives the lines their room and start and takes where the text ended;
   // outside one these answer 0 and do nothing. dir is the writing
@@ -269,7 +289,13 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
  private:
   friend class CStdItemTest;
   void Init();
+  // Reports the value as not fitting its item (level 999 with the item,
+  // its style and the value); Overflow answers -999 after it.
+  void ReportOverflow();
   int Overflow();
+  // Output: the last line moved by the continuations that join it
+  // (IsContAligned).
+  void AlignJoinedLine(CDblPoint* at, char dir) const;
   // Composes lines from *pos on until a result that is neither a line nor
   // a new column, and gives that result with the last line's start and
   // end; std::nullopt when the text gets no further (a line that consumed

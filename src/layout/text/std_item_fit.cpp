@@ -25,6 +25,11 @@ const std::string kIdeographicSpace = "　";
 }  // namespace
 
 int CStdItem::Overflow() {
+  ReportOverflow();
+  return -999;
+}
+
+void CStdItem::ReportOverflow() {
   static const std::string format = AnsiText("DBITEM:%s, STYLE:%s, 項目値:%s");
   std::string value;
   if (!platform::Utf8ToAnsi(m_strValue, value)) value = m_strValue;
@@ -36,7 +41,6 @@ int CStdItem::Overflow() {
                               value.c_str());
   text.resize(n > 0 ? static_cast<size_t>(n) : 0);
   ExecError(999, text.c_str(), "");
-  return -999;
 }
 
 std::optional<int> CStdItem::ComposeToResult(CLineComposer& composer, const std::string& prefix,
@@ -76,7 +80,12 @@ int CStdItem::CheckFit(double* size, int* pos) {
       ComposeToResult(composer, GetPrefixText(), true, pos, &start, &end);
   if (!result) return Overflow();
   const int r = *result;
-  if (r < 0) return r;
+  if (r < 0) {
+    // The value cannot be composed (a user item's split that the style
+    // cannot reduce far enough): the run stops here, reported.
+    ReportOverflow();
+    return r;
+  }
   if (!IsNameSet()) composer.Finish(r);
   if (GetNameFlag() != 0) ApplyNameMetrics(composer.GetCurLen());
   if (m_pDisableItem) m_pDisableItem->SetBoxFlag(1);
@@ -144,17 +153,25 @@ int CStdItem::OutputItem() {
       }
       composer.DropGaiji();
       result = composer.NextLine(m_strValue, prefix, &pos, &end, 1);
-      if (result < 0) return result;
+      if (result < 0) {
+        ReportOverflow();
+        return result;
+      }
       if (result == CLineComposer::kNoFit || result == CLineComposer::kNoKinsoku) {
         // Only a forced layout gets here; what is left is not written.
         break;
       }
-      if (result == CLineComposer::kNextColumn) {
+      if (result == CLineComposer::kNextColumn ||
+          (result == CLineComposer::kLine && composer.IsEmptyPiece())) {
+        // A new column, or a line that ended where its next piece began:
+        // the text goes on at the next line's start.
+        pos = end;
         composer.NextLineStep();
         composer.NextLinePos();
         continue;
       }
       CDblPoint at = composer.LinePos(textPos);
+      if (result == CLineComposer::kDone) AlignJoinedLine(&at, dir);
       if (HasOwnPos()) {
         // The lines keep their steps from the first, which stands at the
         // item's own position.
@@ -220,6 +237,10 @@ int CStdItem::OutputItem() {
       if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;
       OutputLine(at.x, at.y, composer, prefix, lineStart, pos);
       composer.PlaceGaiji(g_OutFile, at);
+      if (result == CLineComposer::kDone) {
+        // A continuation written next goes on where the text ended.
+        if (CContAtr* cont = m_records.GetContAtr()) cont->SetOutEnd(composer.RunEnd(g_OutFile, at));
+      }
       if (result == CLineComposer::kDone && !blank) {
         line.pos = at;
         WritePostStr(line);
@@ -237,7 +258,7 @@ int CStdItem::OutputItem() {
         continue;
       }
       if (result == CLineComposer::kLine) {
-        if (end == lineStart) return -999;  // no progress: never spin
+        if (end == lineStart) return Overflow();  // no progress: never spin
         pos = end;
         composer.NextLineStep();
         composer.NextLinePos();
@@ -249,13 +270,33 @@ int CStdItem::OutputItem() {
     if (m_pKeisen && haveCorner) {
       m_pKeisen->DrawLineRule(blockCorner, "BL", longest, composer.GetCharAcross(), dir);
     }
-    if (result == CLineComposer::kDone || result == CLineComposer::kMaxLines) break;
-    if (result == CLineComposer::kNoFit && !area->GetNextArea()) break;
+    if (result == CLineComposer::kDone) break;
+    // An area that is full (its room or its line count) hands the rest
+    // to the next area of the chain.
+    if ((result == CLineComposer::kNoFit || result == CLineComposer::kMaxLines) &&
+        !area->GetNextArea())
+      break;
   }
   composer.DropGaiji();
   if (tagsWritten) composer.CloseInlineStyle(g_OutFile);
   if (m_pIllegal1) m_pIllegal1->applied = 0;
   return 0;
+}
+
+void CStdItem::AlignJoinedLine(CDblPoint* at, char dir) const {
+  const CContAtr* cont = m_records.GetContAtr();
+  if (!cont || !IsContAligned()) return;
+  // The last line and the continuations joining it are aligned as one
+  // line: an end-aligned line moves back by what joins it, a centred one
+  // by half of it.
+  const double extra = cont->GetJoinAlong() - cont->GetEndPos();
+  if (extra <= 1e-9) return;
+  const bool half = dir == 'T' ? m_cTextPos[0] == 'M' : m_cTextPos[1] == 'C';
+  const double shift = half ? extra / 2 : extra;
+  if (dir == 'T')
+    at->y += shift;
+  else
+    at->x -= shift;
 }
 
 int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,

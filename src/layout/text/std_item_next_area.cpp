@@ -17,6 +17,7 @@ int CStdItem::FitNextArea(CdbDefBase* /*area*/, double* size, int* pos) {
   int start = 0, end = 0;
   const std::optional<int> r = ComposeToResult(composer, GetPrefixText(), false, pos, &start, &end);
   if (!r) return Overflow();
+  if (*r < 0) ReportOverflow();
   if (*r > 0 && pos) *pos = (*r == CLineComposer::kNoFit) ? start : end;
   return *r;
 }

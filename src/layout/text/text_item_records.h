@@ -75,6 +75,10 @@ class CTextItemRecords {
   double IndentFor(int line, double size) const;
 
   CContAtr* GetContAtr() const { return m_pContAtr.get(); }
+  // The continuation attributes, made without a kind when the item has
+  // none: an item that a continuation (LASTITEM) follows records there
+  // where its text ended.
+  CContAtr* TextEndRecord() { return ContAtr(0); }
   const CIndentSpec* GetIndent() const { return m_pIndent.get(); }
   CSpecificStyle* GetSpecStyle() const { return m_pSpecStyle.get(); }
   CNextDef* GetNextDef() const { return m_pNextDef.get(); }

@@ -45,6 +45,12 @@ int CdbTxtStyle::UseUp(int i) {
 }
 
 int CdbTxtStyle::ReduceByOrder() {
+  // A step that would pass its entry's limit is not taken: the text is
+  // never set beyond a limit, and the next entry is tried from the last
+  // step within it.
+  auto takeBack = [](int* counter) {
+    if (*counter > 0) --*counter;
+  };
   for (int i = 0; i < kOrderLen; ++i) {
     const uint8_t entry = m_aReduceOrder[static_cast<size_t>(i)];
     if (entry == 0) return -1;
@@ -59,13 +65,16 @@ int CdbTxtStyle::ReduceByOrder() {
         return 0;
       case kStepCP:
         if (StepPitch(&m_nPitchSteps, m_pPitchStep)) return 0;
+        if (HasStep(m_pPitchStep)) takeBack(&m_nPitchSteps);
         return UseUp(i);
       case kStepLP:
         if (StepPitch(&m_nLineSteps, m_pLineStep)) return 0;
+        if (HasStep(m_pLineStep)) takeBack(&m_nLineSteps);
         return UseUp(i);
       case kStepCH:
         if (m_pHenkeiStep) {
           if (StepHenkei()) return 0;
+          if (HasStep(m_pHenkeiStep)) takeBack(&m_nHenkeiSteps);
           // A size step still to come tries the deformation again from the
           // start at the smaller size.
           for (int j = i + 1; j < kOrderLen; ++j) {
@@ -88,6 +97,7 @@ int CdbTxtStyle::ReduceByOrder() {
           }
           return 0;
         }
+        if (HasStep(m_pSizeStep)) takeBack(&m_nSizeSteps);
         return UseUp(i);
       default:
         return UseUp(i);

@@ -40,7 +40,7 @@ void SetUp() {
 }
 
 bool Documented(int r) {
-    for (int code : {0, 1, -1, -2001, -2002, -2003, -2004, -2101, -2102, -2103, -2104, -2110})
+    for (int code : {0, 1, -1, -2001, -2002, -2003, -2004, -2101, -2102, -2103, -2104, -2105, -2110})
         if (r == code) return true;
     return false;
 }

@@ -13,6 +13,7 @@
 #include "layout/items/leader_item.h"
 #include "layout/text/cdb_txt_style.h"
 #include "orlath.h"
+#include "support/def_error_line.h"
 #include "support/page_run.h"
 
 namespace fs = std::filesystem;
@@ -65,8 +66,14 @@ TEST(LeaderRun, CountsPitchesAndLimits) {
       {"・", 31, 0, 0},         // pitch 0 (size or rate 0): nothing, no division
       {".", 31, 0, 0},
       {"", 31, 3, 0},
-      {"・", 1e9, 3, 170},      // 511 bytes at most, in whole characters
+      // 511 bytes at most in whole characters, as the host's code page
+      // counts them: two for a multi-byte character of any UTF-8 length,
+      // one for a single byte.
+      {"・", 1e9, 3, 255},
+      {"\xF0\xA0\xAE\xB7", 1e9, 3, 255},  // a character of four UTF-8 bytes
       {".", 1e9, 3, 511},
+      {"ab", 1e9, 3, 255},
+      {"・", 255 * 3, 3, 255},  // a run just within the limit keeps its count
       {"ab", 31, 3, 10},        // a leader text is repeated whole
   };
   for (const Case& c : cases) {
@@ -74,7 +81,6 @@ TEST(LeaderRun, CountsPitchesAndLimits) {
     const std::string run = LeaderRun(c.ch, c.length, c.pitch);
     const std::size_t unit = std::string(c.ch).size();
     EXPECT_EQ(run.size(), unit * c.count);
-    EXPECT_LE(run.size(), 511u);
     for (std::size_t i = 0; unit && i < run.size(); i += unit) EXPECT_EQ(run.substr(i, unit), c.ch);
   }
 }
@@ -183,7 +189,8 @@ TEST_F(AdjPageTest, AdjustedLineRunsBetweenTheItemsEdges) {
 
 // Leaders from A's right edge (31, 282) to 1 mm short of C's left edge
 // (98): 67 mm; a multi-byte character at 3 mm gives 22, a single byte 44;
-// size 0 gives no pitch and nothing.
+// size 0 gives no pitch and nothing; the longest runs stop at 511 bytes as
+// the host's code page counts them.
 TEST_F(AdjPageTest, LeaderCountsByCharacterWidth) {
   struct Case {
     const char* attr;
@@ -193,7 +200,13 @@ TEST_F(AdjPageTest, LeaderCountsByCharacterWidth) {
   };
   for (const Case& c : {Case{"LEADERATTR=C,・,1", "<STYLEDEF\nCSIZE=3\n>", 22, "・"},
                         Case{"LEADERATTR=C,.,1", "<STYLEDEF\nCSIZE=3\n>", 44, "."},
-                        Case{"LEADERATTR=C,.,1", "<STYLEDEF\nCSIZE=0\n>", 0, "."}}) {
+                        Case{"LEADERATTR=C,.,1", "<STYLEDEF\nCSIZE=0\n>", 0, "."},
+                        // 268 pitches of 0.25 mm: at most 255 characters of two
+                        // bytes in the host's code page (it stopped at 170, 510
+                        // UTF-8 bytes, far short of C).
+                        Case{"LEADERATTR=C,・,1", "<STYLEDEF\nCSIZE=0.25\n>", 255, "・"},
+                        // 1340 half pitches of 0.05 mm: at most 511 of one byte.
+                        Case{"LEADERATTR=C,.,1", "<STYLEDEF\nCSIZE=0.1\n>", 511, "."}}) {
     SCOPED_TRACE(std::string(c.attr) + " " + c.style);
     ASSERT_EQ(Run(Definition(Leader(c.attr, c.style), "INAME=LD\n"), "a,b,c\n"), 0) << Log();
     const std::string page = Page();
@@ -218,4 +231,23 @@ TEST_F(AdjPageTest, VerticalLeaderRunsDown) {
       "INAME=LD\n");
   ASSERT_EQ(Run(def, "a,b,c\n"), 0) << Log();
   EXPECT_NE(Page().find("11,282 ・・・・\r\n"), std::string::npos) << Page();
+}
+
+// A leader or an ADJ_C item without its inline style is a definition error
+// that names the definition file and the line of the item's TYPE (line 29:
+// after the link and the three items of the definition); the run goes on
+// and the item writes nothing.
+TEST_F(AdjPageTest, ItemWithoutStyleIsReportedAtItsDefinitionLine) {
+  for (const char* type : {"LEADER\nLEADERATTR=C,・,1\nXPOS=0,L,A,R\nYPOS=0,B,A,B",
+                           "ADJ_C\nBEGITEM=A,R,0,0\nENDITEM=C,L,0,0"}) {
+    SCOPED_TRACE(type);
+    const std::string def =
+        Definition(std::string("<ITEMDEF\nNAME=LD\nTYPE=") + type + "\n>\n", "INAME=LD\n");
+    ASSERT_EQ(Run(def, "a,b,c\n"), 0) << Log();
+    EXPECT_EQ(Page(), std::string(kHead) + L("IA 11,282 20x4 a") + L("IB 11,263 20x4 b") +
+                          L("IC 99,282 10x4 c"));
+    // The entry of the item is no field of the data: noted first.
+    EXPECT_EQ(Log(), runtest::Cp932("[PATTERNDEF]中のデータベース項目名 [LD] が間違っています\r\n") +
+                         testlog::DefErrLine("adj.def", 29, 204, "LD: STYLEDEF"));
+  }
 }

@@ -6,6 +6,7 @@
 
 #include "control/run_test_env.h"
 #include "layout/items/block_test_items.h"
+#include "layout/text/text_page_fixture.h"
 #include "support/page_run.h"
 
 namespace fs = std::filesystem;
@@ -184,4 +185,63 @@ TEST_F(BlockItemPageTest, BlockItemReferencedTwiceKeepsItsPatternAndSettings) {
   ASSERT_EQ(Run(def, "a,b\n"), 0) << Log();
   EXPECT_EQ(ReadFile("P001.utf"), std::string(kHead) + L("IA 16,277 20x4 mcol=2/25 a") +
                                       L("IA 16,277 20x4 mcol=2/25 a"));
+}
+
+namespace {
+
+// The engine's own text items in 4 mm characters, each 10 x 5 mm and framed,
+// chained along the line: IA at the block item's left edge, IB at IA's
+// right edge, IC at IB's right edge.
+std::string FramedChain() {
+  std::string items;
+  const char* names[][2] = {{"IA", "XPOS=0,L,P,L"}, {"IB", "XPOS=0,L,A,R"}, {"IC", "XPOS=0,L,B,R"}};
+  for (const auto& n : names) {
+    items += Item(n[0], std::string("STYLEREF=S\nSIZE=10,5\n") + n[1] +
+                            "\nYPOS=0,T,P,T\n<KAKOMIKEI\nSPOS=0,L,0,B\nEPOS=0,R,0,T\n"
+                            "BCOLOR=0,0,0,100\n>");
+  }
+  return items;
+}
+
+// A framed entry at x with its character, in the block item whose bottom
+// is at y; the first text of a block states the style's tags.
+std::string Framed(int x, int y, const char* ch, bool firstText) {
+  const std::string xs = std::to_string(x), x2 = std::to_string(x + 10);
+  const std::string y1 = std::to_string(y), y2 = std::to_string(y + 5);
+  std::string lines = L("PL C LC") + L(xs + "," + y1) + L(x2 + "," + y1) + L(x2 + "," + y2) +
+                      L(xs + "," + y2) + L(xs + "," + y1) + L("PLEND");
+  if (firstText)
+    lines += L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=BL>") + L("<TA SZ=4>") +
+             L("<TA CP=0.00>") + L("<TA TT=0>");
+  return lines + L("T " + xs + "," + y1 + " " + ch);
+}
+
+using SpreadBlockPage = textpage::TextPageTest;
+
+}  // namespace
+
+// GTYPE 1 over chained entries: a block item 60 x 5 mm from x 10, whose
+// bottom lies at 272, 242 and 212 for the three records. Three entries
+// spread to the box's edges (gap 15); with one of them blank the two left
+// spread over the whole box (gap 40) and the last ends at the box's right
+// edge, 70: the blank entry keeps no room in the chain.
+TEST_F(SpreadBlockPage, BlankEntryOfAChainTakesNoRoom) {
+  const std::string def =
+      "<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n"
+      "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"3)\nITEM=A,B,C\n>\n"
+      "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=4\n>\n" +
+      FramedChain() +
+      Item("BK", "SIZE=60,5\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\nGTYPE=1\n"
+                 "<ITEMLINE\nITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n>",
+           "BLOCK") +
+      "<PATTERNDEF\nNAME=P\nBLKITEM=BK\n>\n<BLOCKDEF\nNAME=BODY\nSIZE=190,30\nPATTERNREF=P\n>\n"
+      "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=0,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,3,D,30,N\nBLOCK=BODY,1\n>\n>\n";
+  ASSERT_EQ(Run(def, "あ,い,う\nあ,,う\n,い,う\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<LA W=0.1>") + Framed(10, 272, "あ", true) +
+                        Framed(35, 272, "い", false) + Framed(60, 272, "う", false) +
+                        L("<LA W=0.1>") + Framed(10, 242, "あ", true) +
+                        Framed(60, 242, "う", false) + L("<LA W=0.1>") +
+                        Framed(10, 212, "い", true) + Framed(60, 212, "う", false));
+  EXPECT_EQ(Log(), "");
 }

@@ -126,9 +126,9 @@ TEST_F(KeiItemTest, RuleSpansFromOneItemToAnother) {
     const char* box;
     const char* page;
   } cases[] = {
-      // B's left edge (0) lies left of A's right edge (60): the box by its
-      // left edge reaches past A by the distance.
-      {"0,L,A,R", "0,R,B,L", "60,20 60x0 BL", "<LA W=0.1>\nL LC 60,20 120,20\n"},
+      // B's left edge (0) lies left of A's right edge (60): the box turns
+      // over to B and spans from 0 to 60.
+      {"0,L,A,R", "0,R,B,L", "0,20 60x0 BL", "<LA W=0.1>\nL LC 0,20 60,20\n"},
       // Placed by the right edge ("R"), the same points give the rule from
       // A's right edge back to B's left edge.
       {"0,R,A,R", "0,L,B,L", "60,20 60x0 BR", "<LA W=0.1>\nL LC 60,20 0,20\n"},

@@ -119,11 +119,12 @@ TEST_F(NameItemTest, LayoutModeWithoutFennicUsesTheRubItems) {
   EXPECT_EQ(sei->GetRubyTexts(), std::vector<std::string>{"やまだ"});
 }
 
+// The pointer-setting report's result (level 1210) ends the resolve.
 TEST_F(NameItemTest, MissingGivenItemFailsTheResolve) {
   CNameItem* sei = MakeName({"NTYPE=1", "NEXTNAME=nowhere"});
-  EXPECT_EQ(sei->SetDefPtr(&reg, list.get()), -1);
+  EXPECT_EQ(sei->SetDefPtr(&reg, list.get()), -1210);
   CNameItem* three = MakeName({"NTYPE=3", "NEXTNAME=SEI"}, "S3");
-  EXPECT_EQ(three->SetDefPtr(&reg, list.get()), -1);  // no NEXTNAME2
+  EXPECT_EQ(three->SetDefPtr(&reg, list.get()), -1210);  // no NEXTNAME2
   CNameItem* ten = MakeName({"NTYPE=10"}, "S10");
   EXPECT_EQ(ten->SetDefPtr(&reg, list.get()), 0);
 }

@@ -21,31 +21,8 @@ namespace {
 using pagerun::kHead;
 using pagerun::L;
 
-// A definition of the tables, a data link of the fields, the styles and
-// items given, one pattern holding the fields in order (field F is item
-// IF), a block of 100 x 40 mm and two positions down the page, 50 mm apart,
-// from (10, 287).
-std::string Definition(const std::vector<std::string>& fields, const std::string& defs,
-                       const std::string& header = "") {
-  std::string link = "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"" + std::to_string(fields.size()) +
-                     ")\nITEM=";
-  std::string pattern = "<PATTERNDEF\nNAME=P\n";
-  for (size_t i = 0; i < fields.size(); ++i) {
-    link += (i ? "," : "") + fields[i];
-    pattern += "ITEMSET=" + fields[i] + ",I" + fields[i] + "\n";
-  }
-  return "<HEADER\n" + header + ">\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n" + link +
-         "\n>\n<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=5\nLTYPE=G,1\n>\n" + defs + pattern + ">\n" +
-         "<BLOCKDEF\nNAME=BODY\nSIZE=100,40\nPATTERNREF=P\n>\n"
-         "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
-         "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,2,D,50,N\nBLOCK=BODY,1\n>\n>\n";
-}
-
-// Item I<field> of style S (or the lines' own style) with these lines.
-std::string Item(const std::string& field, const std::string& lines) {
-  return "<ITEMDEF\nNAME=I" + field + "\nTYPE=STANDARD\n" + lines + ">\n";
-}
-
+using textpage::Definition;
+using textpage::Item;
 using textpage::kStyleTags;
 
 using StdItemFitPage = textpage::TextPageTest;

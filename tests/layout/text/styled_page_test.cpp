@@ -31,17 +31,21 @@ class StyledPage : public pagerun::GoldenPages {
 // sizes and rates, the punctuation step as YAKUH=1; every record starts
 // from the defined style. By record (styles.csv):
 //   1 fits at 5 mm; 2 condensed to 0.7; 3 at 4 mm and 0.7, with its note
-//   set vertically in S2; 4 fits only at 2.5 mm with half-width
-//   punctuation; 5 exhausts the style (reported, set at the last step);
+//   set vertically in S2; 4 and 5 exhaust the style (reported, set at the
+//   last step: 3 mm, the CSIZE limit, with half-width punctuation; a size
+//   step past the limit is not taken, so 4 no longer fits at 2.5 mm);
 //   6 back at 5 mm; 7 FLAG X: T_NAME2 with its inline style stands in;
 //   8 KIND B: T_NOTE2 stands in for the note.
 TEST_F(StyledPage, StylesReduceAndSwitchOnTheWholePage) {
   ASSERT_EQ(Main4("styles.def", "styles.csv"), 0) << Log();
   const std::string page = ReadFile("P001.utf");
   EXPECT_EQ(page, Fixture("styles_p001.utf"));
-  // The fifth name does not fit even after every step: reported, and set at
-  // the last size.
-  EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:5, DBITEM:NAME, ITEMDEF:T_NAME, "
-                                   "STYLE:S1, 項目値:一二三四五六七八九十一二三四五六") +
+  // The fourth and fifth names do not fit even after every step: reported,
+  // and set at the last size.
+  EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:4, DBITEM:NAME, ITEMDEF:T_NAME, "
+                                   "STYLE:S1, 項目値:（株）「本社」、（支店）。（東）") +
+                       "\r\n" +
+                       runtest::Cp932("［項目オーバーフロー］レコード番号:5, DBITEM:NAME, ITEMDEF:T_NAME, "
+                                      "STYLE:S1, 項目値:一二三四五六七八九十一二三四五六") +
                        "\r\n");
 }

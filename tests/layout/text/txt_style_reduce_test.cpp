@@ -48,31 +48,34 @@ TEST_F(StyleReduce, Sequences) {
        "CSIZE=5,4,0.5\nCH=C,1.0,0.8,0.1\nKAIHI=CH,CS\n",
        {"0 sz 5 r 0.9", "0 sz 5 r 0.8", "0 sz 5 r 1", "0 sz 4.5 r 1", "0 sz 4.5 r 0.9",
         "0 sz 4.5 r 0.8", "0 sz 4.5 r 1", "0 sz 4 r 1", "0 sz 4 r 0.9", "0 sz 4 r 0.8",
-        "0 sz 4 r 1", "-1 sz 3.5 r 1"}},
+        "0 sz 4 r 1", "-1 sz 4 r 1"}},
+      // A step past the limit is not taken: the deformation is tried at the
+      // smallest size within it.
       {"CS,CH: sizes first, then the deformation once",
        "CSIZE=5,4,0.5\nCH=C,1.0,0.8,0.1\nKAIHI=CS,CH\n",
-       {"0 sz 4.5 r 1", "0 sz 4 r 1", "0 sz 3.5 r 1", "0 sz 3.5 r 0.9", "0 sz 3.5 r 0.8",
-        "-1 sz 3.5 r 0.7"}},
+       {"0 sz 4.5 r 1", "0 sz 4 r 1", "0 sz 4 r 1", "0 sz 4 r 0.9", "0 sz 4 r 0.8",
+        "-1 sz 4 r 0.8"}},
       {"CP,CS: spacing down to its largest total, then sizes",
        "CSIZE=5,4,0.5\nCP=1,0.3\nKAIHI=CP,CS\n",
-       {"0 sz 5 r 1 cp -0.3", "0 sz 5 r 1 cp -0.6", "0 sz 5 r 1 cp -0.9", "0 sz 5 r 1 cp -1.2",
-        "0 sz 4.5 r 1 cp -1.2", "0 sz 4 r 1 cp -1.2", "-1 sz 3.5 r 1 cp -1.2"}},
+       {"0 sz 5 r 1 cp -0.3", "0 sz 5 r 1 cp -0.6", "0 sz 5 r 1 cp -0.9", "0 sz 5 r 1 cp -0.9",
+        "0 sz 4.5 r 1 cp -0.9", "0 sz 4 r 1 cp -0.9", "-1 sz 4 r 1 cp -0.9"}},
       {"Y alone: the step is applied, then none is left", "CSIZE=5\nKAIHI=Y\n",
        {"0 sz 5 r 1 Y", "-1 sz 5 r 1 Y"}},
       {"Y last: applied after the size steps", "CSIZE=5,4,1\nKAIHI=CS,Y\n",
-       {"0 sz 4 r 1", "0 sz 3 r 1", "0 sz 3 r 1 Y", "-1 sz 3 r 1 Y"}},
+       {"0 sz 4 r 1", "0 sz 4 r 1", "0 sz 4 r 1 Y", "-1 sz 4 r 1 Y"}},
       {"LP", "CSIZE=5\nLP=2,0.5\nKAIHI=LP\n",
-       {"0 sz 5 r 1 lp -0.5", "0 sz 5 r 1 lp -1", "0 sz 5 r 1 lp -1.5", "-1 sz 5 r 1 lp -2"}},
+       {"0 sz 5 r 1 lp -0.5", "0 sz 5 r 1 lp -1", "0 sz 5 r 1 lp -1.5", "-1 sz 5 r 1 lp -1.5"}},
       // LTYPE's third value gives a limit without a step: no step.
       {"LP from LTYPE's limit alone", "CSIZE=5\nLTYPE=P,6,2\nKAIHI=LP\n", {"-1 sz 5 r 1"}},
       // A step of 0 would answer "step applied" forever.
       {"CP step 0 offers no step", "CSIZE=5,4,1\nCP=1,0\nKAIHI=CP,CS\n",
-       {"0 sz 5 r 1", "0 sz 4 r 1", "-1 sz 3 r 1"}},
+       {"0 sz 5 r 1", "0 sz 4 r 1", "-1 sz 4 r 1"}},
       {"LP step 0 offers no step", "CSIZE=5\nLP=2,0\nKAIHI=LP,Y\n", {"0 sz 5 r 1", "0 sz 5 r 1 Y",
        "-1 sz 5 r 1 Y"}},
       {"a pair missing from the order is used up", "CSIZE=5\nKAIHI=CH,CS\n",
        {"0 sz 5 r 1", "-1 sz 5 r 1"}},
-      // The counter that passed the limit keeps that step.
+      // Without an order the counter that passed the limit keeps that step
+      // (the text overflows).
       {"no order: sizes down to the limit", "CSIZE=10,8,1\n",
        {"0 sz 9 r 1", "0 sz 8 r 1", "-1 sz 7 r 1"}},
       {"no order: deformation at each size",

@@ -1,0 +1,80 @@
+// A line that is full exactly where a new piece of it begins, on whole
+// pages through OrlathMain4: an inline style change (CTRLCHAR) opening or
+// closing there, and a font switch of the Dqv piece mode (SetDqvMode 2,
+// FONTE not FONT). The line ends there and the change goes on at the next
+// line; before, the piece that had no room for its first character was
+// an empty line, which the output took for no progress: the run stopped
+// with -999, without its page and without a line in the log. Any failure
+// that stops a run is now reported in the log.
+#include <string>
+
+#include "layout/text/text_page_fixture.h"
+#include "orlath.h"
+#include "support/page_run.h"
+
+namespace {
+
+using pagerun::kHead;
+using pagerun::L;
+using textpage::Definition;
+using textpage::Item;
+
+using InlineBreakPage = textpage::TextPageTest;
+
+// Item A of 20 x 20 mm, set from the top left, in style F (4 mm
+// characters, five in a line) with the extra style lines given.
+std::string FourMillimetres(const std::string& style, const std::string& item = "") {
+  return Definition({"A"}, "<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\n" + style + ">\n" +
+                               Item("A", "STYLEREF=F\nSIZE=20,20\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n"
+                                         "TEXTPOS=TL\n" + item));
+}
+
+std::string Tags() {
+  return L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") + L("<TA SZ=4>") +
+         L("<TA CP=0.00>") + L("<TA TT=0>");
+}
+
+}  // namespace
+
+// Record 1: "あいうえお" fills the line and [M6] opens there: "かき" at
+// 6 mm begins the next line, under the size tag. Record 2: "うえおかきく"
+// at 2 mm fills the line and the style closes there: "けこ" begins the
+// next line, back at 4 mm. The lines stand a line pitch (4 mm) apart, as
+// the fit broke them.
+TEST_F(InlineBreakPage, InlineStyleChangeWhereTheLineIsFull) {
+  ASSERT_EQ(Run(FourMillimetres("", "CTRLCHAR=［］\n"),
+                "あいうえお［M6］かき\nあい［M2］うえおかきく［けこ\n"),
+            0)
+      << Log();
+  EXPECT_EQ(Page(), kHead + Tags() + L("T 10,287 あいうえお") + L("<TA SZ=6.00>") +
+                        L("T 10,283 かき") + L("<TA SZ=4.00>") + Tags() + L("T 10,237 あい") +
+                        L("<TA SZ=2.00>") + L("T 18,237 うえおかきく") + L("<TA SZ=4.00>") +
+                        L("T 10,233 けこ"));
+  EXPECT_EQ(Log(), "");
+}
+
+// The Dqv piece mode cuts a line where the font changes: "abcdefghij"
+// (2 mm each in the European font) fills the line, and the Japanese piece
+// that follows begins the next.
+TEST_F(InlineBreakPage, FontPieceWhereTheLineIsFull) {
+  SetDqvMode(2);
+  ASSERT_EQ(Run(FourMillimetres("FONTE=2\n"), "abcdefghijあいう\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
+                        L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA F=2_E>") + L("<TA TT=0>") +
+                        L("T 10,287 abcdefghij") + L("<TA F=1>") + L("T 10,283 あいう"));
+  EXPECT_EQ(Log(), "");
+}
+
+// A failure that stops the run is reported: a user item of type 1 whose
+// two parts do not fit its 15 mm at any size its style allows (the style
+// has no reduction) stops the run, the page so far kept (-300, ERRMODE
+// 0), with the item's line in the log. Before, the log stayed empty.
+TEST_F(InlineBreakPage, ValueThatCannotBeComposedStopsTheRunWithALogLine) {
+  const std::string def = Definition(
+      {"A"}, Item("A", "STYLEREF=S\nSIZE=15,100\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n", "USER,1"));
+  EXPECT_EQ(Run(def, "山田商事　東京支店\n"), -300);
+  EXPECT_EQ(Page(), kHead);
+  EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:IA, STYLE:S, "
+                                  "項目値:山田商事　東京支店:") +
+                       "\r\n");
+}

@@ -1,0 +1,175 @@
+// Line-break prohibition (kinsoku) on whole pages through OrlathMain4, each
+// page file compared whole: a settings file saved with a byte-order mark,
+// texts flowing in a group block whose next text would start a line with a
+// forbidden line-head character, and lines cut into font pieces (the Dqv
+// mode) whose break moves back past a piece's start.
+//
+// Style S sets 5 mm characters (1 em each in the table pitches) with a
+// line pitch of 6 mm (LTYPE G,1).
+#include <string>
+#include <vector>
+
+#include "layout/text/text_page_fixture.h"
+#include "orlath.h"
+#include "support/page_run.h"
+
+namespace {
+
+using pagerun::kHead;
+using pagerun::L;
+using textpage::kStyleTags;
+
+// The tables, a data link of the fields, style S with the lines given, the
+// definitions given, one pattern of the entries given, a block of
+// 100 x 40 mm at (10, 287).
+std::string Definition(const std::vector<std::string>& fields, const std::string& styleLines,
+                       const std::string& defs, const std::string& entries,
+                       const std::string& header = "KINSOKUFILE=k.txt\n") {
+  std::string link = "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"" + std::to_string(fields.size()) +
+                     ")\nITEM=";
+  for (size_t i = 0; i < fields.size(); ++i) link += (i ? "," : "") + fields[i];
+  return "<HEADER\n" + header + ">\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n" + link +
+         "\n>\n<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=5\nLTYPE=G,1\n" + styleLines + ">\n" + defs +
+         "<PATTERNDEF\nNAME=P\n" + entries + ">\n" +
+         "<BLOCKDEF\nNAME=BODY\nSIZE=100,40\nPATTERNREF=P\n>\n"
+         "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+         "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,1,D,50,N\nBLOCK=BODY,1\n>\n>\n";
+}
+
+std::string Item(const std::string& name, const std::string& lines,
+                 const char* type = "STANDARD") {
+  return "<ITEMDEF\nNAME=" + name + "\nTYPE=" + type + "\n" + lines + "\n>\n";
+}
+
+class KinsokuPage : public textpage::TextPageTest {
+ protected:
+  void TearDown() override {
+    SetDqvMode(0);
+    textpage::TextPageTest::TearDown();
+  }
+};
+
+}  // namespace
+
+// A settings file written by an editor that puts a UTF-8 byte-order mark in
+// front of its first line: that line ("H:」") still counts. Item A of 30 mm
+// (six characters) holds "あいうえおか」き": 」 would begin the second line
+// and is pulled into the first, which the page-file reader squeezes from
+// 35 to 30 mm; き alone on the second line. The two lines stand at the
+// bottom of the 20 mm box: 267 + 6 = 273 and 267. Without the mark's skip the
+// first line read as the key "\xEF\xBB\xBFH" and nothing was forbidden.
+TEST_F(KinsokuPage, SettingsFileWithAByteOrderMark) {
+  for (const char* bom : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(*bom ? "with the mark" : "without");
+    runtest::WriteFile("k.txt", std::string(bom) + "H:」\r\n");
+    const std::string def =
+        Definition({"A"}, "KINSOKU=1\n",
+                   Item("IA", "STYLEREF=S\nSIZE=30,20\nXPOS=0,L,P,L\nYPOS=0,T,P,T"),
+                   "ITEMSET=A,IA\n");
+    ASSERT_EQ(Run(def, "あいうえおか」き\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
+                          L("<TA BP=BL>") + L("<TA SZ=5>") + L("<TA CP=0.00>") +
+                          L("<TA TT=T,R=30>") + L("T 10,273 あいうえおか」") + L("<TA TT=0>") +
+                          L("T 10,267 き"));
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+namespace {
+
+// Text items IA, IB and IC of style S flowing in the block item BK
+// (GTYPE 2, ITEMGAP 2, 30 x 20 mm, its top-left corner at (15, 282)): IA at
+// BK's top-left corner, IB after IA, IC after IB.
+std::string FlowDefinition() {
+  auto item = [](const char* name, const char* pos) {
+    return Item(name, std::string("STYLEREF=S\nSIZE=30,20\n") + pos);
+  };
+  return Definition({"A", "B", "C"}, "KINSOKU=11\n",
+                    item("IA", "XPOS=0,L,P,L\nYPOS=0,T,P,T") +
+                        item("IB", "XPOS=0,L,A,R\nYPOS=0,T,A,T") +
+                        item("IC", "XPOS=0,L,B,R\nYPOS=0,T,B,T") +
+                        Item("BK",
+                             "XPOS=5,L,P,L\nYPOS=-5,T,P,T\nSIZE=30,20\nGTYPE=2\nITEMGAP=2\n"
+                             "<ITEMLINE\nITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n>",
+                             "BLOCK"),
+                    "BLKITEM=BK\n");
+}
+
+}  // namespace
+
+// A text that would begin a line of the flow with a forbidden line-head
+// character keeps that character on the line before, after the text that
+// filled it, as kinsoku keeps it inside one text; the page-file reader
+// squeezes it into the room left. Lines stand 6 mm apart from the top of
+// the flow (282): bottoms at 277 and 271.
+//   "あいうえお" 0-25, "」かき" from 27: 」 (27-32) passes the 30 mm and
+//   would start the next line: it stays at 27, squeezed to 3 mm; かき and
+//   さ go on at the next line's start. It was "」かき" / "さ" on line 2.
+//   "あいうえ" 0-20, "か" 22-27, "、さし" from 29: 、 stays at 29 squeezed
+//   to 1 mm; さし starts the next line.
+TEST_F(KinsokuPage, FlowKeepsALineHeadCharacterOnTheLineBefore) {
+  runtest::WriteFile("k.txt", "H:」、\r\n");
+  ASSERT_EQ(Run(FlowDefinition(), "あいうえお,」かき,さ\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あいうえお") + L("<TA TT=T,R=3>") +
+                        L("T 42,277 」") + L("<TA TT=0>") + L("T 15,271 かき") +
+                        L("T 27,271 さ"));
+  EXPECT_EQ(Log(), "");
+  ASSERT_EQ(Run(FlowDefinition(), "あいうえ,か,、さし\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あいうえ") + L("T 37,277 か") +
+                        L("<TA TT=T,R=1>") + L("T 44,277 、") + L("<TA TT=0>") +
+                        L("T 15,271 さし"));
+  EXPECT_EQ(Log(), "");
+}
+
+// SetDqvMode(2) cuts each line where the font class changes (FONTE 2: the
+// Latin letters are a piece of their own), and the line's break is decided
+// on the whole line as the fit decides it: 「 may not end a line, so the
+// break before え moves back past the start of the piece 「えお」か to the
+// end of ABC. Item A of 20 mm, 4 mm characters (in font 1 A 2.41 mm, B
+// and C 3 mm). The pieces broke one by one, and the first line ended with
+// 「 (squeezed), the second began with えお.
+TEST_F(KinsokuPage, FontPiecesBreakWhereTheWholeLineBreaks) {
+  runtest::WriteFile("fonts.tbl", "1:MINCHO_N,MINCHO,IPAMincho\r\n2:GOTHIC_N,GOTHIC,IPAGothic\r\n");
+  runtest::WriteFile("k.txt", "T:「\r\n");
+  const std::string def =
+      Definition({"A"}, "KINSOKU=11\nFONTE=2\nCSIZE=4\n",
+                 Item("IA", "STYLEREF=S\nSIZE=20,20\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL"),
+                 "ITEMSET=A,IA\n");
+  const std::string tags = L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
+                           L("<TA SZ=4>");
+  // Without the Dqv mode: one piece a line.
+  ASSERT_EQ(Run(def, "あいうABC「えお」かき\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + tags + L("<TA F_E=2>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                        L("T 10,287 あいうABC") + L("T 10,279 「えお」か") + L("T 10,271 き"));
+  EXPECT_EQ(Log(), "");
+  // In the Dqv mode ABC is set in font "2_E" (2 mm a letter here): あいう
+  // and ABC end at 18 mm, 「 would end at 22, within the 2 mm a line may
+  // pass its 20.
+  SetDqvMode(2);
+  ASSERT_EQ(Run(def, "あいうABC「えお」かき\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + tags + L("<TA CP=0.00>") + L("<TA TT=0>") + L("T 10,287 あいう") +
+                        L("<TA F=2_E>") + L("T 22,287 ABC") + L("<TA F=1>") +
+                        L("T 10,279 「えお」か") + L("T 10,271 き"));
+  EXPECT_EQ(Log(), "");
+}
+
+// The same for a continuation (LASTITEM) that goes on after its related
+// text: A "あいうえおかきくけこさ" ends at 55 of its 60 mm (x 10 to 65), B
+// goes on 3 mm after it; its 」 (58-63) passes the line and stays there,
+// squeezed to 2 mm; かき begin the line below. It was "」かき" on the line
+// below.
+TEST_F(KinsokuPage, ContinuationKeepsALineHeadCharacterAfterTheRelatedText) {
+  runtest::WriteFile("k.txt", "H:」\r\n");
+  const std::string def = Definition(
+      {"A", "B"}, "KINSOKU=1\n",
+      Item("IA", "STYLEREF=S\nSIZE=60,12\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL",
+           "STANDARD,TOP") +
+          Item("IB", "STYLEREF=S\nSIZE=60,12\nLASTITEM=A,Y,3,0", "STANDARD,CONT"),
+      "ITEMSET=A,IA\nITEMSET=B,IB\n");
+  ASSERT_EQ(Run(def, "あいうえおかきくけこさ,」かき\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
+                        L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                        L("T 10,287 あいうえおかきくけこさ") + L("<TA TT=T,R=2>") +
+                        L("T 68,287 」") + L("<TA TT=0>") + L("T 10,281 かき"));
+  EXPECT_EQ(Log(), "");
+}

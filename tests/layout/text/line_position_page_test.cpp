@@ -1,0 +1,162 @@
+// Where the lines of a text item stand and how they are spread, on whole
+// pages through OrlathMain4, each page file compared whole: lines of a
+// fixed length (TTYPE T and K) and the limit of their squeeze per gap, and
+// the dump of squeezed lines (tumeinfo.log).
+//
+// Style S sets 4 mm characters (1 em each in the table pitches) with a
+// line pitch of 5 mm (LTYPE G,1).
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "control/append_log.h"
+#include "layout/text/text_page_fixture.h"
+#include "support/page_run.h"
+
+namespace {
+
+using pagerun::kHead;
+using pagerun::L;
+
+// The tables, a data link of the fields, style S with the lines given, the
+// definitions given, one pattern holding field F as item IF, a block of
+// 100 x 40 mm at (10, 287).
+std::string Definition(const std::vector<std::string>& fields, const std::string& styleLines,
+                       const std::string& defs, const std::string& header = "") {
+  std::string link = "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"" + std::to_string(fields.size()) +
+                     ")\nITEM=";
+  std::string pattern = "<PATTERNDEF\nNAME=P\n";
+  for (size_t i = 0; i < fields.size(); ++i) {
+    link += (i ? "," : "") + fields[i];
+    pattern += "ITEMSET=" + fields[i] + ",I" + fields[i] + "\n";
+  }
+  return "<HEADER\n" + header + ">\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n" + link +
+         "\n>\n<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=4\nLTYPE=G,1\n" + styleLines + ">\n" + defs +
+         pattern + ">\n<BLOCKDEF\nNAME=BODY\nSIZE=100,40\nPATTERNREF=P\n>\n"
+         "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+         "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,1,D,50,N\nBLOCK=BODY,1\n>\n>\n";
+}
+
+// Item I<field> of style S, its top-left corner at the block's, with the
+// lines given.
+std::string Item(const std::string& field, const std::string& lines) {
+  return "<ITEMDEF\nNAME=I" + field + "\nTYPE=STANDARD\nSTYLEREF=S\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n" +
+         lines + "\n>\n";
+}
+
+// The tags the first text of a page states for style S written
+// horizontally from the top-left corner of its lines.
+const std::string kTagsTL = L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
+                            L("<TA SZ=4>") + L("<TA CP=0.00>");
+
+using LinePositionPage = textpage::TextPageTest;
+
+}  // namespace
+
+// Two lines of a 24 mm box, each 28 mm long after kinsoku pulled 」 in, are
+// squeezed to 24 mm and dumped with their own line numbers, 1 and 2. They
+// were dumped as 2 and 3.
+TEST_F(LinePositionPage, TumeDumpNamesEachLineByItsNumber) {
+  std::filesystem::remove("tumeinfo.log");
+  runtest::WriteFile("k.txt", "H:」\r\n");
+  const std::string def = Definition({"A"}, "KINSOKU=1\n", Item("A", "SIZE=24,20\nTEXTPOS=TL"),
+                                     "KINSOKUFILE=k.txt\n");
+  ASSERT_EQ(Run(def, "あいうえおか」きくけこさし」\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + kTagsTL + L("<TA TT=T,R=24>") + L("T 10,287 あいうえおか」") + L("<TA TT=T,R=24>") +
+                        L("T 10,282 きくけこさし」"));
+  CAppendLog::FlushAll();
+  const std::string log = runtest::ReadFile("tumeinfo.log");
+  const std::string fields[] = {
+      "str=[" + runtest::Cp932("あいうえおか」きくけこさし」") +
+          "] m_CurLlen=[28.00] m_Llimit=[24.00] Ttype=[ ] m_nLFUsed=[0] m_flgLastChar=[0] "
+          "m_CurLno=[1] m_nLastLine=[0] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[-0.67] "
+          "m_nTipCnt=[0] m_dTiplenTotal=[0.00]",
+      "str=[" + runtest::Cp932("あいうえおか」きくけこさし」") +
+          "] m_CurLlen=[28.00] m_Llimit=[24.00] Ttype=[ ] m_nLFUsed=[0] m_flgLastChar=[0] "
+          "m_CurLno=[2] m_nLastLine=[1] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[-0.67] "
+          "m_nTipCnt=[0] m_dTiplenTotal=[0.00]"};
+  const std::regex time(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d  :\n)");
+  size_t at = 0;
+  for (const std::string& f : fields) {
+    ASSERT_EQ(log.compare(at, f.size(), f), 0) << log;
+    at += f.size();
+    const size_t end = log.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_TRUE(std::regex_match(log.substr(at, end + 1 - at), time)) << log;
+    at = end + 1;
+  }
+  EXPECT_EQ(at, log.size()) << log;
+}
+
+// "あいう" (12 mm) in a 30 mm box under TTYPE 30, set from the top left,
+// the top right and the top centre of the box (10 to 40). T centres a
+// short first line in the length: 9 mm before it, not spread. K spreads
+// it with (30 - 12) / 4 = 4.5 mm before, between and after the characters:
+// 4.5 mm in, spread to 21 mm. Both were spread over the whole 30 mm from
+// the box's start (or end).
+TEST_F(LinePositionPage, TtypeShortLine) {
+  const struct {
+    const char* ttype;
+    const char* textPos;
+    std::string line;
+  } cases[] = {
+      {"T", "TL", L("<TA TT=0>") + L("T 19,287 あいう")},
+      {"T", "TR", L("<TA TT=0>") + L("T 31,287 あいう")},
+      {"T", "TC", L("<TA TT=0>") + L("T 25,287 あいう")},
+      {"K", "TL", L("<TA TT=T,R=21>") + L("T 14.5,287 あいう")},
+      {"K", "TR", L("<TA TT=T,R=21>") + L("T 35.5,287 あいう")},
+      {"K", "TC", L("<TA TT=T,R=21>") + L("T 25,287 あいう")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ttype) + " " + c.textPos);
+    const std::string def =
+        Definition({"A"}, std::string("TTYPE=") + c.ttype + ",30\n",
+                   Item("A", std::string("SIZE=30,10\nTEXTPOS=") + c.textPos));
+    ASSERT_EQ(Run(def, "あいう\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
+                          L(std::string("<TA BP=") + c.textPos + ">") + L("<TA SZ=4>") +
+                          L("<TA CP=0.00>") + c.line);
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+// Fifteen 4 mm characters under TTYPE 30 in a 40 mm box, from the top
+// left. Without a limit a line may pass the 30 mm by half a character:
+// eight characters (32 mm) squeezed to 30, seven left on the last line,
+// set as they are. A limit per gap decides instead (the squeeze over the
+// gaps, negative, may not go below it): -0.2 refuses eight characters
+// (-2/7 a gap), so the lines hold seven (28 mm): T centres the first in
+// the 30 mm (1 mm in) and spreads the second, K spreads both 0.25 mm in
+// (2 mm over eight); one character is left. -1 lets nine in (-6/8 a gap),
+// not ten (-10/9): nine squeezed to 30 and six. A positive limit lets no
+// line be squeezed. The limit made no difference.
+TEST_F(LinePositionPage, TtypeFullLinesAndTheLimitPerGap) {
+  const std::string text = "一二三四五六七八九十一二三四五";
+  const std::string tags = kTagsTL;
+  const std::string sevens = L("T 10,282 八九十一二三四") + L("<TA TT=0>") + L("T 10,277 五");
+  const struct {
+    const char* ttype;
+    std::string lines;
+  } cases[] = {
+      {"T,30", L("<TA TT=T,R=30>") + L("T 10,287 一二三四五六七八") + L("<TA TT=0>") +
+                   L("T 10,282 九十一二三四五")},
+      {"K,30", L("<TA TT=T,R=30>") + L("T 10,287 一二三四五六七八") + L("<TA TT=0>") +
+                   L("T 10,282 九十一二三四五")},
+      {"T,30,-0.2", L("<TA TT=0>") + L("T 11,287 一二三四五六七") + L("<TA TT=T,R=30>") + sevens},
+      {"K,30,-0.2", L("<TA TT=T,R=29.5>") + L("T 10.25,287 一二三四五六七") +
+                        L("<TA TT=T,R=29.5>") + L("T 10.25,282 八九十一二三四") +
+                        L("<TA TT=0>") + L("T 10,277 五")},
+      {"T,30,-1", L("<TA TT=T,R=30>") + L("T 10,287 一二三四五六七八九") + L("<TA TT=0>") +
+                      L("T 10,282 十一二三四五")},
+      {"T,30,0.1", L("<TA TT=0>") + L("T 11,287 一二三四五六七") + L("<TA TT=T,R=30>") + sevens},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ttype);
+    const std::string def = Definition({"A"}, std::string("TTYPE=") + c.ttype + "\n",
+                                       Item("A", "SIZE=40,20\nTEXTPOS=TL"));
+    ASSERT_EQ(Run(def, text + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + tags + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+}
