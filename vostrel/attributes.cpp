@@ -39,7 +39,7 @@ void CAttriButes::Reset() {
 
 bool CAttriButes::NextLine(std::string_view& line) {
     try {
-        const int result = m_File.ReadLineView(line, kMaxLineBytes);
+        const int result = m_File.ReadLineView(line, CBufFile::kPageLineBound);
         if (result == CBufFile::kLineTooLong) m_bReadError = true;
         return result == 0;
     } catch (const platform::FileException&) {

@@ -43,11 +43,6 @@ struct EllipseValues {
 
 class CAttriButes {
 public:
-    // The longest line of a page file that is read, as the data link bounds
-    // its lines: a longer one ends the page file there, as a read error
-    // does, and is never held.
-    static constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
-
     // The conversion reads page files through a 4096-byte buffer.
     explicit CAttriButes(int bufferSize = 4096);
     CAttriButes(const CAttriButes&) = delete;
@@ -69,8 +64,8 @@ public:
     void Reset();
 
     // Reads the next line and takes it: 0 at the end of the page file (also
-    // after a read error or at a line past kMaxLineBytes, which HadReadError
-    // then tells), else 1.
+    // after a read error, or at a line longer than the data link's bound of
+    // 16 MB, which is never held; HadReadError then tells), else 1.
     int ReadRecord();
     // The same, the line (without its end) copied into line.
     int ReadRecord(std::string& line);

@@ -66,25 +66,24 @@ bool NonZero(std::string_view number) { return number.find_first_of("123456789")
 
 CEpsFile::CEpsFile(int bufferSize) : CBufFile(bufferSize, CBufFile::kRaiseWriteErrors) {}
 
-int CEpsFile::Open(const char* fileName) {
+void CEpsFile::StartFile() {
     ResetWrite();
     m_bBodyInMemory = false;
     m_bCollect = false;
     m_bBodyCollected = false;
     m_Collected.clear();
     m_CollectedAfter.clear();
+}
+
+int CEpsFile::Open(const char* fileName) {
+    StartFile();
     bool opened = platform::File::Open(fileName ? fileName : "",
                                        kModeCreate | kModeReadWrite | kShareDenyNone | kTypeBinary);
     return opened ? 1 : 0;
 }
 
 bool CEpsFile::OpenDocument(const std::string& epsFile) {
-    ResetWrite();
-    m_bBodyInMemory = false;
-    m_bCollect = false;
-    m_bBodyCollected = false;
-    m_Collected.clear();
-    m_CollectedAfter.clear();
+    StartFile();
     return CreateDocument(epsFile);
 }
 

@@ -201,6 +201,9 @@ private:
     void WriteCollected();
     // The collected header and trailer put around the body in the EPS file.
     void PlaceAroundBody(std::string_view header, std::string_view trailer);
+    // Before a new file: an empty buffer, nothing collected, the body not
+    // in memory.
+    void StartFile();
     // Creates the document of epsFile; see OpenDocument.
     bool CreateDocument(const std::string& epsFile);
     // The body in memory goes on in the EPS file's document (false where

@@ -1,14 +1,12 @@
 #include "list_file.h"
 
-#include "platform/file_system.h"
 #include "settings_lines.h"
 
 bool CListFile::Open(const std::string& path) {
     m_strBytes.clear();
     m_nPos = 0;
     m_File.Close();
-    m_bEnd = !platform::RegularFileExists(path) ||
-             !m_File.Open(path, platform::File::kModeRead | platform::File::kShareDenyNone);
+    m_bEnd = !m_File.Open(path, platform::File::kModeRead | platform::File::kShareDenyNone);
     return !m_bEnd;
 }
 

@@ -38,10 +38,10 @@ public:
         const std::int64_t at = m_File.GetPos();
         if (at >= m_nEnd) return false;
         try {
-            // A line longer than any line of a page file ends the art: it
-            // is not held.
+            // A line longer than a page file's longest ends the art: it is
+            // not held.
             std::string_view view;
-            const int result = m_File.ReadLineView(view, CAttriButes::kMaxLineBytes);
+            const int result = m_File.ReadLineView(view, CBufFile::kPageLineBound);
             if (result == CBufFile::kLineTooLong) m_nEnd = 0;
             if (result != 0) return false;
             line.assign(view);

@@ -148,8 +148,7 @@ int CBufFileVusk::ReadLineView(std::string_view& line, std::size_t maxLength) {
         line = std::string_view(start, length);
         return 0;
     }
-    bool cut = false;
-    const int result = ReadLineLimited(m_strLine, m_nMaxLine, maxLength, &cut, true);
+    const int result = ReadLineLimited(m_strLine, m_nMaxLine, maxLength, nullptr, true);
     line = m_strLine;
     return result;
 }
@@ -164,8 +163,8 @@ int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t ma
     std::size_t length = 0;
     if (maxLine == 0 && TakeWholeLine(start, length)) {
         if (length > maxStore) {
-            if (cut) *cut = true;
             if (stopWhenCut) return kLineTooLong;
+            if (cut) *cut = true;
             length = maxStore;
         }
         line.assign(start, length);
@@ -207,12 +206,12 @@ int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t ma
                 const std::size_t keep =
                     std::min(static_cast<std::size_t>(run - m_pCur), maxStore - line.size());
                 line.append(m_pCur, keep);
-                if (keep < static_cast<std::size_t>(run - m_pCur) && cut) {
-                    *cut = true;
+                if (keep < static_cast<std::size_t>(run - m_pCur)) {
                     if (stopWhenCut) {
                         m_pCur += keep;
                         return kLineTooLong;
                     }
+                    if (cut) *cut = true;
                 }
                 count += run - m_pCur;
                 m_pCur = run;

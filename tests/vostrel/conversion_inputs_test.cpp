@@ -16,7 +16,7 @@
 
 #include "body_run.h"
 #include "conversion.h"
-#include "hang_guard.h"
+#include "support/alarm_guard.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ double PeakGrowthMb(const std::function<int()>& work, int& result) {
 // device is refused at once, with the result and the message that a
 // missing file of that name gets.
 TEST_F(ConversionInputs, OnlyRegularFilesAreRead) {
-    const HangGuard guard(20);
+    const AlarmGuard guard(20);
     WritePage("pages/first.utf");
     // The yardsticks: missing files of those names.
     Messages().clear();
@@ -219,7 +219,7 @@ TEST_F(ConversionInputs, ListNamesStayInsideTheirFolders) {
 // reading failed; such a line of placed art ends the art. Memory stays
 // flat however long the line.
 TEST_F(ConversionInputs, LongLinesAreNotHeld) {
-    const HangGuard guard(120);
+    const AlarmGuard guard(120);
     const std::size_t kBound = std::size_t{16} << 20;
     WritePage("pages/first.utf");
     WritePage("pages/last.utf");

@@ -18,7 +18,7 @@
 #include "body_run.h"
 #include "conversion.h"
 #include "eps_file.h"
-#include "hang_guard.h"
+#include "support/alarm_guard.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ TEST_F(EpsUnderItsName, FailedWritesKeepTheEarlierFile) {
 // file that cannot be opened (-2003 with its name); the node stays as it
 // was.
 TEST_F(EpsUnderItsName, NamesThatAreNoRegularFile) {
-    const HangGuard guard(20);
+    const AlarmGuard guard(20);
     std::vector<std::string> names;
     ASSERT_EQ(0, ::mkfifo(Path("out/pipe.eps").c_str(), 0600));
     names.push_back("out/pipe.eps");
