@@ -64,7 +64,7 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_dCondRate = style.GetCurRate();
   m_dSize = sizeJ;
   m_dCharAdv = m_dCharAcross = m_dSize;
-  m_cDir = style.GetDir() == 'T' ? 'T' : 'Y';
+  m_cDir = m_cRunDir = style.GetDir() == 'T' ? 'T' : 'Y';
   const bool tate = m_cDir == 'T';
   m_flgDiffFont = DiffFonts(sizeJ, sizeE, sizeN);
 
@@ -74,7 +74,7 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   // the room it had, the output finds it there.
   const CDblPoint whole = usable;
   if (m_pMcol) {
-    m_pMcol->Rewind();
+    m_pMcol->GoToColumn(0);
     m_pMcol->AdjustSize(m_pItem, &usable);
     if (mode == 0) m_pMcol->Record(m_pItem, CDblPoint(), usable);
   }
@@ -132,7 +132,7 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_CurLno = 1;
   m_dAcrossTotal = m_dLenTotal = m_dMaxLen = 0.0;
   m_LineLens.clear();
-  m_nColSteps = 0;
+  m_nColSteps = m_bGroup ? m_nFlowColumn : 0;
   m_bTip = m_nTipCnt = 0;
   m_dTiplen = m_dTiplenTotal = 0.0;
   m_nCharClass = m_nPrevClass = 0;
@@ -154,7 +154,7 @@ void CLineComposer::SetArea(const CDblPoint& size) {
 void CLineComposer::AdjustCondense() {
   m_dCharAdv = m_dCharAcross = m_dSize;
   if (m_cCondense == 0 || m_dCondRate == 1.0) return;
-  const bool tate = m_cDir == 'T';
+  const bool tate = m_cRunDir == 'T';
   const bool alongIsH = tate;  // vertical: 'H' narrows along; horizontal: 'C'
   if ((m_cCondense == 'H') == alongIsH)
     m_dCharAdv = m_dSize * m_dCondRate;
@@ -206,7 +206,8 @@ void CLineComposer::AppendTag(char letter, bool after) {
 }
 
 void CLineComposer::AppendTagTo(std::string& out, char letter) const {
-  AppendStateTag(out, letter, {m_strFont, m_strFontE, m_dSize, m_cCondense, m_dCondRate, m_cDir});
+  AppendStateTag(out, letter,
+                 {m_strFont, m_strFontE, m_dSize, m_cCondense, m_dCondRate, m_cRunDir});
 }
 
 void CLineComposer::AppendStateTag(std::string& out, char letter, const TagState& state) {
@@ -243,6 +244,7 @@ void CLineComposer::AppendStateTag(std::string& out, char letter, const TagState
 void CLineComposer::ApplyStyleCommands(std::string_view cmds) {
   m_strTagOn.clear();
   m_strTagOff.clear();
+  m_bCrossStarted = false;
   size_t i = 0;
   while (i < cmds.size()) {
     const char letter = cmds[i++];
@@ -280,7 +282,7 @@ void CLineComposer::ApplyStyleCommands(std::string_view cmds) {
       case 'T':
       case 'Y':
         AppendTag(letter, false);
-        m_cDir = letter;
+        m_cRunDir = letter;
         m_nStyleState |= 0x8;
         AppendTag(letter, true);
         break;
@@ -292,13 +294,14 @@ void CLineComposer::ApplyStyleCommands(std::string_view cmds) {
 
 void CLineComposer::RestoreStyle() {
   const CdbTxtStyle& style = *m_pStyle;
+  m_bCrossStarted = false;
   if (m_nStyleState & 0x1) m_strFont = style.GetFontJ();
   if (m_nStyleState & 0x2) m_dSize = style.GetCurSize();
   if (m_nStyleState & 0x4) {
     m_cCondense = style.GetHenkeiKind();
     m_dCondRate = style.GetCurRate();
   }
-  if (m_nStyleState & 0x8) m_cDir = style.GetDir() == 'T' ? 'T' : 'Y';
+  if (m_nStyleState & 0x8) m_cRunDir = m_cDir;
   AdjustCondense();
   m_nStyleState = m_nMode == 1 ? 0x2000 : 0;
 }
@@ -319,6 +322,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   m_bEmptyPiece = false;
   m_dPieceShift = 0.0;
   m_nLineNo = m_CurLno;
+  m_bCrossStarted = false;
+  m_dCrossLen = 0.0;
   m_nLFUsed = 0;
   m_nLastLine = 0;
   m_bRightAlignMark = false;
@@ -363,7 +368,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       g_nCharListState == 1 && (m_pItem->GetFlags() & CStdItem::kHenkei) != 0;
 
   if (start == 0 && !prefix.empty()) {
-    m_CurLlen += GetStrPitch(prefix, 0, prefix.size(), m_strFont.c_str(), m_cDir) * m_dCharAdv;
+    m_CurLlen += GetStrPitch(prefix, 0, prefix.size(), m_strFont.c_str(), m_cRunDir) * m_dCharAdv;
     // Every character of the prefix is written with the line and takes its
     // gap when the line is spread.
     m_nCharCnt += CountMbChars(prefix);
@@ -453,8 +458,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       continue;
     }
     if (esc == kEscRightAlign) {
+      // Not measured; it stays in the text, and the writer, told of it,
+      // aligns the line and drops it.
       m_bRightAlignMark = true;
-      m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
       i += len;
       continue;
     }
@@ -507,7 +513,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // A character.
     double pitch = 0.0;
     size_t clen = 1;
-    GetCharPitch(text, i, m_strFont.c_str(), m_cDir, &pitch, &clen);
+    GetCharPitch(text, i, m_strFont.c_str(), m_cRunDir, &pitch, &clen);
     if (clen == 0) clen = 1;
     if (extras && pieceMode && clen == MbCharLen(text, i)) {
       // A spacing code (its length differs from the character's) keeps
@@ -529,7 +535,15 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     double unit = m_dCharAdv;
     if (keepListed && m_dCharAdv != m_dCharAcross && g_CharList.SearchVal(text.substr(i, clen)))
       unit = m_dCharAcross;
-    const double adv = absolute ? pitch : pitch * unit;
+    double adv = absolute ? pitch : pitch * unit;
+    if (m_cRunDir != m_cDir) {
+      // A run set across the line (an inline T in a horizontal line, Y in a
+      // vertical one) takes one character's extent across along the line,
+      // however many characters it holds.
+      m_dCrossLen += adv;
+      adv = m_bCrossStarted ? 0.0 : m_dCharAcross;
+      m_bCrossStarted = true;
+    }
     const size_t charStart = i;
     if (m_nMode == 1 && clen >= 2 && !absolute)
       m_pItem->MarkGaiji(charStart, clen, m_CurLlen - m_dStartLen, m_nCharCnt);
@@ -583,13 +597,13 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
           for (size_t k = i; k < kept;) {
             double p = 0.0;
             size_t n = 1;
-            GetCharPitch(text, k, m_strFont.c_str(), m_cDir, &p, &n);
+            GetCharPitch(text, k, m_strFont.c_str(), m_cRunDir, &p, &n);
             m_CurLlen += p * m_dCharAdv + (hasSpacing ? spacing : 0.0);
             ++m_nCharCnt;
             k += std::max<size_t>(n, 1);
           }
           breakPos = kept;
-          if (m_bGroup) m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
+          if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
           size_t lfLen = 0;
           if (breakPos < text.size() && Escape(text, breakPos, &lfLen, false) == kEscLF) {
             consumedLF = lfLen;
@@ -643,7 +657,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       else if (endPos < charStart)
         m_nCharCnt -= CountMbChars(text.substr(endPos, charStart - endPos));
       breakPos = endPos;
-      if (m_bGroup) m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
+      if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
       m_pItem->UnmarkGaijiFrom(breakPos);
       // A line feed right at the break is consumed with the line.
       size_t lfLen = 0;
@@ -713,9 +727,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // counted there.
     ++m_nColSteps;
     m_dColOfs += m_pMcol->GetPitch();
-    // The columns after the first have their whole room.
+    // The columns after the first have their whole room; a flow's line
+    // begins at the column's start.
     m_Llimit = m_pMcol->GetColumnWidth();
     m_dAcrossLimit = m_dColAcross;
+    if (m_bGroup) m_dStartLen = 0.0;
     m_dAcrossTotal = std::max(m_dAcrossTotal, usedBefore);
     m_dAcrossUsed = 0.0;
     m_CurLlen = m_dStartLen;
@@ -886,7 +902,6 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
     m_ptStart.SetXY(firstLeft, y);
   }
   m_dLineAcross = m_dCharAcross;
-  m_dColOfs = 0.0;
   // The first column of a record smaller by its offset begins that much
   // further along and across; the later columns at the top of the box.
   m_ptColStart = m_ptStart;
@@ -919,23 +934,36 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
 CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
   CDblPoint p = m_ptLine;
   const bool tate = m_cDir == 'T';
+  // Along: the anchor of the run composed last, the whole line or a piece
+  // of it. A piece continues where the piece before it ended; the whole
+  // line stands where the alignment puts it (from the start: after the
+  // start length).
+  const char alongChar = tate ? textPos[0] : textPos[1];
+  const bool centre = alongChar == (tate ? 'M' : 'C');
+  const bool fromEnd = alongChar == (tate ? 'B' : 'R');
+  const double run = m_CurLlen - m_dStartLen - m_dPieceOfs;
+  double along = m_dStartLen + m_dPieceOfs;
+  if (centre || fromEnd) {
+    const double whole = WholeLineLength() - m_dStartLen;
+    along = centre ? m_dPieceOfs + run / 2 - whole / 2 : m_dPieceOfs + run - whole;
+  }
+  // Across: the line's top or middle (vertical writing: its right edge or
+  // middle), where every piece of it is aligned, whatever its own size; a
+  // run set across the line hangs from the line's top (right edge).
+  const double cross = m_cRunDir != m_cDir ? m_dCrossLen : -1.0;
   if (!tate) {
-    if (textPos[1] != 'C' && textPos[1] != 'R') p.x += m_dStartLen + m_dPieceOfs;
-    p.x += m_dColOfs;
-    // The line's top or middle, where every piece of it is aligned,
-    // whatever its own size.
+    p.x += along + m_dColOfs;
     switch (textPos[0]) {
       case 'T': p.y += m_dLineAcross; break;
-      case 'M': p.y += m_dLineAcross / 2; break;
-      default: break;
+      case 'M': p.y += cross < 0 ? m_dLineAcross / 2 : m_dLineAcross - cross / 2; break;
+      default: p.y += cross < 0 ? 0.0 : m_dLineAcross - cross; break;
     }
   } else {
-    if (textPos[0] != 'M' && textPos[0] != 'B') p.y -= m_dStartLen + m_dPieceOfs;
-    p.y -= m_dColOfs;
+    p.y -= along + m_dColOfs;
     switch (textPos[1]) {
       case 'R': p.x += m_dLineAcross; break;
-      case 'C': p.x += m_dLineAcross / 2; break;
-      default: break;
+      case 'C': p.x += cross < 0 ? m_dLineAcross / 2 : m_dLineAcross - cross / 2; break;
+      default: p.x += cross < 0 ? 0.0 : m_dLineAcross - cross; break;
     }
   }
   if (const double ofs = TtypeOffset(); ofs != 0.0) {
@@ -958,6 +986,12 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
     }
   }
   return p;
+}
+
+double CLineComposer::WholeLineLength() const {
+  if (m_bSplitLine) return m_dSplitLen;
+  if (m_nPieceBreak != kNoBreak) return m_dPieceLineLen;
+  return m_CurLlen;
 }
 
 void CLineComposer::NextLinePos() {

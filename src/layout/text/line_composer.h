@@ -63,8 +63,12 @@ class CLineComposer {
   }
   // The start point of the block of lines in area (a box) for textPos.
   void StartPos(CdbBox* area, const char textPos[2]);
-  // The current line's position.
+  // The current line's position (the anchor of the run composed last, as
+  // the writer's base point textPos takes it).
   CDblPoint LinePos(const char textPos[2]) const;
+  // The length of the whole line the run composed last belongs to (its
+  // pieces together), from the line's start.
+  double WholeLineLength() const;
   // Moves the line start to the next line.
   void NextLinePos();
   // Output: the page point where the run just written at at (the base
@@ -148,7 +152,8 @@ class CLineComposer {
   double GetTolerance() const { return m_dTolerance; }
   double GetStartLen() const { return m_dStartLen; }
   // Byte ranges [from, to) of the value removed from output (no-break marks,
-  // right-align marks, inline-style delimiters) on the current line.
+  // inline-style delimiters) on the current line. A right-align mark stays:
+  // the writer drops it as it aligns the line.
   const std::vector<std::pair<int, int>>& GetSkips() const { return m_Skips; }
   // Output mode: the value with the escapes removed between from and to.
   std::string OutputText(std::string_view text, int from, int to) const;
@@ -261,7 +266,15 @@ class CLineComposer {
   double m_dCharAcross = 0.0;
   char m_cCondense = 0;
   double m_dCondRate = 1.0;
+  // The direction of the lines (the style's), and of the characters being
+  // composed, which an inline T or Y changes.
   char m_cDir = 'Y';
+  char m_cRunDir = 'Y';
+  // A run set across the line: whether its first character was measured
+  // (the run's extent along the line), and the run's own length, of the
+  // piece composed last.
+  bool m_bCrossStarted = false;
+  double m_dCrossLen = 0.0;
 
   double m_Llimit = 0.0;
   double m_dAcrossLimit = 0.0;
@@ -356,6 +369,7 @@ class CLineComposer {
   size_t m_nPieceLineStart = 0;
   size_t m_nPieceBreak = kNoBreak;
   size_t m_nPieceBreakLF = 0;
+  double m_dPieceLineLen = 0.0;
   int m_nPieceLFUsed = 0;
   int m_nCharClass = 0;
   int m_nPrevClass = 0;
@@ -414,6 +428,8 @@ class CLineComposer {
   double m_dFirstLineEnd = -1.0;
   // The item flows in a group block; its first line moved to the next.
   bool m_bGroup = false;
+  // The column of the block where the item's flow begins.
+  int m_nFlowColumn = 0;
   bool m_bGroupWrapped = false;
   // The item's value in the ANSI code page, made by the first tume dump.
   mutable std::string m_strDumpValue;

@@ -43,6 +43,9 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     writer.SetTaTt(0, 0.0, 0.0);
     return 0;
   };
+  // A run set across the line (an inline T or Y) is neither squeezed nor
+  // spread: along the line it takes one character.
+  if (m_cRunDir != m_cDir) return clear();
   // The line as the TTYPE length or its pieces give it; a line that
   // LinePos moved in by its TTYPE offset is spread over what is left
   // between the offsets.

@@ -615,7 +615,14 @@ bool CStdItem::GetContOutStart(CDblPoint* at) const {
   return true;
 }
 
-CMultiColumn* CStdItem::GetMcol() const { return GetMultiColumn(); }
+CMultiColumn* CStdItem::GetMcol() const {
+  // An item inside a block item with columns sets its text in them.
+  if (CdbDefBase* parent = GetParentUnchecked(); parent && parent->IsBlockItem()) {
+    if (auto* block = dynamic_cast<CBlockItem*>(parent); block && block->GetMultiColumn())
+      return block->GetMultiColumn();
+  }
+  return GetMultiColumn();
+}
 
 bool CStdItem::GetMargins(double* left, double* right, double* top, double* bottom) const {
   const auto* m = GetMargin();

@@ -222,7 +222,10 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   // The text ended at end along its last line, whose top lies depth below
   // the top of the flow and which is extent thick: the next item starts
   // there.
-  int SetGroupLine(double end, double depth, double extent, char dir);
+  int SetGroupLine(double end, double depth, double extent, char dir, int column = 0);
+  // The column of a block with columns (MCOL) where the item's text
+  // begins in the flow (0 the first).
+  int GetGroupColumn();
   // The item begins to set its text: a fit made again starts where the
   // first began, and what the item set before is taken back.
   int SetGroupStart();

@@ -323,6 +323,12 @@ int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std:
   }
   if (m_nFlags2 & kPreCom) g_OutFile.WriteString(g_PrgMode.m_strPreCom + "\r\n");
   g_OutFile.SetTaLineLen(composer.GetCurLen());
+  // A line that holds the right-align mark is aligned in the room of the
+  // line by RIGHTALIGNMODE (0 its end, 1 its start, 2 its centre).
+  if (!m_strRightAlign.empty())
+    g_OutFile.SetAlignChar(m_strRightAlign.c_str(), m_nRightAlignMode,
+                           composer.GetLimit() - composer.GetStartLen(),
+                           composer.GetRightAlignMark() ? 1 : 0);
   const char* pre = from == 0 ? prefix.c_str() : "";
   const int r = g_OutFile.WriteText(x, y, text.c_str(), pre, 0, static_cast<int>(text.size()));
   if (m_nFlags2 & kPostCom) g_OutFile.WriteString(g_PrgMode.m_strPostCom + "\r\n");

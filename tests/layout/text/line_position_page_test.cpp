@@ -1,7 +1,9 @@
 // Where the lines of a text item stand and how they are spread, on whole
 // pages through OrlathMain4, each page file compared whole: lines of a
-// fixed length (TTYPE T and K) and the limit of their squeeze per gap, and
-// the dump of squeezed lines (tumeinfo.log).
+// fixed length (TTYPE T and K) and the limit of their squeeze per gap, the
+// dump of squeezed lines (tumeinfo.log), lines aligned by a RIGHTALIGN
+// mark, and the pieces of a line cut at inline style changes (a change of
+// direction among them) or font changes.
 //
 // Style S sets 4 mm characters (1 em each in the table pitches) with a
 // line pitch of 5 mm (LTYPE G,1).
@@ -12,6 +14,7 @@
 
 #include "control/append_log.h"
 #include "layout/text/text_page_fixture.h"
+#include "orlath.h"
 #include "support/page_run.h"
 
 namespace {
@@ -63,7 +66,8 @@ TEST_F(LinePositionPage, TumeDumpNamesEachLineByItsNumber) {
   const std::string def = Definition({"A"}, "KINSOKU=1\n", Item("A", "SIZE=24,20\nTEXTPOS=TL"),
                                      "KINSOKUFILE=k.txt\n");
   ASSERT_EQ(Run(def, "あいうえおか」きくけこさし」\n"), 0) << Log();
-  EXPECT_EQ(Page(), kHead + kTagsTL + L("<TA TT=T,R=24>") + L("T 10,287 あいうえおか」") + L("<TA TT=T,R=24>") +
+  EXPECT_EQ(Page(), kHead + kTagsTL + L("<TA TT=T,R=24>") + L("T 10,287 あいうえおか」") +
+                        L("<TA TT=T,R=24>") +
                         L("T 10,282 きくけこさし」"));
   CAppendLog::FlushAll();
   const std::string log = runtest::ReadFile("tumeinfo.log");
@@ -159,4 +163,127 @@ TEST_F(LinePositionPage, TtypeFullLinesAndTheLimitPerGap) {
     EXPECT_EQ(Page(), kHead + tags + c.lines);
     EXPECT_EQ(Log(), "");
   }
+}
+
+// RIGHTALIGN ＠: a line that holds the mark is aligned in the room of its
+// line (the 40 mm box, 10 to 50) by RIGHTALIGNMODE, the mark not printed:
+// 0 (none given) its end, L its start, C its centre. The writer states the
+// base point of the alignment for the line and its own again after it.
+// "あい＠うえ" is one line; "あいうえおかきくけこさし＠す" is ten
+// characters, then "さしす", the line with the mark. Written vertically
+// from the top right of a box 40 mm high, the end of the line is the box's
+// bottom (247). The mark did nothing.
+TEST_F(LinePositionPage, RightAlignMarkAlignsItsLine) {
+  const struct {
+    const char* mode;
+    std::string bp;
+    const char* x;
+  } cases[] = {
+      {"", "TR", "50"}, {"RIGHTALIGNMODE=L\n", "TL", "10"}, {"RIGHTALIGNMODE=C\n", "TC", "30"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bp);
+    const std::string def = Definition(
+        {"A", "B"}, "",
+        Item("A", std::string("SIZE=40,10\nTEXTPOS=TL\nRIGHTALIGN=＠\n") + c.mode) +
+            "<ITEMDEF\nNAME=IB\nTYPE=STANDARD\nSTYLEREF=S\nXPOS=0,L,P,L\nYPOS=-12,T,P,T\n"
+            "SIZE=40,10\nTEXTPOS=TL\nRIGHTALIGN=＠\n" +
+            c.mode + ">\n");
+    ASSERT_EQ(Run(def, "あい＠うえ,あいうえおかきくけこさし＠す\n"), 0) << Log();
+    const std::string aligned = L("<TA BP=" + c.bp + ">");
+    EXPECT_EQ(Page(), kHead + kTagsTL + L("<TA TT=0>") + aligned +
+                          L(std::string("T ") + c.x + ",287 あいうえ") + L("<TA BP=TL>") +
+                          L("T 10,275 あいうえおかきくけこ") + aligned +
+                          L(std::string("T ") + c.x + ",270 さしす") + L("<TA BP=TL>"));
+    EXPECT_EQ(Log(), "");
+  }
+  const std::string def =
+      Definition({"A"}, "TY=T\n", Item("A", "SIZE=10,40\nTEXTPOS=TR\nRIGHTALIGN=＠"));
+  ASSERT_EQ(Run(def, "あい＠うえ\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>") +
+                        L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") + L("<TA BP=BR>") +
+                        L("T 20,247 あいうえ") + L("<TA BP=TR>"));
+  EXPECT_EQ(Log(), "");
+}
+
+// An inline T in a horizontal line sets its piece vertically where the
+// piece before it ended, its top on the line's top, and takes one
+// character's width (4 mm) along the line: the next piece follows it. "あ
+// いう" 12 mm, "えお" 4 mm wide and 8 mm high, "かき" 8 mm, in a 40 x 40 mm
+// box (10 to 50, 247 to 287), set from the top left, the bottom left (the
+// line's top at 251: えお from 251 down to 243), the top right (the line of
+// 24 mm ends at 50) and the middle right (the line's top at 269). The same
+// with an inline Y in a vertical line ("ＡＢ" 8 mm wide, 4 mm high, its
+// right edge on the line's right edge), from the top right and the bottom
+// left. えお was written at the line's start 16 mm below the line (and at
+// the box's end for the end-aligned lines, every piece over the others).
+TEST_F(LinePositionPage, InlineDirectionPieceStaysOnItsLine) {
+  const struct {
+    const char* style;
+    const char* textPos;
+    std::string lines;
+  } cases[] = {
+      {"", "TL", L("T 10,287 あいう") + L("<TA K=T>") + L("T 22,287 えお") + L("<TA K=Y>") +
+                     L("T 26,287 かき")},
+      {"", "BL", L("T 10,247 あいう") + L("<TA K=T>") + L("T 22,243 えお") + L("<TA K=Y>") +
+                     L("T 26,247 かき")},
+      {"", "TR", L("T 38,287 あいう") + L("<TA K=T>") + L("T 42,287 えお") + L("<TA K=Y>") +
+                     L("T 50,287 かき")},
+      {"", "MR", L("T 38,267 あいう") + L("<TA K=T>") + L("T 42,265 えお") + L("<TA K=Y>") +
+                     L("T 50,267 かき")},
+      {"TY=T\n", "TR", L("T 50,287 あいう") + L("<TA K=Y>") + L("T 50,275 ＡＢ") +
+                           L("<TA K=T>") + L("T 50,271 かき")},
+      {"TY=T\n", "BL", L("T 10,259 あいう") + L("<TA K=Y>") + L("T 6,255 ＡＢ") +
+                           L("<TA K=T>") + L("T 10,247 かき")},
+  };
+  for (const auto& c : cases) {
+    const bool tate = *c.style != 0;
+    SCOPED_TRACE(std::string(tate ? "vertical " : "horizontal ") + c.textPos);
+    const std::string def =
+        Definition({"A"}, c.style,
+                   Item("A", std::string("SIZE=40,40\nCTRLCHAR=［］\nTEXTPOS=") + c.textPos));
+    ASSERT_EQ(Run(def, tate ? "あいう［Y］ＡＢ［かき\n" : "あいう［T］えお［かき\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L(tate ? "<TA K=T>" : "<TA K=Y>") +
+                          L("<TA CH=0>") + L(std::string("<TA BP=") + c.textPos + ">") +
+                          L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+// The pieces of a line cut at an inline size change follow one another
+// whatever the line's alignment: "あいう" 12 mm, "えお" at 3 mm 6 mm,
+// "かき" 8 mm make a line of 26 mm, which ends at the box's end (50) or
+// stands centred on it (30). Every piece was written at the box's end or
+// centre, over the others.
+TEST_F(LinePositionPage, PiecesOfAnEndAlignedLineFollowOneAnother) {
+  const struct {
+    const char* textPos;
+    std::string lines;
+  } cases[] = {
+      {"TR", L("T 36,287 あいう") + L("<TA SZ=3.00>") + L("T 42,287 えお") + L("<TA SZ=4.00>") +
+                 L("T 50,287 かき")},
+      {"TC", L("T 23,287 あいう") + L("<TA SZ=3.00>") + L("T 32,287 えお") + L("<TA SZ=4.00>") +
+                 L("T 39,287 かき")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.textPos);
+    const std::string def = Definition(
+        {"A"}, "", Item("A", std::string("SIZE=40,40\nCTRLCHAR=［］\nTEXTPOS=") + c.textPos));
+    ASSERT_EQ(Run(def, "あいう［M3］えお［かき\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
+                          L(std::string("<TA BP=") + c.textPos + ">") + L("<TA SZ=4>") +
+                          L("<TA CP=0.00>") + L("<TA TT=0>") + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+  // So do the pieces the Dqv mode cuts where the font changes: "あいう"
+  // and "ABC" in font "2_E" (6 mm) end at 44 and 50.
+  runtest::WriteFile("fonts.tbl", "1:MINCHO_N,MINCHO,IPAMincho\r\n2:GOTHIC_N,GOTHIC,IPAGothic\r\n");
+  SetDqvMode(2);
+  const std::string def = Definition({"A"}, "FONTE=2\n", Item("A", "SIZE=40,40\nTEXTPOS=TR"));
+  const int r = Run(def, "あいうABC\n");
+  SetDqvMode(0);
+  ASSERT_EQ(r, 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TR>") +
+                        L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                        L("T 44,287 あいう") + L("<TA F=2_E>") + L("T 50,287 ABC"));
+  EXPECT_EQ(Log(), "");
 }
