@@ -233,12 +233,17 @@ int MakePages()
             if (g_pRootPage->IsDataEnd()) formed = false;
         }
         if (formed && r == 0) {
-            if (g_PrgMode.m_cMkDirMode & 2) {
-                std::string path = name;
-                if (g_OutFile.OpenOut(path) != 0) {
-                    return OpenError(kLevelError, AnsiText("出力").c_str(), path.c_str());
+            std::string opened = name;
+            const bool open = (g_PrgMode.m_cMkDirMode & 2) ? g_OutFile.OpenOut(opened) == 0
+                                                            : g_OutFile.OpenPage(name) > 0;
+            if (!open) {
+                // A name from the record data that cannot name a page file
+                // costs that record only.
+                if (g_pRootPage->IsNamedByRecord()) {
+                    g_pRootPage->RefuseNamedRecord();
+                    continue;
                 }
-            } else if (g_OutFile.OpenPage(name) <= 0) {
+                if (g_PrgMode.m_cMkDirMode & 2) return OpenError(kLevelError, AnsiText("出力").c_str(), opened.c_str());
                 return OpenError(1111, AnsiText("出力").c_str(), name.c_str());
             }
             c = g_pRootPage->OutputPage(name);

@@ -4,6 +4,7 @@
 #include "geometry/align_util.h"
 #include "geometry/db_box.h"
 #include "recdata/dblink.h"
+#include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "layout/cdb_block.h"
 #include "layout/cdb_block_ref.h"
@@ -57,9 +58,11 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   if (r < 0) return r;
   double units = 0.0;
   CatPosList* entryPos = nullptr;
+  // A key that names no block is reported with its record's own number.
+  if (m_pLink) g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
   CdbBlock* block = m_pBlocks ? m_pBlocks->SearchBlock(key, &units, &entryPos) : nullptr;
   if (!block) {
-    if (m_pLink) m_pLink->NextRecord();
+    if (m_pLink) m_pLink->PassRecord();
     return -1210;
   }
   block->MarkBeingPlaced();
@@ -94,9 +97,10 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     const int k = cur->GetBlockName(key, m_pLink);
     if (k < 0) return k;
     if (k == 2) return 0;
+    g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
     CdbBlock* next = m_pBlocks->SearchBlock(key, &units, nullptr);
     if (!next) {
-      m_pLink->NextRecord();
+      m_pLink->PassRecord();
       return -90;
     }
     block = next;

@@ -300,6 +300,7 @@ int CdbBlockRef::GetOutFileName(std::string& out) {
   }
   if (r != 0) return r;
   if (out.empty()) return 0;
+  m_strOutName = out;
   if (out.find(".utf") == std::string::npos && out.find(".UTF") == std::string::npos) out += ".UTF";
   if ((g_PrgMode.m_cMkDirMode & 3) && out.compare(0, 2, "iu") != 0) {
     // Four bytes of the name become a folder; the cut never splits a
@@ -310,6 +311,12 @@ int CdbBlockRef::GetOutFileName(std::string& out) {
     g_PrgMode.m_cMkDirMode = 2;
   }
   return 1;
+}
+
+int CdbBlockRef::RefuseOutName() {
+  if (!m_pLink) return 0;
+  static const std::string what = AnsiText("出力ファイルが開けません");
+  return m_pLink->RefuseRecord(what, m_strOutName);
 }
 
 int CdbBlockRef::NextRecordLeft() {

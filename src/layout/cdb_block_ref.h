@@ -116,6 +116,10 @@ class CdbBlockRef : public CdbDefBase {
   // The page-file name from the record (OUTITEM): 1 name formed, 0 none,
   // 2 no record left, or a negative error.
   int GetOutFileName(std::string& out);
+  // The record whose name GetOutFileName gave cannot name a page file (its
+  // folder is missing, the name too long): the record is passed and
+  // reported with its number and its name. The report's result.
+  int RefuseOutName();
   // The number of the next record the data holds for placing (the current
   // data file, else the files that follow it), 0 when it holds none, or
   // the open error of a data file that cannot be opened.
@@ -152,4 +156,5 @@ class CdbBlockRef : public CdbDefBase {
   std::unique_ptr<CdbBlockRef> m_pNextRef;
   CdbBlockRef* m_pChainTail = nullptr;    // last of the chain, kept by its head
   CatPosList* m_pCurPos = nullptr;        // position the reading adds to
+  std::string m_strOutName;               // the last page name a record gave, as read
 };

@@ -239,6 +239,7 @@ int CdbPage::NextOutName(std::string& name)
     // OUTPATH, OUTFILE and a record's name are UTF-8 text; the page's name
     // is a path in the ANSI code page, as the host's fixed name is.
     name = m_pszOutPath;
+    m_bNamedByRecord = false;
     // A record-supplied name (OUTITEM) comes from the block reference; a
     // page without one numbers its files.
     if (m_pBlockRef) {
@@ -247,6 +248,7 @@ int CdbPage::NextOutName(std::string& name)
         if (r == 1) {
             name = AnsiPath(name + recordName);
             m_strCurName = GetFileName(name);
+            m_bNamedByRecord = true;
             return 0;
         }
         if (r != 0) return r;
@@ -280,6 +282,11 @@ int CdbPage::ReportRecordsLeft()
     }
     static const std::string what = AnsiText("ページ番号が最終ページを越えました");
     return ExecError(kLevelRecordsLeft, what.c_str(), std::to_string(m_nLastPage).c_str());
+}
+
+int CdbPage::RefuseNamedRecord()
+{
+    return m_pBlockRef ? m_pBlockRef->RefuseOutName() : 0;
 }
 
 int CdbPage::WriteHeader()

@@ -54,6 +54,12 @@ public:
     // call), one execution error names that record and the last page
     // number, and its result by ERRMODE is returned; else 0.
     int ReportRecordsLeft();
+    // Whether the last name NextOutName formed came from the record data
+    // (the data link's output-name item).
+    bool IsNamedByRecord() const { return m_bNamedByRecord; }
+    // The page of such a name cannot be opened: its record is passed and
+    // reported (its number and name); the next record names the next page.
+    int RefuseNamedRecord();
     // Lays out one page into the open page file: 0, 20 (the data ended on
     // this page), 30 (a block ended the page and names its file), or an
     // error; -90 of the block reference becomes -200 under APSELECT, else
@@ -106,6 +112,7 @@ protected:
     int32_t m_nFirstPage = 0;
     int32_t m_nLastPage = 10000;
     int32_t m_nCurPage = 0;
+    bool m_bNamedByRecord = false;
     std::unique_ptr<CNameList> m_pDataFiles;
     std::string m_pszOutFile;
     std::string m_pszOutPath;

@@ -30,10 +30,13 @@ bool CPageFilePlace::Create(platform::File& file, std::string_view ansiName)
     Discard();
     const std::string final = FinalPath(ansiName);
     // Only a name held now refuses the page: a file that another run
-    // removes meanwhile is no reason.
+    // removes meanwhile is no reason. A name that can name no file (too
+    // long for the file system, a folder part that is a file) refuses it
+    // too: the page could never take it.
     struct stat st;
-    if (::stat(final.c_str(), &st) == 0 &&
-        (S_ISDIR(st.st_mode) || (::access(final.c_str(), W_OK) != 0 && errno != ENOENT))) {
+    if (::stat(final.c_str(), &st) != 0) {
+        if (errno != ENOENT) return false;
+    } else if (S_ISDIR(st.st_mode) || (::access(final.c_str(), W_OK) != 0 && errno != ENOENT)) {
         return false;
     }
     if (!file.CreateUnique(platform::NativeFolderOf(final), platform::NativeNameOf(final))) return false;

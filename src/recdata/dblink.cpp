@@ -15,6 +15,7 @@
 #include "util/name_list.h"
 #include "util/path_util.h"
 #include "control/prg_mode.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ struct CDbLinkState {
     std::shared_ptr<CExgCodeTable> exgCode;
 
     int recNo = 0;
+    // Records passed without being laid out (refused by an error): they
+    // keep their places in the record numbers of the error log.
+    int passed = 0;
     int begRec = 0;
     int maxRec = 10000000;
     int recInPage = 0;
@@ -169,7 +173,7 @@ bool CdbDbLink::HasDefItem() const { return m_pState->defPtrn != nullptr; }
 bool CdbDbLink::HasOutItem() const { return m_pState->hasOutItem; }
 int CdbDbLink::IsInMemory() const { return m_pState->inMemory ? 1 : 0; }
 int CdbDbLink::GetRecNo() const { return m_pState->recNo; }
-int CdbDbLink::NextRecordNumber() const { return m_pState->recNo + 1; }
+int CdbDbLink::NextRecordNumber() const { return m_pState->recNo + m_pState->passed + 1; }
 int CdbDbLink::GetRecInPage() const { return m_pState->recInPage; }
 int CdbDbLink::GetMaxRec() const { return m_pState->maxRec; }
 int CdbDbLink::GetBegRec() const { return m_pState->begRec; }
@@ -305,7 +309,7 @@ void CdbDbLink::RewindRecord() {
 int CdbDbLink::IncRecNo() {
     CDbLinkState& s = *m_pState;
     ++s.recNo;
-    g_ErrLog.m_Recnum = s.recNo;
+    g_ErrLog.m_Recnum = s.recNo + s.passed;
     return s.recNo > s.maxRec ? 1 : 0;
 }
 
@@ -418,9 +422,25 @@ int CdbDbLink::ReadRecHead(int* pageNo) {
     return v.empty() ? kDbPageEnd : 0;
 }
 
-int CdbDbLink::SkipRecordWithError(const std::string& what, const std::string& text, int code) {
+void CdbDbLink::PassRecord() {
+    ++m_pState->passed;
     NextRecord();
-    ExecError(-99, what.c_str(), text.c_str());
+}
+
+int CdbDbLink::RefuseRecord(const std::string& what, std::string_view value, std::string_view tail) {
+    // The record's own number: it was never counted.
+    g_ErrLog.m_Recnum = NextRecordNumber();
+    PassRecord();
+    // The log is in the ANSI code page, as the record's text is not.
+    std::string text;
+    if (!platform::Utf8ToAnsi(value, text)) text.assign(value);
+    text.append(tail);
+    return ExecError(-99, what.c_str(), text.c_str());
+}
+
+int CdbDbLink::SkipRecordWithError(const std::string& what, std::string_view value, std::string_view tail,
+                                   int code) {
+    RefuseRecord(what, value, tail);
     return code;
 }
 
@@ -464,7 +484,7 @@ int CdbDbLink::GetDefItemName(std::string& key) {
         if (!found) {
             static const std::string what = AnsiText("キーの値：");
             static const std::string notFound = AnsiText("が見つかりません");
-            return SkipRecordWithError(what, key + notFound, kDbErrKeyNotFound);
+            return SkipRecordWithError(what, key, notFound, kDbErrKeyNotFound);
         }
         key = *found;
     }
@@ -497,7 +517,7 @@ int CdbDbLink::GetOutFileName(std::string& name) {
     // skipped and reported, never taken for the end of the data.
     if (name.empty()) {
         static const std::string what = AnsiText("出力ファイル名がnullです");
-        return SkipRecordWithError(what, "", kDbErrOutName);
+        return SkipRecordWithError(what, "", "", kDbErrOutName);
     }
     // A record value must not place the page file outside the output
     // folder.
@@ -505,7 +525,7 @@ int CdbDbLink::GetOutFileName(std::string& name) {
         static const std::string what = AnsiText("出力ファイル名が不正です");
         const std::string bad = name;
         name.clear();
-        return SkipRecordWithError(what, bad, kDbErrOutName);
+        return SkipRecordWithError(what, bad, "", kDbErrOutName);
     }
     return 0;
 }

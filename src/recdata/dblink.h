@@ -108,8 +108,16 @@ public:
     int IsInMemory() const;
     int GetRecNo() const;
     // The number of the record at the reading position, counted from 1
-    // over the records read so far.
+    // over the records read or passed so far.
     int NextRecordNumber() const;
+    // Passes the record at the reading position without laying it out;
+    // it keeps its number (the records after it count on from it).
+    void PassRecord();
+    // Passes the record at the reading position and reports it: an
+    // execution error with the record's own number, the text what and
+    // value (record text, UTF-8, shown in the ANSI code page) followed by
+    // tail. The report's result.
+    int RefuseRecord(const std::string& what, std::string_view value, std::string_view tail = {});
     int GetRecInPage() const;
     int GetMaxRec() const;
     int GetBegRec() const;
@@ -128,7 +136,7 @@ private:
     void LocateFields();
     int ReadFieldAt(int pos, int len, std::string& out);
     int ReadCsvField(int pos, std::string& out);
-    int SkipRecordWithError(const std::string& what, const std::string& text, int code);
+    int SkipRecordWithError(const std::string& what, std::string_view value, std::string_view tail, int code);
 
     std::shared_ptr<CDbLinkState> m_pState;
 };

@@ -104,11 +104,14 @@ bool IsNameInsideFolder(std::string_view name) {
         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
         return false;
     size_t start = 0;
+    std::string_view last;
     while (start <= name.size()) {
         size_t end = name.find_first_of("/\\", start);
         if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return false;
+        last = name.substr(start, end - start);
+        if (last == "..") return false;
         start = end + 1;
     }
+    if (last.empty() || last == ".") return false;
     return name.find('\0') == std::string_view::npos;
 }

@@ -42,7 +42,8 @@ void AddBackslashStr(std::string& path);
 // Whether a name taken from record or job data may name a file below an
 // output folder: not empty, relative (no leading separator, no drive
 // letter), without a ".." component and without a NUL byte -- so it never
-// leads outside the folder.
+// leads outside the folder -- and naming a file, not a folder (its last
+// component neither empty nor ".").
 bool IsNameInsideFolder(std::string_view name);
 
 // 0 when the file (or folder) named by the UTF-8 path exists, else -1. The

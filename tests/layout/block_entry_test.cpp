@@ -148,7 +148,38 @@ TEST_F(BlockEntryTest, RecordNamesStayInsideTheOutputFolder) {
   // next record.
   EXPECT_EQ(Files("work", ".utf"), (std::vector<std::string>{"x.UTF", "y.UTF"}));
   EXPECT_EQ(ReadFile("work/ERR_u.LOG"),
-            runtest::Cp932("［実行エラー］レコード番号:0, 出力ファイル名が不正です:../outside\r\n"));
+            runtest::Cp932("［実行エラー］レコード番号:1, 出力ファイル名が不正です:../outside\r\n"));
+}
+
+// A record whose name cannot name a page file -- one that leaves the folder,
+// ".", a name too long for the file system, a folder that does not exist --
+// is skipped by itself: one line with its own record number and the name
+// (Japanese characters in the log's code page), and the next record names
+// the next page. Two records go on a page.
+TEST_F(BlockEntryTest, BadRecordNamesSkipTheirRecordOnly) {
+  const std::string tooLong(300, 'n');
+  const std::vector<std::string> bad = {"../outside", ".", tooLong, "nosuch/p", "表/../../x"};
+  std::string data;
+  std::vector<std::string> pages;
+  int record = 0;
+  for (size_t i = 0; i < bad.size(); ++i) {
+    const std::string page = "good" + std::to_string(i + 1);
+    data += "n" + std::to_string(++record) + "," + bad[i] + "\n";
+    data += "n" + std::to_string(++record) + "," + page + "\n";
+    data += "n" + std::to_string(++record) + ",z\n";
+    pages.push_back(page + ".UTF");
+  }
+  runtest::WriteFile("bad.csv", data);
+  EXPECT_EQ(Main4("outitem.def", "bad.csv"), 0);
+  EXPECT_EQ(Files(".", ".utf"), pages);
+  for (const auto& e : fs::directory_iterator("."))
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+  const std::string line = "［実行エラー］レコード番号:";
+  EXPECT_EQ(ReadFile("ERR_u.LOG"),
+            runtest::Cp932(line + "1, 出力ファイル名が不正です:../outside\r\n" + line +
+                           "4, 出力ファイル名が不正です:.\r\n" + line + "7, 出力ファイルが開けません:" + tooLong +
+                           "\r\n" + line + "10, 出力ファイルが開けません:nosuch/p\r\n" + line +
+                           "13, 出力ファイル名が不正です:表/../../x\r\n"));
 }
 
 TEST_F(BlockEntryTest, HostFixedNameReplacesTheWholeName) {

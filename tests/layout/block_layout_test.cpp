@@ -316,10 +316,10 @@ TEST_F(BlockRun, KeyNamingNoBlock) {
   const Case cases[] = {
       // At the first placement of a position the record is skipped with -1210.
       {"first placement", 0, "NONE,z,1,e\nBODY,a,1,e\n", -1210, {},
-       "［実行エラー］レコード番号:0, Block Name Search:NONE\r\n"},
+       "［実行エラー］レコード番号:1, Block Name Search:NONE\r\n"},
       // Later the page fails: -100, or -200 with APSELECT (page deleted, the run goes on).
       {"later placement", 0, "BODY,a,1,e\nNONE,z,1,e\nBODY,b,1,e\n", -100, {},
-       "［実行エラー］レコード番号:1, Block Name Search:NONE\r\n"},
+       "［実行エラー］レコード番号:2, Block Name Search:NONE\r\n"},
       {"later placement, APSELECT", 1, "BODY,a,1,e\nNONE,z,1,e\nBODY,b,1,e\n", 0, {"P002.utf"}, ""},
   };
   for (const Case& c : cases) {

@@ -181,24 +181,30 @@ TEST_F(DbLinkTest, KeysJoinFieldsAndGoThroughTheKeyTable) {
     ASSERT_TRUE(link.HasDefItem());
     link.SetText("A,9,first\nB,1,second\n東,x,third\nC,3,fourth\n,,blank\n");
     std::string key;
+    // Each record whose key is found is laid out (counted) and passed, as a
+    // run does.
+    auto layOut = [&] {
+        link.IncRecNo();
+        link.NextRecord();
+    };
     EXPECT_EQ(link.GetDefItemName(key), 0);
     EXPECT_EQ(key, "BLK_A") << "A9 matches A?";
     EXPECT_EQ(Items(link), (Record{{"K1", "A"}, {"K2", "9"}, {"V", "first"}})) << "key reading leaves the items";
-    link.NextRecord();
+    layOut();
     EXPECT_EQ(link.GetDefItemName(key), 0);
     EXPECT_EQ(key, "BLK_B1");
-    link.NextRecord();
+    layOut();
     EXPECT_EQ(link.GetDefItemName(key), 0) << "'?' matches one byte: 東 is three";
     EXPECT_EQ(key, "BLK_EAST") << "東x is 4 bytes, 東? is 4 bytes";
-    link.NextRecord();
-    g_ErrLog.m_Recnum = 4;
+    layOut();
     EXPECT_EQ(link.GetDefItemName(key), kDbErrKeyNotFound);
-    // The record was skipped: the next key is that of the fifth record.
+    // The record was skipped and reported with its own number: the next
+    // key is that of the fifth record.
     EXPECT_EQ(ReadFile("ERR_u.LOG"),
               Cp932("［実行エラー］レコード番号:4, キーの値：:C3が見つかりません\r\n"));
     EXPECT_EQ(link.GetDefItemName(key), kDbErrKeyNotFound) << "empty fields key as one blank each";
     EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("［実行エラー］レコード番号:4, キーの値：:C3が見つかりません\r\n"
-                                           "［実行エラー］レコード番号:4, キーの値：:  が見つかりません\r\n"));
+                                           "［実行エラー］レコード番号:5, キーの値：:  が見つかりません\r\n"));
     EXPECT_EQ(link.GetDefItemName(key), kDbDataEnd);
 }
 
@@ -325,6 +331,9 @@ TEST_F(DbLinkTest, OutputNamesStayInsideTheOutputFolder) {
         {"\\\\server\\share", kDbErrOutName, ""},
         {"C:\\out\\x", kDbErrOutName, ""},
         {"c:x", kDbErrOutName, ""},
+        {".", kDbErrOutName, ""},
+        {"sub/.", kDbErrOutName, ""},
+        {"sub/", kDbErrOutName, ""},
         {"...", 0, "..."},
         {"a..b", 0, "a..b"},
         {"名前..utf", 0, "名前..utf"},
@@ -335,7 +344,7 @@ TEST_F(DbLinkTest, OutputNamesStayInsideTheOutputFolder) {
             // The value as read: a doubled backslash inside quotes is one.
             std::string read = c.value;
             for (size_t p = 0; (p = read.find("\\\\", p)) != std::string::npos; ++p) read.erase(p, 1);
-            refused += Cp932("［実行エラー］レコード番号:0, 出力ファイル名が不正です:") + read + "\r\n";
+            refused += Cp932("［実行エラー］レコード番号:1, 出力ファイル名が不正です:") + read + "\r\n";
         }
         CdbDbLink link;
         Define(link, {"FILETYPE=CSV1(,\"2)", "OUTITEM", "REFNAME=OUT", ">", "ITEM=V,OUT", ">"});
@@ -358,16 +367,16 @@ TEST_F(DbLinkTest, EmptyOutputNameIsAnErrorInFixedAndCsvRecords) {
         Define(link, {std::string("FILETYPE=") + type, "OUTITEM", "REFNAME=OUT", ">", "ITEM=V,OUT", ">"});
         link.SetText(std::string(type).starts_with("CSV") ? "v1,\nv2,  \nv3,p3\n" : "v1    " "v2    " "v3 p3 ");
         std::string name;
-        g_ErrLog.m_Recnum = 1;
         EXPECT_EQ(link.GetOutFileName(name), kDbErrOutName) << type;
         EXPECT_EQ(link.GetOutFileName(name), kDbErrOutName) << type << ": blanks only";
         EXPECT_EQ(link.GetOutFileName(name), 0) << type;
         EXPECT_EQ(name, "p3") << type;
     }
+    // Each refused record with its own number.
     EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("［実行エラー］レコード番号:1, 出力ファイル名がnullです:\r\n") +
+                                         Cp932("［実行エラー］レコード番号:2, 出力ファイル名がnullです:\r\n") +
                                          Cp932("［実行エラー］レコード番号:1, 出力ファイル名がnullです:\r\n") +
-                                         Cp932("［実行エラー］レコード番号:1, 出力ファイル名がnullです:\r\n") +
-                                         Cp932("［実行エラー］レコード番号:1, 出力ファイル名がnullです:\r\n"));
+                                         Cp932("［実行エラー］レコード番号:2, 出力ファイル名がnullです:\r\n"));
 }
 
 TEST_F(DbLinkTest, PageNumberAndPageEndFromTheRecord) {
