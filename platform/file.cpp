@@ -4,13 +4,16 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <climits>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include "platform/file_system.h"
+#include "platform/unique_files.h"
 
 namespace platform {
 namespace {
@@ -207,6 +210,45 @@ std::int64_t File::GetLength() const {
 void File::SetLength(std::int64_t length) {
     if (m_fd < 0) throw FileException(EBADF, m_nativePath, "size");
     if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) throw FileException(errno, m_nativePath, "size");
+}
+
+namespace {
+
+// The process id in a name CreateUnique forms (".STEM.PID-COUNT.tmp"), or
+// 0 for any other name.
+pid_t CreatorOfUniqueName(std::string_view name) {
+    constexpr std::string_view kTail = ".tmp";
+    if (name.size() < 2 || name[0] != '.' || !name.ends_with(kTail)) return 0;
+    name.remove_suffix(kTail.size());
+    auto digits = [](std::string_view s) {
+        return !s.empty() && s.size() <= 9 && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || !digits(name.substr(dash + 1))) return 0;
+    name = name.substr(0, dash);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || !digits(name.substr(dot + 1))) return 0;
+    pid_t pid = 0;
+    for (char c : name.substr(dot + 1)) pid = pid * 10 + (c - '0');
+    return pid;
+}
+
+}  // namespace
+
+void RemoveOrphanedUniqueFiles(const std::string& nativeFolder) {
+    DIR* dir = ::opendir(nativeFolder.empty() ? "." : nativeFolder.c_str());
+    if (!dir) return;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t pid = CreatorOfUniqueName(entry->d_name);
+        if (pid <= 0 || pid == self) continue;
+        // Only a process that is gone: kill with no signal fails with ESRCH.
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace platform

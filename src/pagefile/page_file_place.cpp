@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "platform/unique_files.h"
 
 std::string CPageFilePlace::FinalPath(std::string_view ansiName)
 {
@@ -20,6 +21,9 @@ std::string CPageFilePlace::FinalPath(std::string_view ansiName)
             m_strFolderOnDisk = platform::MatchExistingPath(folder);
         }
         m_bFolderKnown = true;
+        // Once a run, the first page into a folder clears it of the hidden
+        // pages of runs that were killed while they wrote.
+        if (m_SweptFolders.insert(m_strFolderOnDisk).second) platform::RemoveOrphanedUniqueFiles(m_strFolderOnDisk);
     }
     const std::string name = platform::NativeNameOf(native);
     return m_strFolderOnDisk.empty() ? name : m_strFolderOnDisk + '/' + name;

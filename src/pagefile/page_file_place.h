@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/file.h"
 
@@ -49,12 +50,18 @@ public:
     // closed); a page pending meanwhile is removed.
     void Restore(std::string taken);
 
-    // Forgets the folders found so far (a new run looks again).
-    void ForgetFolders() { m_bFolderKnown = false; }
+    // Forgets the folders found so far (a new run looks again, and clears
+    // them again of what killed runs left).
+    void ForgetFolders()
+    {
+        m_bFolderKnown = false;
+        m_SweptFolders.clear();
+    }
 
 private:
     std::string m_strTemp;
     bool m_bFolderKnown = false;
     std::string m_strFolderGiven;
     std::string m_strFolderOnDisk;
+    std::unordered_set<std::string> m_SweptFolders;
 };

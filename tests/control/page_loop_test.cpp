@@ -195,6 +195,52 @@ TEST_F(PageLoopTest, KilledRunLeavesNoPageUnderTheUnfinishedName)
     EXPECT_FALSE(fs::exists("P003.utf"));
 }
 
+// A run killed in the middle of a page leaves the page's hidden temporary;
+// the next run into that folder removes it, as every temporary of a
+// process that no longer exists, but never one of a process that lives
+// (another run writing its page), nor a file named otherwise.
+TEST_F(PageLoopTest, ALaterRunRemovesTheTemporariesOfRunsThatNoLongerExist)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            ScriptedPage* page = Page(3);
+            page->scripts[2] = [] {
+                g_OutFile.WriteLine(std::string(20000, 'x'));
+                std::raise(SIGKILL);
+                return 0;
+            };
+            Run();
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    const std::vector<std::string> killed = HiddenFiles();
+    ASSERT_EQ(killed.size(), 1u);
+    EXPECT_EQ(killed[0].rfind(".P002.utf.", 0), 0u) << killed[0];
+
+    // A live process's temporary: a child that waits to be killed.
+    const pid_t live = fork();
+    if (live == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string liveTemp = ".P005.utf." + std::to_string(live) + "-0.tmp";
+    const std::vector<std::string> others = {".notes.tmp", ".P006.utf.x-1.tmp", ".P007.utf.12-.tmp"};
+    WriteFile(liveTemp, "half a page");
+    for (const std::string& name : others) WriteFile(name, "not a page");
+    Page(1);
+    EXPECT_EQ(Run(), 0);
+    std::vector<std::string> left = HiddenFiles();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = others;
+    expected.push_back(liveTemp);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    kill(live, SIGKILL);
+    waitpid(live, nullptr, 0);
+}
+
 // Two runs write the same page names into one folder at the same time, one
 // with long pages, one with short ones. Whenever a page file is read, and
 // when both are done, it is one run's page whole, never a mix.
