@@ -4,22 +4,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/log_file.h"
 #include "util/codepage_util.h"
 
 void WriteJobLog(std::string_view ansiText) {
-    platform::File log;
-    if (!log.Open(kJobLogName, platform::File::kModeWrite | platform::File::kModeCreate |
-                                   platform::File::kModeNoTruncate))
-        return;
-    try {
-        log.SeekToEnd();
-        std::string line(ansiText);
-        line += "\r\n";
-        log.Write(line.data(), line.size());
-    } catch (const platform::FileException&) {
-        // A log that cannot be written never stops a job.
-    }
+    std::string line(ansiText);
+    line += "\r\n";
+    // A log that cannot be written never stops a job.
+    platform::AppendToLog(kJobLogName, line);
 }
 
 void WriteJobLogF(const char* format, ...) {

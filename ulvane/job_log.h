@@ -1,7 +1,8 @@
 // The job log "ulvane_u.log" in the current folder: every line opens the
 // file (created when missing, never truncated), appends the text and CR LF,
 // and closes it again, so a host that dies mid-job leaves every line
-// written so far. Lines are in the ANSI code page, as the engine's logs.
+// written so far; past 256 MiB the file becomes "ulvane_u.log.1", as the
+// engine's logs do. Lines are in the ANSI code page, as the engine's logs.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "ansi_text.h"
 
 #include "platform/codepage.h"
-#include "platform/file.h"
+#include "platform/log_file.h"
 
 void CAnsiText::Convert(std::string_view utf8, std::string& out) {
     platform::Utf8ToAnsi(utf8, out, platform::AnsiReplacement{kGetaMark, &m_nCount});
@@ -14,15 +14,7 @@ std::string AnsiKey(std::string_view utf8) {
 }
 
 void LogSubstitutions(std::string_view pageFile, std::size_t count) {
-    platform::File log;
-    if (!log.Open("vostrel_u.log", platform::File::kModeWrite | platform::File::kModeCreate |
-                                       platform::File::kModeNoTruncate | platform::File::kShareDenyNone))
-        return;
-    std::string line = "MidToEps fn[" + std::string(pageFile) + "] geta[" + std::to_string(count) + "]\r\n";
-    try {
-        log.SeekToEnd();
-        log.Write(line.data(), line.size());
-    } catch (const platform::FileException&) {
-        // The log is a note beside the conversion; its failure changes nothing.
-    }
+    // The log is a note beside the conversion; its failure changes nothing.
+    platform::AppendToLog("vostrel_u.log",
+                          "MidToEps fn[" + std::string(pageFile) + "] geta[" + std::to_string(count) + "]\r\n");
 }

@@ -30,5 +30,6 @@ std::string AnsiKey(std::string_view utf8);
 
 // Appends the line of a page file whose texts needed count geta marks to
 // "vostrel_u.log" in the current folder (created when missing), as the job
-// driver keeps its "ulvane_u.log": opened, one line appended, closed.
+// driver keeps its "ulvane_u.log": opened, one line appended, closed;
+// past 256 MiB the file becomes "vostrel_u.log.1".
 void LogSubstitutions(std::string_view pageFile, std::size_t count);

@@ -1,8 +1,6 @@
 #include "control/append_log.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include "platform/log_file.h"
 
 namespace {
 
@@ -32,23 +30,14 @@ CAppendLog::~CAppendLog()
 void CAppendLog::Flush()
 {
     if (m_strText.empty()) return;
-    if (std::FILE* f = std::fopen(m_strName.c_str(), "ab")) {
-        std::fwrite(m_strText.data(), 1, m_strText.size(), f);
-        std::fclose(f);
-    }
+    platform::AppendToLog(m_strName, m_strText);
     m_strText.clear();
 }
 
 void CAppendLog::Rotate()
 {
     Flush();
-    std::error_code ec;
-    const std::filesystem::path path(m_strName);
-    if (!std::filesystem::is_regular_file(path, ec)) return;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size <= kRotateSize) return;
-    // rename replaces an older NAME.1.
-    std::filesystem::rename(path, m_strName + ".1", ec);
+    platform::RotateLog(m_strName);
 }
 
 void CAppendLog::StartRun()

@@ -8,18 +8,21 @@
 //   writes out what is collected before it returns, whichever way it
 //   returns, so no line is lost when a run ends; what the host's calls log
 //   between runs is written within a second or at unload.
-// - The log stays bounded: at the start of a run a file larger than
-//   kRotateSize is renamed to NAME.1 (replacing an older one), so at most
-//   two files of about that size are ever kept.
+// - The log stays bounded: the block that takes the file past kRotateSize
+//   is its last, and the file is renamed to NAME.1 (replacing an older
+//   one); a file left larger by an earlier run is renamed at the start of
+//   a run. At most two files of about that size are ever kept.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/log_file.h"
+
 class CAppendLog {
 public:
-    static constexpr std::uint64_t kRotateSize = 256ull * 1024 * 1024;
+    static constexpr std::uint64_t kRotateSize = platform::kLogRotateSize;
     static constexpr std::size_t kBlock = 256 * 1024;
 
     // The log of file `name` (a name in the current folder); known to
@@ -41,7 +44,8 @@ public:
         m_strText.append(text);
         Written();
     }
-    // Appends what is collected to the file. Best effort: when the file
+    // Appends what is collected to the file (and renames the file to
+    // NAME.1 when it has passed the bound). Best effort: when the file
     // cannot be opened the text is dropped and nothing is reported.
     void Flush();
     // Renames a file larger than kRotateSize to NAME.1 (after writing out

@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "ansi_text.h"
 #include "control/append_log.h"
+#include "job_log.h"
 #include "measure/pitch_log.h"
 #include "orlath.h"
 #include "run_test_env.h"
@@ -101,4 +104,43 @@ TEST_F(RunLogsTest, LinesOfARunThatReturnsAnErrorAreOnDisk)
     VuskEnd();
 }
 
+// Within a run too, each log stays bounded: the write that takes a log past
+// 256 MiB is the last of that file, which becomes NAME.1; the next line
+// starts a new file. The same for the engine's logs (written in blocks),
+// the converter's log and the job driver's.
+TEST_F(RunLogsTest, AWriteThatPassesTheBoundRenamesTheLog)
+{
+    CAppendLog engineLog("test_u.log");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> write;
+        std::string line;   // what one write of "x" adds
+    } cases[] = {
+        {"test_u.log",
+         [&](const std::string& text) {
+             engineLog.Append(text + "\r\n");
+             engineLog.Flush();
+         },
+         "x\r\n"},
+        {"vostrel_u.log", [](const std::string& text) { LogSubstitutions(text, 2); },
+         "MidToEps fn[x] geta[2]\r\n"},
+        {"ulvane_u.log", [](const std::string& text) { WriteJobLog(text); }, "x\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string older = std::string(c.name) + ".1";
+        WriteFile(older, "the oldest lines\r\n");
+        // Up to the bound the log grows; the write that passes it is the
+        // file's last.
+        Sparse(c.name, CAppendLog::kRotateSize - c.line.size());
+        c.write("x");
+        EXPECT_EQ(fs::file_size(c.name), CAppendLog::kRotateSize);
+        c.write("x");
+        EXPECT_EQ(fs::file_size(older), CAppendLog::kRotateSize + c.line.size());
+        ASSERT_FALSE(fs::exists(c.name));
+        c.write("x");
+        EXPECT_EQ(ReadFile(c.name), c.line);
+        fs::remove(older);
+    }
+}
 }  // namespace

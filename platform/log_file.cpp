@@ -1,0 +1,57 @@
+#include "platform/log_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+void RenameToOlder(const std::string& nativePath)
+{
+    // rename replaces an older NAME.1 in one step.
+    const std::string older = nativePath + ".1";
+    std::rename(nativePath.c_str(), older.c_str());
+}
+
+}  // namespace
+
+bool AppendToLog(const std::string& nativePath, std::string_view text)
+{
+    if (text.empty()) return true;
+    int fd;
+    do {
+        fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    bool whole = true;
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            whole = false;
+            break;
+        }
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    struct stat st;
+    const bool past = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      static_cast<std::uint64_t>(st.st_size) > kLogRotateSize;
+    ::close(fd);
+    if (past) RenameToOlder(nativePath);
+    return whole;
+}
+
+void RotateLog(const std::string& nativePath)
+{
+    struct stat st;
+    if (::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::uint64_t>(st.st_size) > kLogRotateSize)
+        RenameToOlder(nativePath);
+}
+
+}  // namespace platform
