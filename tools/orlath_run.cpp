@@ -13,7 +13,10 @@
 //     --eps DIR           after a run that returned 0, convert every page of
 //                         the run's output-name list to DIR/<page>.eps
 //                         through libvostrel.so; the list is DIR/pages.lst
-//                         (it takes the place of the definition's LISTFILE)
+//                         (it takes the place of the definition's LISTFILE;
+//                         while the run lasts it has a name of the run's own,
+//                         so that runs into one folder each convert their own
+//                         pages)
 //
 // Paths are handed to the libraries in CP932 (ANSI), as they take them; a
 // path that has no CP932 form is refused.
@@ -119,8 +122,24 @@ std::vector<std::string> Split(const std::string& text, char sep, size_t maxPart
 }
 
 // The name of the output-name list of a run with the EPS step, in the EPS
-// folder.
+// folder, once the run and its step are done.
 const char kEpsListName[] = "pages.lst";
+
+// The list's name while the run writes it and the step reads it: the run's
+// own, as another run may write into the same EPS folder meanwhile.
+fs::path RunListFile(const fs::path& epsFolder)
+{
+    return epsFolder / (".pages." + std::to_string(::getpid()) + ".lst");
+}
+
+// Gives the run's list its published name, replacing an earlier run's list
+// (which goes also when this run wrote no page, and so no list).
+void PublishList(const fs::path& runList, const fs::path& epsFolder)
+{
+    std::error_code ec;
+    if (fs::exists(runList, ec)) fs::rename(runList, epsFolder / kEpsListName, ec);
+    else fs::remove(epsFolder / kEpsListName, ec);
+}
 
 // Names the run's output-name list through a definition line that the
 // engine reads after the definition (an ADDITEM row of the change
@@ -225,7 +244,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    const fs::path listFile = epsFolder.empty() ? fs::path() : fs::path(epsFolder) / kEpsListName;
+    const fs::path listFile = epsFolder.empty() ? fs::path() : RunListFile(epsFolder);
     if (!listFile.empty() && !NameListFile(listFile)) return 3;
     if (!o.changes.empty()) {
         auto setChg = Entry<SetChgInfoStrFn>("SetChgInfoStr");
@@ -261,11 +280,15 @@ int main(int argc, char** argv)
         if (fs::exists(where / log)) std::printf("log: %s\n", (where / log).c_str());
     }
     std::fflush(stdout);
-    if (result != 0) return 1;
-    if (listFile.empty()) return 0;
+    if (listFile.empty()) return result == 0 ? 0 : 1;
+    if (result != 0) {
+        PublishList(listFile, epsFolder);
+        return 1;
+    }
 
     int converted = 0;
     const int failed = epsStep.ConvertList(listFile, pageFolder, epsFolder, converted);
+    PublishList(listFile, epsFolder);
     std::printf("eps: %d pages converted into %s\n", converted, epsFolder.c_str());
     if (failed != 0) std::printf("eps: %d pages not converted\n", failed);
     return failed == 0 ? 0 : 3;

@@ -4,9 +4,17 @@
 // named with the converter's result and makes the exit status 3.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "job_run.h"
+#include "support/alarm_guard.h"
 
 namespace {
 
@@ -149,6 +157,72 @@ TEST_F(HostEps, ExitStatus) {
         EXPECT_EQ(20u, Lines(m_dir / "plain" / "cards.lst").size());
         EXPECT_TRUE(FilesWithExtension(m_dir / "plain", ".eps").empty());
     }
+}
+
+// Two runs into one EPS folder, the second started and ended while the
+// first lays out: each converts its own pages, and the folder's list is
+// that of the run that ended last.
+TEST_F(HostEps, RunsIntoOneFolderEachConvertTheirOwnPages) {
+    AlarmGuard alarm(240);
+    // The long run: the address cards twenty times over, a card a page.
+    const fs::path address = ExampleFolder("address");
+    std::string cards;
+    for (int i = 0; i < 20; ++i) cards += ReadFile(address / "addresses.csv");
+    WriteFile(Path("cards.csv"), cards);
+    const fs::path eps = Path("eps"), longOut = Path("long"), longOutput = Path("long.txt");
+    const std::vector<std::string> longArgs = {(BuildFolder() / "orlath-run").string(),
+                                               "--out", longOut.string(), "--eps", eps.string(),
+                                               "--folders", ",,,,," + address.string() + "/",
+                                               (address / "address.def").string(), Path("cards.csv").string()};
+    const pid_t longRun = ::fork();
+    ASSERT_GE(longRun, 0);
+    if (longRun == 0) {
+        const int fd = ::open(longOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        std::vector<char*> argv;
+        for (const std::string& a : longArgs) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    // Held once its first page is written, the long run waits while the
+    // short one runs whole.
+    int status = 0;
+    bool ended = false;
+    while (FilesWithExtension(longOut, ".utf").empty() && !ended) {
+        ended = ::waitpid(longRun, &status, WNOHANG) == longRun;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(ended) << ReadFile(longOutput);
+    ::kill(longRun, SIGSTOP);
+    const std::size_t laidOut = FilesWithExtension(longOut, ".utf").size();
+    const fs::path names = ExampleFolder("namelist");
+    const ProgramRun shortRun = RunProgram({(BuildFolder() / "orlath-run").string(), "--out", Path("short").string(),
+                                            "--eps", eps.string(), "--folders", ",,,,," + names.string() + "/",
+                                            (names / "namelist.def").string(), (names / "names.csv").string()});
+    ::kill(longRun, SIGCONT);
+    ASSERT_EQ(::waitpid(longRun, &status, 0), longRun);
+    ASSERT_LT(laidOut, 400u) << "the long run ended before the short one started";
+
+    const std::set<std::string> longPages = Stems(FilesWithExtension(longOut, ".utf"));
+    const std::set<std::string> shortPages = Stems(FilesWithExtension(Path("short"), ".utf"));
+    ASSERT_EQ(400u, longPages.size());
+    ASSERT_FALSE(shortPages.empty());
+    EXPECT_EQ(0, shortRun.exitCode) << shortRun.output;
+    EXPECT_NE(std::string::npos,
+              shortRun.output.find("eps: " + std::to_string(shortPages.size()) + " pages converted"))
+        << shortRun.output;
+    const std::string longRunOutput = ReadFile(longOutput);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << longRunOutput;
+    EXPECT_NE(std::string::npos, longRunOutput.find("eps: 400 pages converted")) << longRunOutput;
+    std::set<std::string> all = longPages;
+    all.insert(shortPages.begin(), shortPages.end());
+    EXPECT_EQ(all, Stems(FilesWithExtension(eps, ".eps")));
+    const std::vector<std::string> listed = Lines(eps / "pages.lst");
+    EXPECT_EQ(longPages, std::set<std::string>(listed.begin(), listed.end()));
+    // No list of a run is left beside the EPS files.
+    EXPECT_EQ(std::vector<fs::path>{eps / "pages.lst"}, FilesWithExtension(eps, ".lst"));
 }
 
 }  // namespace
