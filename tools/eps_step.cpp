@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <vector>
 
 #include "platform/codepage_path.h"
 
@@ -36,12 +35,14 @@ fs::path LibraryFolder(void* address)
     return fs::absolute(info.dli_fname).parent_path();
 }
 
-// The page names of the list: one a line, CR LF or LF, blanks around
-// removed, empty lines skipped. A folder part ("folder\name") is written
-// with the engine's separator.
-std::vector<std::string> ListNames(const fs::path& list)
+// Calls each for every page name of the list as it is read, one line at a
+// time, so that a list of any length takes no more memory than its longest
+// line: one a line, CR LF or LF, blanks around removed, empty lines
+// skipped. A folder part ("folder\name") is written with the engine's
+// separator.
+template <class Each>
+void ForEachListName(const fs::path& list, Each each)
 {
-    std::vector<std::string> names;
     std::ifstream in(list, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
@@ -51,9 +52,8 @@ std::vector<std::string> ListNames(const fs::path& list)
         std::string name = line.substr(first, last - first + 1);
         for (char& c : name)
             if (c == '\\') c = '/';
-        names.push_back(name);
+        each(name);
     }
-    return names;
 }
 
 // Whether a listed name stays inside its folder: page names can come from
@@ -105,9 +105,9 @@ EpsStep::~EpsStep()
     if (m_lib) dlclose(m_lib);
 }
 
-bool EpsStep::Load(std::string& error)
+bool EpsStep::Load(std::string& error, const fs::path& folder)
 {
-    const fs::path beside = ProgramFolder() / kConverter;
+    const fs::path beside = (folder.empty() ? ProgramFolder() : folder) / kConverter;
     m_lib = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_lib) m_lib = dlopen(kConverter, RTLD_NOW | RTLD_LOCAL);
     if (!m_lib) {
@@ -124,11 +124,11 @@ bool EpsStep::Load(std::string& error)
     }
     // The macro files lie beside the library, the font table in its PITCH
     // folder, in the build folder as where it is installed.
-    const fs::path folder = LibraryFolder(reinterpret_cast<void*>(m_midToEps2));
+    const fs::path libraryFolder = LibraryFolder(reinterpret_cast<void*>(m_midToEps2));
     std::string macros, pitch;
-    if (!AnsiPathFor(folder.string() + "/", macros, "the converter's folder") ||
-        !AnsiPathFor((folder / "PITCH").string() + "/", pitch, "the converter's folder") ||
-        !AnsiPathFor((folder / "PITCH" / "EPSFONT.TBL").string(), m_fontTable, "the font table")) {
+    if (!AnsiPathFor(libraryFolder.string() + "/", macros, "the converter's folder") ||
+        !AnsiPathFor((libraryFolder / "PITCH").string() + "/", pitch, "the converter's folder") ||
+        !AnsiPathFor((libraryFolder / "PITCH" / "EPSFONT.TBL").string(), m_fontTable, "the font table")) {
         error = "the converter's folder cannot be named to it";
         return false;
     }
@@ -143,14 +143,18 @@ int EpsStep::ConvertList(const fs::path& list, const fs::path& pageFolder, const
     int failed = 0;
     // The converter makes its temporary body files in its home folder.
     std::string home;
-    if (!AnsiPathFor(epsFolder.string() + "/", home, "the EPS folder")) return static_cast<int>(ListNames(list).size());
-    for (const std::string& text : ListNames(list)) {
+    if (!AnsiPathFor(epsFolder.string() + "/", home, "the EPS folder")) {
+        ForEachListName(list, [&](const std::string&) { ++failed; });
+        return failed;
+    }
+    // Each page is converted as its name is read: the list is never held.
+    ForEachListName(list, [&](const std::string& text) {
         const fs::path name(text);
         if (!StaysInside(name)) {
             std::fprintf(stderr, "orlath-run: page name %s leaves the output folder; not converted\n",
                          text.c_str());
             ++failed;
-            continue;
+            return;
         }
         const fs::path page = PageFileOf(pageFolder, name);
         fs::path eps = epsFolder / name;
@@ -159,7 +163,7 @@ int EpsStep::ConvertList(const fs::path& list, const fs::path& pageFolder, const
         if (!AnsiPathFor(page.string(), ansiPage, "the page file") ||
             !AnsiPathFor(eps.string(), ansiEps, "the EPS file")) {
             ++failed;
-            continue;
+            return;
         }
         std::error_code ec;
         fs::create_directories(eps.parent_path(), ec);
@@ -168,10 +172,10 @@ int EpsStep::ConvertList(const fs::path& list, const fs::path& pageFolder, const
         if (r != 0) {
             std::fprintf(stderr, "orlath-run: %s not converted: MidToEps2 returned %d\n", page.c_str(), r);
             ++failed;
-            continue;
+            return;
         }
         ++converted;
-    }
+    });
     return failed;
 }
 

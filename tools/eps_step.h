@@ -21,14 +21,16 @@ public:
     EpsStep(const EpsStep&) = delete;
     EpsStep& operator=(const EpsStep&) = delete;
 
-    // Loads the converter from beside this program (else from the library
-    // path) and points it at the macro files and the font table installed
-    // beside it. False, with the reason in error, when it cannot.
-    bool Load(std::string& error);
+    // Loads the converter from folder (by default the folder of this
+    // program; else from the library path) and points it at the macro
+    // files and the font table installed beside it. False, with the reason
+    // in error, when it cannot.
+    bool Load(std::string& error, const std::filesystem::path& folder = {});
 
     // Converts the page files named by the lines of list (page names
     // without their extension, as the engine lists them), found in
-    // pageFolder, into epsFolder/<name>.eps, in list order. A page that
+    // pageFolder, into epsFolder/<name>.eps, in list order, each as its
+    // line is read (the list is never held whole). A page that
     // fails is reported on standard error and the others are still
     // converted. Returns the number of pages that failed; converted
     // receives the number of EPS files written.
