@@ -648,6 +648,23 @@ int CStdItem::MarkGaiji(size_t offset, size_t len, double lineOffset, int index)
   return n;
 }
 
+std::string CStdItem::LineTextWithBlanks(const CLineComposer& composer, int from, int to,
+                                         std::string_view blank,
+                                         std::vector<std::pair<int, size_t>>* blanks) const {
+  if (m_Gaiji.empty()) return composer.OutputText(m_strValue, from, to);
+  std::string shown;
+  size_t at = static_cast<size_t>(from);
+  for (const GaijiMark& g : m_Gaiji) {
+    if (g.offset < at || g.offset >= static_cast<size_t>(to)) continue;
+    shown += composer.OutputText(m_strValue, static_cast<int>(at), static_cast<int>(g.offset));
+    if (blanks) blanks->emplace_back(g.occurrence, shown.size());
+    shown += blank;
+    at = g.offset + g.len;
+  }
+  shown += composer.OutputText(m_strValue, static_cast<int>(at), to);
+  return shown;
+}
+
 void CStdItem::UnmarkGaijiFrom(size_t offset) {
   while (!m_Gaiji.empty() && m_Gaiji.back().offset >= offset) {
     g_GaijiTbl.DropFrom(m_Gaiji.back().occurrence);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "geometry/cmyk_color.h"
@@ -252,6 +253,13 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   };
   const std::vector<GaijiMark>& GetGaijiMarks() const { return m_Gaiji; }
   void ClearGaijiMarks() { m_Gaiji.clear(); }
+  // The text of the line [from, to) of the value as it is written: each
+  // recorded external character is replaced by blank, and its figure is
+  // placed over it. blanks (when given) receives, for each of them, its
+  // occurrence and the byte offset of its blank in the text returned.
+  std::string LineTextWithBlanks(const CLineComposer& composer, int from, int to,
+                                 std::string_view blank,
+                                 std::vector<std::pair<int, size_t>>* blanks = nullptr) const;
   // Stores the composed text extent.
   void SetComposedSize(const CDblPoint& size) {
     m_ComposedSize = size;
