@@ -355,13 +355,14 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (m_nPieceBreak == kNoBreak || start < m_nPieceLineStart || start >= m_nPieceBreak)
       FindPieceBreak(text, prefix, start);
     knownBreak = m_nPieceBreak;
-  } else if (mode == 1 && !m_strCtrl1.empty()) {
-    // A line cut into pieces at inline style changes ends where the fit,
-    // composing it whole, ended it (a no-break run, kinsoku and the limits
-    // seen over the whole line), found at its first piece.
+  } else if (mode == 1 && (!m_strCtrl1.empty() || g_PrgMode.m_cDqvMainMode)) {
+    // A line cut into pieces at inline style changes or labels ends where
+    // the fit, composing it whole, ended it (a no-break run, kinsoku and
+    // the limits seen over the whole line), found at its first piece.
     if (!laterPiece) {
       m_nPieceBreak = kNoBreak;
-      if (text.find(m_strCtrl1, start) != std::string_view::npos)
+      if ((!m_strCtrl1.empty() && text.find(m_strCtrl1, start) != std::string_view::npos) ||
+          (g_PrgMode.m_cDqvMainMode && text.find(kYen, start) != std::string_view::npos))
         FindPieceBreak(text, prefix, start);
     }
     knownBreak = m_nPieceBreak;
@@ -417,7 +418,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const int userSplit = m_nUserSplit;
   const int userResume = m_nUserResume;
   const bool specStyle = m_bSpecStyle;
-  const bool extras = userSplit >= 0 || specStyle || pieceMode;
+  const bool extras = userSplit >= 0 || specStyle || pieceMode || knownBreak != kNoBreak;
 
   // A line whose break is known (font pieces) ends there and is not
   // tested against the limits. A line with a squeeze limit per gap is
@@ -443,6 +444,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         breakPos = knownBreak;
         consumedLF = m_nPieceBreakLF;
         m_nLFUsed = m_nPieceLFUsed;
+        // A later piece that ends before its first character (the line
+        // ends right after the change that began it): what it opened goes
+        // on at the next line.
+        if (laterPiece && !lineHasChar) m_bEmptyPiece = true;
         break;
       }
       if (userSplit >= 0 && static_cast<int>(i) == userSplit && i > start) {
@@ -491,30 +496,32 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       i += len;
       continue;
     }
-    if (esc == kEscStyle || esc == kEscStyleEnd) {
-      if (m_nMode == 1 && i != start) {
-        // The rest of the line follows as a new piece with its own tags.
-        // A line that has no room across here goes on in the next column
-        // or area whole, as the fit set it, before any piece is written.
-        if (!m_bSplitLine && !forced && !pieceMode) {
-          bool room = m_bPieceLineRoom;
-          if (knownBreak != kNoBreak) {
-            m_dSplitLen = m_dPieceLineLen;
-            m_nSplitChars = m_nPieceLineChars;
-          } else {
-            room = MeasureSplitLine(text, i);
-          }
-          if (!room) {
-            restart();
-            return NoRoomAcross(start, m_dAcrossUsed, entryLen, pos, end);
-          }
-        } else if (!m_bSplitLine) {
-          MeasureSplitLine(text, i);
+    // Output: the rest of the line after an inline style change, or after
+    // a style label of the Dqv main mode, follows as a new piece with its
+    // own tags. A line that has no room across here goes on whole in the
+    // next column or area, as the fit set it, before any piece is written.
+    if (m_nMode == 1 && i != start && esc >= kEscLabel &&
+        (esc >= kEscStyle || (IsStyleLabel(esc - kEscLabel) && m_nCharCnt > 0))) {
+      if (!m_bSplitLine && !forced && !pieceMode) {
+        bool room = m_bPieceLineRoom;
+        if (knownBreak != kNoBreak) {
+          m_dSplitLen = m_dPieceLineLen;
+          m_nSplitChars = m_nPieceLineChars;
+        } else {
+          room = MeasureSplitLine(text, i);
         }
-        m_bSplitLine = m_bPieceNext = true;
-        *pos = *end = static_cast<int>(i);
-        return kPiece;
+        if (!room) {
+          restart();
+          return NoRoomAcross(start, m_dAcrossUsed, entryLen, pos, end);
+        }
+      } else if (!m_bSplitLine) {
+        MeasureSplitLine(text, i);
       }
+      m_bSplitLine = m_bPieceNext = true;
+      *pos = *end = static_cast<int>(i);
+      return kPiece;
+    }
+    if (esc == kEscStyle || esc == kEscStyleEnd) {
       MarkInline(i);
       if (esc == kEscStyle) {
         const size_t c1 = m_strCtrl1.size();
@@ -535,14 +542,6 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (esc >= kEscLabel && esc < kEscStyle) {
       // Inline label of the Dqv main mode.
       const int n = esc - kEscLabel;
-      if (m_nMode == 1 && IsStyleLabel(n) && i != start && m_nCharCnt > 0) {
-        // Output: what follows a style label is a new piece of the line,
-        // written under the label's tags.
-        if (!m_bSplitLine) MeasureSplitLine(text, i);
-        m_bSplitLine = m_bPieceNext = true;
-        *pos = *end = static_cast<int>(i);
-        return kPiece;
-      }
       if (n == 1) {
         // An external character: one character of the current size.
         m_CurLlen += m_dCharAdv;
