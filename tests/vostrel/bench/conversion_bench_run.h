@@ -83,13 +83,18 @@ inline double PeakRssMb() {
 }
 
 // Converts dir/page.utf into dir/page.eps once per iteration, with macro
-// files of one line each (the body is measured, not the prolog) and the
-// folder as program and pitch folder; removes the folder afterwards.
+// files of one line each (the body is measured, not the prolog), a font
+// table of one line unless the benchmark wrote its own, and the folder as
+// program and pitch folder; removes the folder afterwards.
 inline void ConvertInScratch(benchmark::State& state, const fs::path& dir) {
     const fs::path page = dir / "page.utf";
     const auto bytes = static_cast<std::int64_t>(fs::file_size(page));
     for (const char* name : {"EPSMACRO.DAT", "EPSMCR2.DAT", "EPSMCR3.DAT", "EPSMCR4.DAT"})
         std::ofstream(dir / name, std::ios::binary) << "%%" << name << "\r\n";
+    // A font table, as every installation has one (a missing one fails the
+    // call).
+    if (!fs::exists(dir / "EPSFONT.TBL"))
+        std::ofstream(dir / "EPSFONT.TBL", std::ios::binary) << "Mincho:_Ryumin-Light-90msp-RKSJ-H,MINCHO\r\n";
     const std::string folder = dir.string() + "/";
     const ConverterEntries& entries = ConverterEntries::Get();
     if (!entries.midToEps || !entries.setFilePath || !entries.setHomePath) {
