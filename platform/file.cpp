@@ -99,9 +99,14 @@ bool File::CreateUnique(const std::string& nativeFolder, std::string_view stem) 
 }
 
 bool File::OpenNative(int sysFlags) {
+    // A file opened only to be read is an input, and inputs are regular
+    // files: a pipe would block the opening until some writer comes, a
+    // device give data without end. Opened without blocking, so that such a
+    // name is refused at once.
+    const bool input = (sysFlags & O_ACCMODE) == O_RDONLY && !(sysFlags & O_CREAT);
     int fd;
     do {
-        fd = ::open(m_nativePath.c_str(), sysFlags, 0666);
+        fd = ::open(m_nativePath.c_str(), sysFlags | (input ? O_NONBLOCK : 0), 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         m_lastError = errno;
@@ -110,11 +115,13 @@ bool File::OpenNative(int sysFlags) {
     // A folder opens on Linux but not on Windows, and reading it would fail
     // later with an exception; refuse it here as an open failure.
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if ((known && S_ISDIR(st.st_mode)) || (input && (!known || !S_ISREG(st.st_mode)))) {
         ::close(fd);
-        m_lastError = EISDIR;
+        m_lastError = known && S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return false;
     }
+    if (input) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     return true;
 }

@@ -57,7 +57,9 @@ public:
     // exist as written is matched without regard to letter case
     // (MatchExistingPath). With kModeCreate the file takes the name as
     // written; only missing folders are matched (ResolveNewFilePath).
-    // Folders cannot be opened. A file still open is closed first.
+    // Folders cannot be opened, and a file opened for reading only must be a
+    // regular file (a pipe, a device or a socket is refused at once, never
+    // waited for). A file still open is closed first.
     bool Open(std::string_view ansiName, unsigned flags);
 
     // Creates and opens for writing a new file in nativeFolder (a Linux

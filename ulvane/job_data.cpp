@@ -49,7 +49,7 @@ int ReadJobDataList(CBufFileVusk& data, CDataAray& pattern, const std::string& h
     JobLine split;
     for (int k = 0; k < pattern.m_nDataNum; ++k) {
         try {
-            if (data.ReadLine(line) != 0) break;
+            if (data.ReadLineWithin(line, CBufFileVusk::kPageLineBound) != 0) break;
         } catch (const platform::FileException&) {
             break;
         }

@@ -129,7 +129,7 @@ int ConvertSheet(const JobArgs& args, const std::string& sheetPath, int rotation
 int OpenDataFile(CBufFileVusk& data, const char* path, std::string& first) {
     if (!data.OpenRead(path ? path : "")) return kJobOpenError;
     try {
-        if (data.ReadLine(first) != 0) return kJobNoFirstLine;
+        if (data.ReadLineWithin(first, CBufFileVusk::kPageLineBound) != 0) return kJobNoFirstLine;
         SkipByteOrderMark(first);
     } catch (const platform::FileException&) {
         return kJobNoFirstLine;
@@ -184,7 +184,7 @@ int SplitSides(CBufFileVusk& data, const std::string& front, const std::string& 
     bool backSide = false;
     int written = 0;
     try {
-        while (data.ReadLine(line) == 0) {
+        while (data.ReadLineWithin(line, CBufFileVusk::kPageLineBound) == 0) {
             if (EqualsNoCase(line, "PAGEGAE")) {
                 backSide = true;
                 continue;

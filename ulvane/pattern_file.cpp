@@ -132,7 +132,7 @@ int ReadPatternFile(CInfoLists& lists, const std::string& home) {
     int result = 0;
     bool firstLine = true;
     try {
-        while (file.ReadLine(line) == 0) {
+        while (file.ReadLineWithin(line, CBufFileVusk::kSettingsLineBound) == 0) {
             if (firstLine) SkipByteOrderMark(line);
             firstLine = false;
             TrimComment(line);

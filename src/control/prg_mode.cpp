@@ -347,18 +347,18 @@ int CdbPrgMode::RenameOutFile(std::string& pageName)
     return 0;
 }
 
-int CdbPrgMode::SearchPhFile(const char* dir, const char* name, std::string& path)
+int CdbPrgMode::SearchPhFile(const char* dir, const char* name, std::string& path, bool inside)
 {
     std::string folder = dir ? dir : "";
     std::string file = name ? name : "";
     path = folder + file;
-    if (ChkFileOpen(path.c_str()) == 0) return 0;
+    if (inside && ChkFileOpen(path.c_str()) == 0) return 0;
     if (!m_pPhSubDir) return -1;
     for (int n = 0;; ++n) {
         const std::string* sub = m_pPhSubDir->SearchVal(std::to_string(n));
         if (!sub) return -1;
         path = folder + *sub + "\\" + file;
-        if (ChkFileOpen(path.c_str()) == 0) return 0;
+        if (inside && ChkFileOpen(path.c_str()) == 0) return 0;
     }
 }
 

@@ -74,8 +74,10 @@ public:
     // (reported) when there is no usable name.
     int RenameOutFile(std::string& pageName);
     // 0 and the path of the first photo file that can be opened: dir + name,
-    // else dir + each PHSUBDIR folder + '\' + name; -1 when none.
-    int SearchPhFile(const char* dir, const char* name, std::string& path);
+    // else dir + each PHSUBDIR folder + '\' + name; -1 when none. A name
+    // that would leave those folders (inside false) is found nowhere; path
+    // is then formed as for a missing file.
+    int SearchPhFile(const char* dir, const char* name, std::string& path, bool inside = true);
     // "MC" into base when option bit 0x40 is set.
     void GetEpsAlign(char base[2]) const;
     // Stores value for the DqvVuskMain name equal to name; 1 when listed.

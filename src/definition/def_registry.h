@@ -60,6 +60,15 @@ class CatDefTemp : public TempBase {
   // resolved, outermost first: a target that is already on the path would
   // resolve copies of itself without end.
   std::vector<std::string>& SwitchPath() { return m_SwitchPath; }
+  // Names of the block items whose patterns are being resolved, outermost
+  // first: a block item that is on the path already would hold copies of
+  // itself without end.
+  std::vector<std::string>& BlockPath() { return m_BlockPath; }
+  // Block items nested in block items hold copies of copies: a few levels
+  // of a block item that holds the next one many times make copies by the
+  // million. Counts one nested copy; false past kMaxNestedBlockItems.
+  static constexpr int kMaxNestedBlockItems = 10000;
+  bool CountNestedBlockItem() { return ++m_nNestedBlockItems <= kMaxNestedBlockItems; }
 
  private:
   // Registers obj; its index, or -1 (reported) when the registry is full.
@@ -73,6 +82,8 @@ class CatDefTemp : public TempBase {
   std::vector<bool> m_Taken;
   std::size_t m_nKeisenCursor = 0;
   std::vector<std::string> m_SwitchPath;
+  std::vector<std::string> m_BlockPath;
+  int m_nNestedBlockItems = 0;
 };
 
 // The item factory: the item class the TYPE tokens choose, named name.

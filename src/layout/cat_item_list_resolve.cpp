@@ -1,5 +1,7 @@
 // Resolving the entries of a pattern to their item objects.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "recdata/dblink.h"
 #include "definition/def_base.h"
@@ -20,6 +22,15 @@ int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink*
   // entries) names no template: the registry is asked for none and reports
   // nothing; the list's own report below says what is missing.
   const char* sought = IsEmptyEntry() ? nullptr : templateName.c_str();
+  // A block item that holds itself, directly or through other block items:
+  // each copy would resolve a pattern holding another copy, without end.
+  if (sought && registry) {
+    const std::vector<std::string>& path = registry->BlockPath();
+    if (std::find(path.begin(), path.end(), templateName) != path.end()) {
+      return PointerSetError(path.back().c_str(), AnsiText("循環するブロック項目").c_str(),
+                             templateName.c_str());
+    }
+  }
   CdbDefBase* item = registry ? registry->SearchItemPtr(sought) : nullptr;
   if (!item) {
     // The registry has logged its own report of the missing template.
@@ -31,8 +42,15 @@ int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink*
 
   CPatternItemOps* ops = PatternOps(item);
   if (item->IsBlockItem()) {
+    std::vector<std::string>& path = registry->BlockPath();
+    if (!path.empty() && !registry->CountNestedBlockItem()) {
+      return PointerSetError(path.back().c_str(), AnsiText("入れ子が多すぎるブロック項目").c_str(),
+                             templateName.c_str());
+    }
     if (ops) {
+      path.push_back(templateName);
       const int r = ops->SetPtrnDefPtr(registry, link);
+      path.pop_back();
       if (r != 0) return r;
     }
   } else if (!item->IsFixedItem() && link && link->ChkItemName(m_pszDbName.c_str()) == -1) {

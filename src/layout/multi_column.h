@@ -4,8 +4,8 @@
 // which extents, so that the output pass of a record finds the geometry of
 // its fitting pass.
 //
-// A text area shares its setting with the items that take the area over by
-// reference (std::shared_ptr); a copy of an area gets a setting of its own.
+// Each text area and each item that takes a text area over has a setting of
+// its own, so that each goes through the columns for itself.
 #pragma once
 
 #include <vector>
@@ -31,6 +31,9 @@ class CMultiColumn {
   // the first column's offset and no column entry matches any item; keep 1
   // (the output pass): the entries of the fitting pass stay.
   void Reset(int keep);
+  // Back to the first column, the fresh mark and the table kept: a record
+  // composed again goes through the columns from the first.
+  void Rewind() { m_nCurrent = 0; }
   // The size available to item in the current column: reduced by the first
   // column's offset at a fresh start, else the box size recorded for item
   // in this column, else size as it is.

@@ -80,6 +80,22 @@ public:
     // of a longer line is read past without being kept, and *cut tells that
     // it was. A line without an end thus never grows memory.
     int ReadLineBounded(std::string& line, std::size_t maxStore, bool* cut);
+    // The same for readers whose real lines are all far shorter than bound:
+    // a line longer than bound is read past and given as an empty line, so
+    // that a file without line ends never grows memory, and no line is cut
+    // into something it did not say.
+    int ReadLineWithin(std::string& line, std::size_t bound) {
+        bool cut = false;
+        const int r = ReadLineBounded(line, bound, &cut);
+        if (cut) line.clear();
+        return r;
+    }
+    // Bounds of ReadLineWithin: the lines of settings and placed figures
+    // (kinsoku and jidori settings, EPS and DXF files, the job driver's
+    // pattern file), and the lines of page files and record texts, which
+    // the record data of the engine bounds at 16 MB.
+    static constexpr std::size_t kSettingsLineBound = 1u << 20;
+    static constexpr std::size_t kPageLineBound = 16u << 20;
     // The same as ReadLine without a copy: line views the line in the read
     // buffer when it lies whole there, else in a string of this object. The
     // view is valid until the next read, seek, open or close.

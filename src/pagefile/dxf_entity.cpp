@@ -196,8 +196,8 @@ int ConvDxfPairs(CBufFileVusk& file, CDxfEntity& dxf, COutFileVusk* out) {
   std::string value;
   try {
     for (;;) {
-      int r = file.ReadLine(codeLine);
-      if (r == 0) r = file.ReadLine(value);
+      int r = file.ReadLineWithin(codeLine, CBufFileVusk::kSettingsLineBound);
+      if (r == 0) r = file.ReadLineWithin(value, CBufFileVusk::kSettingsLineBound);
       if (r != 0) return r;
       const int code = StrToInt(codeLine);
       dxf.SetGroup(code, value);

@@ -76,8 +76,8 @@ class CDxfEntity {
 
 // Reads the pairs of an open DXF file into dxf and writes its entities into
 // out: a group-code line (leading blanks skipped, an integer) and a value
-// line per pair; after a pair with code 0, 2 or 9 the collected entity is
-// written. Ends at the end of the file (2), at the drawing's EOF (2), or at
+// line per pair (a line longer than 1 MB is read past and counts as an empty
+// one); after a pair with code 0, 2 or 9 the collected entity is written. Ends at the end of the file (2), at the drawing's EOF (2), or at
 // any other non-zero answer of the writer, which is returned; a read error
 // of the file gives -1. The caller opens and closes the file.
 int ConvDxfPairs(CBufFileVusk& file, CDxfEntity& dxf, COutFileVusk* out);

@@ -125,10 +125,10 @@ int CEpsFileVusk::OpenEps(const char* path) {
 }
 
 int CEpsFileVusk::ReadEpsLine(std::string& line) {
-  if (m_nSectionEnd < 0) return ReadLine(line);
+  if (m_nSectionEnd < 0) return ReadLineWithin(line, kSettingsLineBound);
   const int64_t start = GetPos();
   if (start >= m_nSectionEnd) return 2;
-  int r = ReadLine(line);
+  int r = ReadLineWithin(line, kSettingsLineBound);
   if (r != 0) return r;
   if (start + static_cast<int64_t>(line.size()) > m_nSectionEnd)
     line.resize(static_cast<std::size_t>(m_nSectionEnd - start));

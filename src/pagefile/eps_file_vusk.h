@@ -62,7 +62,8 @@ class CEpsFileVusk : public CBufFileVusk {
   // Starts the per-file state afresh.
   int OpenEps(const char* path);
   // The next line of the PostScript (without its line end): 0, or 2 at the
-  // end of the PostScript.
+  // end of the PostScript. A line longer than any line of art (1 MB, as
+  // a file without line ends has) is read past and given as empty.
   int ReadEpsLine(std::string& line);
 
   // Handles one line; answers one of the kEps codes. out may be null only

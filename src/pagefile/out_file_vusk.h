@@ -140,7 +140,8 @@ class COutFileVusk : public CBufFileVusk {
   // next copy, 1 closes it, 2 closes it and drops its page-size tags, 3
   // closes it and makes target state its main text and line tags again.
   // flag 0: with odd/even page offsets the reader takes target's offset.
-  // 0, or -1 when the file cannot be read.
+  // 0, or -1 when the file cannot be read. A line longer than any page
+  // line (16 MB) is read past, not copied.
   int InsFile(COutFileVusk* target, const CDblPoint* offset, const char* file, int type, int flag);
   // The size of the first "<HD PSIZE=w,h>" tag of file (w and h untouched
   // when there is none); 0, or -1 when the file cannot be read.

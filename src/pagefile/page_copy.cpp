@@ -73,7 +73,7 @@ int COutFileVusk::ReadPSize(const char* file, double* w, double* h) {
   CopiedLine parsed;
   int result = 0;
   try {
-    while (ReadLine(line) == 0) {
+    while (ReadLineWithin(line, kPageLineBound) == 0) {
       if (!line.starts_with("<HD PSIZE=")) continue;
       pagecopy::ReadCopiedLine(line, kind, parsed);
       if (w) *w = parsed.w;
@@ -136,7 +136,7 @@ int COutFileVusk::CopyLines(COutFileVusk* target, const CDblPoint& offset, int t
   std::string line;
   std::string out;
   CopiedLine parsed;
-  while (ReadLine(line) == 0) {
+  while (ReadLineWithin(line, kPageLineBound) == 0) {
     if (line.empty()) continue;
     pagecopy::ReadCopiedLine(line, m_Copy.m_nKind, parsed);
     if (parsed.result == CopiedLine::kPageSize) {

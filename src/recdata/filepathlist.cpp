@@ -37,7 +37,9 @@ int CFilePathList::SearchFile(std::string_view name, std::string_view ext) {
   for (std::size_t i = 0; i < count; ++i) {
     // An empty folder is the current folder: the name stands alone.
     std::string path = (i < m_Folders.size() ? m_Folders[i] : std::string()) + file;
-    if (platform::Access(path, 0) == 0) {
+    // Only a regular file is a placed file: a pipe, a device or a folder
+    // of that name is passed over as a missing file is.
+    if (platform::RegularFileExists(path)) {
       m_nFound = i;
       m_strFoundFile = std::move(path);
       return 0;

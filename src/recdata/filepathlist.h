@@ -25,9 +25,9 @@ class CFilePathList {
 
   // Looks for name (its extension replaced by ext when ext is not empty)
   // in each folder: the folder text and the file name are joined as they
-  // stand (folders carry their trailing separator). 0 when found (the
-  // folder is then GetFoundPath), -1 when not. An empty list looks in the
-  // current folder.
+  // stand (folders carry their trailing separator). 0 when a regular file
+  // is found (the folder is then GetFoundPath), -1 when not. An empty list
+  // looks in the current folder.
   int SearchFile(std::string_view name, std::string_view ext);
 
   // The folder of the last successful search; null after a failed one.

@@ -106,9 +106,9 @@ TEST_F(OwnPages, ConvertedFigureAfterATextKeepsItsWhiteBackground) {
     WriteFile(Path("art.eps"), kArt);
     const std::string items = std::string(kHeading) +
                               "<ITEMDEF\nNAME=F_FIG\nTYPE=CAD,EPS\nSIZE=60,30\nBOXMODE=4\nXPOS=2,L,P,L\n"
-                              "YPOS=-40,T,P,T\n>\n";
+                              "YPOS=-40,T,P,T\nFILEPATH=" + m_dir.string() + "/\n>\n";
     const JobRun run = Run(Definition("", items, "ITEMSET=A,T_HEAD\nITEMSET=B,F_FIG\n"),
-                           "BODY,見出し," + Path("art.eps").string() + "\n");
+                           "BODY,見出し,art.eps\n");
     const std::string page = ReadFile(run.PageFile(run.pages[0]));
     // The background is the page file's first polygon, filled without a
     // colour tag before it: white is the start value.
@@ -129,9 +129,10 @@ TEST_F(OwnPages, MaskedFigureFrameLeavesWhatFollowsDrawn) {
     WriteFile(Path("mask.utf"), "<HD PSIZE=60,30>\r\nPL C\r\n0,0\r\n60,0\r\n60,30\r\n0,30\r\nPLEND\r\n");
     const std::string items = std::string(kHeading) +
                               "<ITEMDEF\nNAME=F_FIG\nTYPE=CAD,EPS\nSIZE=60,30\nBOXMODE=1\nMASK=" +
-                              Path("mask.utf").string() + ",BL,0,0\nXPOS=2,L,P,L\nYPOS=-40,T,P,T\n>\n";
+                              Path("mask.utf").string() + ",BL,0,0\nXPOS=2,L,P,L\nYPOS=-40,T,P,T\nFILEPATH=" +
+                              m_dir.string() + "/\n>\n";
     const JobRun run = Run(Definition("EPSCNVT=16\n", items, "ITEMSET=B,F_FIG\nITEMSET=A,T_HEAD\n"),
-                           "BODY,見出し," + Path("art.eps").string() + "\n");
+                           "BODY,見出し,art.eps\n");
     const std::string page = ReadFile(run.PageFile(run.pages[0]));
     ASSERT_NE(std::string::npos, page.find("MS\r\n")) << page;
     ASSERT_NE(std::string::npos, page.find("MEND\r\n")) << page;

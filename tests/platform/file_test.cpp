@@ -1,6 +1,8 @@
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "scratch_folder.h"
+#include "support/alarm_guard.h"
 
 namespace {
 
@@ -73,6 +76,33 @@ TEST(PlatformFile, FailuresOfOpenAreResultsAndOfWriteAreExceptions) {
         EXPECT_EQ(e.OsError(), ENOSPC);
         EXPECT_EQ(e.FileName(), "/dev/full");
     }
+}
+
+// A file opened only to be read is an input and must be a regular file: a
+// pipe (which would block the opening), a device or a socket is refused at
+// once. Opened for writing, they are taken (a device as a write target).
+TEST(PlatformFile, InputsAreRegularFilesOnly) {
+    ScratchFolder dir;
+    AlarmGuard alarm(20);
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = dir / "zero";
+    const bool madeDevice = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+    File file;
+    for (const std::string& name : {pipe, device}) {
+        if (name == device && !madeDevice) continue;  // not allowed to make device nodes here
+        EXPECT_FALSE(file.Open(name, File::kModeRead | File::kTypeBinary)) << name;
+        EXPECT_EQ(file.LastError(), EINVAL) << name;
+        EXPECT_FALSE(file.IsOpen());
+    }
+    if (madeDevice) {
+        ASSERT_TRUE(file.Open(device, File::kModeWrite));
+        file.Write("x", 1);
+        file.Close();
+    }
+    WriteBytes(dir / "plain.txt", "text");
+    ASSERT_TRUE(file.Open(dir / "plain.txt", File::kModeRead));
+    EXPECT_EQ(ReadAll(file), "text");
 }
 
 // A copy starts at both files' positions, moves both on, stops at the count

@@ -1,8 +1,12 @@
 // Jobs through the exported entries, with a fake engine and a fake
 // converter: one- and two-sided print and EPS jobs, the control file, the
 // change rows, the results of failures and the job log.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "info_lists.h"
 #include "job_log.h"
+#include "support/alarm_guard.h"
 #include "ulvane.h"
 #include "ulvane_test_env.h"
 
@@ -329,4 +333,59 @@ TEST_F(Job, MainProcessIsOnePass) {
     EXPECT_EQ(1u, TheFakes().runs.size());
 }
 
+// A job data file or a pattern file that is not a regular file (a pipe
+// would block the job at its opening, a device give lines without end) is
+// refused at once as a missing one is: -1 for the job data, -6 and the
+// message box for the pattern file.
+TEST_F(Job, NamesThatAreNotRegularFilesAreRefusedAsMissing) {
+    AlarmGuard alarm(20);
+    const fs::path pattern = m_dir / "pattern" / "menptrn.dat";
+    const std::string saved = ReadFile(pattern);
+    for (const std::string kind : {"missing", "fifo", "folder", "device"}) {
+        SCOPED_TRACE(kind);
+        auto make = [&](const fs::path& p) {
+            fs::remove(p);
+            if (kind == "fifo") return ::mkfifo(p.c_str(), 0600) == 0;
+            if (kind == "folder") return fs::create_directory(p);
+            if (kind == "device") return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+            return true;
+        };
+        if (!make(Path("job.txt"))) {
+            ASSERT_EQ(kind, "device");
+            continue;  // not allowed to make device nodes here
+        }
+        EXPECT_EQ(-1, UlvaneVusk(Path("job.txt").c_str(), 1, m_hdc, Home().c_str(), "", "", ""));
+        fs::remove_all(Path("job.txt"));
+
+        Messages().clear();
+        ASSERT_TRUE(make(pattern));
+        EXPECT_EQ(-6, Run("P2|S2\r\nD.def|A01|a\r\n", 1));
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ(Home() + "pattern\\menptrn.dat", Messages()[0].text);
+        EXPECT_EQ("面付けデータオープンエラー", Messages()[0].caption);
+        fs::remove_all(pattern);
+        WriteFile(pattern, saved);
+    }
+    EXPECT_TRUE(TheFakes().runs.empty());
+}
+
+// A line of the job data longer than any record the engine reads (16 MB)
+// is not held: its page is refused as a line without a page name is; the
+// next line is read as usual. A line of the pattern file longer than any
+// setting (1 MB) is passed over as a whole.
+TEST_F(Job, OverlongLinesAreNotHeld) {
+    const std::string overlong = "D.def|A01|" + std::string(16 * 1024 * 1024, 'x');
+    ASSERT_EQ(0, Run("P2|S2\r\n" + overlong + "\r\nD.def|A02|b\r\n", 1));
+    ASSERT_EQ(1u, TheFakes().runs.size());
+    EXPECT_EQ("A02|b", TheFakes().runs[0].controlText);
+    EXPECT_EQ((std::vector<std::string>{"MakeMidFile", Cp932("テキストが不正です"), Cp932("定義名なし"),
+                                        Home() + "UTF\\A02.utf", "D.def", Cp932("ファイルサイズ=") + "30"}),
+              LogLines());
+
+    // NAME=P2 followed by blanks past the bound: the pattern has no name.
+    std::string pattern = kPattern;
+    pattern.replace(pattern.find("NAME=P2\r\n"), 9, "NAME=P2" + std::string(1024 * 1024, ' ') + "\r\n");
+    WriteFile(m_dir / "pattern" / "menptrn.dat", pattern);
+    EXPECT_EQ(-3, Run("P2|S2\r\nD.def|A01|a\r\n", 1));
+}
 }  // namespace

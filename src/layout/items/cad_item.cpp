@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "recdata/filepathlist.h"
 #include "util/number_util.h"
+#include "util/path_util.h"
 
 // The definition side of the placed-figure item, the file search, the fit
 // and the output. The EPS and DXF placement is in cad_item_figure.cpp.
@@ -177,7 +178,11 @@ int CCadItem::HasValue() { return m_strName.empty() || m_strName == " " ? 1 : 0;
 
 int CCadItem::FindFigureFile(const std::string& name, const char* ext) {
   if (!m_pPaths) m_pPaths = std::make_unique<CFilePathList>();
-  if (m_pPaths->SearchFile(AnsiName(name), ext ? ext : "") != 0) {
+  // A name from the record is looked for below the search folders only: an
+  // absolute name, or one that climbs out with "..", is not found there.
+  // A name the definition writes (FNAME) is taken as it stands.
+  const bool leaves = !(m_nCadFlags & kFixedName) && !IsNameInsideFolder(name);
+  if (leaves || m_pPaths->SearchFile(AnsiName(name), ext ? ext : "") != 0) {
     m_strFound.clear();
     return -1;
   }

@@ -88,8 +88,9 @@ class CCadItem : public CdbRelArea {
 
  private:
   // Looks name (with ext in place of its extension when ext is given) up
-  // in the search folders or the current folder: 0 when found, the path
-  // then in m_strFound.
+  // in the search folders or the current folder: 0 when a regular file is
+  // found, the path then in m_strFound. A name from the record that would
+  // leave the folders (absolute, "..") is never found.
   int FindFigureFile(const std::string& name, const char* ext);
   int EpsFile(CDblPoint* size, CDblPoint* pos, int mode);
   int DxfFile(const CDblPoint& size, const CDblPoint& pos);

@@ -5,6 +5,7 @@
 #include "definition/def_parser.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/codepage.h"
+#include "util/path_util.h"
 
 namespace {
 
@@ -63,10 +64,14 @@ std::string CPartsItem::PartPath(const std::string& name) const {
   return AnsiName(m_strFolder + name);
 }
 
+bool CPartsItem::LeavesFolder(const std::string& name) const {
+  return NamedByRecord() && !IsNameInsideFolder(name);
+}
+
 int CPartsItem::CheckFit(double* /*size*/, int* /*lines*/) {
   const int free = GetFreeXY();
   const std::string* file = PartFile();
-  if (free == 0 || !file) return 0;
+  if (free == 0 || !file || LeavesFolder(*file)) return 0;
   // A part without a page-size header leaves the box the size it has.
   CDblPoint size = m_CurRect.size;
   COutFileVusk reader(1024);
@@ -89,7 +94,7 @@ int CPartsItem::OutputPart(const std::string& name) {
   const std::string path = PartPath(name);
   // Type 3: the page states its own text and line tags again after the
   // part, whose tags have changed them.
-  if (reader.InsFile(&g_OutFile, &at, path.c_str(), 3, 1) != 0)
+  if (LeavesFolder(name) || reader.InsFile(&g_OutFile, &at, path.c_str(), 3, 1) != 0)
     return FileNotFoundError("UTF", path.c_str(), 200, 1);
   return 0;
 }

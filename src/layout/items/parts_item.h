@@ -29,6 +29,12 @@ class CPartsItem : public CdbRelArea {
  protected:
   // The part file this record prints, or null when it prints none.
   virtual const std::string* PartFile();
+  // Whether the part file is named by the record: such a name must stay
+  // below the item's folder (FILEPATH, else the current folder), and one
+  // that leaves it is answered as a missing file. A name written in the
+  // definition is taken as it stands.
+  virtual bool NamedByRecord() const { return true; }
+  bool LeavesFolder(const std::string& name) const;
   // Copies name into the page at the item's position (INSPOS applied).
   int OutputPart(const std::string& name);
   // The ANSI path of a part file: the folder joined with the name.
@@ -54,6 +60,7 @@ class CFixedPartsItem : public CPartsItem {
 
  protected:
   const std::string* PartFile() override;
+  bool NamedByRecord() const override { return false; }
 
  private:
   std::string m_strFixed;  // FNAME

@@ -6,6 +6,7 @@
 #include "definition/def_parser.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/codepage.h"
+#include "util/path_util.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ int CPhotoItem::SetValue(const char* value) {
 
 int CPhotoItem::OutputItem() {
   std::string path;
-  if (g_PrgMode.SearchPhFile(AnsiName(m_strFolder).c_str(), AnsiName(m_strFile).c_str(), path) != 0)
+  // The record names a photo below the photo folders: an absolute name, or
+  // one that climbs out with "..", is reported as a missing photo.
+  const bool inside = IsNameInsideFolder(m_strFile);
+  if (g_PrgMode.SearchPhFile(AnsiName(m_strFolder).c_str(), AnsiName(m_strFile).c_str(), path, inside) != 0)
     return FileNotFoundError(AnsiName(m_strPhotoType).c_str(), path.c_str(), 200, 2);
   const std::string text = platform::AnsiToUtf8Lenient(path);
   // The photo line names the point it gives: the box's lower-left corner

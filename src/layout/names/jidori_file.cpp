@@ -179,7 +179,7 @@ int CJidoriTable::ReadJidoriFile(const std::string& name) {
   Reader reader(*this);
   std::string line;
   try {
-    while (file.ReadLine(line) == 0) reader.Line(line);
+    while (file.ReadLineWithin(line, CBufFileVusk::kSettingsLineBound) == 0) reader.Line(line);
   } catch (const platform::FileException&) {
     // A read error ends the settings where they stand.
   }

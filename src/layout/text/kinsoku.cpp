@@ -56,7 +56,8 @@ int CKinsoku::ReadFile() {
   std::string key;
   std::string value;
   try {
-    for (bool first = true; file.ReadLine(line) == 0; first = false) {
+    for (bool first = true; file.ReadLineWithin(line, CBufFileVusk::kSettingsLineBound) == 0;
+         first = false) {
       // Editors may save the file with a UTF-8 byte-order mark; it belongs
       // to no key.
       if (first && line.compare(0, kBom.size(), kBom) == 0) line.erase(0, kBom.size());

@@ -58,19 +58,31 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   const double sizeN = style.GetScriptSize(2);
   SetPitchRate(sizeJ, sizeE, sizeN);
   m_strFont = style.GetFontJ();
+  m_strFontE = style.GetFontE();
+  m_nLabelState = 0;
   m_cCondense = style.GetHenkeiKind();
   m_dCondRate = style.GetCurRate();
   m_dSize = sizeJ;
   m_dCharAdv = m_dCharAcross = m_dSize;
-  m_cDir = style.GetDir() == 'T' ? 'T' : 'Y';
+  m_cDir = m_cRunDir = style.GetDir() == 'T' ? 'T' : 'Y';
   const bool tate = m_cDir == 'T';
   m_flgDiffFont = DiffFonts(sizeJ, sizeE, sizeN);
 
   m_pMcol = m_pItem->GetMcol();
-  if (m_pMcol) m_pMcol->AdjustSize(m_pItem, &usable);
+  // Columns: every composition goes through them from the first. The
+  // first column of a record may be smaller by its offset: the fit records
+  // the room it had, the output finds it there.
+  const CDblPoint whole = usable;
+  if (m_pMcol) {
+    m_pMcol->Rewind();
+    m_pMcol->AdjustSize(m_pItem, &usable);
+    if (mode == 0) m_pMcol->Record(m_pItem, CDblPoint(), usable);
+  }
+  m_ColReduce.SetXY(std::max(0.0, whole.x - usable.x), std::max(0.0, whole.y - usable.y));
+  m_dColAcross = tate ? whole.x : whole.y;
   double fixedLen = 0.0;
   if (m_pMcol && m_pMcol->GetCount() > 1) {
-    fixedLen = m_pMcol->GetColumnWidth();
+    fixedLen = m_pMcol->GetColumnWidth() - (tate ? m_ColReduce.y : m_ColReduce.x);
   } else if (style.HasFixedLen()) {
     fixedLen = style.GetFixedLen();
   }
@@ -83,6 +95,8 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_Llimit = fixedLen != 0.0 ? fixedLen : along;
   m_dAcrossLimit = across;
   GroupSetup();
+  m_bTumeLimited = !m_bGroup && style.HasFixedLen() && style.GetTumeLimit() &&
+                   m_Llimit == style.GetFixedLen();
 
   m_dTolerance = (m_pItem->GetFlags() & CStdItem::kTumeOff) ? 0.01 : m_dCharAdv / 2;
   if (const int kind = m_pItem->GetTumeKind(m_cDir)) style.SetTumeKind(static_cast<char>(kind));
@@ -133,12 +147,14 @@ void CLineComposer::SetArea(const CDblPoint& size) {
   m_CurLlen = m_dStartLen = 0.0;
   m_dAcrossUsed = 0.0;
   m_dColOfs = 0.0;
+  // Each area counts its own lines.
+  m_CurLno = 1;
 }
 
 void CLineComposer::AdjustCondense() {
   m_dCharAdv = m_dCharAcross = m_dSize;
   if (m_cCondense == 0 || m_dCondRate == 1.0) return;
-  const bool tate = m_cDir == 'T';
+  const bool tate = m_cRunDir == 'T';
   const bool alongIsH = tate;  // vertical: 'H' narrows along; horizontal: 'C'
   if ((m_cCondense == 'H') == alongIsH)
     m_dCharAdv = m_dSize * m_dCondRate;
@@ -177,39 +193,48 @@ int CLineComposer::Escape(std::string_view text, size_t i, size_t* len, bool inS
     std::string arg;
     size_t labelLen = 0;
     const int n = SearchStyleLabel(text.substr(i + kYen.size()), arg, labelLen);
-    if (n > 0) {
+    if (n >= 0) {
       *len = kYen.size() + labelLen;
-      return 100 + n;
+      return kEscLabel + n;
     }
   }
   return kEscNone;
 }
 
 void CLineComposer::AppendTag(char letter, bool after) {
-  std::string& out = after ? m_strTagOn : m_strTagOff;
+  AppendTagTo(after ? m_strTagOn : m_strTagOff, letter);
+}
+
+void CLineComposer::AppendTagTo(std::string& out, char letter) const {
+  AppendStateTag(out, letter,
+                 {m_strFont, m_strFontE, m_dSize, m_cCondense, m_dCondRate, m_cRunDir});
+}
+
+void CLineComposer::AppendStateTag(std::string& out, char letter, const TagState& state) {
   char buf[64];
   switch (letter) {
     case 'C':
     case 'H':
-      if (m_cCondense != 0 && m_dCondRate != 1.0) {
+      if (state.condense != 0 && state.rate != 1.0) {
         out += "<TA CH=";
-        out += m_cCondense;
-        out += ",R=" + DblToStr(m_dCondRate, 2) + ">\r\n";
+        out += state.condense;
+        out += ",R=" + DblToStr(state.rate, 2) + ">\r\n";
       } else {
         out += "<TA CH=0>\r\n";
       }
       break;
-    case 'F': out += "<TA F=" + m_strFont + ">\r\n"; break;
+    case 'F': out += "<TA F=" + state.font + ">\r\n"; break;
+    case 'E': out += "<TA F_E=" + (state.fontE.empty() ? std::string("0") : state.fontE) + ">\r\n"; break;
     case 'M':
     case 'P':
     case 'Q':
-      std::snprintf(buf, sizeof buf, "<TA SZ=%.2f>\r\n", m_dSize);
+      std::snprintf(buf, sizeof buf, "<TA SZ=%.2f>\r\n", state.size);
       out += buf;
       break;
     case 'T':
     case 'Y':
       out += "<TA K=";
-      out += m_cDir;
+      out += state.dir;
       out += ">\r\n";
       break;
     default: break;
@@ -219,6 +244,7 @@ void CLineComposer::AppendTag(char letter, bool after) {
 void CLineComposer::ApplyStyleCommands(std::string_view cmds) {
   m_strTagOn.clear();
   m_strTagOff.clear();
+  m_bCrossStarted = false;
   size_t i = 0;
   while (i < cmds.size()) {
     const char letter = cmds[i++];
@@ -256,7 +282,7 @@ void CLineComposer::ApplyStyleCommands(std::string_view cmds) {
       case 'T':
       case 'Y':
         AppendTag(letter, false);
-        m_cDir = letter;
+        m_cRunDir = letter;
         m_nStyleState |= 0x8;
         AppendTag(letter, true);
         break;
@@ -268,13 +294,14 @@ void CLineComposer::ApplyStyleCommands(std::string_view cmds) {
 
 void CLineComposer::RestoreStyle() {
   const CdbTxtStyle& style = *m_pStyle;
+  m_bCrossStarted = false;
   if (m_nStyleState & 0x1) m_strFont = style.GetFontJ();
   if (m_nStyleState & 0x2) m_dSize = style.GetCurSize();
   if (m_nStyleState & 0x4) {
     m_cCondense = style.GetHenkeiKind();
     m_dCondRate = style.GetCurRate();
   }
-  if (m_nStyleState & 0x8) m_cDir = style.GetDir() == 'T' ? 'T' : 'Y';
+  if (m_nStyleState & 0x8) m_cRunDir = m_cDir;
   AdjustCondense();
   m_nStyleState = m_nMode == 1 ? 0x2000 : 0;
 }
@@ -295,6 +322,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   m_bEmptyPiece = false;
   m_dPieceShift = 0.0;
   m_nLineNo = m_CurLno;
+  m_bCrossStarted = false;
+  m_dCrossLen = 0.0;
   m_nLFUsed = 0;
   m_nLastLine = 0;
   m_bRightAlignMark = false;
@@ -339,7 +368,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       g_nCharListState == 1 && (m_pItem->GetFlags() & CStdItem::kHenkei) != 0;
 
   if (start == 0 && !prefix.empty()) {
-    m_CurLlen += GetStrPitch(prefix, 0, prefix.size(), m_strFont.c_str(), m_cDir) * m_dCharAdv;
+    m_CurLlen += GetStrPitch(prefix, 0, prefix.size(), m_strFont.c_str(), m_cRunDir) * m_dCharAdv;
     // Every character of the prefix is written with the line and takes its
     // gap when the line is spread.
     m_nCharCnt += CountMbChars(prefix);
@@ -429,8 +458,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       continue;
     }
     if (esc == kEscRightAlign) {
+      // Not measured; it stays in the text, and the writer, told of it,
+      // aligns the line and drops it.
       m_bRightAlignMark = true;
-      m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
       i += len;
       continue;
     }
@@ -456,39 +486,24 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       i += len;
       continue;
     }
-    if (esc > 100 && esc < 200) {
+    if (esc >= kEscLabel && esc < kEscStyle) {
       // Inline label of the Dqv main mode.
-      std::string arg;
-      size_t labelLen = 0;
-      const int n = SearchStyleLabel(text.substr(i + kYen.size()), arg, labelLen);
-      arg = ChgZenHan(arg, 256);
+      const int n = esc - kEscLabel;
+      if (m_nMode == 1 && IsStyleLabel(n) && i != start && m_nCharCnt > 0) {
+        // Output: what follows a style label is a new piece of the line,
+        // written under the label's tags.
+        if (!m_bSplitLine) MeasureSplitLine(text, i);
+        m_bSplitLine = m_bPieceNext = true;
+        *pos = *end = static_cast<int>(i);
+        return kPiece;
+      }
       if (n == 1) {
+        // An external character: one character of the current size.
         m_CurLlen += m_dCharAdv;
         ++m_nCharCnt;
         lineHasChar = true;
-      } else if (n == 2) {
-        double v = StrToDbl(arg.c_str());
-        if (!arg.empty() && (arg.back() == 'P' || arg.back() == 'p')) v *= 25.4 / 72;
-        if (!arg.empty() && (arg.back() == 'Q' || arg.back() == 'q')) v *= 0.25;
-        if (v > 0) m_dSize = v;
-        AdjustCondense();
-      } else if (n == 3) {
-        m_strFont = arg;
-        SetPitchFont(arg.c_str(), m_pStyle->GetFontE().c_str(), m_pStyle->GetFontN().c_str());
-      } else if (n == 4) {
-        SetPitchFont(m_strFont.c_str(), arg.c_str(), m_pStyle->GetFontN().c_str());
-      } else if (n == 5 || n == 6) {
-        const int p = StrToInt(arg.c_str());
-        // A rate of zero or less (p of 100 or more) would give characters
-        // of no width: such an argument changes nothing. A negative p widens.
-        if (p == 0) {
-          m_cCondense = 0;
-          m_dCondRate = 1.0;
-        } else if (p < 100) {
-          m_cCondense = n == 5 ? 'C' : 'H';
-          m_dCondRate = 1.0 - p / 100.0;
-        }
-        AdjustCondense();
+      } else {
+        ApplyLabel(n, text.substr(i + kYen.size()));
       }
       m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
       i += len;
@@ -498,7 +513,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // A character.
     double pitch = 0.0;
     size_t clen = 1;
-    GetCharPitch(text, i, m_strFont.c_str(), m_cDir, &pitch, &clen);
+    GetCharPitch(text, i, m_strFont.c_str(), m_cRunDir, &pitch, &clen);
     if (clen == 0) clen = 1;
     if (extras && pieceMode && clen == MbCharLen(text, i)) {
       // A spacing code (its length differs from the character's) keeps
@@ -520,7 +535,15 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     double unit = m_dCharAdv;
     if (keepListed && m_dCharAdv != m_dCharAcross && g_CharList.SearchVal(text.substr(i, clen)))
       unit = m_dCharAcross;
-    const double adv = absolute ? pitch : pitch * unit;
+    double adv = absolute ? pitch : pitch * unit;
+    if (m_cRunDir != m_cDir) {
+      // A run set across the line (an inline T in a horizontal line, Y in a
+      // vertical one) takes one character's extent across along the line,
+      // however many characters it holds.
+      m_dCrossLen += adv;
+      adv = m_bCrossStarted ? 0.0 : m_dCharAcross;
+      m_bCrossStarted = true;
+    }
     const size_t charStart = i;
     if (m_nMode == 1 && clen >= 2 && !absolute)
       m_pItem->MarkGaiji(charStart, clen, m_CurLlen - m_dStartLen, m_nCharCnt);
@@ -556,7 +579,13 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         break;
       }
     }
-    if (!(runOpen && runKept) && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
+    // A line of a fixed length with a limit per gap ends where squeezing
+    // it to that length would take more than the limit allows.
+    const bool over = m_bTumeLimited && m_nCharCnt > 1
+                          ? m_CurLlen - m_Llimit > kEps &&
+                                !m_pStyle->IsTumeAllowed(m_CurLlen, m_Llimit, m_nCharCnt - 1)
+                          : m_CurLlen - m_Llimit > m_dTolerance + kEps;
+    if (!(runOpen && runKept) && over) {
       m_CurLlen -= adv;
       --m_nCharCnt;
       if ((charStart <= start || m_nCharCnt == 0) && StartsAfterOtherText()) {
@@ -568,7 +597,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
           for (size_t k = i; k < kept;) {
             double p = 0.0;
             size_t n = 1;
-            GetCharPitch(text, k, m_strFont.c_str(), m_cDir, &p, &n);
+            GetCharPitch(text, k, m_strFont.c_str(), m_cRunDir, &p, &n);
             m_CurLlen += p * m_dCharAdv + (hasSpacing ? spacing : 0.0);
             ++m_nCharCnt;
             k += std::max<size_t>(n, 1);
@@ -662,13 +691,16 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const double usedBefore = m_dAcrossUsed;
   m_dAcrossUsed += pitch;
 
+  // The style's line count reached with text left: the line is kept and
+  // the text goes on in the next area of a NEXT chain (each area counts
+  // its own lines); without one the text does not fit. The line count of
+  // a continuation counts the related item's lines above its first line
+  // (m_nStartLines, 0 for other items).
+  const bool lastLine =
+      !forced && !ended && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines) != 0;
   if (!forced) {
-    const bool remains = !ended;
-    // The line count of a continuation counts the related item's lines
-    // above its first line (m_nStartLines, 0 for other items).
-    if ((m_pItem->IsContItem() && m_dContLimit != 0.0 &&
-         m_dStartOfs + m_CurLlen > m_dContLimit + kEps) ||
-        (remains && m_pStyle->IsMaxLine(m_CurLno - 1 + m_nStartLines))) {
+    if (m_pItem->IsContItem() && m_dContLimit != 0.0 &&
+        m_dStartOfs + m_CurLlen > m_dContLimit + kEps) {
       restart();
       m_dAcrossUsed = usedBefore;
       m_CurLlen = entryLen;
@@ -695,6 +727,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // counted there.
     ++m_nColSteps;
     m_dColOfs += m_pMcol->GetPitch();
+    // The columns after the first have their whole room.
+    m_Llimit = m_pMcol->GetColumnWidth();
+    m_dAcrossLimit = m_dColAcross;
     m_dAcrossTotal = std::max(m_dAcrossTotal, usedBefore);
     m_dAcrossUsed = 0.0;
     m_CurLlen = m_dStartLen;
@@ -731,9 +766,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     }
     return kDone;
   }
-  if (!forced && m_pStyle->GetMaxLines() > 0 && m_CurLno > m_pStyle->GetMaxLines()) {
-    return kMaxLines;
-  }
+  if (lastLine) return kMaxLines;
   return kLine;
 }
 
@@ -866,9 +899,21 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
     }
     m_ptStart.SetXY(firstLeft, y);
   }
-  m_ptLine = m_ptStart;
   m_dLineAcross = m_dCharAcross;
   m_dColOfs = 0.0;
+  // The first column of a record smaller by its offset begins that much
+  // further along and across; the later columns at the top of the box.
+  m_ptColStart = m_ptStart;
+  if (area == m_pItem && m_pMcol) {
+    if (tate) {
+      m_ptStart.x -= m_ColReduce.x;
+      m_ptStart.y -= m_ColReduce.y;
+    } else {
+      m_ptStart.x += m_ColReduce.x;
+      m_ptStart.y -= m_ColReduce.y;
+    }
+  }
+  m_ptLine = m_ptStart;
   // A continuation: its first line starts where the related item's output
   // ended, else (the related item wrote nothing) its lines stand the
   // start depth below the top of the block.
@@ -888,24 +933,44 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
 CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
   CDblPoint p = m_ptLine;
   const bool tate = m_cDir == 'T';
+  // Along: the anchor of the run composed last, the whole line or a piece
+  // of it. A piece continues where the piece before it ended; the whole
+  // line stands where the alignment puts it (from the start: after the
+  // start length).
+  const char alongChar = tate ? textPos[0] : textPos[1];
+  const bool centre = alongChar == (tate ? 'M' : 'C');
+  const bool fromEnd = alongChar == (tate ? 'B' : 'R');
+  const double run = m_CurLlen - m_dStartLen - m_dPieceOfs;
+  double along = m_dStartLen + m_dPieceOfs;
+  if (centre || fromEnd) {
+    const double whole = WholeLineLength() - m_dStartLen;
+    along = centre ? m_dPieceOfs + run / 2 - whole / 2 : m_dPieceOfs + run - whole;
+  }
+  // Across: the line's top or middle (vertical writing: its right edge or
+  // middle), where every piece of it is aligned, whatever its own size; a
+  // run set across the line hangs from the line's top (right edge).
+  const double cross = m_cRunDir != m_cDir ? m_dCrossLen : -1.0;
   if (!tate) {
-    if (textPos[1] != 'C' && textPos[1] != 'R') p.x += m_dStartLen + m_dPieceOfs;
-    p.x += m_dColOfs;
-    // The line's top or middle, where every piece of it is aligned,
-    // whatever its own size.
+    p.x += along + m_dColOfs;
     switch (textPos[0]) {
       case 'T': p.y += m_dLineAcross; break;
-      case 'M': p.y += m_dLineAcross / 2; break;
-      default: break;
+      case 'M': p.y += cross < 0 ? m_dLineAcross / 2 : m_dLineAcross - cross / 2; break;
+      default: p.y += cross < 0 ? 0.0 : m_dLineAcross - cross; break;
     }
   } else {
-    if (textPos[0] != 'M' && textPos[0] != 'B') p.y -= m_dStartLen + m_dPieceOfs;
-    p.y -= m_dColOfs;
+    p.y -= along + m_dColOfs;
     switch (textPos[1]) {
       case 'R': p.x += m_dLineAcross; break;
-      case 'C': p.x += m_dLineAcross / 2; break;
-      default: break;
+      case 'C': p.x += cross < 0 ? m_dLineAcross / 2 : m_dLineAcross - cross / 2; break;
+      default: p.x += cross < 0 ? 0.0 : m_dLineAcross - cross; break;
     }
+  }
+  if (const double ofs = TtypeOffset(); ofs != 0.0) {
+    // Moved in from the end the line is aligned at (a centred line stays).
+    if (!tate)
+      p.x += textPos[1] == 'R' ? -ofs : textPos[1] == 'C' ? 0.0 : ofs;
+    else
+      p.y -= textPos[0] == 'B' ? -ofs : textPos[0] == 'M' ? 0.0 : ofs;
   }
   if (m_bContFirst) {
     // The first line of a continuation (the run of it composed last) goes
@@ -922,12 +987,18 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
   return p;
 }
 
+double CLineComposer::WholeLineLength() const {
+  if (m_bSplitLine) return m_dSplitLen;
+  if (m_nPieceBreak != kNoBreak) return m_dPieceLineLen;
+  return m_CurLlen;
+}
+
 void CLineComposer::NextLinePos() {
   if (m_cDir == 'T')
     m_ptLine.x -= m_dLastPitch;
   else
     m_ptLine.y -= m_dLastPitch;
-  if (m_dAcrossUsed == 0.0) m_ptLine = m_ptStart;  // a new column starts at the top
+  if (m_dAcrossUsed == 0.0) m_ptLine = m_ptColStart;  // a new column starts at the top
 }
 
 int CLineComposer::WritePendingTags(COutFileVusk& writer) {
@@ -942,10 +1013,20 @@ int CLineComposer::CloseInlineStyle(COutFileVusk& writer) {
   // The inline tags are written as they are, past the writer's attribute
   // state: left standing they would set every later item of the page in
   // the inline values wherever the writer sees no change to state.
-  if (m_nMode != 1 || (m_nStyleState & 0xFF) == 0) return 0;
-  m_nStyleState = 0;
-  m_nPendingTags = 0;
-  return m_strTagOff.empty() ? 0 : writer.WriteString(m_strTagOff);
+  if (m_nMode != 1) return 0;
+  int r = 0;
+  if ((m_nStyleState & 0xFF) != 0) {
+    m_nStyleState = 0;
+    m_nPendingTags = 0;
+    if (!m_strTagOff.empty()) r = writer.WriteString(m_strTagOff);
+  }
+  if (m_nLabelState != 0) {
+    const std::string tags = LabelRestoreTags();
+    m_nLabelState = 0;
+    const int w = writer.WriteString(tags);
+    if (r == 0) r = w;
+  }
+  return r;
 }
 
 std::string CLineComposer::OutputText(std::string_view text, int from, int to) const {

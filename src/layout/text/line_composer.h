@@ -46,7 +46,8 @@ class CLineComposer {
 
   // Prepares for the item: size is the box size, mode 0 measuring, 1 output.
   void Setup(const CDblPoint& size, int mode);
-  // The next area of a NEXT chain.
+  // The next area of a NEXT chain: its room, its own line count, lines
+  // from its start.
   void SetArea(const CDblPoint& size);
   // Composes one line from byte *pos of text; see the results above.
   int NextLine(std::string_view text, const std::string& prefix, int* pos, int* end, int mode);
@@ -62,8 +63,12 @@ class CLineComposer {
   }
   // The start point of the block of lines in area (a box) for textPos.
   void StartPos(CdbBox* area, const char textPos[2]);
-  // The current line's position.
+  // The current line's position (the anchor of the run composed last, as
+  // the writer's base point textPos takes it).
   CDblPoint LinePos(const char textPos[2]) const;
+  // The length of the whole line the run composed last belongs to (its
+  // pieces together), from the line's start.
+  double WholeLineLength() const;
   // Moves the line start to the next line.
   void NextLinePos();
   // Output: the page point where the run just written at at (the base
@@ -80,6 +85,12 @@ class CLineComposer {
   // the rules applied (the attribute may still be cleared), else 0. The
   // squeezed lines of the last three rules are appended to "tumeinfo.log".
   int SetTume(COutFileVusk& writer);
+  // How far a line of a fixed-length style (TTYPE) moves in from its
+  // start: a short first line of TTYPE T is centred in the length (half
+  // the room left); TTYPE K spreads a line with as much room before its
+  // first and after its last character as between two of them (the room
+  // left over the characters plus one). 0 for other lines.
+  double TtypeOffset() const;
   // Once per item: the font-metric corrections of the style's sizes.
   void ApplyFontMetrics();
   // Font class of the character of clen bytes at i: 1 Japanese (multi-byte
@@ -141,7 +152,8 @@ class CLineComposer {
   double GetTolerance() const { return m_dTolerance; }
   double GetStartLen() const { return m_dStartLen; }
   // Byte ranges [from, to) of the value removed from output (no-break marks,
-  // right-align marks, inline-style delimiters) on the current line.
+  // inline-style delimiters) on the current line. A right-align mark stays:
+  // the writer drops it as it aligns the line.
   const std::vector<std::pair<int, int>>& GetSkips() const { return m_Skips; }
   // Output mode: the value with the escapes removed between from and to.
   std::string OutputText(std::string_view text, int from, int to) const;
@@ -155,6 +167,7 @@ class CLineComposer {
     kEscNoBreak = 2,
     kEscNoBreak2 = 3,
     kEscRightAlign = 4,
+    kEscLabel = 100,  // + the label's index
     kEscStyle = 200,
     kEscStyleEnd = 201,
   };
@@ -217,6 +230,26 @@ class CLineComposer {
   // The tume dump of one squeezed line.
   void DumpTume(char ttype) const;
   void AppendTag(char letter, bool after);
+  // The tag of the state of letter (the letters of the inline commands,
+  // and E for the European font) appended to out.
+  void AppendTagTo(std::string& out, char letter) const;
+  struct TagState {
+    const std::string& font;
+    const std::string& fontE;
+    double size;
+    char condense;
+    double rate;
+    char dir;
+  };
+  static void AppendStateTag(std::string& out, char letter, const TagState& state);
+  // Inline labels of the Dqv main mode (line_composer_labels.cpp): whether
+  // label n changes the style (size, fonts, condensing); applying label n
+  // to its argument at text (right after the label's "￥"), which in output
+  // also makes its tag pending; the tags that give the style's own values
+  // back for what labels changed.
+  static bool IsStyleLabel(int n) { return n >= 2 && n <= 6; }
+  void ApplyLabel(int n, std::string_view text);
+  std::string LabelRestoreTags() const;
   bool MatchAt(std::string_view text, size_t i, std::string_view what) const {
     return !what.empty() && text.compare(i, what.size(), what) == 0;
   }
@@ -227,17 +260,30 @@ class CLineComposer {
   int m_nMode = 0;
 
   std::string m_strFont;
+  std::string m_strFontE;
   double m_dSize = 0.0;
   double m_dCharAdv = 0.0;
   double m_dCharAcross = 0.0;
   char m_cCondense = 0;
   double m_dCondRate = 1.0;
+  // The direction of the lines (the style's), and of the characters being
+  // composed, which an inline T or Y changes.
   char m_cDir = 'Y';
+  char m_cRunDir = 'Y';
+  // A run set across the line: whether its first character was measured
+  // (the run's extent along the line), and the run's own length, of the
+  // piece composed last.
+  bool m_bCrossStarted = false;
+  double m_dCrossLen = 0.0;
 
   double m_Llimit = 0.0;
   double m_dAcrossLimit = 0.0;
   double m_dColOfs = 0.0;
   double m_dTolerance = 0.0;
+  // The lines have the style's fixed length (TTYPE) and a limit of the
+  // squeeze per gap, which decides where a line ends instead of the
+  // tolerance.
+  bool m_bTumeLimited = false;
   double m_CurLlen = 0.0;
   double m_dAcrossUsed = 0.0;
   double m_dAcrossTotal = 0.0;
@@ -261,6 +307,12 @@ class CLineComposer {
 
   CDblPoint m_ptLine;
   CDblPoint m_ptStart;
+  // Columns: how much smaller the first column's room is (its offset,
+  // page x and y), the room across of the other columns, and where their
+  // first lines start.
+  CDblPoint m_ColReduce;
+  double m_dColAcross = 0.0;
+  CDblPoint m_ptColStart;
   // The extent across that the start point gave the lines: LinePos aligns
   // a line's top or middle (its right edge or middle when vertical) there.
   double m_dLineAcross = 0.0;
@@ -300,6 +352,9 @@ class CLineComposer {
   std::string m_strTagOn;
   std::string m_strTagOff;
   int m_nPendingTags = 0;  // 1 on, 2 off
+  // What labels of the Dqv main mode changed (bits as m_nStyleState; 0x10
+  // the European font).
+  int m_nLabelState = 0;
 
   std::vector<double> m_LineLens;
   std::vector<std::pair<int, int>> m_Skips;
@@ -314,6 +369,7 @@ class CLineComposer {
   size_t m_nPieceLineStart = 0;
   size_t m_nPieceBreak = kNoBreak;
   size_t m_nPieceBreakLF = 0;
+  double m_dPieceLineLen = 0.0;
   int m_nPieceLFUsed = 0;
   int m_nCharClass = 0;
   int m_nPrevClass = 0;

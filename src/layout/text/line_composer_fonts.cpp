@@ -190,6 +190,7 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
   if ((r == kLine || r == kMaxLines || r == kDone) && static_cast<size_t>(e) > start) {
     m_nPieceBreak = static_cast<size_t>(p);
     m_nPieceBreakLF = static_cast<size_t>(e - p);
+    m_dPieceLineLen = probe.m_CurLlen;
     m_nPieceLFUsed = probe.m_nLFUsed;
   }
 }

@@ -43,12 +43,18 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     writer.SetTaTt(0, 0.0, 0.0);
     return 0;
   };
-  // The line as the TTYPE length or its pieces give it.
+  // A run set across the line (an inline T or Y) is neither squeezed nor
+  // spread: along the line it takes one character.
+  if (m_cRunDir != m_cDir) return clear();
+  // The line as the TTYPE length or its pieces give it; a line that
+  // LinePos moved in by its TTYPE offset is spread over what is left
+  // between the offsets.
   auto fixedLine = [&](char kind, double gap) {
     if (pieces) {
       writer.SetTaTt(kind, (m_nTipCnt - 1) * gap + m_dTiplen, m_dTiplen);
     } else {
-      writer.SetTaTt(kind, style.GetFixedLen() - m_dStartLen - m_dPieceOfs, m_CurLlen);
+      writer.SetTaTt(kind, style.GetFixedLen() - m_dStartLen - m_dPieceOfs - 2 * TtypeOffset(),
+                     m_CurLlen);
     }
   };
 
@@ -87,6 +93,8 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     // 4. Fixed-length lines, except a line ended by a line feed and the
     // last of several lines when it is not too long.
     if (endsAtLF || (m_nLineNo > 1 && m_nLastLine && lineLen <= m_Llimit)) return clear();
+    // A short first line of TTYPE T is centred, not spread.
+    if (ttype == 'T' && TtypeOffset() > 0.0) return clear();
     if (split)
       SetPieceTume(writer, ttype, style.GetFixedLen() - m_dStartLen);
     else
@@ -117,6 +125,23 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   }
   DumpTume(ttype);
   return 1;
+}
+
+double CLineComposer::TtypeOffset() const {
+  const char ttype = m_pStyle->GetTumeKind();
+  if (ttype != 'T' && ttype != 'K') return 0.0;
+  // As the tume rules: not a line ended by a line feed; pieces of a line
+  // take their share of its spreading instead.
+  if (m_nLFUsed != 0 && g_PrgMode.m_nChkLastChar != 2) return 0.0;
+  if (m_flgDiffFont != 0 || m_bSplitLine || m_dPieceOfs > 0.0) return 0.0;
+  const double room = m_pStyle->GetFixedLen() - m_dStartLen;
+  const double len = m_CurLlen - m_dStartLen;
+  if (len >= room) return 0.0;
+  if (ttype == 'T') return m_nLineNo == 1 ? (room - len) / 2 : 0.0;
+  // K: every spread line, so not the last of several lines, which is set
+  // as it is.
+  if (m_nLineNo > 1 && m_nLastLine) return 0.0;
+  return (room - len) / (m_nCharCnt + 1);
 }
 
 void CLineComposer::SetPieceTume(COutFileVusk& writer, char kind, double lineTarget) {

@@ -270,8 +270,12 @@ int CStdItem::OutputItem() {
     if (m_pKeisen && haveCorner) {
       m_pKeisen->DrawLineRule(blockCorner, "BL", longest, composer.GetCharAcross(), dir);
     }
-    if (result == CLineComposer::kDone || result == CLineComposer::kMaxLines) break;
-    if (result == CLineComposer::kNoFit && !area->GetNextArea()) break;
+    if (result == CLineComposer::kDone) break;
+    // An area that is full (its room or its line count) hands the rest
+    // to the next area of the chain.
+    if ((result == CLineComposer::kNoFit || result == CLineComposer::kMaxLines) &&
+        !area->GetNextArea())
+      break;
   }
   composer.DropGaiji();
   if (tagsWritten) composer.CloseInlineStyle(g_OutFile);
@@ -319,6 +323,12 @@ int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std:
   }
   if (m_nFlags2 & kPreCom) g_OutFile.WriteString(g_PrgMode.m_strPreCom + "\r\n");
   g_OutFile.SetTaLineLen(composer.GetCurLen());
+  // A line that holds the right-align mark is aligned in the room of the
+  // line by RIGHTALIGNMODE (0 its end, 1 its start, 2 its centre).
+  if (!m_strRightAlign.empty())
+    g_OutFile.SetAlignChar(m_strRightAlign.c_str(), m_nRightAlignMode,
+                           composer.GetLimit() - composer.GetStartLen(),
+                           composer.GetRightAlignMark() ? 1 : 0);
   const char* pre = from == 0 ? prefix.c_str() : "";
   const int r = g_OutFile.WriteText(x, y, text.c_str(), pre, 0, static_cast<int>(text.size()));
   if (m_nFlags2 & kPostCom) g_OutFile.WriteString(g_PrgMode.m_strPostCom + "\r\n");

@@ -16,12 +16,22 @@ CDblPoint ReadPoint(CDefParser* parser) {
   return p;
 }
 
+// A setting of its own with the values of mcol.
+std::unique_ptr<CMultiColumn> SettingCopy(const CMultiColumn& mcol) {
+  auto copy = std::make_unique<CMultiColumn>();
+  mcol.CopyTo(copy.get());
+  return copy;
+}
+
 }  // namespace
 
 int CdbTextArea::SetAreaRef(CdbRelArea* area) {
   if (!area) return 0;
   if (auto* text = dynamic_cast<CdbTextArea*>(area)) {
-    if (text->m_pMcol) m_pMcol = text->m_pMcol;
+    // The columns of the definition, with a current column and a column
+    // table of the item's own: items taking one definition each go
+    // through the columns for themselves.
+    if (text->m_pMcol) m_pMcol = SettingCopy(*text->m_pMcol);
     m_dContLimit = text->m_dContLimit;
   }
   // An axis the definition does not position keeps the item's own
@@ -47,11 +57,7 @@ CdbDefBase* CdbTextArea::CopyTo(CdbDefBase* dst) {
   if (area && area != this) {
     if (m_pXRelC) area->m_pXRelC = UnresolvedCopy(*m_pXRelC);
     if (m_pYRelC) area->m_pYRelC = UnresolvedCopy(*m_pYRelC);
-    if (m_pMcol) {
-      // A copy has a setting of its own.
-      area->m_pMcol = std::make_shared<CMultiColumn>();
-      m_pMcol->CopyTo(area->m_pMcol.get());
-    }
+    if (m_pMcol) area->m_pMcol = SettingCopy(*m_pMcol);
     if (m_AreaOfst) area->m_AreaOfst = m_AreaOfst;
     area->m_dContLimit = m_dContLimit;
   }
@@ -69,7 +75,7 @@ int CdbTextArea::SetAttr(CDefParser* parser) {
       return 0;
     }
     case ATR_MCOL: {
-      auto mcol = std::make_shared<CMultiColumn>();
+      auto mcol = std::make_unique<CMultiColumn>();
       // A count below 1 makes no setting.
       if (!mcol->SetAttr(parser)) {
         parser->DefError();

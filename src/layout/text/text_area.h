@@ -22,7 +22,7 @@ class CdbTextArea : public CdbRelArea {
   // Takes over an area definition (AREADEF or TAREADEF) found by REFNAME:
   // its relative-area part (relations, REFNAME, DEPENDITEM, OVERLAPCHK,
   // limits, NEXT chain, rectangles, size modes, base points, margins), a
-  // text area's multi-column setting (shared) and CONTLIMIT. This area
+  // copy of a text area's multi-column setting and CONTLIMIT. This area
   // keeps its name, kind and parent; the definition is not changed. 0 for
   // null (refused), else 1.
   int SetAreaRef(CdbRelArea* area) override;                  // 12
@@ -52,7 +52,6 @@ class CdbTextArea : public CdbRelArea {
   void SetTextSize(const CDblPoint& size) { m_TextSize = size; }
   const CDblPoint& GetTextSize() const { return m_TextSize; }
   CMultiColumn* GetMultiColumn() const { return m_pMcol.get(); }
-  const std::shared_ptr<CMultiColumn>& GetMultiColumnShared() const { return m_pMcol; }
   const CDblPoint* GetSubSize() const { return m_SubSize ? &*m_SubSize : nullptr; }
   double GetContLimit() const { return m_dContLimit; }
   CdbRelation* GetCommonRelation(int bY) const { return bY ? m_pYRelC.get() : m_pXRelC.get(); }
@@ -66,8 +65,7 @@ class CdbTextArea : public CdbRelArea {
   std::optional<CDblPoint> m_SubSize;
   std::optional<CDblPoint> m_AreaOfst;
   double m_dContLimit = 0.0;
-  // Shared with the items that take this area over by reference.
-  std::shared_ptr<CMultiColumn> m_pMcol;
+  std::unique_ptr<CMultiColumn> m_pMcol;
   std::unique_ptr<CdbRelation> m_pXRelC;
   std::unique_ptr<CdbRelation> m_pYRelC;
 };

@@ -187,6 +187,73 @@ TEST_F(BlockItemPageTest, BlockItemReferencedTwiceKeepsItsPatternAndSettings) {
                                       L("IA 16,277 20x4 mcol=2/25 a"));
 }
 
+// A block item that holds itself, directly (its inline pattern or a named
+// pattern names it) or through another block item or a sheet item, is a
+// definition error: one pointer-setting line naming the block item whose
+// pattern holds it again, the resolve result, and no page.
+TEST_F(BlockItemPageTest, BlockItemThatHoldsItselfIsADefinitionError) {
+  const std::string ia = Item("IA", "SIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T");
+  const std::string box = "SIZE=50,10\nXPOS=5,L,P,L\nYPOS=-5,T,P,T\n";
+  struct Case {
+    const char* what;
+    std::string defs;
+    const char* holder;  // the block item whose pattern names the other again
+    const char* held;
+  } cases[] = {
+      {"its inline pattern", Item("BK", box + "<ITEMLINE\nITEMSET=A,IA\nITEMSET=M,BK\n>", "BLOCK"),
+       "BK", "BK"},
+      {"its named pattern",
+       "<PATTERNDEF\nNAME=PB\nITEMSET=A,IA\nBLKITEM=BK\n>\n" + Item("BK", box + "PATTERNREF=PB", "BLOCK"),
+       "BK", "BK"},
+      {"another block item",
+       Item("BJ", box + "<ITEMLINE\nITEMSET=M,BK\n>", "GROUP") +
+           Item("BK", box + "<ITEMLINE\nITEMSET=A,IA\nBLKITEM=BJ\n>", "BLOCK"),
+       "BJ", "BK"},
+      {"a sheet item",
+       "<DBLINKDEF\nNAME=SLINK\nFILETYPE=CSV1(,\"1)\nITEM=A\n>\n" +
+           Item("SH", box + "DBLINKREF=SLINK\nFNAME=rows.csv\n<ITEMLINE\nITEMSET=A,IA\nITEMSET=M,BK\n>", "SHEET") +
+           Item("BK", box + "<ITEMLINE\nBLKITEM=SH\n>", "BLOCK"),
+       "SH", "BK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string def = Definition({"A"}, ia + c.defs, "BLKITEM=BK\n");
+    EXPECT_EQ(Run(def, "a\n"), -1210);
+    EXPECT_EQ(Log(), runtest::Cp932(std::string("［ポインタ設定エラー］\tオブジェクト") + c.holder +
+                                    "の循環するブロック項目:" + c.held + "\r\n"));
+    EXPECT_FALSE(fs::exists("P001.utf"));
+  }
+}
+
+// Block items nested into each other many times over -- five levels, each
+// holding the next ten times, 11,110 copies -- would take memory and time
+// that grow tenfold with every level: past 10,000 nested copies the
+// definition is refused, with one line naming the block item that holds
+// one copy too many.
+TEST_F(BlockItemPageTest, BlockItemsNestedBeyondTenThousandCopiesAreADefinitionError) {
+  const std::string box = "SIZE=50,10\nXPOS=5,L,P,L\nYPOS=-5,T,P,T\n";
+  auto nest = [&](int levels) {
+    std::string defs = Item("IA", "SIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T");
+    for (int i = levels; i >= 1; --i) {
+      std::string entries;
+      if (i == levels) {
+        entries = "ITEMSET=A,IA\n";
+      } else {
+        for (int k = 0; k < 10; ++k) entries += "ITEMSET=M" + std::to_string(k) + ",B" + std::to_string(i + 1) + "\n";
+      }
+      defs += Item("B" + std::to_string(i), box + "<ITEMLINE\n" + entries + ">", "BLOCK");
+    }
+    return Definition({"A"}, defs, "BLKITEM=B1\n");
+  };
+  // Four levels: 1,110 copies, laid out.
+  EXPECT_EQ(Run(nest(4), "a\n"), 0) << Log();
+  EXPECT_TRUE(fs::exists("P001.utf"));
+  fs::remove("P001.utf");
+  EXPECT_EQ(Run(nest(5), "a\n"), -1210);
+  EXPECT_EQ(Log(), runtest::Cp932("［ポインタ設定エラー］\tオブジェクトB2の入れ子が多すぎるブロック項目:B3\r\n"));
+  EXPECT_FALSE(fs::exists("P001.utf"));
+}
+
 namespace {
 
 // The engine's own text items in 4 mm characters, each 10 x 5 mm and framed,

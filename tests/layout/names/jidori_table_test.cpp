@@ -1,6 +1,8 @@
 // Jidori settings and spacing: small settings files and the names they
 // lay out, the gap texts of every kind, and when the file is read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cmath>
 #include <string>
@@ -11,6 +13,7 @@
 #include "layout/names/jidori_table.h"
 #include "layout/names/name_layouts.h"
 #include "measure/pitch_space_code.h"
+#include "support/alarm_guard.h"
 
 namespace {
 
@@ -261,6 +264,35 @@ TEST_F(Jidori, AFileThatCannotBeOpenedIsTriedAgainAtTheNextRun) {
   table.RetryFailedOpen();
   EXPECT_EQ(table.GetStatus(), CJidoriTable::kNotRead);
   EXPECT_EQ(table.ReadJidoriFile("missing.txt"), 0);
+  EXPECT_EQ(Apply(60, "山", "田", 1, 1), "山" W "田");
+}
+
+// The settings file named in the jidori folder of the host's folders is
+// opened only when it is a regular file: a pipe or a device there is
+// answered at once, as a missing file is, and names are set without gaps.
+TEST_F(Jidori, APipeOrDeviceInTheJidoriFolderIsAnsweredAsMissing) {
+  AlarmGuard alarm(20);
+  std::filesystem::create_directory("jd");
+  const bool device = ::mknod("jd/device.txt", S_IFCHR | 0600, makedev(1, 5)) == 0;
+  ASSERT_EQ(::mkfifo("jd/pipe.txt", 0600), 0);
+  for (const std::string name : {"missing.txt", "pipe.txt", "device.txt"}) {
+    if (name == "device.txt" && !device) continue;  // not allowed to make device nodes here
+    SCOPED_TRACE(name);
+    g_Jidori.Clear();
+    g_PrgMode.m_strJidoriFile = "jd/" + name;
+    std::string out;
+    EXPECT_EQ(LayoutNameByType(60, out, NameParts{"山", "田", 1, 1}), kNameLaidOut);
+    EXPECT_EQ(out, "山田");
+    EXPECT_EQ(g_Jidori.GetStatus(), CJidoriTable::kOpenFailed);
+    CleanupRun(0);
+    EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("[Open Error] 字取設定 / FileName:jd/" + name + "\r\n"));
+  }
+  g_Jidori.Clear();
+}
+
+// A line longer than any settings line (1 MB) is passed over as a whole.
+TEST_F(Jidori, OverlongLineIsPassedOver) {
+  Load("pattern:60\ns,1,m\ns,2,m" + std::string(1024 * 1024, ' ') + "\n");
   EXPECT_EQ(Apply(60, "山", "田", 1, 1), "山" W "田");
 }
 

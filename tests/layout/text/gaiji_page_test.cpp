@@ -43,8 +43,9 @@ class GaijiPage : public pagerun::GoldenPages {
 //   G_TATEB  vertical, BC: the run (15 mm) ends at the box bottom (257),
 //            so it starts at 272; the second cell is 262..267, centred on
 //            the column at x 83.
-//   G_SPREAD TTYPE T,40: "均　等" (15 mm) spread to 40 mm puts 12.5 mm
-//            between characters: the second cell starts at 10 + 5 + 12.5.
+//   G_SPREAD TTYPE K,40: "均　等" (15 mm) spread with 6.25 mm before,
+//            between and after the characters: the line starts at 16.25,
+//            spread to 27.5 mm, the second cell at 16.25 + 5 + 6.25.
 //   G_PIECE  after the inline style [M3] line 1 goes on as a piece at x 15
 //            in 3 mm characters; U+E001 is its second character, a 3 x 3
 //            cell at x 18. The copy states the writer's attributes (size
@@ -52,10 +53,11 @@ class GaijiPage : public pagerun::GoldenPages {
 //            line 2, which is still inside the inline style.
 //   G_BAD    line 1 holds U+E080, whose figure file does not exist:
 //            reported, and line 2 places its own U+E000 at its own start.
-//   G_TSPREAD vertical, TTYPE T,25, bottom-aligned: "縦　均" (15 mm) is
-//            spread to 25 mm (5 mm between characters) and ends at the box
-//            bottom 257, so it starts at 282 and the second cell is
-//            267..272, at the column's left edge x 90.
+//   G_TSPREAD vertical, TTYPE K,25, bottom-aligned: "縦　均" (15 mm) is
+//            spread with 2.5 mm before, between and after the characters
+//            (to 20 mm) and ends 2.5 mm above the box bottom 257, so it
+//            starts at 279.5 and the second cell is 267..272, at the
+//            column's left edge x 90.
 //   G_NEXT   line 2 ("い" and U+E001) does not fit the first 10 x 6 area
 //            and is composed again in the NEXT area at x 30: its box is
 //            placed there once, not also for the line that was dropped.

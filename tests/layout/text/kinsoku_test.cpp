@@ -5,12 +5,15 @@
 #include "layout/text/kinsoku.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <string>
 
 #include "control/error_log.h"
 #include "control/run_test_env.h"
+#include "support/alarm_guard.h"
 #include "support/log_lines.h"
 #include "util/char_util.h"
 
@@ -247,6 +250,40 @@ TEST_F(Kinsoku, FolderAsSettingsFileIsAnOpenError) {
   k.SetFile("dir");
   EXPECT_EQ(k.AdjustBreak(1, "a)", 1, 0), 0);
   EXPECT_EQ(Log(), runtest::Cp932("[Open Error] 禁則設定 / FileName:dir") + "\r\n");
+}
+
+// A settings file that is not a regular file is refused at once as a
+// missing one is: a pipe would block the run at its opening, a device give
+// lines without end.
+TEST_F(Kinsoku, PipeOrDeviceAsSettingsFileIsAnOpenError) {
+  AlarmGuard alarm(20);
+  struct Case {
+    const char* name;
+    bool made;
+  } cases[] = {
+      {"pipe", ::mkfifo("pipe", 0600) == 0},
+      {"device", ::mknod("device", S_IFCHR | 0600, makedev(1, 5)) == 0},
+  };
+  ASSERT_TRUE(cases[0].made);
+  for (const Case& c : cases) {
+    if (!c.made) continue;  // not allowed to make device nodes here
+    SCOPED_TRACE(c.name);
+    CKinsoku k;
+    k.SetFile(c.name);
+    EXPECT_EQ(k.AdjustBreak(1, "a)", 1, 0), 0);
+    EXPECT_EQ(k.GetState(), CKinsoku::kStateUnusable);
+    EXPECT_EQ(Log(), runtest::Cp932(std::string("[Open Error] 禁則設定 / FileName:") + c.name) + "\r\n");
+    std::filesystem::remove("ERR_u.LOG");
+  }
+}
+
+// A line longer than any settings line (1 MB) is not held: it is passed
+// over as a whole, and the lines after it are read.
+TEST_F(Kinsoku, OverlongLineIsPassedOver) {
+  CKinsoku k = WithSettings("H:)" + std::string(1024 * 1024, ' ') + "\nT:(\n");
+  EXPECT_EQ(k.AdjustBreak(1, "a)", 1, 0), 0);
+  EXPECT_EQ(k.AdjustBreak(2, "a(b", 2, 0), 1);
+  EXPECT_EQ(Log(), "");
 }
 
 // The settings made from JLREQ's classes (tests/data/kinsoku/jlreq.txt):

@@ -68,13 +68,18 @@ TEST_F(LineComposer, TumeOfALineByItsRule) {
        "1 T 30 12"},
       {"1: with font pieces, none cut: cleared", "CH=C,0.8\nFONTE=2\n", "SIZE=30,100\n", "あいう",
        "1 0"},
+      // A short first line of TTYPE T is centred: its spreading target is
+      // the line itself.
       {"2: condensed from the right", "CH=C,0.8\nTTYPE=T,30\n", "SIZE=30,100\nTEXTPOS=BR\n",
-       "あいう", "1 T 30 12"},
+       "あいう", "1 T 12 12"},
       {"2: a line ended by a line feed", "CH=C,0.8\nTTYPE=T,30\n",
        "SIZE=30,100\nTEXTPOS=BR\nLFCHAR=＃\n", "あいう＃え", "0 0"},
       {"3: a line as long as the limit", "", "SIZE=30,100\n", "あいうえおか", "0 0"},
-      {"4: TTYPE T", "TTYPE=T,30\n", "SIZE=30,100\n", "あいう", "1 T 30 15 +dump"},
-      {"4: TTYPE K", "TTYPE=K,30\n", "SIZE=30,100\n", "あいう", "1 K 30 15 +dump"},
+      {"4: TTYPE T", "TTYPE=T,30\n", "SIZE=30,100\n", "あいうえおか.", "1 T 30 32.5 +dump"},
+      {"4: TTYPE T, a short first line is centred", "TTYPE=T,30\n", "SIZE=30,100\n", "あいう",
+       "0 0"},
+      // (30 - 15) / 4 = 3.75 mm before, between and after the characters.
+      {"4: TTYPE K", "TTYPE=K,30\n", "SIZE=30,100\n", "あいう", "1 K 22.5 15 +dump"},
       {"4: a line ended by a line feed", "TTYPE=T,30\n", "SIZE=30,100\nLFCHAR=＃\n", "あいう＃え",
        "0 0"},
       {"5: TTYPE R on a right-aligned item", "TTYPE=R\n", "SIZE=30,100\nRIGHTALIGNMODE=L\n",
@@ -95,9 +100,10 @@ TEST_F(LineComposer, TumeOfALineByItsRule) {
 }
 
 // One dumped line each, whole but for the local time: a line squeezed from
-// 32.5 to 30 mm (seven characters, six gaps of -2.5/6 mm) and a TTYPE T
-// line spread from 15 to 30 mm (three characters, gaps of 7.5 mm). The
-// gap was written as 0 whatever the line's spreading.
+// 32.5 to 30 mm (seven characters, six gaps of -2.5/6 mm) and a TTYPE K
+// line spread from 15 to 22.5 mm (three characters, gaps of 3.75 mm). The
+// gap was written as 0 whatever the line's spreading. Each line is dumped
+// with its own number (it was one higher).
 TEST_F(LineComposer, TumeDumpLine) {
   struct Case {
     const char* style;
@@ -109,9 +115,9 @@ TEST_F(LineComposer, TumeDumpLine) {
        "] m_CurLlen=[32.50] m_Llimit=[30.00] Ttype=[ ] m_nLFUsed=[0] m_flgLastChar=[0] "
        "m_CurLno=[1] m_nLastLine=[1] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[-0.42] "
        "m_nTipCnt=[0] m_dTiplenTotal=[0.00]"},
-      {"TTYPE=T,30\n", "あいう", "1 T 30 15 +dump",
-       "] m_CurLlen=[15.00] m_Llimit=[30.00] Ttype=[T] m_nLFUsed=[0] m_flgLastChar=[0] "
-       "m_CurLno=[1] m_nLastLine=[1] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[7.50] "
+      {"TTYPE=K,30\n", "あいう", "1 K 22.5 15 +dump",
+       "] m_CurLlen=[15.00] m_Llimit=[30.00] Ttype=[K] m_nLFUsed=[0] m_flgLastChar=[0] "
+       "m_CurLno=[1] m_nLastLine=[1] m_flgDiffFont=[0] m_dTiplen=[0.00] m_dTumeGap=[3.75] "
        "m_nTipCnt=[0] m_dTiplenTotal=[0.00]"},
   };
   for (const Case& c : cases) {
@@ -130,11 +136,11 @@ TEST_F(LineComposer, TumeDumpLine) {
 
 // A continuation prefix of two characters is written with the line and
 // spread with it: the line "、、あいう" (25 mm) has five characters, and
-// TTYPE T,40 puts (40 - 25) / 4 = 3.75 mm between them, the gap by which
-// the figures of external characters after the prefix are moved. The
-// prefix counted as one character, which gave 5 mm.
+// TTYPE K,40 puts (40 - 25) / 6 = 2.5 mm before, between and after them,
+// the gap by which the figures of external characters after the prefix
+// are moved. The prefix counted as one character, which gave 3.75 mm.
 TEST_F(LineComposer, APrefixCountsItsCharactersOnASpreadLine) {
-  CStdItem* item = Item("TTYPE=T,40\n", "SIZE=40,100\n");
+  CStdItem* item = Item("TTYPE=K,40\n", "SIZE=40,100\n");
   ASSERT_NE(item, nullptr);
   item->SetValue("あいう");
   CLineComposer c(item);
@@ -146,7 +152,7 @@ TEST_F(LineComposer, APrefixCountsItsCharactersOnASpreadLine) {
   EXPECT_DOUBLE_EQ(c.GetCurLen(), 25.0);
   COutFileVusk writer;
   ASSERT_EQ(c.SetTume(writer), 1);
-  EXPECT_DOUBLE_EQ(c.GetTumeGap(), 3.75);
+  EXPECT_DOUBLE_EQ(c.GetTumeGap(), 2.5);
   CAppendLog::FlushAll();
 }
 

@@ -36,11 +36,13 @@ TEST_F(LineComposer, BreaksLimitsAndMarks) {
       {"NOTBREAK2 longer than a line broken, the next run kept whole", "",
        "SIZE=30,100\nNOTBREAK2=＃\n", "＃あいうえおかき＃くけ＃こさしす＃", "0@21 0@33 10@51"},
       {"MAXLNO 2, two lines", "MAXLNO=2\n", box, "あいうえおかきくけこさし", "0@18 10@36"},
-      {"MAXLNO 2, three lines", "MAXLNO=2\n", box, "あいうえおかきくけこさしす", "0@18 2@18"},
+      // The line count reached with text left: the line is kept (a NEXT area
+      // would take the rest), the result says the count is reached.
+      {"MAXLNO 2, three lines", "MAXLNO=2\n", box, "あいうえおかきくけこさしす", "0@18 1@36"},
       {"MAXLNO 1, one line", "MAXLNO=1\n", box, "あいう", "10@9"},
-      {"MAXLNO 1, two lines", "MAXLNO=1\n", box, "あいうえおかき", "2@0"},
+      {"MAXLNO 1, two lines", "MAXLNO=1\n", box, "あいうえおかき", "1@18"},
       {"MAXLNO 3, four lines", "MAXLNO=3\n", box,
-       "あいうえおかきくけこさしすせそたちつてと", "0@18 0@36 2@36"},
+       "あいうえおかきくけこさしすせそたちつてと", "0@18 0@36 1@54"},
       {"lines across the box", "", "SIZE=30,12\n", "あいうえおかきくけこさしすせそ",
        "0@18 0@36 2@36"},
       {"kinsoku: 、 pulled into the line", "KINSOKU=1\n", box, "あいうえおか、き", "0@21 10@24"},

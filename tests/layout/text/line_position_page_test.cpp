@@ -1,6 +1,9 @@
 // Where the lines of a text item stand and how they are spread, on whole
-// pages through OrlathMain4, each page file compared whole: the dump of
-// squeezed lines (tumeinfo.log).
+// pages through OrlathMain4, each page file compared whole: lines of a
+// fixed length (TTYPE T and K) and the limit of their squeeze per gap, the
+// dump of squeezed lines (tumeinfo.log), lines aligned by a RIGHTALIGN
+// mark, and the pieces of a line cut at inline style changes (a change of
+// direction among them) or font changes.
 //
 // Style S sets 4 mm characters (1 em each in the table pitches) with a
 // line pitch of 5 mm (LTYPE G,1).
@@ -11,6 +14,7 @@
 
 #include "control/append_log.h"
 #include "layout/text/text_page_fixture.h"
+#include "orlath.h"
 #include "support/page_run.h"
 
 namespace {
@@ -62,7 +66,8 @@ TEST_F(LinePositionPage, TumeDumpNamesEachLineByItsNumber) {
   const std::string def = Definition({"A"}, "KINSOKU=1\n", Item("A", "SIZE=24,20\nTEXTPOS=TL"),
                                      "KINSOKUFILE=k.txt\n");
   ASSERT_EQ(Run(def, "あいうえおか」きくけこさし」\n"), 0) << Log();
-  EXPECT_EQ(Page(), kHead + kTagsTL + L("<TA TT=T,R=24>") + L("T 10,287 あいうえおか」") + L("<TA TT=T,R=24>") +
+  EXPECT_EQ(Page(), kHead + kTagsTL + L("<TA TT=T,R=24>") + L("T 10,287 あいうえおか」") +
+                        L("<TA TT=T,R=24>") +
                         L("T 10,282 きくけこさし」"));
   CAppendLog::FlushAll();
   const std::string log = runtest::ReadFile("tumeinfo.log");
@@ -86,4 +91,199 @@ TEST_F(LinePositionPage, TumeDumpNamesEachLineByItsNumber) {
     at = end + 1;
   }
   EXPECT_EQ(at, log.size()) << log;
+}
+
+// "あいう" (12 mm) in a 30 mm box under TTYPE 30, set from the top left,
+// the top right and the top centre of the box (10 to 40). T centres a
+// short first line in the length: 9 mm before it, not spread. K spreads
+// it with (30 - 12) / 4 = 4.5 mm before, between and after the characters:
+// 4.5 mm in, spread to 21 mm. Both were spread over the whole 30 mm from
+// the box's start (or end).
+TEST_F(LinePositionPage, TtypeShortLine) {
+  const struct {
+    const char* ttype;
+    const char* textPos;
+    std::string line;
+  } cases[] = {
+      {"T", "TL", L("<TA TT=0>") + L("T 19,287 あいう")},
+      {"T", "TR", L("<TA TT=0>") + L("T 31,287 あいう")},
+      {"T", "TC", L("<TA TT=0>") + L("T 25,287 あいう")},
+      {"K", "TL", L("<TA TT=T,R=21>") + L("T 14.5,287 あいう")},
+      {"K", "TR", L("<TA TT=T,R=21>") + L("T 35.5,287 あいう")},
+      {"K", "TC", L("<TA TT=T,R=21>") + L("T 25,287 あいう")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ttype) + " " + c.textPos);
+    const std::string def =
+        Definition({"A"}, std::string("TTYPE=") + c.ttype + ",30\n",
+                   Item("A", std::string("SIZE=30,10\nTEXTPOS=") + c.textPos));
+    ASSERT_EQ(Run(def, "あいう\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
+                          L(std::string("<TA BP=") + c.textPos + ">") + L("<TA SZ=4>") +
+                          L("<TA CP=0.00>") + c.line);
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+// Fifteen 4 mm characters under TTYPE 30 in a 40 mm box, from the top
+// left. Without a limit a line may pass the 30 mm by half a character:
+// eight characters (32 mm) squeezed to 30, seven left on the last line,
+// set as they are. A limit per gap decides instead (the squeeze over the
+// gaps, negative, may not go below it): -0.2 refuses eight characters
+// (-2/7 a gap), so the lines hold seven (28 mm): T centres the first in
+// the 30 mm (1 mm in) and spreads the second, K spreads both 0.25 mm in
+// (2 mm over eight); one character is left. -1 lets nine in (-6/8 a gap),
+// not ten (-10/9): nine squeezed to 30 and six. A positive limit lets no
+// line be squeezed. The limit made no difference.
+TEST_F(LinePositionPage, TtypeFullLinesAndTheLimitPerGap) {
+  const std::string text = "一二三四五六七八九十一二三四五";
+  const std::string tags = kTagsTL;
+  const std::string sevens = L("T 10,282 八九十一二三四") + L("<TA TT=0>") + L("T 10,277 五");
+  const struct {
+    const char* ttype;
+    std::string lines;
+  } cases[] = {
+      {"T,30", L("<TA TT=T,R=30>") + L("T 10,287 一二三四五六七八") + L("<TA TT=0>") +
+                   L("T 10,282 九十一二三四五")},
+      {"K,30", L("<TA TT=T,R=30>") + L("T 10,287 一二三四五六七八") + L("<TA TT=0>") +
+                   L("T 10,282 九十一二三四五")},
+      {"T,30,-0.2", L("<TA TT=0>") + L("T 11,287 一二三四五六七") + L("<TA TT=T,R=30>") + sevens},
+      {"K,30,-0.2", L("<TA TT=T,R=29.5>") + L("T 10.25,287 一二三四五六七") +
+                        L("<TA TT=T,R=29.5>") + L("T 10.25,282 八九十一二三四") +
+                        L("<TA TT=0>") + L("T 10,277 五")},
+      {"T,30,-1", L("<TA TT=T,R=30>") + L("T 10,287 一二三四五六七八九") + L("<TA TT=0>") +
+                      L("T 10,282 十一二三四五")},
+      {"T,30,0.1", L("<TA TT=0>") + L("T 11,287 一二三四五六七") + L("<TA TT=T,R=30>") + sevens},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ttype);
+    const std::string def = Definition({"A"}, std::string("TTYPE=") + c.ttype + "\n",
+                                       Item("A", "SIZE=40,20\nTEXTPOS=TL"));
+    ASSERT_EQ(Run(def, text + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + tags + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+// RIGHTALIGN ＠: a line that holds the mark is aligned in the room of its
+// line (the 40 mm box, 10 to 50) by RIGHTALIGNMODE, the mark not printed:
+// 0 (none given) its end, L its start, C its centre. The writer states the
+// base point of the alignment for the line and its own again after it.
+// "あい＠うえ" is one line; "あいうえおかきくけこさし＠す" is ten
+// characters, then "さしす", the line with the mark. Written vertically
+// from the top right of a box 40 mm high, the end of the line is the box's
+// bottom (247). The mark did nothing.
+TEST_F(LinePositionPage, RightAlignMarkAlignsItsLine) {
+  const struct {
+    const char* mode;
+    std::string bp;
+    const char* x;
+  } cases[] = {
+      {"", "TR", "50"}, {"RIGHTALIGNMODE=L\n", "TL", "10"}, {"RIGHTALIGNMODE=C\n", "TC", "30"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bp);
+    const std::string def = Definition(
+        {"A", "B"}, "",
+        Item("A", std::string("SIZE=40,10\nTEXTPOS=TL\nRIGHTALIGN=＠\n") + c.mode) +
+            "<ITEMDEF\nNAME=IB\nTYPE=STANDARD\nSTYLEREF=S\nXPOS=0,L,P,L\nYPOS=-12,T,P,T\n"
+            "SIZE=40,10\nTEXTPOS=TL\nRIGHTALIGN=＠\n" +
+            c.mode + ">\n");
+    ASSERT_EQ(Run(def, "あい＠うえ,あいうえおかきくけこさし＠す\n"), 0) << Log();
+    const std::string aligned = L("<TA BP=" + c.bp + ">");
+    EXPECT_EQ(Page(), kHead + kTagsTL + L("<TA TT=0>") + aligned +
+                          L(std::string("T ") + c.x + ",287 あいうえ") + L("<TA BP=TL>") +
+                          L("T 10,275 あいうえおかきくけこ") + aligned +
+                          L(std::string("T ") + c.x + ",270 さしす") + L("<TA BP=TL>"));
+    EXPECT_EQ(Log(), "");
+  }
+  const std::string def =
+      Definition({"A"}, "TY=T\n", Item("A", "SIZE=10,40\nTEXTPOS=TR\nRIGHTALIGN=＠"));
+  ASSERT_EQ(Run(def, "あい＠うえ\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>") +
+                        L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") + L("<TA BP=BR>") +
+                        L("T 20,247 あいうえ") + L("<TA BP=TR>"));
+  EXPECT_EQ(Log(), "");
+}
+
+// An inline T in a horizontal line sets its piece vertically where the
+// piece before it ended, its top on the line's top, and takes one
+// character's width (4 mm) along the line: the next piece follows it. "あ
+// いう" 12 mm, "えお" 4 mm wide and 8 mm high, "かき" 8 mm, in a 40 x 40 mm
+// box (10 to 50, 247 to 287), set from the top left, the bottom left (the
+// line's top at 251: えお from 251 down to 243), the top right (the line of
+// 24 mm ends at 50) and the middle right (the line's top at 269). The same
+// with an inline Y in a vertical line ("ＡＢ" 8 mm wide, 4 mm high, its
+// right edge on the line's right edge), from the top right and the bottom
+// left. えお was written at the line's start 16 mm below the line (and at
+// the box's end for the end-aligned lines, every piece over the others).
+TEST_F(LinePositionPage, InlineDirectionPieceStaysOnItsLine) {
+  const struct {
+    const char* style;
+    const char* textPos;
+    std::string lines;
+  } cases[] = {
+      {"", "TL", L("T 10,287 あいう") + L("<TA K=T>") + L("T 22,287 えお") + L("<TA K=Y>") +
+                     L("T 26,287 かき")},
+      {"", "BL", L("T 10,247 あいう") + L("<TA K=T>") + L("T 22,243 えお") + L("<TA K=Y>") +
+                     L("T 26,247 かき")},
+      {"", "TR", L("T 38,287 あいう") + L("<TA K=T>") + L("T 42,287 えお") + L("<TA K=Y>") +
+                     L("T 50,287 かき")},
+      {"", "MR", L("T 38,267 あいう") + L("<TA K=T>") + L("T 42,265 えお") + L("<TA K=Y>") +
+                     L("T 50,267 かき")},
+      {"TY=T\n", "TR", L("T 50,287 あいう") + L("<TA K=Y>") + L("T 50,275 ＡＢ") +
+                           L("<TA K=T>") + L("T 50,271 かき")},
+      {"TY=T\n", "BL", L("T 10,259 あいう") + L("<TA K=Y>") + L("T 6,255 ＡＢ") +
+                           L("<TA K=T>") + L("T 10,247 かき")},
+  };
+  for (const auto& c : cases) {
+    const bool tate = *c.style != 0;
+    SCOPED_TRACE(std::string(tate ? "vertical " : "horizontal ") + c.textPos);
+    const std::string def =
+        Definition({"A"}, c.style,
+                   Item("A", std::string("SIZE=40,40\nCTRLCHAR=［］\nTEXTPOS=") + c.textPos));
+    ASSERT_EQ(Run(def, tate ? "あいう［Y］ＡＢ［かき\n" : "あいう［T］えお［かき\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L(tate ? "<TA K=T>" : "<TA K=Y>") +
+                          L("<TA CH=0>") + L(std::string("<TA BP=") + c.textPos + ">") +
+                          L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+// The pieces of a line cut at an inline size change follow one another
+// whatever the line's alignment: "あいう" 12 mm, "えお" at 3 mm 6 mm,
+// "かき" 8 mm make a line of 26 mm, which ends at the box's end (50) or
+// stands centred on it (30). Every piece was written at the box's end or
+// centre, over the others.
+TEST_F(LinePositionPage, PiecesOfAnEndAlignedLineFollowOneAnother) {
+  const struct {
+    const char* textPos;
+    std::string lines;
+  } cases[] = {
+      {"TR", L("T 36,287 あいう") + L("<TA SZ=3.00>") + L("T 42,287 えお") + L("<TA SZ=4.00>") +
+                 L("T 50,287 かき")},
+      {"TC", L("T 23,287 あいう") + L("<TA SZ=3.00>") + L("T 32,287 えお") + L("<TA SZ=4.00>") +
+                 L("T 39,287 かき")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.textPos);
+    const std::string def = Definition(
+        {"A"}, "", Item("A", std::string("SIZE=40,40\nCTRLCHAR=［］\nTEXTPOS=") + c.textPos));
+    ASSERT_EQ(Run(def, "あいう［M3］えお［かき\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
+                          L(std::string("<TA BP=") + c.textPos + ">") + L("<TA SZ=4>") +
+                          L("<TA CP=0.00>") + L("<TA TT=0>") + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+  // So do the pieces the Dqv mode cuts where the font changes: "あいう"
+  // and "ABC" in font "2_E" (6 mm) end at 44 and 50.
+  runtest::WriteFile("fonts.tbl", "1:MINCHO_N,MINCHO,IPAMincho\r\n2:GOTHIC_N,GOTHIC,IPAGothic\r\n");
+  SetDqvMode(2);
+  const std::string def = Definition({"A"}, "FONTE=2\n", Item("A", "SIZE=40,40\nTEXTPOS=TR"));
+  const int r = Run(def, "あいうABC\n");
+  SetDqvMode(0);
+  ASSERT_EQ(r, 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TR>") +
+                        L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                        L("T 44,287 あいう") + L("<TA F=2_E>") + L("T 50,287 ABC"));
+  EXPECT_EQ(Log(), "");
 }

@@ -1,6 +1,6 @@
 // Text areas: taking over an area definition (AREAREF), copies, the start
 // in the common area (XREL, YREL, AREAOFST), and the multi-column setting
-// (MCOL) they read, share and reset.
+// (MCOL) they read, copy and reset.
 #include "layout/area_fixture.h"
 #include "layout/multi_column.h"
 
@@ -145,17 +145,22 @@ const char kItems[] =
     "<ITEMDEF\nNAME=T_P\nTYPE=STANDARD\n>\n"
     "<PATTERNDEF\nNAME=P\nITEMSET=A,T_A\nITEMSET=B,T_B\nITEMSET=C,T_C\nITEMSET=PLAIN,T_P\n>\n";
 
-TEST_F(AreaTest, ItemsTakingADefinitionShareItsSettingAndKeepTheirOwnName) {
+TEST_F(AreaTest, ItemsTakingADefinitionCopyItsSettingAndKeepTheirOwnName) {
   Read(kItems);
   CdbItemPtrn* p = Pattern("P");
   ASSERT_EQ(Resolve(p), 0);
   auto* def = Def<CdbTextArea>("TD");
   TestTextItem* a = Item(p, "A");
   TestTextItem* b = Item(p, "B");
-  // Two items taking one definition share its multi-column setting.
+  // Two items taking one definition each have its multi-column setting as
+  // a setting of their own: each goes through the columns for itself.
   ASSERT_NE(def->GetMultiColumn(), nullptr);
-  EXPECT_EQ(a->GetMultiColumn(), def->GetMultiColumn());
-  EXPECT_EQ(b->GetMultiColumn(), def->GetMultiColumn());
+  ASSERT_NE(a->GetMultiColumn(), nullptr);
+  ASSERT_NE(b->GetMultiColumn(), nullptr);
+  EXPECT_NE(a->GetMultiColumn(), def->GetMultiColumn());
+  EXPECT_NE(b->GetMultiColumn(), a->GetMultiColumn());
+  EXPECT_EQ(a->GetMultiColumn()->GetCount(), 2);
+  EXPECT_EQ(b->GetMultiColumn()->GetPitch(), 45.0);
   // The item keeps its name and kind; the definition is not changed.
   EXPECT_STREQ(a->GetNamePtr(), "T_A");
   EXPECT_EQ(a->GetKind() & 0xFFF, kKindStdItem);
@@ -200,12 +205,15 @@ TEST_F(AreaTest, ItemsTakingADefinitionShareItsSettingAndKeepTheirOwnName) {
   // A cloned item too.
   std::unique_ptr<CdbDefBase> itemClone(a->Clone());
   EXPECT_NE(dynamic_cast<CdbTextArea*>(itemClone.get())->GetMultiColumn(), a->GetMultiColumn());
-  // ResetState sets the shared setting back to its first column.
+  // ResetState sets the item's setting back to its first column; the other
+  // item's stays where it is.
   CMultiColumn* m = a->GetMultiColumn();
   m->NextColumn();
-  b->ResetState(0);
+  b->GetMultiColumn()->NextColumn();
+  a->ResetState(0);
   EXPECT_EQ(m->GetCurrent(), 0);
   EXPECT_TRUE(m->IsFresh());
+  EXPECT_EQ(b->GetMultiColumn()->GetCurrent(), 1);
   EXPECT_EQ(Log(), "");
 }
 

@@ -1,0 +1,77 @@
+// Inline labels of the Dqv main mode on whole pages through DqvVuskMain:
+// "￥" with a style label and its argument changes the size, the fonts or
+// the condensing of what follows it, and the page file carries what the
+// lines were broken for: the label's tag before the text after it (a new
+// piece of the line), the style's own values stated again at the item's
+// end. Before, the lines were broken for the label's values and written
+// in the style's. The label "文章内データ" (the table's first) is taken out
+// of the text like the others; before, it was printed and measured.
+//
+// Item A is 12 mm wide, style F sets 4 mm characters 4 mm apart.
+#include <string>
+
+#include "layout/text/text_page_fixture.h"
+#include "orlath.h"
+#include "support/page_run.h"
+
+namespace {
+
+using pagerun::L;
+using textpage::Definition;
+using textpage::Item;
+
+class DqvLabelPage : public textpage::TextPageTest {
+ protected:
+  // Runs def on data through DqvVuskMain, on the font tables (the mode
+  // reads a spacing table too: an empty one).
+  static int RunDqv(const std::string& def, const std::string& data) {
+    runtest::WriteFile("spacepit.tbl", "");
+    runtest::WriteFile("text.def", pagerun::Crlf(def));
+    runtest::WriteFile("text.csv", data);
+    return DqvVuskMain(const_cast<char*>("text.def"), const_cast<char*>("text.csv"), "", 0,
+                       nullptr, 1, 0, const_cast<char*>(""));
+  }
+};
+
+// The page of one record of A, whose lines are given; the block's record
+// information follows, as the Dqv main mode writes it.
+std::string PageOf(const std::string& lines) {
+  return pagerun::kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
+         L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") + lines +
+         L("<HD BLKINFO=10.00,247.00,100.00,40.00,0>") + L("<HD BLKKEY>");
+}
+
+}  // namespace
+
+TEST_F(DqvLabelPage, StyleLabelsReachThePageFile) {
+  const std::string def =
+      Definition({"A"}, "<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\n>\n" +
+                            Item("A", "STYLEREF=F\nSIZE=12,40\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n"
+                                      "TEXTPOS=TL\n"));
+  const struct {
+    const char* value;
+    std::string lines;
+  } cases[] = {
+      // 8 mm characters: "い" ends the first line, "う" and "え" a line
+      // each.
+      {"あ￥文字サイズ（8）いうえ", L("T 10,287 あ") + L("<TA SZ=8.00>") + L("T 14,287 い") +
+                                   L("T 10,283 う") + L("T 10,279 え") + L("<TA SZ=4.00>")},
+      // Condensed to half: four characters in the 8 mm after "あ".
+      {"あ￥長体（50）いうえお",
+       L("T 10,287 あ") + L("<TA CH=C,R=0.5>") + L("T 14,287 いうえお") + L("<TA CH=0>")},
+      {"あ￥平体（25）いう",
+       L("T 10,287 あ") + L("<TA CH=H,R=0.75>") + L("T 14,287 いう") + L("<TA CH=0>")},
+      // The fonts, and a label right after another.
+      {"あ￥和書体（2）￥欧書体（3）いう", L("T 10,287 あ") + L("<TA F=2>") + L("<TA F_E=3>") +
+                                          L("T 14,287 いう") + L("<TA F=1>") + L("<TA F_E=0>")},
+      // No tags for a label that changes no style; the data label goes.
+      {"あ￥文字色（1）いう", L("T 10,287 あいう")},
+      {"あ￥文章内データ（x）いう", L("T 10,287 あいう")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    ASSERT_EQ(RunDqv(def, std::string(c.value) + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), PageOf(c.lines));
+    EXPECT_EQ(Log(), "");
+  }
+}

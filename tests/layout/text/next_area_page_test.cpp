@@ -1,0 +1,79 @@
+// MAXLNO with NEXT areas on whole pages through OrlathMain4: each area of
+// the chain takes as many lines as the style's line count allows, in the
+// fit and in the output alike, and what fits no area is an overflow.
+// Before, an area that reached the count gave its last line back (the fit
+// went on with one line less in each area: 16 characters in two areas of
+// two lines were an overflow) and the output counted the lines of all the
+// areas together: the text of later areas was lost without a word.
+//
+// Style M sets 4 mm characters, 4 mm apart; the areas are 20 mm wide
+// (five characters), the NEXT area 30 mm to the right of the first.
+#include <string>
+
+#include "layout/text/text_page_fixture.h"
+#include "support/page_run.h"
+
+namespace {
+
+using pagerun::kHead;
+using pagerun::L;
+using textpage::Definition;
+using textpage::Item;
+
+using NextAreaPage = textpage::TextPageTest;
+
+// Item A of two areas of 20 x height mm in style M with MAXLNO maxLines.
+std::string TwoAreas(int maxLines, int height, const std::string& header = "") {
+  const std::string h = std::to_string(height);
+  return Definition({"A"},
+                    "<STYLEDEF\nNAME=M\nFONT=1\nCSIZE=4\nMAXLNO=" + std::to_string(maxLines) +
+                        "\n>\n" +
+                        Item("A", "STYLEREF=M\nSIZE=20," + h +
+                                      "\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\nNEXT\nSIZE=20," +
+                                      h + "\nXPOS=30,L,P,L\nYPOS=0,T,P,T\n"),
+                    header);
+}
+
+const std::string kTags = L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
+                          L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>");
+
+}  // namespace
+
+TEST_F(NextAreaPage, EachAreaCountsItsOwnLines) {
+  const struct {
+    const char* label;
+    int maxLines;
+    int height;
+    const char* value;
+    std::string lines;
+  } cases[] = {
+      {"MAXLNO 2, areas of two lines, 12 characters", 2, 8, "あいうえおかきくけこさし",
+       L("T 10,287 あいうえお") + L("T 10,283 かきくけこ") + L("T 40,287 さし")},
+      {"MAXLNO 3, areas of three lines, 21 characters", 3, 12,
+       "あいうえおかきくけこさしすせそたちつてとなに",
+       L("T 10,287 あいうえお") + L("T 10,283 かきくけこ") + L("T 10,279 さしすせそ") +
+           L("T 40,287 たちつてと") + L("T 40,283 なに")},
+      {"MAXLNO 2, areas of three lines, 16 characters", 2, 12, "あいうえおかきくけこさしすせそた",
+       L("T 10,287 あいうえお") + L("T 10,283 かきくけこ") + L("T 40,287 さしすせそ") +
+           L("T 40,283 た")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(Run(TwoAreas(c.maxLines, c.height), std::string(c.value) + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + kTags + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+// 21 characters need five lines; two areas of two lines hold 20: the
+// overflow is reported (ERRMODE 1000 only logs it) and the item is set
+// under the overflow mark, every line in the first area.
+TEST_F(NextAreaPage, TextLongerThanTheChainIsAnOverflow) {
+  ASSERT_EQ(Run(TwoAreas(2, 8, "ERRMODE=1000\n"), "あいうえおかきくけこさしすせそたちつてとなに\n"), 0)
+      << Log();
+  EXPECT_EQ(Page(), kHead + kTags + L("T 10,287 あいうえお") + L("T 10,283 かきくけこ") +
+                        L("T 10,279 さしすせそ") + L("T 10,275 たちつてと") + L("T 10,271 なに"));
+  EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:A, ITEMDEF:IA, "
+                                  "STYLE:M, 項目値:あいうえおかきくけこさしすせそた") +
+                       "\r\n");
+}
