@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -25,14 +25,13 @@ std::string Folded(const std::string& name) {
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-long g_folderReads = 0;
+// The names of a folder, by their folded form.
+using Names = std::map<std::string, std::set<std::string>>;
 
-// The names of a folder read now, by their folded form; false when it
-// cannot be read.
-bool ReadNames(const std::string& folder, std::map<std::string, std::set<std::string>>& names) {
+// The names of a folder read now; false when it cannot be read.
+bool ReadNames(const std::string& folder, Names& names) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return false;
-    ++g_folderReads;
     names.clear();
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
@@ -43,26 +42,45 @@ bool ReadNames(const std::string& folder, std::map<std::string, std::set<std::st
     return true;
 }
 
-// The indexes of the folders looked into, kept up to date by inotify.
-class FolderIndexes {
+std::string Lowest(const Names& names, const std::string& name) {
+    auto it = names.find(Folded(name));
+    return it == names.end() || it->second.empty() ? std::string() : *it->second.begin();
+}
+
+}  // namespace
+
+class FolderIndexes::Impl {
 public:
-    ~FolderIndexes() {
-        if (m_fd >= 0) ::close(m_fd);
+    explicit Impl(bool watch) : m_fd(watch ? -1 : -2) {}
+    ~Impl() {
+        if (m_fd >= 0) ::close(m_fd);  // the watches end with it
     }
 
     std::string Find(const std::string& folder, const std::string& name) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
         TakeNotes();
+        const char* path = folder.empty() ? "." : folder.c_str();
         struct stat st {};
-        if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-        Index* index = Trusted(folder, st);
+        if (::stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+        Index* index = Trusted(path, st);
         if (!index) {
             // Without inotify, or at a folder it cannot watch: read every time.
-            std::map<std::string, std::set<std::string>> names;
-            if (!ReadNames(folder, names)) return {};
+            Names names;
+            if (!Read(path, names)) return {};
             return Lowest(names, name);
         }
         index->lastUse = ++m_uses;
         return Lowest(index->names, name);
+    }
+
+    long Reads() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_reads;
+    }
+
+    std::size_t Watched() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_indexes.size();
     }
 
 private:
@@ -71,16 +89,15 @@ private:
         int wd = -1;
         timespec mtime{}, ctime{};
         bool noted = false;  // changed by a note since the times were taken
-        std::map<std::string, std::set<std::string>> names;
+        bool stale = false;  // notes were lost: read again at the next use
+        Names names;
         std::uint64_t lastUse = 0;
     };
 
-    // Folders watched at most: a process looks into few folders.
-    static constexpr std::size_t kMaxFolders = 64;
-
-    static std::string Lowest(const std::map<std::string, std::set<std::string>>& names, const std::string& name) {
-        auto it = names.find(Folded(name));
-        return it == names.end() || it->second.empty() ? std::string() : *it->second.begin();
+    bool Read(const char* path, Names& names) {
+        if (!ReadNames(path, names)) return false;
+        ++m_reads;
+        return true;
     }
 
     bool Watching() {
@@ -91,9 +108,9 @@ private:
         return m_fd >= 0;
     }
 
-    // The index of the folder whose state is st, read anew where it cannot
-    // be trusted; null when the folder cannot be watched or read.
-    Index* Trusted(const std::string& folder, const struct stat& st) {
+    // The index of the folder at path whose state is st, read anew where it
+    // cannot be trusted; null when the folder cannot be watched or read.
+    Index* Trusted(const char* path, const struct stat& st) {
         if (!Watching()) return nullptr;
         const Key key{st.st_dev, st.st_ino};
         auto it = m_indexes.find(key);
@@ -102,7 +119,7 @@ private:
             const bool same = SameTime(index.mtime, st.st_mtim) && SameTime(index.ctime, st.st_ctim);
             // Every change made on this machine comes with its note; a
             // change without one was made elsewhere.
-            if (same || index.noted) {
+            if (!index.stale && (same || index.noted)) {
                 index.mtime = st.st_mtim;
                 index.ctime = st.st_ctim;
                 index.noted = false;
@@ -110,13 +127,17 @@ private:
             }
         }
         // Watched before it is read, so that no change falls between.
-        const int wd = ::inotify_add_watch(m_fd, folder.empty() ? "." : folder.c_str(),
+        const int wd = ::inotify_add_watch(m_fd, path,
                                            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                                                IN_MOVE_SELF | IN_ONLYDIR);
-        if (wd < 0) return nullptr;
+        if (wd < 0) {
+            // The watch limit reached: an index that can no longer be
+            // brought up to date is not kept.
+            if (it != m_indexes.end()) Drop(it);
+            return nullptr;
+        }
         struct stat now {};
-        if (::stat(folder.empty() ? "." : folder.c_str(), &now) != 0 || now.st_dev != key.first ||
-            now.st_ino != key.second) {
+        if (::stat(path, &now) != 0 || now.st_dev != key.first || now.st_ino != key.second) {
             Forget(wd);
             return nullptr;
         }
@@ -130,21 +151,27 @@ private:
         index.mtime = now.st_mtim;
         index.ctime = now.st_ctim;
         index.noted = false;
-        if (!ReadNames(folder, index.names)) {
+        index.stale = false;
+        if (!Read(path, index.names)) {
             Forget(wd);
             return nullptr;
         }
         return &index;
     }
 
+    // An index and its watch given up.
+    void Drop(std::map<Key, Index>::iterator it) {
+        const int wd = it->second.wd;
+        m_indexes.erase(it);
+        m_keys.erase(wd);
+        ::inotify_rm_watch(m_fd, wd);
+    }
+
     void DropLeastUsed() {
         auto oldest = m_indexes.begin();
         for (auto it = m_indexes.begin(); it != m_indexes.end(); ++it)
             if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-        const int wd = oldest->second.wd;
-        m_indexes.erase(oldest);
-        m_keys.erase(wd);
-        ::inotify_rm_watch(m_fd, wd);
+        Drop(oldest);
     }
 
     // The index of a watch that ends, and the watch.
@@ -174,17 +201,15 @@ private:
 
     void TakeNote(const inotify_event& ev) {
         if (ev.mask & IN_Q_OVERFLOW) {
-            // Notes were lost: every index is read again at its next use.
-            for (auto& [key, index] : m_indexes) {
-                index.noted = false;
-                index.mtime = {};
-                index.ctime = {};
-            }
+            // Notes were lost: every index is read again at its next use,
+            // whatever notes come after.
+            for (auto& [key, index] : m_indexes) index.stale = true;
             return;
         }
         auto key = m_keys.find(ev.wd);
         if (key == m_keys.end()) return;
         if (ev.mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) {
+            // The folder is gone; the kernel ends its watch.
             m_indexes.erase(key->second);
             m_keys.erase(key);
             return;
@@ -206,19 +231,39 @@ private:
         }
     }
 
-    int m_fd = -1;  // -2: inotify cannot be had
+    // Lookups may come from any thread; the notes, the indexes and the
+    // counts are one state.
+    mutable std::mutex m_mutex;
+    int m_fd;  // -1: not opened yet; -2: inotify is not used or cannot be had
     std::map<Key, Index> m_indexes;
     std::map<int, Key> m_keys;
     std::uint64_t m_uses = 0;
+    long m_reads = 0;
 };
+
+FolderIndexes::FolderIndexes(bool watch) : m_impl(std::make_unique<Impl>(watch)) {}
+FolderIndexes::~FolderIndexes() = default;
+
+std::string FolderIndexes::Find(const std::string& folder, const std::string& name) {
+    return m_impl->Find(folder, name);
+}
+
+long FolderIndexes::Reads() const { return m_impl->Reads(); }
+std::size_t FolderIndexes::Watched() const { return m_impl->Watched(); }
+
+namespace {
+
+FolderIndexes& ProcessIndexes() {
+    static FolderIndexes indexes;
+    return indexes;
+}
 
 }  // namespace
 
 std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name) {
-    static FolderIndexes indexes;
-    return indexes.Find(folder, name);
+    return ProcessIndexes().Find(folder, name);
 }
 
-long FolderReadsForCaseMatching() { return g_folderReads; }
+long FolderReadsForCaseMatching() { return ProcessIndexes().Reads(); }
 
 }  // namespace platform
