@@ -31,12 +31,13 @@ void CMultiColumn::Reset(int keep) {
     return;
   }
   m_bFresh = true;
-  for (Column& c : m_Table) c.item = nullptr;
+  m_Table.clear();
 }
 
-const CMultiColumn::Column* CMultiColumn::CurrentEntry() const {
-  const auto i = static_cast<std::size_t>(m_nCurrent);
-  return i < m_Table.size() ? &m_Table[i] : nullptr;
+const CMultiColumn::Column* CMultiColumn::CurrentEntry(const CdbBox* item) const {
+  for (const Column& c : m_Table)
+    if (c.column == m_nCurrent && c.item == item) return &c;
+  return nullptr;
 }
 
 void CMultiColumn::AdjustSize(const CdbBox* item, CDblPoint* size) const {
@@ -45,20 +46,24 @@ void CMultiColumn::AdjustSize(const CdbBox* item, CDblPoint* size) const {
     size->y -= m_FirstOffset.y;
     return;
   }
-  const Column* c = CurrentEntry();
-  if (c && c->item == item) *size = c->boxSize;
+  if (const Column* c = CurrentEntry(item)) *size = c->boxSize;
 }
 
 void CMultiColumn::Record(const CdbBox* item, const CDblPoint& textExtent,
                           const CDblPoint& boxSize) {
-  const auto i = static_cast<std::size_t>(m_nCurrent);
-  if (i >= m_Table.size()) m_Table.resize(i + 1);
-  m_Table[i] = Column{item, textExtent, boxSize};
+  for (Column& c : m_Table) {
+    if (c.column == m_nCurrent && c.item == item) {
+      c.textExtent = textExtent;
+      c.boxSize = boxSize;
+      return;
+    }
+  }
+  m_Table.push_back(Column{m_nCurrent, item, textExtent, boxSize});
 }
 
 bool CMultiColumn::GetTextExtent(const CdbBox* item, CDblPoint* out) const {
-  const Column* c = CurrentEntry();
-  if (!c || c->item != item) return false;
+  const Column* c = CurrentEntry(item);
+  if (!c) return false;
   *out = c->textExtent;
   return true;
 }

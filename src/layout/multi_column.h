@@ -31,9 +31,10 @@ class CMultiColumn {
   // the first column's offset and no column entry matches any item; keep 1
   // (the output pass): the entries of the fitting pass stay.
   void Reset(int keep);
-  // Back to the first column, the fresh mark and the table kept: a record
-  // composed again goes through the columns from the first.
-  void Rewind() { m_nCurrent = 0; }
+  // To column n (0 the first), the fresh mark and the table kept: a record
+  // composed again goes through the columns from the first, a flow of
+  // items goes on in the column where the item before ended.
+  void GoToColumn(int n) { m_nCurrent = n; }
   // The size available to item in the current column: reduced by the first
   // column's offset at a fresh start, else the box size recorded for item
   // in this column, else size as it is.
@@ -61,15 +62,18 @@ class CMultiColumn {
   bool IsFresh() const { return m_bFresh; }
 
  private:
+  // One entry per column and item: items sharing the setting (those inside
+  // one block item) each have theirs.
   struct Column {
+    int column = 0;
     const CdbBox* item = nullptr;  // not owned
     CDblPoint textExtent;
     CDblPoint boxSize;
   };
-  const Column* CurrentEntry() const;
+  const Column* CurrentEntry(const CdbBox* item) const;
 
   // The count is kept whole: it sizes nothing, the table grows with the
-  // columns actually set.
+  // columns and items actually set.
   int m_nCount = 0;
   int m_nCurrent = 0;
   char m_cDirection = 0;

@@ -43,8 +43,8 @@ CodeWidth DecodeCode(const TextUnit& u) {
 // Places the characters of one name line for WriteTextLine.
 class NameLineWriter {
  public:
-  NameLineWriter(COutFileVusk& w, std::vector<CDblPoint>& points)
-      : m_w(w), m_t(w.m_TextAttr), m_points(points), m_tate(m_t.IsTate()) {
+  NameLineWriter(COutFileVusk& w, std::vector<CDblPoint>& points, std::vector<size_t>* offsets)
+      : m_w(w), m_t(w.m_TextAttr), m_points(points), m_offsets(offsets), m_tate(m_t.IsTate()) {
     const double hExt = m_t.m_dSize * (m_t.m_cChKind == 'C' ? m_t.m_dChRate : 1.0);
     const double vExt = m_t.m_dSize * (m_t.m_cChKind == 'H' ? m_t.m_dChRate : 1.0);
     m_along = m_tate ? vExt : hExt;
@@ -52,6 +52,7 @@ class NameLineWriter {
     m_v = w.BpVertical();
     m_h = w.BpHorizontal();
     m_points.clear();
+    if (m_offsets) m_offsets->clear();
   }
 
   int Write(double x, double y, std::string_view text, double size, double length, int count,
@@ -68,7 +69,8 @@ class NameLineWriter {
     return m_v == 'M' ? m_y + m_across / 2 : (m_v == 'B' ? m_y + m_across : 0.0);
   }
   void AddCentres(double start, double step, int count);
-  void PutChar(double pos, std::string_view ch);
+  // Writes ch, the character at byte offset at of the text, at pos.
+  void PutChar(double pos, std::string_view ch, size_t at);
   void MoveToTopLeft(double len);
   void WriteBasePoint(char v, char h);
 
@@ -82,6 +84,7 @@ class NameLineWriter {
   COutFileVusk& m_w;
   TextAttrState& m_t;
   std::vector<CDblPoint>& m_points;
+  std::vector<size_t>* m_offsets;  // the characters' offsets, when asked for
   const bool m_tate;
   double m_along = 0.0;
   double m_across = 0.0;
@@ -102,7 +105,7 @@ void NameLineWriter::AddCentres(double start, double step, int count) {
   }
 }
 
-void NameLineWriter::PutChar(double pos, std::string_view ch) {
+void NameLineWriter::PutChar(double pos, std::string_view ch, size_t at) {
   std::string& line = m_w.m_line;
   line.clear();
   if (m_tate)
@@ -112,6 +115,7 @@ void NameLineWriter::PutChar(double pos, std::string_view ch) {
   COutFileVusk::AppendSafeText(line, ch == kNameSpace ? kIdeoSpace : ch);
   m_w.PutLine(line);
   AddCentres(pos, 0.0, 1);
+  if (m_offsets) m_offsets->push_back(at);
 }
 
 void NameLineWriter::MoveToTopLeft(double len) {
@@ -246,6 +250,17 @@ void NameLineWriter::WriteRun(std::string_view text, double length, int count) {
   m_points.emplace_back(start, length);
   const double step = count >= 2 ? m_along + (length - count * m_along) / (count - 1) : m_along;
   AddCentres(start, step, count);
+  if (m_offsets) {
+    // The centres stand for the name's characters in their order; spaces
+    // and spacing codes between them are none.
+    for (size_t i = 0; i < text.size() && m_offsets->size() < static_cast<size_t>(count);) {
+      const TextUnit u = UnitAt(text, i);
+      const std::string_view unit = text.substr(i, u.len);
+      if (u.kind != TextUnit::kSpaceCode && unit != " " && unit != kIdeoSpace)
+        m_offsets->push_back(i);
+      i += u.len;
+    }
+  }
 }
 
 // Spacing mode 1: every space and spacing code widened by rate, and each
@@ -267,7 +282,7 @@ void NameLineWriter::WriteSpread(std::string_view text, double rate) {
       Advance(pos, m_along * rate);
     } else {
       if (written++ > 0) Advance(pos, extra);
-      PutChar(pos, unit);
+      PutChar(pos, unit, i - u.len);
       Advance(pos, m_along);
     }
   }
@@ -281,7 +296,7 @@ void NameLineWriter::WriteSpaced(std::string_view text, double gap) {
     const TextUnit u = UnitAt(text, i);
     const std::string_view unit = text.substr(i, u.len);
     i += u.len;
-    if (u.kind != TextUnit::kSpaceCode && unit != kIdeoSpace) PutChar(pos, unit);
+    if (u.kind != TextUnit::kSpaceCode && unit != kIdeoSpace) PutChar(pos, unit, i - u.len);
     Advance(pos, step);
   }
 }
@@ -339,9 +354,9 @@ double NameLineWriter::WriteSpacedCodes(std::string_view text, double length,
       Advance(pos, spaceEm(u, unit) * unitWidth);
     } else {
       if (unit == kPlaceholder && subst && m_nextSubst < subst->size())
-        PutChar(pos, (*subst)[m_nextSubst++]);
+        PutChar(pos, (*subst)[m_nextSubst++], i);
       else
-        PutChar(pos, unit);
+        PutChar(pos, unit, i);
       Advance(pos, charEm(u, i) * m_along);
       end = pos;
     }
@@ -373,14 +388,15 @@ void NameLineWriter::WriteTateName(std::string_view text, double length, int cou
     const std::string_view unit = text.substr(i, u.len);
     i += u.len;
     if (u.kind == TextUnit::kSpaceCode || unit == " " || unit == kIdeoSpace) continue;
-    PutChar(pos, unit);
+    PutChar(pos, unit, i - u.len);
     Advance(pos, step);
   }
 }
 
 int COutFileVusk::WriteTextLine(double x, double y, std::string_view text, double size,
                                 double length, int count, std::vector<CDblPoint>& points,
-                                int mode, const std::vector<std::string>* subst) {
-  NameLineWriter writer(*this, points);
+                                int mode, const std::vector<std::string>* subst,
+                                std::vector<size_t>* charOffsets) {
+  NameLineWriter writer(*this, points, charOffsets);
   return writer.Write(x, y, text, size, length, count, mode, subst);
 }

@@ -65,10 +65,13 @@ class COutFileVusk : public CBufFileVusk {
   // character by character, spread or spaced to a length (mode 0x1 one by
   // one, 0x2 fit to size + along, 0x4 fit to length; the high 16 bits the
   // spacing mode). points receives (start, length) and then the centre of
-  // each character; subst replaces the placeholders "￥" in order.
+  // each character; subst replaces the placeholders "￥" in order. When
+  // given, charOffsets receives, for each centre in points after the
+  // first, the byte offset in text of the character it is the centre of.
   int WriteTextLine(double x, double y, std::string_view text, double size, double length,
                     int count, std::vector<CDblPoint>& points, int mode,
-                    const std::vector<std::string>* subst = nullptr);
+                    const std::vector<std::string>* subst = nullptr,
+                    std::vector<size_t>* charOffsets = nullptr);
   int WriteL(double x1, double y1, double x2, double y2, int flags);
   int WriteA(double cx, double cy, double r, double a1, double a2, int rev);
   int WriteC(double cx, double cy, double r);

@@ -196,6 +196,33 @@ TEST_F(TextLineTest, ANulEndsTheText) {
   EXPECT_EQ(points.size(), 2u);
 }
 
+// Asked for, every centre names the byte offset of its character in the
+// text: spaces and spacing codes between the characters have none, the
+// name's own space "＾" is a character, and a line written as one run
+// names the characters its centres stand for.
+TEST_F(TextLineTest, EachCentreNamesItsCharacter) {
+  struct Case {
+    const char* text;
+    double size, length;
+    int count, mode;
+    std::vector<size_t> offsets;
+  } cases[] = {
+      {W "一" W W W "あ" W, 35, 45, 2, Mode(4, 1), {3, 15}},                 // spaced
+      {"佐" W "\xFF\x02藤" W W "\xFF\x02健", 35, 40, 3, Mode(1, 1), {0, 8, 19}},  // spread
+      {"山＾田￥", 20, 0, 4, Mode(60, 1), {0, 3, 6, 9}},                       // general
+      {"山＾田", 15, 30, 3, Mode(10, 1), {0, 3, 6}},                          // one run
+      {W "林" W, 15, 30, 1, Mode(10, 1), {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Start('Y', "BL", 5);
+    std::vector<size_t> offsets{99};
+    w.WriteTextLine(10, 20, c.text, c.size, c.length, c.count, points, c.mode, nullptr, &offsets);
+    EXPECT_EQ(offsets, c.offsets);
+    EXPECT_EQ(points.size(), c.offsets.size() + 1);
+  }
+}
+
 #undef W
 
 }  // namespace

@@ -91,12 +91,15 @@ class CBlockItem : public CdbRelArea {
   void GetFirstItemPos(CDblPoint* out);
   // Where a flowing text item's text ended: x along the line, y the depth
   // below the top of the flow (vertical writing, direction 'T': the
-  // other way round), extent the across size of its last line.
-  void SetFillArea(double x, double y, double extent, char direction);
+  // other way round), extent the across size of its last line; column the
+  // column of a block with columns (MCOL), x and y within it.
+  void SetFillArea(double x, double y, double extent, char direction, int column = 0);
   // The start of the next flowing entry as (along, depth): 0 when the block
   // does not flow; 1 (no gap) when both relations of item refer to this
   // block; otherwise 2, with ITEMGAP added along the line.
   int GetFillPos(CDblPoint* pos, int vertical, CdbDefBase* item);
+  // The column where item starts in the flow (0 the first).
+  int GetFillColumn(const CdbDefBase* item) const;
   // Back to the fill cursor saved when the fit of the pattern began.
   void RestoreFillCursor() { m_Fill.cursor = m_SavedFillCursor; }
   // A text item begins to set its text in the flow. The block keeps the
@@ -170,7 +173,11 @@ class CBlockItem : public CdbRelArea {
     double lastExtent = 0.0;
     double reach = 0.0;
     bool hasText = false;
+    int column = 0;
   };
+  // The flow as it stood before item began in it (the current flow for an
+  // item that has not).
+  const FillState& FillBefore(const CdbDefBase* item) const;
   FillState m_Fill;
   CDblPoint m_FillLimit;
   CDblPoint m_SavedFillCursor;

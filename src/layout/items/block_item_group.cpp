@@ -50,7 +50,7 @@ void CBlockItem::SetUpFillArea(int bOutput) {
   m_cFillAlign[1] = chars[1];
 }
 
-void CBlockItem::SetFillArea(double x, double y, double extent, char direction) {
+void CBlockItem::SetFillArea(double x, double y, double extent, char direction, int column) {
   if (direction == 'T') {
     m_Fill.cursor.x = m_FillLimit.x - y;
     m_Fill.cursor.y = x;
@@ -59,20 +59,26 @@ void CBlockItem::SetFillArea(double x, double y, double extent, char direction) 
     m_Fill.cursor.y = m_FillLimit.y - y;
   }
   m_Fill.lastExtent = extent;
-  m_Fill.reach = std::max(m_Fill.reach, x);
+  // With columns the flow reaches along to the end of the text in its
+  // column.
+  const double columnStart = m_pMcol && column > 0 ? column * m_pMcol->GetPitch() : 0.0;
+  m_Fill.reach = std::max(m_Fill.reach, columnStart + x);
+  m_Fill.column = column;
   m_Fill.hasText = true;
 }
 
+const CBlockItem::FillState& CBlockItem::FillBefore(const CdbDefBase* item) const {
+  // An item that began before starts where it began then.
+  for (const auto& [who, before] : m_FillHistory)
+    if (who == item) return before;
+  return m_Fill;
+}
+
+int CBlockItem::GetFillColumn(const CdbDefBase* item) const { return FillBefore(item).column; }
+
 int CBlockItem::GetFillPos(CDblPoint* pos, int vertical, CdbDefBase* item) {
   if (!IsInGroupBlock()) return 0;
-  // An item that began before starts where it began then.
-  const FillState* from = &m_Fill;
-  for (const auto& [who, before] : m_FillHistory) {
-    if (who == item) {
-      from = &before;
-      break;
-    }
-  }
+  const FillState* from = &FillBefore(item);
   if (vertical)
     pos->SetXY(m_FillLimit.x - from->cursor.x, from->cursor.y);
   else
@@ -117,8 +123,12 @@ void CBlockItem::GetFillOrigin(int vertical, CDblPoint* out) {
 }
 
 void CBlockItem::GetFillUsed(CDblPoint* out) const {
-  if (m_bFillTate)
-    out->SetXY(m_FillLimit.x - m_Fill.cursor.x + m_Fill.lastExtent, m_Fill.reach);
-  else
-    out->SetXY(m_Fill.reach, m_FillLimit.y - m_Fill.cursor.y + m_Fill.lastExtent);
+  // A flow that went on into a later column used the whole depth.
+  if (m_bFillTate) {
+    const double depth = m_FillLimit.x - m_Fill.cursor.x + m_Fill.lastExtent;
+    out->SetXY(m_Fill.column > 0 ? std::max(depth, m_FillLimit.x) : depth, m_Fill.reach);
+  } else {
+    const double depth = m_FillLimit.y - m_Fill.cursor.y + m_Fill.lastExtent;
+    out->SetXY(m_Fill.reach, m_Fill.column > 0 ? std::max(depth, m_FillLimit.y) : depth);
+  }
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "geometry/dbl_point.h"
@@ -100,6 +101,14 @@ class CNameItem : public CStdItem {
   // The second given name of types 3 and 5, appended to the value.
   void AppendSecondName(std::string& value, bool spaceForShort);
   void HideRubyItems();
+  // Copies the figures of the external characters of the line written at
+  // origin (base its base-point letters) onto the cells of their blanks:
+  // blanks holds each one's occurrence and offset in the line's text, and
+  // offsets the text offset of each character the writer placed, in the
+  // order of the centres it reported. 0, or the open-error report's answer.
+  int PlaceGaijiOnCells(const CDblPoint& origin, const char base[2], const CLineComposer& composer,
+                        const std::vector<std::pair<int, size_t>>& blanks,
+                        const std::vector<size_t>& offsets);
   void EmptyGiven(bool mark);
   CStdItem* FirstRubyItem() const;
 

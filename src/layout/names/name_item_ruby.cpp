@@ -221,12 +221,25 @@ int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std
                           int from, int to) {
   const int flag = GetNameFlag();
   if (flag == 0) return CStdItem::OutputLine(x, y, composer, prefix, from, to);
-  const std::string text = composer.OutputText(GetValueText(), from, to);
+  // A recorded external character stands in the line as a space of the
+  // name itself ("＾"): the writer places it like the name's other
+  // characters (an ideographic space would be spacing between them) and
+  // prints it blank; its figure then goes onto its cell.
+  std::vector<std::pair<int, size_t>> blanks;
+  const std::string text = LineTextWithBlanks(composer, from, to, "＾", &blanks);
   const double natural = composer.GetCurLen();
   g_OutFile.SetTaLineLen(natural);
+  // The base point the line is set by, before the writer places the
+  // characters from their start.
+  const char* bp = g_OutFile.TextAttr().m_cBasePos;
+  const char base[2] = {bp[0] ? bp[0] : 'B', bp[1] ? bp[1] : 'L'};
   m_Points.clear();
+  std::vector<size_t> offsets;
   g_OutFile.WriteTextLine(x, y, text, natural, m_dFixedLen, m_nSurCount + m_nGivCount, m_Points,
-                          flag);
+                          flag, nullptr, blanks.empty() ? nullptr : &offsets);
+  // A figure that cannot be copied is reported; the name goes on, as a
+  // text line does.
+  if (!blanks.empty()) PlaceGaijiOnCells(CDblPoint(x, y), base, composer, blanks, offsets);
   const double len = m_dFixedLen != 0.0 ? m_dFixedLen : natural;
   if (composer.GetDir() == 'T')
     WidenDrawBox(x, y - len, x + composer.GetCharAcross(), y);

@@ -185,18 +185,43 @@ int CGaijiTable::PlaceAll(double x, double y, const char base[2], double w, doub
                           char direction, double step, const GaijiInserter& insert) {
   const char vBase = base ? base[0] : 0;
   const char hBase = base ? base[1] : 0;
-  for (CatGPosList* node = &m_Occurrences; node && node->m_bInUse; node = node->GetNext()) {
-    const double along = node->m_nIndex * step + node->m_dOffset;
+  return PlaceEach(
+      [&](const CatGPosList& node, int, CDblPoint* cell) {
+        const double along = node.m_nIndex * step + node.m_dOffset;
+        *cell = direction == 'T' ? CDblPoint(x, y - along) : CDblPoint(x + along, y);
+        if (vBase == 'T')
+          cell->y -= h;
+        else if (vBase == 'M')
+          cell->y -= h / 2;
+        if (hBase == 'R')
+          cell->x -= w;
+        else if (hBase == 'C')
+          cell->x -= w / 2;
+        return true;
+      },
+      w, h, insert);
+}
+
+int CGaijiTable::PlaceOnCells(const GaijiCellOf& cellOf, double w, double h,
+                              const GaijiInserter& insert) {
+  return PlaceEach(
+      [&](const CatGPosList&, int n, CDblPoint* cell) { return cellOf(n, cell); }, w, h, insert);
+}
+
+int CGaijiTable::PlaceOnCells(const GaijiCellOf& cellOf, double w, double h) {
+  return PlaceOnCells(cellOf, w, h, CopyInto(&g_OutFile));
+}
+
+int CGaijiTable::PlaceEach(
+    const std::function<bool(const CatGPosList&, int, CDblPoint*)>& cellOf, double w, double h,
+    const GaijiInserter& insert) {
+  int n = 1;
+  for (CatGPosList* node = &m_Occurrences; node && node->m_bInUse; node = node->GetNext(), ++n) {
     GaijiFigure fig;
-    fig.pos = direction == 'T' ? CDblPoint(x, y - along) : CDblPoint(x + along, y);
-    if (vBase == 'T')
-      fig.pos.y -= h;
-    else if (vBase == 'M')
-      fig.pos.y -= h / 2;
-    if (hBase == 'R')
-      fig.pos.x -= w;
-    else if (hBase == 'C')
-      fig.pos.x -= w / 2;
+    if (!cellOf(*node, n, &fig.pos)) {
+      node->m_bInUse = false;
+      continue;
+    }
     fig.pos.x += w * node->m_dFx;
     fig.pos.y += h * node->m_dFy;
     fig.w = w;

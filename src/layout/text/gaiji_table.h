@@ -31,6 +31,9 @@ struct GaijiFigure {
 // Copies one figure into the page; 0, or non-zero when its file cannot be
 // opened.
 using GaijiInserter = std::function<int(const GaijiFigure&)>;
+// The cell of occurrence n (1 for the first of the line): its lower-left
+// corner; false when the occurrence has no cell to be placed on.
+using GaijiCellOf = std::function<bool(int n, CDblPoint* cell)>;
 
 class COutFileVusk;
 
@@ -60,6 +63,11 @@ class CGaijiTable {
   // The same, each figure copied into the current page file.
   int PlaceAll(double x, double y, const char base[2], double w, double h, char direction,
                double step);
+  // Places every recorded occurrence on the w x h cell that cellOf gives
+  // it, for lines whose characters are placed one by one (the writer
+  // reports where); answers and releases as PlaceAll.
+  int PlaceOnCells(const GaijiCellOf& cellOf, double w, double h, const GaijiInserter& insert);
+  int PlaceOnCells(const GaijiCellOf& cellOf, double w, double h);
   // Copies a figure's page file into target with the page-file copier.
   static GaijiInserter CopyInto(COutFileVusk* target);
   // 1 and the bytes of the last occurrence in use, which is released; 0
@@ -76,6 +84,10 @@ class CGaijiTable {
 
  private:
   void ReleaseAll();
+  // Copies the figure of each occurrence in use onto the cell cellOf gives
+  // it (given the occurrence and its number), offset by its factors.
+  int PlaceEach(const std::function<bool(const CatGPosList&, int, CDblPoint*)>& cellOf, double w,
+                double h, const GaijiInserter& insert);
   void ClearEntries();
   void AddLine(const std::string& line, const std::string fields[5]);
 

@@ -74,7 +74,7 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   // the room it had, the output finds it there.
   const CDblPoint whole = usable;
   if (m_pMcol) {
-    m_pMcol->Rewind();
+    m_pMcol->GoToColumn(0);
     m_pMcol->AdjustSize(m_pItem, &usable);
     if (mode == 0) m_pMcol->Record(m_pItem, CDblPoint(), usable);
   }
@@ -132,7 +132,7 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_CurLno = 1;
   m_dAcrossTotal = m_dLenTotal = m_dMaxLen = 0.0;
   m_LineLens.clear();
-  m_nColSteps = 0;
+  m_nColSteps = m_bGroup ? m_nFlowColumn : 0;
   m_bTip = m_nTipCnt = 0;
   m_dTiplen = m_dTiplenTotal = 0.0;
   m_nCharClass = m_nPrevClass = 0;
@@ -603,7 +603,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
             k += std::max<size_t>(n, 1);
           }
           breakPos = kept;
-          if (m_bGroup) m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
+          if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
           size_t lfLen = 0;
           if (breakPos < text.size() && Escape(text, breakPos, &lfLen, false) == kEscLF) {
             consumedLF = lfLen;
@@ -657,7 +657,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       else if (endPos < charStart)
         m_nCharCnt -= CountMbChars(text.substr(endPos, charStart - endPos));
       breakPos = endPos;
-      if (m_bGroup) m_pItem->GetGroupUsedLen(m_Llimit, m_cDir);
+      if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
       m_pItem->UnmarkGaijiFrom(breakPos);
       // A line feed right at the break is consumed with the line.
       size_t lfLen = 0;
@@ -727,9 +727,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // counted there.
     ++m_nColSteps;
     m_dColOfs += m_pMcol->GetPitch();
-    // The columns after the first have their whole room.
+    // The columns after the first have their whole room; a flow's line
+    // begins at the column's start.
     m_Llimit = m_pMcol->GetColumnWidth();
     m_dAcrossLimit = m_dColAcross;
+    if (m_bGroup) m_dStartLen = 0.0;
     m_dAcrossTotal = std::max(m_dAcrossTotal, usedBefore);
     m_dAcrossUsed = 0.0;
     m_CurLlen = m_dStartLen;
@@ -900,7 +902,6 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
     m_ptStart.SetXY(firstLeft, y);
   }
   m_dLineAcross = m_dCharAcross;
-  m_dColOfs = 0.0;
   // The first column of a record smaller by its offset begins that much
   // further along and across; the later columns at the top of the box.
   m_ptColStart = m_ptStart;

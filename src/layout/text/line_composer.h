@@ -428,6 +428,8 @@ class CLineComposer {
   double m_dFirstLineEnd = -1.0;
   // The item flows in a group block; its first line moved to the next.
   bool m_bGroup = false;
+  // The column of the block where the item's flow begins.
+  int m_nFlowColumn = 0;
   bool m_bGroupWrapped = false;
   // The item's value in the ANSI code page, made by the first tume dump.
   mutable std::string m_strDumpValue;

@@ -4,8 +4,12 @@
 // room left for a single character moves to the block's next line, and
 // the end of the text is reported back to the block. In output the lines
 // stand at the flow's origin, each at its depth below the top of the flow.
+// In a block item with columns (MCOL) the flow goes through the columns.
 // A continuation (a last item) whose first line has no room after the
 // related text moves to the line start below in the same way.
+#include <algorithm>
+
+#include "layout/multi_column.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/kinsoku.h"
 #include "layout/text/line_composer.h"
@@ -20,9 +24,22 @@ constexpr double kEps = 1e-9;
 void CLineComposer::GroupSetup() {
   m_bGroup = m_pItem->GetGroupLimit(&m_Llimit, &m_dAcrossLimit, m_cDir) != 0;
   if (!m_bGroup) return;
-  // The flow has no columns of its own: its lines go on down the block.
-  m_pMcol = nullptr;
   m_pItem->SetGroupStart();
+  // With the block's columns a line of the flow is one column long, the
+  // flow goes on in the column where the item before ended and moves to
+  // the top of the next one when a column's room across is used. (No
+  // first-column offset: the flow starts where its first item stands.)
+  m_ColReduce = CDblPoint();
+  m_dColAcross = m_dAcrossLimit;
+  m_nFlowColumn = 0;
+  if (!m_pMcol || m_pMcol->GetCount() <= 1) {
+    m_pMcol = nullptr;
+    return;
+  }
+  m_Llimit = m_pMcol->GetColumnWidth();
+  m_nFlowColumn = std::clamp(m_pItem->GetGroupColumn(), 0, m_pMcol->GetCount() - 1);
+  m_pMcol->GoToColumn(m_nFlowColumn);
+  m_dColOfs = m_nFlowColumn * m_pMcol->GetPitch();
 }
 
 void CLineComposer::GroupLineStart() {
@@ -70,9 +87,9 @@ size_t CLineComposer::KeepLineHead(std::string_view text, size_t at) const {
 void CLineComposer::GroupTextEnd(double lineTop, double pitch, bool endedAtLF) {
   // After a closing line feed the next item starts on the next line.
   if (endedAtLF)
-    m_pItem->SetGroupLine(0.0, lineTop + pitch, 0.0, m_cDir);
+    m_pItem->SetGroupLine(0.0, lineTop + pitch, 0.0, m_cDir, m_nColSteps);
   else
-    m_pItem->SetGroupLine(m_CurLlen, lineTop, pitch, m_cDir);
+    m_pItem->SetGroupLine(m_CurLlen, lineTop, pitch, m_cDir, m_nColSteps);
 }
 
 bool CLineComposer::ContWrap() {

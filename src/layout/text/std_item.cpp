@@ -615,7 +615,14 @@ bool CStdItem::GetContOutStart(CDblPoint* at) const {
   return true;
 }
 
-CMultiColumn* CStdItem::GetMcol() const { return GetMultiColumn(); }
+CMultiColumn* CStdItem::GetMcol() const {
+  // An item inside a block item with columns sets its text in them.
+  if (CdbDefBase* parent = GetParentUnchecked(); parent && parent->IsBlockItem()) {
+    if (auto* block = dynamic_cast<CBlockItem*>(parent); block && block->GetMultiColumn())
+      return block->GetMultiColumn();
+  }
+  return GetMultiColumn();
+}
 
 bool CStdItem::GetMargins(double* left, double* right, double* top, double* bottom) const {
   const auto* m = GetMargin();
@@ -639,6 +646,23 @@ int CStdItem::MarkGaiji(size_t offset, size_t len, double lineOffset, int index)
   const int n = g_GaijiTbl.Record(m_strValue.data() + offset, len, lineOffset, index);
   if (n > 0) m_Gaiji.push_back({offset, len, n});
   return n;
+}
+
+std::string CStdItem::LineTextWithBlanks(const CLineComposer& composer, int from, int to,
+                                         std::string_view blank,
+                                         std::vector<std::pair<int, size_t>>* blanks) const {
+  if (m_Gaiji.empty()) return composer.OutputText(m_strValue, from, to);
+  std::string shown;
+  size_t at = static_cast<size_t>(from);
+  for (const GaijiMark& g : m_Gaiji) {
+    if (g.offset < at || g.offset >= static_cast<size_t>(to)) continue;
+    shown += composer.OutputText(m_strValue, static_cast<int>(at), static_cast<int>(g.offset));
+    if (blanks) blanks->emplace_back(g.occurrence, shown.size());
+    shown += blank;
+    at = g.offset + g.len;
+  }
+  shown += composer.OutputText(m_strValue, static_cast<int>(at), to);
+  return shown;
 }
 
 void CStdItem::UnmarkGaijiFrom(size_t offset) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "geometry/cmyk_color.h"
@@ -222,7 +223,10 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   // The text ended at end along its last line, whose top lies depth below
   // the top of the flow and which is extent thick: the next item starts
   // there.
-  int SetGroupLine(double end, double depth, double extent, char dir);
+  int SetGroupLine(double end, double depth, double extent, char dir, int column = 0);
+  // The column of a block with columns (MCOL) where the item's text
+  // begins in the flow (0 the first).
+  int GetGroupColumn();
   // The item begins to set its text: a fit made again starts where the
   // first began, and what the item set before is taken back.
   int SetGroupStart();
@@ -249,6 +253,13 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   };
   const std::vector<GaijiMark>& GetGaijiMarks() const { return m_Gaiji; }
   void ClearGaijiMarks() { m_Gaiji.clear(); }
+  // The text of the line [from, to) of the value as it is written: each
+  // recorded external character is replaced by blank, and its figure is
+  // placed over it. blanks (when given) receives, for each of them, its
+  // occurrence and the byte offset of its blank in the text returned.
+  std::string LineTextWithBlanks(const CLineComposer& composer, int from, int to,
+                                 std::string_view blank,
+                                 std::vector<std::pair<int, size_t>>* blanks = nullptr) const;
   // Stores the composed text extent.
   void SetComposedSize(const CDblPoint& size) {
     m_ComposedSize = size;

@@ -301,21 +301,9 @@ void CStdItem::AlignJoinedLine(CDblPoint* at, char dir) const {
 
 int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
                          int from, int to) {
-  std::string text = composer.OutputText(m_strValue, from, to);
   // Recorded external characters are written as ideographic spaces; the
   // figures are placed over them.
-  if (!m_Gaiji.empty()) {
-    std::string shown;
-    size_t at = static_cast<size_t>(from);
-    for (const GaijiMark& g : m_Gaiji) {
-      if (g.offset < at || g.offset >= static_cast<size_t>(to)) continue;
-      shown += composer.OutputText(m_strValue, static_cast<int>(at), static_cast<int>(g.offset));
-      shown += kIdeographicSpace;
-      at = g.offset + g.len;
-    }
-    shown += composer.OutputText(m_strValue, static_cast<int>(at), to);
-    text = std::move(shown);
-  }
+  std::string text = LineTextWithBlanks(composer, from, to, kIdeographicSpace);
   const char* name = GetNamePtr();
   if (name && name[0] == 'd' && (std::strcmp(name, "d_sei") == 0 || std::strcmp(name, "d_mei") == 0)) {
     for (size_t p = text.find(kCaret); p != std::string::npos; p = text.find(kCaret, p))

@@ -26,11 +26,16 @@ int CStdItem::GetGroupUsedLen(double len, char /*dir*/) {
   return 1;
 }
 
-int CStdItem::SetGroupLine(double end, double depth, double extent, char dir) {
+int CStdItem::SetGroupLine(double end, double depth, double extent, char dir, int column) {
   CBlockItem* block = GroupBlock();
   if (!block) return 0;
-  block->SetFillArea(end, depth, extent, dir);
+  block->SetFillArea(end, depth, extent, dir, column);
   return 1;
+}
+
+int CStdItem::GetGroupColumn() {
+  CBlockItem* block = GroupBlock();
+  return block ? block->GetFillColumn(this) : 0;
 }
 
 int CStdItem::SetGroupStart() {

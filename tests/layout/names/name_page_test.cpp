@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "layout/names/jidori_table.h"
+#include "layout/text/gaiji_table.h"
 #include "support/golden_pages.h"
 
 using runtest::ReadFile;
@@ -25,6 +26,7 @@ class NamePage : public pagerun::GoldenPages {
   }
   void TearDown() override {
     g_Jidori.Clear();
+    g_GaijiTbl.Reset();
     GoldenPages::TearDown();
   }
   void ExpectPage(const char* expected) {
@@ -124,4 +126,27 @@ TEST_F(NamePage, OverflowLineOfANameWithSpacingCodesIsCp932) {
                                                 "ITEMDEF:S, STYLE:SN, 項目値:") +
                                     c.value + "\r\n"));
   }
+}
+
+// External characters inside names (tests/data/names/gaiji_names.def,
+// with the figure table and figures of tests/data/text): every one is
+// printed as a blank where the name's layout puts it, and its figure
+// covers that blank's cell:
+//   H1  type 1, 山 U+E000 / 太郎: the blank at x 21.6667 of the line spread
+//       over 40 mm, its cross 21.6667..26.6667 x 282..287.
+//   H2  type 2 over NLEN 36, U+E001 田 / 花: the box on the first cell.
+//   H60 jidori pattern 60, 川 U+E000 / 一郎: the cross at 28.3333.
+//   HB  U+E080, whose figure file does not exist: reported, nothing placed.
+//   V1  vertical type 1, 山 U+E001 / 太: the box on the blank hanging from
+//       272.4167 at x 68.
+//   V60 vertical jidori, U+E000 野 / 花子: the cross on the first cell.
+//   H10 type 10, U+E001 松 spread as one run to 40 mm: the box on the
+//       run's first cell.
+TEST_F(NamePage, ExternalCharactersOfNamesTakeTheirFigures) {
+  CopyFixtures({"gaiji_names.def", "gaiji_names.csv"});
+  for (const char* name : {"gaiji.tbl", "gaiji_cross.utf", "gaiji_box.utf"})
+    WriteFile(name, ReadFile(std::filesystem::path(ORLATH_TEST_DATA) / "text" / name));
+  ASSERT_EQ(Main4("gaiji_names.def", "gaiji_names.csv"), 0) << Log();
+  ExpectPage("gaiji_names_p001.utf");
+  EXPECT_EQ(Log(), runtest::Cp932("[Open Error] 外字図形ファイル: / FileName:missing.utf\r\n"));
 }

@@ -25,16 +25,17 @@ inline const std::string kStyleTags =
 
 // A definition of the tables, a data link of the fields, the styles and
 // items given, one pattern holding the fields in order (field F is item
-// IF), a block of 100 x 40 mm and two positions down the page, 50 mm apart,
-// from (10, 287). Style S sets 5 mm characters with 1 mm between lines.
+// IF) or the entry lines given, a block of 100 x 40 mm and two positions
+// down the page, 50 mm apart, from (10, 287). Style S sets 5 mm characters
+// with 1 mm between lines.
 inline std::string Definition(const std::vector<std::string>& fields, const std::string& defs,
-                              const std::string& header = "") {
+                              const std::string& header = "", const std::string& entries = "") {
   std::string link = "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"" + std::to_string(fields.size()) +
                      ")\nITEM=";
-  std::string pattern = "<PATTERNDEF\nNAME=P\n";
+  std::string pattern = "<PATTERNDEF\nNAME=P\n" + entries;
   for (size_t i = 0; i < fields.size(); ++i) {
     link += (i ? "," : "") + fields[i];
-    pattern += "ITEMSET=" + fields[i] + ",I" + fields[i] + "\n";
+    if (entries.empty()) pattern += "ITEMSET=" + fields[i] + ",I" + fields[i] + "\n";
   }
   return "<HEADER\n" + header + ">\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n" + link +
          "\n>\n<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=5\nLTYPE=G,1\n>\n" + defs + pattern + ">\n" +
