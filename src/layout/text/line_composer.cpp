@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "control/prg_mode.h"
 #include "control/run_state.h"
@@ -405,19 +406,32 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const bool specStyle = m_bSpecStyle;
   const bool extras = userSplit >= 0 || specStyle || pieceMode;
 
+  // A line whose break is known (font pieces) ends there and is not
+  // tested against the limits. A line with a squeeze limit per gap is
+  // tested where it passes the limit at all, others where they pass it by
+  // more than the tolerance.
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  const double runTolerance = knownBreak != kNoBreak ? kNever : m_dTolerance + kEps;
+  const double lineTolerance =
+      knownBreak != kNoBreak ? kNever : m_bTumeLimited ? kEps : runTolerance;
+  // The characters are set across the line (an inline T or Y); with the
+  // HENKEI characters, the rarer ways a character advances.
+  bool cross = m_cRunDir != m_cDir;
+  bool unitSteps = keepListed || cross;
+
   for (;;) {
-    if (i >= knownBreak) {
-      breakPos = knownBreak;
-      consumedLF = m_nPieceBreakLF;
-      m_nLFUsed = m_nPieceLFUsed;
-      break;
-    }
     if (i >= text.size()) {
       breakPos = text.size();
       break;
     }
     bool inSpecRun = false;
     if (extras) {
+      if (i >= knownBreak) {
+        breakPos = knownBreak;
+        consumedLF = m_nPieceBreakLF;
+        m_nLFUsed = m_nPieceLFUsed;
+        break;
+      }
       if (userSplit >= 0 && static_cast<int>(i) == userSplit && i > start) {
         // The two parts of a user item stand on two lines; the blanks
         // between them are placeholders, consumed with the break.
@@ -482,6 +496,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         inStyle = false;
         m_nPendingTags = m_nMode == 1 ? 2 : 0;
       }
+      cross = m_cRunDir != m_cDir;
+      unitSteps = keepListed || cross;
       m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
       i += len;
       continue;
@@ -532,17 +548,19 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     }
     if (extras && inSpecRun) m_nSpecDone += clen;
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
-    double unit = m_dCharAdv;
-    if (keepListed && m_dCharAdv != m_dCharAcross && g_CharList.SearchVal(text.substr(i, clen)))
-      unit = m_dCharAcross;
-    double adv = absolute ? pitch : pitch * unit;
-    if (m_cRunDir != m_cDir) {
-      // A run set across the line (an inline T in a horizontal line, Y in a
-      // vertical one) takes one character's extent across along the line,
-      // however many characters it holds.
-      m_dCrossLen += adv;
-      adv = m_bCrossStarted ? 0.0 : m_dCharAcross;
-      m_bCrossStarted = true;
+    double adv = absolute ? pitch : pitch * m_dCharAdv;
+    if (unitSteps) {
+      if (keepListed && !absolute && m_dCharAdv != m_dCharAcross &&
+          g_CharList.SearchVal(text.substr(i, clen)))
+        adv = pitch * m_dCharAcross;
+      if (cross) {
+        // A run set across the line (an inline T in a horizontal line, Y in
+        // a vertical one) takes one character's extent across along the
+        // line, however many characters it holds.
+        m_dCrossLen += adv;
+        adv = m_bCrossStarted ? 0.0 : m_dCharAcross;
+        m_bCrossStarted = true;
+      }
     }
     const size_t charStart = i;
     if (m_nMode == 1 && clen >= 2 && !absolute)
@@ -552,13 +570,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     ++m_nCharCnt;
     lineHasChar = true;
 
-    if (knownBreak != kNoBreak) {
-      // The break is known: the characters up to it stand on the line.
-      prevChar = charStart;
-      if (hasSpacing) m_CurLlen += spacing;
-      continue;
-    }
-    if (runOpen && runKept && m_CurLlen - m_Llimit > m_dTolerance + kEps) {
+    if (runOpen && runKept && m_CurLlen - m_Llimit > runTolerance) {
       if (!m_bNotBreak2) {
         restart();
         *pos = *end = static_cast<int>(start);
@@ -579,13 +591,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         break;
       }
     }
-    // A line of a fixed length with a limit per gap ends where squeezing
-    // it to that length would take more than the limit allows.
-    const bool over = m_bTumeLimited && m_nCharCnt > 1
-                          ? m_CurLlen - m_Llimit > kEps &&
-                                !m_pStyle->IsTumeAllowed(m_CurLlen, m_Llimit, m_nCharCnt - 1)
-                          : m_CurLlen - m_Llimit > m_dTolerance + kEps;
-    if (!(runOpen && runKept) && over) {
+    if (!(runOpen && runKept) && m_CurLlen - m_Llimit > lineTolerance &&
+        !(m_bTumeLimited && SqueezeAllowed())) {
       m_CurLlen -= adv;
       --m_nCharCnt;
       if ((charStart <= start || m_nCharCnt == 0) && StartsAfterOtherText()) {

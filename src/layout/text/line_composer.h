@@ -172,6 +172,11 @@ class CLineComposer {
     kEscStyleEnd = 201,
   };
   int Escape(std::string_view text, size_t i, size_t* len, bool inStyle) const;
+  // A line of a fixed length with a limit of the squeeze per gap, past its
+  // length: whether squeezing it to that length takes no more than the
+  // limit allows (a line of one character: whether it is within the
+  // tolerance).
+  bool SqueezeAllowed() const;
   // Applies the inline-style commands between i and j.
   void ApplyStyleCommands(std::string_view cmds);
   void RestoreStyle();

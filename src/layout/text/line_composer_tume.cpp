@@ -18,6 +18,9 @@
 
 namespace {
 
+// Lengths closer than this are equal, as in the composer.
+constexpr double kLengthEps = 1e-9;
+
 // The dump of squeezed lines, tumeinfo.log: an append log of the engine
 // (control/append_log.h), written in blocks rather than a file operation for
 // every line; made when the library is loaded, so that the first run
@@ -125,6 +128,12 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   }
   DumpTume(ttype);
   return 1;
+}
+
+bool CLineComposer::SqueezeAllowed() const {
+  if (!m_bTumeLimited) return false;
+  if (m_nCharCnt < 2) return m_CurLlen - m_Llimit <= m_dTolerance + kLengthEps;
+  return m_pStyle->IsTumeAllowed(m_CurLlen, m_Llimit, m_nCharCnt - 1) != 0;
 }
 
 double CLineComposer::TtypeOffset() const {
