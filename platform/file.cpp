@@ -87,7 +87,7 @@ bool File::CreateUnique(const std::string& nativeFolder, std::string_view stem) 
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 1000; ++attempt) {
         m_nativePath = prefix + std::to_string(counter++) + ".tmp";
-        int fd = ::open(m_nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(m_nativePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_fd = fd;
             return true;

@@ -62,11 +62,12 @@ public:
     // waited for). A file still open is closed first.
     bool Open(std::string_view ansiName, unsigned flags);
 
-    // Creates and opens for writing a new file in nativeFolder (a Linux
-    // name; empty for the current folder) under a hidden name of its own,
-    // formed from stem, the process id and a count, that no other file
-    // there has: two processes never share one. False (LastError gives
-    // errno) when the folder takes no new file.
+    // Creates and opens for writing (and for reading back what was
+    // written, as a document that moves its own bytes does) a new file in
+    // nativeFolder (a Linux name; empty for the current folder) under a
+    // hidden name of its own, formed from stem, the process id and a count,
+    // that no other file there has: two processes never share one. False
+    // (LastError gives errno) when the folder takes no new file.
     bool CreateUnique(const std::string& nativeFolder, std::string_view stem);
 
     // Closes the file; nothing happens when none is open.

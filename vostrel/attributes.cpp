@@ -39,7 +39,9 @@ void CAttriButes::Reset() {
 
 bool CAttriButes::NextLine(std::string_view& line) {
     try {
-        return m_File.ReadLineView(line) != 2;
+        const int result = m_File.ReadLineView(line, CBufFile::kPageLineBound);
+        if (result == CBufFile::kLineTooLong) m_bReadError = true;
+        return result == 0;
     } catch (const platform::FileException&) {
         // The rest of the file cannot be trusted: the page ends here.
         m_bReadError = true;

@@ -64,7 +64,8 @@ public:
     void Reset();
 
     // Reads the next line and takes it: 0 at the end of the page file (also
-    // after a read error, which HadReadError then tells), else 1.
+    // after a read error, or at a line longer than the data link's bound of
+    // 16 MB, which is never held; HadReadError then tells), else 1.
     int ReadRecord();
     // The same, the line (without its end) copied into line.
     int ReadRecord(std::string& line);
@@ -73,6 +74,10 @@ public:
     // it did not or names no state.
     int DispatchTag(std::string_view line);
     bool HadReadError() const { return m_bReadError; }
+    // Whether a block (a polyline, a text, text-area, Bezier or spline
+    // block, a rounded rectangle) is still open: at the end of a page file,
+    // what followed its start was never drawn.
+    bool InsideBlock() const { return m_Record.HasKind(kKindBlockBits & ~kKindOpenTag); }
     std::size_t GetSubstitutions() const { return m_Ansi.GetCount(); }
 
     // Page size of the header in points.

@@ -1,7 +1,9 @@
 #include "conversion.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "attr_tables.h"
 #include "attributes.h"
@@ -30,6 +32,27 @@ void ShowOpenError(const std::string& ansiText) {
 std::string FolderOf(const std::string& path) {
     std::size_t sep = path.find_last_of("\\/");
     return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+}
+
+// Whether a name of the list (ANSI) names a file below the folder it is put
+// in: not absolute, and never above the folder on the way (".." that
+// climbs out of it).
+bool StaysInsideItsFolder(std::string_view entry) {
+    const std::string native = platform::ToNativePath(entry);
+    if (native.empty() || native.front() == '/') return false;
+    int depth = 0;
+    std::size_t at = 0;
+    while (at <= native.size()) {
+        const std::size_t sep = std::min(native.find('/', at), native.size());
+        const std::string_view part = std::string_view(native).substr(at, sep - at);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        at = sep + 1;
+    }
+    return true;
 }
 
 // The objects of one conversion call.
@@ -112,15 +135,10 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
         }
         return kConvertNoTempName;
     }
-    // A body too large for memory goes on in the EPS file, unless that file
-    // is the page file being read.
+    // A body too large for memory goes on in the EPS file's document, a new
+    // file (never the page file being read, whatever its name).
     CEpsFile::BodyInEps inEps;
-    if (m_routes.intoEps) {
-        inEps = {epsFile, [this, &pageFile, &epsFile]() -> std::optional<std::size_t> {
-                     if (platform::SameExistingFile(pageFile, epsFile)) return std::nullopt;
-                     return HeaderLengthNow(epsFile);
-                 }};
-    }
+    if (m_routes.intoEps) inEps = {epsFile, [this, &epsFile] { return HeaderLengthNow(epsFile); }};
     m_eps.OpenBody(scratchFolder, m_routes.bound, std::move(inEps));
     const int status = WriteBody();
     if (!m_eps.ScratchName().empty()) ++m_routes.scratchPages;
@@ -130,6 +148,7 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
         m_reader.Close();
         m_reader.Reset();
         if (status == kConvertNoBodyFile) platform::MessageBoxUtf8("temp.tmp", kOpenError, platform::kMbOk);
+        if (status == kConvertNoEpsFile) ShowOpenError(epsFile);
         return status;
     }
     if (m_reader.GetSubstitutions() != 0) LogSubstitutions(pageFile, m_reader.GetSubstitutions());
@@ -141,32 +160,27 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
     return written != 0 ? written : status;
 }
 
-// The record loop into the body: 0, 1 when the writer failed, a write
-// failed or the page file could not be read to its end, or the negative
-// code of a scratch file that could not be made.
+// The record loop into the body: 0, 1 when the writer failed, the page
+// file could not be read to its end or ended inside a block, -2003 when a
+// write of the body failed (no EPS file can be made of it), or the
+// negative code of a scratch file that could not be made.
 int ConversionCall::WriteBody() {
     int status = 0;
     try {
-        try {
-            while (m_reader.ReadRecord()) {
-                if (m_writer.WriteRecord(m_reader, m_eps) < 0) {
-                    status = kConvertWriterFailed;
-                    break;
-                }
+        while (m_reader.ReadRecord()) {
+            if (m_writer.WriteRecord(m_reader, m_eps) < 0) {
+                status = kConvertWriterFailed;
+                break;
             }
-        } catch (const platform::FileException&) {
-            status = kConvertWriterFailed;
         }
-        try {
-            m_writer.EndPage(m_eps);
-            m_eps.Flush();
-        } catch (const platform::FileException&) {
-            status = kConvertWriterFailed;
-        }
+        m_writer.EndPage(m_eps);
+        m_eps.Flush();
+    } catch (const platform::FileException&) {
+        status = kConvertNoEpsFile;
     } catch (const CEpsFile::ScratchFailed& failed) {
         status = failed.code;
     }
-    if (status >= 0 && m_reader.HadReadError()) status = kConvertWriterFailed;
+    if (status == 0 && (m_reader.HadReadError() || m_reader.InsideBlock())) status = kConvertWriterFailed;
     m_eps.EndBody();
     m_eps.ResetWrite();
     return status;
@@ -180,18 +194,21 @@ std::optional<std::size_t> ConversionCall::HeaderLengthNow(const std::string& ep
     return m_eps.HeaderLength(m_tables, width, height, m_paperMode.c_str(), rotation, epsFile.c_str());
 }
 
-// Header, body and trailer into the EPS file, in one write. A missing
-// macro file or body still gives a complete file; its code goes to
-// frameCode. A file that cannot be written is not left behind half written.
+// Header, body and trailer into the EPS file's document, in one write,
+// which then takes the EPS file's name. A missing macro file or body still
+// gives a complete file; its code goes to frameCode. A document that cannot
+// be written whole never takes the name: an earlier file of that name
+// stays as it was.
 int ConversionCall::WriteEps(const std::string& epsFile, int& frameCode) {
     double width = 0.0, height = 0.0;
     m_reader.GetPageSizePt(width, height);
     // A page file's rotation stays for the later files of the call.
     m_reader.GetRotate(m_rotation);
-    if (!m_eps.IsBodyInEps() && !m_eps.Open(epsFile.c_str())) {
+    if (!m_eps.IsBodyInEps() && !m_eps.OpenDocument(epsFile)) {
         ShowOpenError(epsFile);
         return kConvertNoEpsFile;
     }
+    bool placed = false;
     try {
         m_eps.BeginDocument();
         const int header = m_eps.WriteHeader(m_tables, width, height, m_paperMode.c_str(), m_rotation,
@@ -200,15 +217,15 @@ int ConversionCall::WriteEps(const std::string& epsFile, int& frameCode) {
         m_eps.WriteTrailer(m_paperMode.c_str());
         m_eps.EndDocument();
         frameCode = header != 0 ? header : body;
+        placed = m_eps.PlaceDocument();
     } catch (const platform::FileException&) {
-        m_eps.Close();
-        m_eps.ResetWrite();
-        platform::DeleteFile(epsFile);
+        m_eps.DiscardDocument();
+    }
+    m_eps.ResetWrite();
+    if (!placed) {
         ShowOpenError(epsFile);
         return kConvertNoEpsFile;
     }
-    m_eps.Close();
-    m_eps.ResetWrite();
     return 0;
 }
 
@@ -240,9 +257,17 @@ int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* pape
         std::string page, eps;
         if (listMode) {
             std::string entry;
-            if (!list.Next(entry)) break;
+            const CListFile::Entry found = list.Next(entry);
+            if (found == CListFile::Entry::kEnd) break;
             page = g_EpsEnv.GetMidPath() + entry + ".utf";
             eps = g_EpsEnv.GetEpsPath() + entry + ".eps";
+            // A name that could be no file's, or that would lead out of the
+            // page-file and EPS folders, is refused as a page file that
+            // cannot be opened.
+            if (found == CListFile::Entry::kTooLong || !StaysInsideItsFolder(entry)) {
+                ShowOpenError(page);
+                return kConvertNoPageFile;
+            }
         } else {
             page = pageFile ? pageFile : "";
             eps = epsFile;

@@ -90,7 +90,9 @@ int EpsEnvironment::ReadIniFile(const char* fileName) {
         return -1;
     }
     std::optional<std::string> found = platform::FindOnSearchPath(fileName);
-    if (!found) {
+    // Only a regular file is a settings file: a pipe would hold the call
+    // until something writes into it. Anything else is refused as missing.
+    if (!found || !platform::RegularFileExists(*found)) {
         ShowError(AnsiForMessage(fileName) + "ファイルが見つかりません");
         return -1;
     }
@@ -219,7 +221,8 @@ void EpsEnvironment::SetPageSize(double widthMm, double heightMm) {
 
 std::string EpsEnvironment::GetPageSizeText() const {
     if (m_dPageWidth == 0.0 || m_dPageHeight == 0.0) return "595.2756 841.8898";
-    return FixedDecimals(m_dPageWidth * 72 / 25.4, 4) + " " + FixedDecimals(m_dPageHeight * 72 / 25.4, 4);
+    return FixedDecimals(PagePoints(m_dPageWidth * 72 / 25.4), 4) + " " +
+           FixedDecimals(PagePoints(m_dPageHeight * 72 / 25.4), 4);
 }
 
 bool EpsEnvironment::SetBaseLine(const char* name, const char* file) {

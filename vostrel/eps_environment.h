@@ -31,7 +31,8 @@ public:
     // Reads the settings INI file: looked for under its name and then along
     // PATH; only its first 2048 bytes count, and a line cut by that limit is
     // dropped. 0, or -1 (with a message box, except when the found file
-    // cannot be opened).
+    // cannot be opened). A name found that is no regular file counts as
+    // not found.
     int ReadIniFile(const char* fileName);
 
     // Discovers the pitch folder once per conversion call; see the .cpp.

@@ -1,5 +1,7 @@
 #include "eps_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -64,16 +66,49 @@ bool NonZero(std::string_view number) { return number.find_first_of("123456789")
 
 CEpsFile::CEpsFile(int bufferSize) : CBufFile(bufferSize, CBufFile::kRaiseWriteErrors) {}
 
-int CEpsFile::Open(const char* fileName) {
+void CEpsFile::StartFile() {
     ResetWrite();
     m_bBodyInMemory = false;
     m_bCollect = false;
     m_bBodyCollected = false;
     m_Collected.clear();
     m_CollectedAfter.clear();
+}
+
+int CEpsFile::Open(const char* fileName) {
+    StartFile();
     bool opened = platform::File::Open(fileName ? fileName : "",
                                        kModeCreate | kModeReadWrite | kShareDenyNone | kTypeBinary);
     return opened ? 1 : 0;
+}
+
+bool CEpsFile::OpenDocument(const std::string& epsFile) {
+    StartFile();
+    return CreateDocument(epsFile);
+}
+
+bool CEpsFile::CreateDocument(const std::string& epsFile) {
+    // A pipe or a device under the name would be replaced by the document,
+    // where opening it would write into it (or wait for a reader): neither
+    // is an EPS file.
+    struct stat st;
+    if (::stat(m_Place.FinalPath(epsFile).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    if (!m_Place.Create(*this, epsFile)) return false;
+    m_strDocument = epsFile;
+    return true;
+}
+
+bool CEpsFile::PlaceDocument() {
+    Close();
+    if (m_Place.Place(m_strDocument)) return true;
+    m_Place.Discard();
+    return false;
+}
+
+void CEpsFile::DiscardDocument() {
+    if (!m_Place.Pending()) return;
+    Close();
+    m_Place.Discard();
 }
 
 void CEpsFile::OpenBody(const std::string& scratchFolder, std::size_t bound, BodyInEps inEps) {
@@ -128,8 +163,7 @@ bool CEpsFile::MoveBodyToEps() {
     if (!room) return false;
     // An EPS file that cannot be made now is reported when the document is
     // written, as on the scratch file's route.
-    if (!platform::File::Open(m_inEps.epsFile, kModeCreate | kModeReadWrite | kShareDenyNone | kTypeBinary))
-        return false;
+    if (!CreateDocument(m_inEps.epsFile)) return false;
     m_bBodyInMemory = false;
     m_bBodyInEps = true;
     m_nHeaderRoom = *room;
@@ -192,6 +226,7 @@ void CEpsFile::DropBody() {
         m_bBodyInEps = false;
         m_nBodyInEps = 0;
     }
+    DiscardDocument();
     m_inEps = BodyInEps();
     if (!m_strScratch.empty()) {
         platform::DeleteFile(m_strScratch);

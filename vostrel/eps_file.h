@@ -11,6 +11,12 @@
 // encodings, the page rotation), the body, and the trailer. The output
 // follows the Illustrator 3/5 EPS dialect.
 //
+// The EPS file itself is written as a document of its own: a new hidden
+// file in the EPS file's folder, which takes the EPS file's name only when
+// it is whole (PlaceDocument). A conversion that is killed or whose writes
+// fail thus never leaves a part of a document under the name, and an
+// earlier EPS file of that name stays as it was until it is replaced.
+//
 // The body's colour operators written through WriteLine/WriteString of
 // this class are noted, so that the header (written after the body) lists
 // the process colours the page needs. Writers that copy art they cannot
@@ -28,6 +34,7 @@
 
 #include "attr_tables.h"
 #include "buf_file.h"
+#include "pagefile/page_file_place.h"
 
 class CEpsFile : public CBufFile {
 public:
@@ -62,12 +69,22 @@ public:
     // and empties the buffer; nonzero when opened.
     int Open(const char* fileName);
 
+    // Empties the buffer and creates the document of the EPS file epsFile
+    // (ANSI). False when its folder takes no new file, or when the name is
+    // held by a folder, by anything else that is no regular file, or by a
+    // file that may not be written (as opening the named file would fail).
+    bool OpenDocument(const std::string& epsFile);
+    // Closes the document and gives it its name, replacing an earlier file
+    // in one step; false when that fails (the document is then removed).
+    bool PlaceDocument();
+    // Closes and removes a document that is not to take its name.
+    void DiscardDocument();
+
     // Where a body that outgrows memory may go instead of a scratch file:
-    // the EPS file (ANSI), behind room of headerLength() bytes, the length
-    // the header would have if the body ended then (nothing when that
-    // cannot be told, or the EPS file must not be written yet). The header
-    // is formed again at the end; a header of another length moves the
-    // body once.
+    // the document of the EPS file (ANSI), behind room of headerLength()
+    // bytes, the length the header would have if the body ended then
+    // (nothing when that cannot be told). The header is formed again at
+    // the end; a header of another length moves the body once.
     struct BodyInEps {
         std::string epsFile;
         std::function<std::optional<std::size_t>()> headerLength;
@@ -83,20 +100,21 @@ public:
     // The scratch file of the body (ANSI), empty while the body is in
     // memory or in the EPS file.
     const std::string& ScratchName() const { return m_strScratch; }
-    // Whether the body went on in the EPS file, which then stays open for
-    // the header and the trailer: the document is written between
-    // BeginDocument and EndDocument without opening the file again.
+    // Whether the body went on in the EPS file's document, which then stays
+    // open for the header and the trailer: the document is written between
+    // BeginDocument and EndDocument without opening it again.
     bool IsBodyInEps() const { return m_bBodyInEps; }
     // Whether the body in the EPS file had to be moved, the header being of
     // another length at the end than when the body left memory.
     bool WasBodyMoved() const { return m_bBodyMoved; }
     // Ends the writing of the body (after Flush): a scratch file is closed,
-    // an EPS file holding the body stays open.
+    // a document holding the body stays open.
     void EndBody();
     // Appends the page's body without a final 0x1A; -2110 when its scratch
     // file cannot be opened.
     int AppendBody();
-    // Forgets the body and deletes its scratch file.
+    // Forgets the body and deletes its scratch file; a document that did
+    // not take its name is removed.
     void DropBody();
 
     // Between BeginDocument and EndDocument the direct writes (header,
@@ -183,8 +201,13 @@ private:
     void WriteCollected();
     // The collected header and trailer put around the body in the EPS file.
     void PlaceAroundBody(std::string_view header, std::string_view trailer);
-    // The body in memory goes on in the EPS file (false where it may not)
-    // or in a scratch file.
+    // Before a new file: an empty buffer, nothing collected, the body not
+    // in memory.
+    void StartFile();
+    // Creates the document of epsFile; see OpenDocument.
+    bool CreateDocument(const std::string& epsFile);
+    // The body in memory goes on in the EPS file's document (false where
+    // it may not) or in a scratch file.
     bool MoveBodyToEps();
     void MoveBodyToScratch();
     // The body in memory as pieces, a final 0x1A dropped.
@@ -208,7 +231,10 @@ private:
     std::size_t m_nBodyBound = 0;
     std::string m_strScratchFolder;
     std::string m_strScratch;
-    // The body in the EPS file: m_nBodyInEps bytes behind m_nHeaderRoom
+    // The document of the EPS file m_strDocument, while it is written.
+    CPageFilePlace m_Place;
+    std::string m_strDocument;
+    // The body in the document: m_nBodyInEps bytes behind m_nHeaderRoom
     // bytes of room, the last of them m_cLastBodyByte.
     BodyInEps m_inEps;
     bool m_bBodyInEps = false;

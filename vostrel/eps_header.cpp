@@ -192,6 +192,9 @@ std::optional<std::size_t> CEpsFile::HeaderLength(CAttrTables& tables, double wi
 
 int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, const char* paperMode, int rotation,
                           const char* epsFileName) {
+    // A page header may give any size (300 digits); the boxes are integers.
+    width = PagePoints(width);
+    height = PagePoints(height);
     const PaperSet set = SelectPaperSet(paperMode ? paperMode : "");
     const bool quarterTurn = rotation != 0 && rotation != 4;
     const double boxWidth = quarterTurn ? height : width;

@@ -80,6 +80,15 @@ inline char* WriteMmToPtRow(char* dst, const double (&mm)[K]) {
     return dst;
 }
 
+// A page size or box value in points as the header writes it: held within
+// what a PostScript integer holds (an undefined value counts as 0), so that
+// the boxes' integers are defined and every number stays short.
+inline constexpr double kMaxPagePoints = 2147483647.0;
+inline double PagePoints(double pt) {
+    if (!(pt == pt)) return 0.0;
+    return pt > kMaxPagePoints ? kMaxPagePoints : pt < -kMaxPagePoints ? -kMaxPagePoints : pt;
+}
+
 // x with exactly n decimals, as "%.*f" writes it in the C locale, bounded
 // by kMaxNumber.
 std::string FixedDecimals(double x, int n);

@@ -38,7 +38,13 @@ public:
         const std::int64_t at = m_File.GetPos();
         if (at >= m_nEnd) return false;
         try {
-            if (m_File.ReadLine(line) != 0) return false;
+            // A line longer than a page file's longest ends the art: it is
+            // not held.
+            std::string_view view;
+            const int result = m_File.ReadLineView(view, CBufFile::kPageLineBound);
+            if (result == CBufFile::kLineTooLong) m_nEnd = 0;
+            if (result != 0) return false;
+            line.assign(view);
         } catch (const platform::FileException&) {
             m_nEnd = 0;
             return false;
@@ -212,6 +218,7 @@ int MergePlacedArt(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state) {
     const std::string& fileName = rec.Text(CDrawRecord::kFileName);
     EpsScan scan;
     if (ScanEpsFile(fileName, scan) == -2) return 2;
+    if (!scan.postScript) return 1;
     const Placement p = PlaceBox(reader, scan.bbox);
 
     CBufFile file(4096, CBufFile::kRaiseWriteErrors);

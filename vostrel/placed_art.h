@@ -27,7 +27,8 @@ struct CEpsBodyState;
 
 // Image kinds 0 and 1: the file as placed art, its PostScript copied in
 // (kind 0) or referred to (kind 1). 0 written, 1 not an EPS or Illustrator
-// file, 2 the file cannot be opened (nothing written in either case).
+// file (by the image name, or by a head without "%!PS-Adobe"), 2 the file
+// cannot be opened (nothing written in either case).
 int WritePlacedEps(CAttriButes& reader, CEpsFile& body);
 
 // Image kind 2: the art of an Illustrator file merged into the page; sets
@@ -42,6 +43,9 @@ struct EpsScan {
     // Where the PostScript starts in the file: the first "%!PS-Adobe" of
     // the head (0 when there is none; the section offset of a DOS EPS).
     std::int64_t start = 0;
+    // Whether the head holds that start: only then is the file an EPS file
+    // or Illustrator art, to be placed at all.
+    bool postScript = false;
     // One past the last byte of the PostScript: the end of the section of a
     // DOS EPS, else the file's length when it was scanned.
     std::int64_t end = 0;

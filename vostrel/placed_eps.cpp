@@ -93,6 +93,9 @@ int WritePlacedEps(CAttriButes& reader, CEpsFile& body) {
     } catch (const platform::FileException&) {
         return 2;
     }
+    // A file that is no PostScript (any file a name may lead to) is never
+    // copied into the page.
+    if (!scan.postScript) return 1;
     const Placement p = PlaceBox(reader, scan.bbox);
     body.WriteLine("[" + Number(p.sx) + " 0 0 " + Number(p.sy) + " " + Number(p.x0 - p.llx * p.sx) + " " +
                    Number(p.y0 - p.lly * p.sy) + "]" + PlacedBoxText(scan.bbox));

@@ -127,7 +127,7 @@ int ScanEpsHeader(platform::File& file, EpsScan& scan) {
         // to a document inside it.
         if (!haveStart && At(head, i + 1, "!PS-Adobe")) {
             scan.start = offset + static_cast<std::int64_t>(i);
-            haveStart = true;
+            haveStart = scan.postScript = true;
         }
         ++i;
     }

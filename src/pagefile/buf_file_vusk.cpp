@@ -139,20 +139,22 @@ std::size_t CBufFileVusk::Refill() {
     return got;
 }
 
-int CBufFileVusk::ReadLineView(std::string_view& line) {
+int CBufFileVusk::ReadLineView(std::string_view& line, std::size_t maxLength) {
     if (m_bStrMode) return 2;
     const char* start = nullptr;
     std::size_t length = 0;
     if (m_nMaxLine == 0 && TakeWholeLine(start, length)) {
+        if (length > maxLength) return kLineTooLong;
         line = std::string_view(start, length);
         return 0;
     }
-    const int result = ReadLineLimited(m_strLine, m_nMaxLine);
+    const int result = ReadLineLimited(m_strLine, m_nMaxLine, maxLength, nullptr, true);
     line = m_strLine;
     return result;
 }
 
-int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t maxStore, bool* cut) {
+int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t maxStore, bool* cut,
+                                  bool stopWhenCut) {
     if (cut) *cut = false;
     if (m_bStrMode) return 2;
     // The common case: an unlimited line that ends inside the buffer is
@@ -161,6 +163,7 @@ int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t ma
     std::size_t length = 0;
     if (maxLine == 0 && TakeWholeLine(start, length)) {
         if (length > maxStore) {
+            if (stopWhenCut) return kLineTooLong;
             if (cut) *cut = true;
             length = maxStore;
         }
@@ -203,7 +206,13 @@ int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t ma
                 const std::size_t keep =
                     std::min(static_cast<std::size_t>(run - m_pCur), maxStore - line.size());
                 line.append(m_pCur, keep);
-                if (keep < static_cast<std::size_t>(run - m_pCur) && cut) *cut = true;
+                if (keep < static_cast<std::size_t>(run - m_pCur)) {
+                    if (stopWhenCut) {
+                        m_pCur += keep;
+                        return kLineTooLong;
+                    }
+                    if (cut) *cut = true;
+                }
                 count += run - m_pCur;
                 m_pCur = run;
             }

@@ -98,8 +98,11 @@ public:
     static constexpr std::size_t kPageLineBound = 16u << 20;
     // The same as ReadLine without a copy: line views the line in the read
     // buffer when it lies whole there, else in a string of this object. The
-    // view is valid until the next read, seek, open or close.
-    int ReadLineView(std::string_view& line);
+    // view is valid until the next read, seek, open or close. A line of
+    // more than maxLength bytes is not held: the result is kLineTooLong,
+    // and the file is left anywhere within or after that line.
+    static constexpr int kLineTooLong = 3;
+    int ReadLineView(std::string_view& line, std::size_t maxLength = SIZE_MAX);
 
     // File offset of the next unread byte (meaningful right after ReadLine).
     int GetPos() const;
@@ -200,8 +203,10 @@ protected:
 
 private:
     int OpenWith(const char* name, unsigned flags);
+    // With stopWhenCut a line longer than maxStore ends the call at once
+    // with kLineTooLong instead of being read past.
     int ReadLineLimited(std::string& line, int maxLine, std::size_t maxStore = SIZE_MAX,
-                        bool* cut = nullptr);
+                        bool* cut = nullptr, bool stopWhenCut = false);
     // An unlimited line that ends inside the buffer: taken as [start,
     // start + length) and passed; false (nothing taken) otherwise.
     bool TakeWholeLine(const char*& start, std::size_t& length);

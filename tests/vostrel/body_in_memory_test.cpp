@@ -124,7 +124,8 @@ TEST_F(BodyInMemory, BodyMovesWhenTheHeaderChangesItsLength) {
 }
 
 // A page file converted into itself is read to its end before the EPS file
-// is made: its body takes the scratch file.
+// takes its name: its body goes on in the EPS file's own new file, never in
+// the page being read.
 TEST_F(BodyInMemory, PageFileThatIsItsOwnEpsFile) {
     fs::create_directories(Path("ref"));
     const Result ref = Convert("big.utf", 0, true, "ref/self.eps");
@@ -132,8 +133,8 @@ TEST_F(BodyInMemory, PageFileThatIsItsOwnEpsFile) {
     Result r;
     r.routes.bound = 0;
     ASSERT_EQ(0, ConvertPageFiles(Path("self.eps").c_str(), Path("self.eps").c_str(), "", 0, "", r.routes));
-    EXPECT_EQ(1, r.routes.scratchPages);
-    EXPECT_EQ(0, r.routes.epsPages);
+    EXPECT_EQ(0, r.routes.scratchPages);
+    EXPECT_EQ(1, r.routes.epsPages);
     EXPECT_TRUE(ref.eps == ReadFile(Path("self.eps")));
     EXPECT_TRUE(ScratchFiles().empty());
 }

@@ -2,6 +2,9 @@
 // macro and font files, the body copy, the trailer and the path operators.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "eps_environment.h"
 #include "eps_file.h"
 #include "eps_font_names.h"
@@ -286,6 +289,39 @@ TEST_F(EpsHeaderTest, RotationsAndTheirBoxes) {
     std::string text = Header(515.9055, 728.5039, "", 2);
     EXPECT_NE(std::string::npos, text.find("90 rotate\r\n0 -728.50 translate\r\n"));
     EXPECT_NE(std::string::npos, text.find("%%BoundingBox: 0 0 728 515\r\n"));
+}
+
+// Page sizes beyond what a PostScript integer holds (a page header of 301
+// digits, an infinite or undefined size) are held at its bounds before
+// the boxes and the rotation are written; sizes within them are written as
+// they are.
+TEST_F(EpsHeaderTest, PageSizesBeyondTheIntegerRangeAreHeldAtItsBounds) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct Case {
+        double width, height;
+        int rotation;
+        const char* lines;
+    } cases[] = {
+        {1e300, kA4H, 0, "%%BoundingBox: 0 0 2147483647 841\r\n%%HiResBoundingBox: 0 0 2147483647 841.8898\r\n"},
+        {kA4W, inf, 0, "%%BoundingBox: 0 0 595 2147483647\r\n%%HiResBoundingBox: 0 0 595.2756 2147483647\r\n"},
+        {-inf, -1e20, 0,
+         "%%BoundingBox: 0 0 -2147483647 -2147483647\r\n%%HiResBoundingBox: 0 0 -2147483647 -2147483647\r\n"},
+        {std::nan(""), kA4H, 0, "%%BoundingBox: 0 0 0 841\r\n%%HiResBoundingBox: 0 0 0 841.8898\r\n"},
+        {2147483647.5, 2147483646.5, 0,
+         "%%BoundingBox: 0 0 2147483647 2147483646\r\n%%HiResBoundingBox: 0 0 2147483647 2147483646.5\r\n"},
+        {1e300, kA4H, 1, "%%BoundingBox: 0 0 841 2147483647\r\n"},
+        {kA4W, 1e300, 3, "90 rotate\r\n0 -2147483647.00 translate\r\n"},
+        {1e300, 1e300, 4, "180 rotate\r\n-2147483647.00 -2147483647.00 translate\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " turn " +
+                     std::to_string(c.rotation));
+        EXPECT_NE(std::string::npos, Header(c.width, c.height, "", c.rotation).find(c.lines));
+    }
+    // The template box and art size of a page size set by the host.
+    g_EpsEnv.SetPageSize(1e300, inf);
+    EXPECT_NE(std::string::npos, Header(kA4W, kA4H, "", 0).find("%AI3_TemplateBox: 0 0 2147483647.0000 "
+                                                                 "2147483647.0000\r\n"));
 }
 
 TEST_F(EpsHeaderTest, FontsOfTheMapOfPlacedPartsAndOfTheWriter) {

@@ -199,6 +199,33 @@ TEST_F(PlacedArt, ResultsOfThePlacedEpsWriter) {
     EXPECT_EQ(2, Result("IP 0,0 \"gone.eps\" AI 10,10 BL 1 1"));
 }
 
+// Only files that are PostScript by their head are placed, copied, referred
+// to or merged: any other file, whatever its name says, is not an EPS or
+// Illustrator file (result 1) and nothing of it reaches the page.
+TEST_F(PlacedArt, OnlyPostScriptFilesArePlaced) {
+    const struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a text file", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/usr/sbin/nologin\n"},
+        {"a page file", "<HD PSIZE=210,297>\r\nL 0,0 25.4,0\r\n"},
+        {"an image", "GIF89a\x01\x00\x01\x00\x80\x00\x00"},
+        {"an empty file", ""},
+        {"DSC comments without the PostScript head", "%%BoundingBox: 0 0 72 72\n%%EndSetup\n10 20 m\n"},
+        {"a DOS EPS whose section holds no PostScript", DosEps("%%BoundingBox: 0 0 72 72\nsecret\n", "TIFF")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path("art.eps"), c.bytes);
+        for (const char* line : {"IN 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0", "IF 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
+                                 "IP 0,0 \"art.eps\" AI 25.4,25.4 BL 0 0"}) {
+            SCOPED_TRACE(line);
+            EXPECT_EQ(1, Result(line));
+            EXPECT_EQ(kAfter, BodyOf(std::string(line) + "\n"));
+        }
+    }
+}
+
 // The name line of any length; the end of a long file found across the
 // copy's blocks.
 TEST_F(PlacedArt, LongNamesAndLongFiles) {

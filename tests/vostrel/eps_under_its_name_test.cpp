@@ -1,0 +1,202 @@
+// An EPS file appears under its name only when it is whole: the document
+// is written into a hidden file of its own in the EPS folder, on either
+// route of the body, and takes the name at its end. A conversion killed
+// while it writes, or one whose writes fail, leaves an earlier EPS file of
+// that name as it was, and removes nothing but what it made itself. A name
+// held by something that is no regular file is refused at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "body_run.h"
+#include "conversion.h"
+#include "eps_file.h"
+#include "support/alarm_guard.h"
+
+namespace {
+
+using namespace vostreltest;
+
+class EpsUnderItsName : public InScratchFolder {
+protected:
+    void SetUp() override {
+        InScratchFolder::SetUp();
+        InstallOneLineSetup();
+        fs::create_directories(Path("home"));
+        fs::create_directories(Path("out"));
+        g_EpsEnv.SetHomePath(FolderText(Path("home")).c_str());
+        WriteFile(Path("small.utf"), PageText("<HD PSIZE=210,297>\nL 0,0 25.4,0\n"));
+    }
+    // A page whose body is about bodyMb megabytes of path lines.
+    void WriteLargePage(const std::string& name, std::size_t bodyMb) {
+        std::string lines = "<HD PSIZE=210,297>\r\n";
+        const std::size_t count = bodyMb * (std::size_t{1} << 20) / 50;
+        lines.reserve(count * 20);
+        for (std::size_t i = 0; i < count; ++i) lines += "L 1,1 " + std::to_string(i % 200) + ".25,190\r\n";
+        WriteFile(Path(name), lines);
+    }
+    int Convert(const std::string& page, const std::string& eps) {
+        BodyRoutes routes;
+        return Convert(page, eps, routes);
+    }
+    int Convert(const std::string& page, const std::string& eps, BodyRoutes& routes) {
+        return ConvertPageFiles(Path(page).c_str(), Path(eps).c_str(), "", 0, "", routes);
+    }
+    // The names in a folder, sorted.
+    std::vector<std::string> Names(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(Path(folder))) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+bool IsWholeEps(const std::string& eps) {
+    return eps.starts_with("%!PS-Adobe-3.0 EPSF-3.0\r\n") && eps.ends_with("%%EOF\r\n");
+}
+
+// The file grew past bytes or no longer holds old.
+bool Changed(const fs::path& p, const std::string& old) {
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    return ec || size != old.size() || ReadFile(p) != old;
+}
+
+// Killed while the body of a page past the in-memory bound is written: the
+// complete EPS file of that name from before is still there as it was, and
+// no other file of that name; the next conversion replaces it.
+TEST_F(EpsUnderItsName, KilledConversionLeavesTheEarlierFile) {
+    ASSERT_EQ(0, Convert("small.utf", "out/page.eps"));
+    const std::string old = ReadFile(Path("out/page.eps"));
+    ASSERT_TRUE(IsWholeEps(old));
+    WriteLargePage("large.utf", 60);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int r = Convert("large.utf", "out/page.eps");
+        ::_exit(r == 0 ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    // Kill the conversion once its body has left memory and is written to
+    // disk: a file in out/ beyond the bound, or the EPS file touched.
+    bool writing = false;
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!writing && std::chrono::steady_clock::now() < until) {
+        if (::waitpid(child, &status, WNOHANG) == child) break;
+        writing = Changed(Path("out/page.eps"), old);
+        for (const auto& e : fs::directory_iterator(Path("out"))) {
+            std::error_code ec;
+            if (fs::file_size(e.path(), ec) > CEpsFile::kBodyInMemory && !ec) writing = true;
+        }
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(writing) << "the conversion was not seen writing before it ended";
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    EXPECT_TRUE(old == ReadFile(Path("out/page.eps")));
+    // Beside it at most the hidden file the killed conversion was writing.
+    for (const std::string& name : Names("out")) {
+        if (name == "page.eps") continue;
+        EXPECT_TRUE(name.starts_with(".page.eps." + std::to_string(child) + "-") && name.ends_with(".tmp")) << name;
+    }
+    EXPECT_TRUE(Names("home").empty());
+
+    ASSERT_EQ(0, Convert("large.utf", "out/page.eps"));
+    const std::string replaced = ReadFile(Path("out/page.eps"));
+    EXPECT_TRUE(IsWholeEps(replaced));
+    EXPECT_GT(replaced.size(), CEpsFile::kBodyInMemory);
+    for (const std::string& name : Names("out"))
+        EXPECT_FALSE(name.starts_with(".page.eps." + std::to_string(::getpid()) + "-")) << name;
+}
+
+// Writes that fail (here past a file-size limit) on each route of the
+// body: the call gives -2003 with the EPS file's name, the earlier file of
+// that name stays as it was, and no file the call made is left.
+TEST_F(EpsUnderItsName, FailedWritesKeepTheEarlierFile) {
+    ASSERT_EQ(0, Convert("small.utf", "out/page.eps"));
+    const std::string old = ReadFile(Path("out/page.eps"));
+    WriteLargePage("large.utf", 2);
+    const struct Case {
+        const char* route;
+        std::size_t bound;
+        bool intoEps;
+    } cases[] = {
+        {"in memory", CEpsFile::kBodyInMemory, true},
+        {"into the EPS file's own", 64 * 1024, true},
+        {"into a scratch file", 64 * 1024, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        int pipeFds[2];
+        ASSERT_EQ(0, ::pipe(pipeFds));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1 << 20, 1 << 20};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            BodyRoutes routes;
+            routes.bound = c.bound;
+            routes.intoEps = c.intoEps;
+            const int r = Convert("large.utf", "out/page.eps", routes);
+            std::string report = std::to_string(r) + "\n";
+            for (const Message& m : Messages()) report += m.caption + ": " + m.text + "\n";
+            ssize_t ignored = ::write(pipeFds[1], report.data(), report.size());
+            (void)ignored;
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        std::string report;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<std::size_t>(n));
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_EQ("-2003\nファイルオープンエラー: " + Path("out/page.eps").string() + "\n", report);
+        EXPECT_TRUE(old == ReadFile(Path("out/page.eps")));
+        EXPECT_EQ(std::vector<std::string>{"page.eps"}, Names("out"));
+        EXPECT_TRUE(Names("home").empty());
+    }
+}
+
+// An EPS name held by a pipe, a device or a folder is refused at once as a
+// file that cannot be opened (-2003 with its name); the node stays as it
+// was.
+TEST_F(EpsUnderItsName, NamesThatAreNoRegularFile) {
+    const AlarmGuard guard(20);
+    std::vector<std::string> names;
+    ASSERT_EQ(0, ::mkfifo(Path("out/pipe.eps").c_str(), 0600));
+    names.push_back("out/pipe.eps");
+    fs::create_directories(Path("out/folder.eps"));
+    names.push_back("out/folder.eps");
+    if (::mknod(Path("out/null.eps").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) names.push_back("out/null.eps");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto type = fs::status(Path(name)).type();
+        for (std::size_t bound : {CEpsFile::kBodyInMemory, std::size_t{0}}) {
+            Messages().clear();
+            BodyRoutes routes;
+            routes.bound = bound;
+            EXPECT_EQ(-2003, Convert("small.utf", name, routes));
+            ASSERT_EQ(1u, Messages().size());
+            EXPECT_EQ(Path(name).string(), Messages()[0].text);
+            EXPECT_EQ(type, fs::status(Path(name)).type());
+        }
+    }
+    std::vector<std::string> expected = {"folder.eps", "pipe.eps"};
+    if (names.size() == 3) expected.insert(expected.begin() + 1, "null.eps");
+    EXPECT_EQ(expected, Names("out"));
+    EXPECT_TRUE(Names("home").empty());
+}
+
+}  // namespace
