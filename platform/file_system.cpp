@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/folder_index.h"
 
 namespace platform {
 namespace {
@@ -19,16 +19,6 @@ namespace {
 bool NativeExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
 }
 
 std::vector<std::string> SplitComponents(std::string_view path) {
@@ -47,21 +37,6 @@ std::string JoinNative(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     if (folder.back() == '/') return folder + name;
     return folder + '/' + name;
-}
-
-// The entry of folder whose name matches component without regard to
-// letter case; empty when there is none.
-std::string FindEntryIgnoringCase(const std::string& folder, const std::string& component) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return {};
-    std::string best;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (!EqualsIgnoringAsciiCase(name, component)) continue;
-        if (best.empty() || name < best) best = name;
-    }
-    ::closedir(dir);
-    return best;
 }
 
 std::string NativeCurrentFolder() {

@@ -106,11 +106,11 @@ public:
     int TextColorKind() const;
     // Whether the text asks for its tint (option 'A' with a tint set). The
     // option stays.
-    bool TextAsksForTint() const;
+    bool TextAsksForTint() const { return m_Record.m_cTextColor == 'A' && m_Text.m_pTint; }
     // A fill, resp. a stroke, was written other than through the choices
     // above: a tint handed out before is no longer in force. A stroke colour
     // given is noted as the line colour handed out last.
-    void NoteFillWritten();
+    void NoteFillWritten() { m_Record.m_FillTint.Forget(); }
     void NoteStrokeWritten(const CColorTbl* colour = nullptr);
     // The colour lines after a placed image: the area colour as fractions
     // and " K"; without one the text colour (or "0 0 0 1"), " k", a line

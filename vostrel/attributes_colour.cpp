@@ -9,6 +9,9 @@ namespace {
 
 using TintInForce = CDrawRecord::TintInForce;
 
+// The page file's start value of the area colour.
+const CColorTbl kWhite(0, 0, 0, 0);
+
 // The choice of one option letter over a state's colour and tint: the
 // colour is noted in its cache and replaces the tint in force; the tint is
 // handed out only when it differs from the tint in force (a copy of its
@@ -50,7 +53,6 @@ int CAttriButes::SelectAreaColor(const CColorTbl*& colour, const CTintTbl*& tint
     // the page file's start value, white: whatever the fill colour in force
     // is, it was set for something else.
     if ((option == 'C' && !m_Area.m_pColor) || (option == 'A' && !m_Area.m_pTint)) {
-        static const CColorTbl kWhite(0, 0, 0, 0);
         if (m_Record.m_TextColorCache.Differs(kWhite)) m_Record.m_TextColorCache.CopyFrom(kWhite);
         m_Record.m_FillTint.Forget();
         colour = &kWhite;
@@ -68,7 +70,7 @@ int CAttriButes::SelectLineColor(const CColorTbl*& colour, const CTintTbl*& tint
                          m_Record.m_LineTint, colour, tint);
     // The stroke is no longer the colour noted: a line without an option
     // after it is black again.
-    if (r == 2) m_Record.m_LineColorCache.CopyFrom(CColorTbl());
+    if (r == 2) m_Record.m_LineColorCache.CopyFrom(kWhite);
     return r;
 }
 
@@ -79,10 +81,6 @@ int CAttriButes::SelectTextColor(const CColorTbl*& colour, const CTintTbl*& tint
                          m_Record.m_FillTint, colour, tint);
     return r == 1 || r == 2 ? r : 0;
 }
-
-bool CAttriButes::TextAsksForTint() const { return m_Record.m_cTextColor == 'A' && m_Text.m_pTint; }
-
-void CAttriButes::NoteFillWritten() { m_Record.m_FillTint.Forget(); }
 
 void CAttriButes::NoteStrokeWritten(const CColorTbl* colour) {
     m_Record.m_LineTint.Forget();

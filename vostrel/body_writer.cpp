@@ -163,15 +163,16 @@ int CEpsBodyWriter::WriteRecord(CAttriButes& reader, CEpsFile& body) {
             m_State.m_nClipGroup = 1;
             reader.ClearClip();
             return 0;
-        case kKindClipEnd:
-            // A group whose image never came ends here, so that what
-            // follows is drawn, not clipped away; an image closed it
-            // already otherwise.
-            if (m_State.m_nClipGroup) body.WriteLine("Q");
-            m_State.m_nClipGroup = 0;
-            reader.ClearFigure();
-            return 0;
         default:
+            if (kind == kKindClipEnd) {
+                // A group whose image never came ends here, so that what
+                // follows is drawn, not clipped away; an image closed it
+                // already otherwise.
+                if (m_State.m_nClipGroup) body.WriteLine("Q");
+                m_State.m_nClipGroup = 0;
+                reader.ClearFigure();
+                return 0;
+            }
             // Outside every block a combination of figures can never be
             // drawn (a vertex alone, two figures met after a block): it is
             // dropped, so that the figures after it are drawn.

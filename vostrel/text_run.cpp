@@ -20,8 +20,9 @@ namespace {
 // character in its full-width form). A longer run is cut into several
 // strings, one after another.
 constexpr std::size_t kMaxRunBytes = 4096;
-// The state of a run cut for its length.
-constexpr int kRunCutForLength = 4;
+// The state of a run cut for its length: below 2, so that the next run
+// asks for no font line.
+constexpr int kRunCutForLength = -1;
 
 bool IsEscapedByBackslash(char c) {
     switch (c) {
@@ -108,14 +109,17 @@ private:
 
 }  // namespace
 
-int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const CByteSet* halfSet,
-               CTextWriterState& ws) {
+namespace {
+
+// The run of WriteTxRun; kBounded: the text goes on beyond kMaxRunBytes
+// from the run's start, where the run is cut.
+template <bool kBounded>
+int FormRun(std::string& text, std::string_view& out, bool vertical, int& state, const CByteSet* halfSet,
+            CTextWriterState& ws) {
     std::size_t i = 0;
     if (state == 1) ws.m_nDoubleRun = 1;
     else i = ws.m_nRunPos;
-    // A run cut for its length goes on in the font of the run before it.
-    int request = state < 2 || state == kRunCutForLength ? 0 : (vertical ? (ws.m_nDoubleRun == 1 ? 2 : 1) : 0);
-    const std::size_t runEnd = i + kMaxRunBytes;
+    int request = state < 2 ? 0 : (vertical ? (ws.m_nDoubleRun == 1 ? 2 : 1) : 0);
     const bool half = halfSet != nullptr && !vertical;
     const std::size_t n = text.size();
     auto isHalf = [&](std::size_t k) {
@@ -133,11 +137,9 @@ int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& sta
         state = newState;
         atEnd = false;
     };
-    while (i < n) {
-        if (i >= runEnd) {
-            stopAt(i, kRunCutForLength);
-            break;
-        }
+    // The run's last character starts before this.
+    const std::size_t limit = kBounded ? i + kMaxRunBytes : n;
+    while (i < limit) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (platform::IsAnsiLeadByte(c)) {
             if (i + 1 >= n) {
@@ -200,11 +202,24 @@ int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& sta
         }
         i += taken;
     }
+    if constexpr (kBounded) {
+        if (atEnd && i < n) stopAt(i, kRunCutForLength);
+    }
     bytes.Put(") Tx");
     bytes.Put(suffix);
     out = bytes.Bytes();
     if (atEnd) state = 0;
     return request;
+}
+
+}  // namespace
+
+int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const CByteSet* halfSet,
+               CTextWriterState& ws) {
+    const std::size_t n = text.size();
+    if (n > kMaxRunBytes && n - std::min(n, state == 1 ? std::size_t{0} : ws.m_nRunPos) > kMaxRunBytes)
+        return FormRun<true>(text, out, vertical, state, halfSet, ws);
+    return FormRun<false>(text, out, vertical, state, halfSet, ws);
 }
 
 int WriteTxRun(std::string& text, std::string_view& out, bool vertical, int& state, const std::string* halfChars,

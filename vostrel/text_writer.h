@@ -59,7 +59,7 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
 
 // The string of the next run of text into out: "(", the escaped
 // characters, ") Tx" and a kerning suffix. state is 1 for the first run of
-// a text, becomes 2 or 3 when the run ends before the text does (4 when it
+// a text, becomes 2 or 3 when the run ends before the text does (-1 when it
 // is cut only for its length: a run holds at most 4,096 bytes of the text)
 // and 0 at its end. halfChars (null: the font is not a half-width font) lists the
 // single-byte characters that a horizontal text sets in their full-width

@@ -9,6 +9,7 @@
 #include "body_run.h"
 #include "conversion.h"
 #include "orlath_font.h"
+#include "platform/folder_index.h"
 #include "setup_files.h"
 
 namespace {
@@ -146,6 +147,31 @@ TEST_F(SetupFiles, ProbesFollowTheFolder) {
     EXPECT_EQ("C:\\prog\\", files.NivraFolder());
     WriteNivra("C:\\program");
     EXPECT_EQ("C:\\program\\", files.NivraFolder());
+}
+
+// A host converts a job page by page, the home folder holding the job's
+// page files and EPS files and the macro files in upper case (the
+// converter asks for "epsmacro.dat"): the folder changes at every page,
+// and is read once for all of them.
+TEST_F(SetupFiles, PageByPageTheJobFolderIsReadOnce) {
+    g_EpsEnv = EpsEnvironment();
+    for (const char* name : {"EPSMACRO.DAT", "EPSMCR2.DAT", "EPSMCR3.DAT", "EPSMCR4.DAT"})
+        WriteFile(Path(std::string("job/") + name), std::string("%%") + name + "\r\n");
+    WriteFile(Path("job/PITCH/EPSFONT.TBL"), "Mincho:_Ryumin-Light-90msp-RKSJ-H,MINCHO\r\n");
+    for (int i = 0; i < 40; ++i)
+        WriteFile(Path("job/P" + std::to_string(i) + ".utf"),
+                  PageText("<HD PSIZE=210,297>\n<TA F=Mincho>\nT 25.4,25.4 A\n"));
+    g_EpsEnv.SetEnvPath(FolderText(Path("job")).c_str(), Path("job/PITCH/EPSFONT.TBL").c_str());
+    long reads = 0;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const std::string page = Path("job/P" + std::to_string(i) + ".utf").string();
+        const std::string eps = Path("job/P" + std::to_string(i) + ".eps").string();
+        ASSERT_EQ(0, ConvertPageFiles(page.c_str(), eps.c_str(), "", 0, ""));
+        EXPECT_NE(std::string::npos, ReadFile(eps).find("%%EPSMACRO.DAT\r\n%%EndProlog"));
+        if (i == 0) reads = platform::FolderReadsForCaseMatching();
+        EXPECT_EQ(reads, platform::FolderReadsForCaseMatching());
+    }
 }
 
 // The font map of ReadTable is made again from a copy while the table, the

@@ -24,10 +24,20 @@ namespace vostrelbench {
 
 namespace fs = std::filesystem;
 
+// The build folder: libvostrel.so and the installed macro files lie there,
+// one folder above this program.
+inline fs::path BuildFolder() {
+    char exe[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    return fs::path(std::string(exe, static_cast<std::size_t>(n))).parent_path().parent_path();
+}
+
 // The entries of libvostrel.so (built beside this program's folder), or
 // null ones when it cannot be loaded.
 struct ConverterEntries {
     short (*midToEps)(const char*, const char*, const char*, int, const char*) = nullptr;
+    short (*midToEps2)(const char*, const char*, const char*, int, const char*, const char*, const char*) = nullptr;
     std::int32_t (*setFilePath)(const char*, const char*) = nullptr;
     short (*setHomePath)(const char*) = nullptr;
 
@@ -39,14 +49,13 @@ struct ConverterEntries {
 private:
     static ConverterEntries Load() {
         ConverterEntries e;
-        char exe[PATH_MAX] = {};
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        if (n <= 0) return e;
-        const fs::path lib = fs::path(std::string(exe, static_cast<std::size_t>(n))).parent_path().parent_path() /
-                             "libvostrel.so";
+        const fs::path folder = BuildFolder();
+        if (folder.empty()) return e;
+        const fs::path lib = folder / "libvostrel.so";
         void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) return e;
         e.midToEps = reinterpret_cast<decltype(e.midToEps)>(dlsym(handle, "MidToEps"));
+        e.midToEps2 = reinterpret_cast<decltype(e.midToEps2)>(dlsym(handle, "MidToEps2"));
         e.setFilePath = reinterpret_cast<decltype(e.setFilePath)>(dlsym(handle, "_Z14EpsSetFilePathPKcS0_"));
         e.setHomePath = reinterpret_cast<decltype(e.setHomePath)>(dlsym(handle, "_Z11SetHomePathPKc"));
         return e;
@@ -74,13 +83,18 @@ inline double PeakRssMb() {
 }
 
 // Converts dir/page.utf into dir/page.eps once per iteration, with macro
-// files of one line each (the body is measured, not the prolog) and the
-// folder as program and pitch folder; removes the folder afterwards.
+// files of one line each (the body is measured, not the prolog), a font
+// table of one line unless the benchmark wrote its own, and the folder as
+// program and pitch folder; removes the folder afterwards.
 inline void ConvertInScratch(benchmark::State& state, const fs::path& dir) {
     const fs::path page = dir / "page.utf";
     const auto bytes = static_cast<std::int64_t>(fs::file_size(page));
     for (const char* name : {"EPSMACRO.DAT", "EPSMCR2.DAT", "EPSMCR3.DAT", "EPSMCR4.DAT"})
         std::ofstream(dir / name, std::ios::binary) << "%%" << name << "\r\n";
+    // A font table, as every installation has one (a missing one fails the
+    // call).
+    if (!fs::exists(dir / "EPSFONT.TBL"))
+        std::ofstream(dir / "EPSFONT.TBL", std::ios::binary) << "Mincho:_Ryumin-Light-90msp-RKSJ-H,MINCHO\r\n";
     const std::string folder = dir.string() + "/";
     const ConverterEntries& entries = ConverterEntries::Get();
     if (!entries.midToEps || !entries.setFilePath || !entries.setHomePath) {
