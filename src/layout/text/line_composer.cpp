@@ -311,6 +311,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
                             int mode) {
   const double entryLen = m_CurLlen;
   m_dPieceOfs = entryLen - m_dStartLen;
+  const bool laterPiece = m_bPieceNext;
   // The pieces of a line cut at inline-style changes count the characters
   // before them; a new line starts afresh.
   if (m_bPieceNext) {
@@ -329,6 +330,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   m_nLastLine = 0;
   m_bRightAlignMark = false;
   m_Skips.clear();
+  m_InlineMarks.clear();
   const size_t start = static_cast<size_t>(std::max(*pos, 0));
   // Output in the Dqv mode cuts a line into pieces where the font changes.
   const bool pieceMode = mode == 1 && g_PrgMode.m_cDqvMode != 0 && m_flgDiffFont != 0 &&
@@ -352,6 +354,17 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   if (pieceMode) {
     if (m_nPieceBreak == kNoBreak || start < m_nPieceLineStart || start >= m_nPieceBreak)
       FindPieceBreak(text, prefix, start);
+    knownBreak = m_nPieceBreak;
+  } else if (mode == 1 && (!m_strCtrl1.empty() || g_PrgMode.m_cDqvMainMode)) {
+    // A line cut into pieces at inline style changes or labels ends where
+    // the fit, composing it whole, ended it (a no-break run, kinsoku and
+    // the limits seen over the whole line), found at its first piece.
+    if (!laterPiece) {
+      m_nPieceBreak = kNoBreak;
+      if ((!m_strCtrl1.empty() && text.find(m_strCtrl1, start) != std::string_view::npos) ||
+          (g_PrgMode.m_cDqvMainMode && text.find(kYen, start) != std::string_view::npos))
+        FindPieceBreak(text, prefix, start);
+    }
     knownBreak = m_nPieceBreak;
   }
   m_nCharCnt = 0;
@@ -390,6 +403,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   bool runKept = false;
   // A line that is not kept starts again in the state of its start.
   auto restart = [&]() {
+    if (!m_InlineMarks.empty()) RewindInline(start);
     m_bInRun = inRunAtEntry;
     m_bNoBreakGiveUp = giveUpAtEntry;
     m_nSpecRun = specRunAtEntry;
@@ -404,7 +418,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const int userSplit = m_nUserSplit;
   const int userResume = m_nUserResume;
   const bool specStyle = m_bSpecStyle;
-  const bool extras = userSplit >= 0 || specStyle || pieceMode;
+  const bool extras = userSplit >= 0 || specStyle || pieceMode || knownBreak != kNoBreak;
 
   // A line whose break is known (font pieces) ends there and is not
   // tested against the limits. A line with a squeeze limit per gap is
@@ -430,6 +444,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         breakPos = knownBreak;
         consumedLF = m_nPieceBreakLF;
         m_nLFUsed = m_nPieceLFUsed;
+        // A later piece that ends before its first character (the line
+        // ends right after the change that began it): what it opened goes
+        // on at the next line.
+        if (laterPiece && !lineHasChar) m_bEmptyPiece = true;
         break;
       }
       if (userSplit >= 0 && static_cast<int>(i) == userSplit && i > start) {
@@ -478,14 +496,33 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       i += len;
       continue;
     }
-    if (esc == kEscStyle || esc == kEscStyleEnd) {
-      if (m_nMode == 1 && i != start) {
-        // The rest of the line follows as a new piece with its own tags.
-        if (!m_bSplitLine) MeasureSplitLine(text, i);
-        m_bSplitLine = m_bPieceNext = true;
-        *pos = *end = static_cast<int>(i);
-        return kPiece;
+    // Output: the rest of the line after an inline style change, or after
+    // a style label of the Dqv main mode, follows as a new piece with its
+    // own tags. A line that has no room across here goes on whole in the
+    // next column or area, as the fit set it, before any piece is written.
+    if (m_nMode == 1 && i != start && esc >= kEscLabel &&
+        (esc >= kEscStyle || (IsStyleLabel(esc - kEscLabel) && m_nCharCnt > 0))) {
+      if (!m_bSplitLine && !forced && !pieceMode) {
+        bool room = m_bPieceLineRoom;
+        if (knownBreak != kNoBreak) {
+          m_dSplitLen = m_dPieceLineLen;
+          m_nSplitChars = m_nPieceLineChars;
+        } else {
+          room = MeasureSplitLine(text, i);
+        }
+        if (!room) {
+          restart();
+          return NoRoomAcross(start, m_dAcrossUsed, entryLen, pos, end);
+        }
+      } else if (!m_bSplitLine) {
+        MeasureSplitLine(text, i);
       }
+      m_bSplitLine = m_bPieceNext = true;
+      *pos = *end = static_cast<int>(i);
+      return kPiece;
+    }
+    if (esc == kEscStyle || esc == kEscStyleEnd) {
+      MarkInline(i);
       if (esc == kEscStyle) {
         const size_t c1 = m_strCtrl1.size();
         ApplyStyleCommands(text.substr(i + c1, len - c1 - m_strCtrl2.size()));
@@ -505,14 +542,6 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (esc >= kEscLabel && esc < kEscStyle) {
       // Inline label of the Dqv main mode.
       const int n = esc - kEscLabel;
-      if (m_nMode == 1 && IsStyleLabel(n) && i != start && m_nCharCnt > 0) {
-        // Output: what follows a style label is a new piece of the line,
-        // written under the label's tags.
-        if (!m_bSplitLine) MeasureSplitLine(text, i);
-        m_bSplitLine = m_bPieceNext = true;
-        *pos = *end = static_cast<int>(i);
-        return kPiece;
-      }
       if (n == 1) {
         // An external character: one character of the current size.
         m_CurLlen += m_dCharAdv;
@@ -678,6 +707,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (hasSpacing) m_CurLlen += spacing;
   }
   if (hasSpacing && m_nCharCnt > 0) m_CurLlen -= spacing;
+  // A style change the break left for the next line is made there.
+  if (!m_InlineMarks.empty()) RewindInline(breakPos);
   m_dLoopLen = m_CurLlen;
   m_nLoopChars = m_nCharCnt;
 
@@ -716,37 +747,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     }
   }
 
-  bool newColumn = false;
   if (!forced && m_dAcrossUsed - m_dAcrossLimit > kEps + 1e-6) {
-    const bool last = !m_pMcol || m_pMcol->GetCount() <= 1 ||
-                      m_nColSteps + 1 >= m_pMcol->GetCount() || m_pMcol->NextColumn() != 0;
-    if (last) {
-      restart();
-      m_dAcrossUsed = usedBefore;
-      m_CurLlen = entryLen;
-      *pos = *end = static_cast<int>(start);
-      return kNoFit;
-    }
-    newColumn = true;
-  }
-  if (newColumn) {
-    // The line is composed again at the top of the next column; it is
-    // counted there.
-    ++m_nColSteps;
-    m_dColOfs += m_pMcol->GetPitch();
-    // The columns after the first have their whole room; a flow's line
-    // begins at the column's start.
-    m_Llimit = m_pMcol->GetColumnWidth();
-    m_dAcrossLimit = m_dColAcross;
-    if (m_bGroup) m_dStartLen = 0.0;
-    m_dAcrossTotal = std::max(m_dAcrossTotal, usedBefore);
-    m_dAcrossUsed = 0.0;
-    m_CurLlen = m_dStartLen;
-    m_bColumnPending = true;
     restart();
-    m_pItem->UnmarkGaijiFrom(start);
-    *pos = *end = static_cast<int>(start);
-    return kNextColumn;
+    return NoRoomAcross(start, usedBefore, entryLen, pos, end);
   }
 
   ++m_CurLno;
@@ -779,7 +782,34 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   return kLine;
 }
 
-void CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
+int CLineComposer::NoRoomAcross(size_t start, double usedBefore, double entryLen, int* pos,
+                                int* end) {
+  // The line is composed again at the top of the next column of a
+  // multi-column setting, where it is counted; without one it does not fit.
+  const bool last = !m_pMcol || m_pMcol->GetCount() <= 1 ||
+                    m_nColSteps + 1 >= m_pMcol->GetCount() || m_pMcol->NextColumn() != 0;
+  *pos = *end = static_cast<int>(start);
+  if (last) {
+    m_dAcrossUsed = usedBefore;
+    m_CurLlen = entryLen;
+    return kNoFit;
+  }
+  ++m_nColSteps;
+  m_dColOfs += m_pMcol->GetPitch();
+  // The columns after the first have their whole room; a flow's line
+  // begins at the column's start.
+  m_Llimit = m_pMcol->GetColumnWidth();
+  m_dAcrossLimit = m_dColAcross;
+  if (m_bGroup) m_dStartLen = 0.0;
+  m_dAcrossTotal = std::max(m_dAcrossTotal, usedBefore);
+  m_dAcrossUsed = 0.0;
+  m_CurLlen = m_dStartLen;
+  m_bColumnPending = true;
+  m_pItem->UnmarkGaijiFrom(start);
+  return kNextColumn;
+}
+
+bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
   // The rest of the line composed as the fit composes it, in one go, on a
   // copy: the line's length and characters decide the tume of each piece.
   // The copy leaves the run's state as it found it (no limits are tested,
@@ -800,6 +830,31 @@ void CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
   g_PrgMode.m_nChkLastChar = chkLastChar;
   m_dSplitLen = probe.m_dLoopLen;
   m_nSplitChars = m_nCharCnt + probe.m_nLoopChars;
+  return probe.m_dAcrossUsed - probe.m_dAcrossLimit <= kEps + 1e-6;
+}
+
+void CLineComposer::MarkInline(size_t at) {
+  m_InlineMarks.push_back(InlineMark{at, m_strFont, m_dSize, m_dCharAdv, m_dCharAcross,
+                                     m_cCondense, m_dCondRate, m_cRunDir, m_nStyleState,
+                                     m_nPendingTags, m_strTagOn, m_strTagOff});
+}
+
+void CLineComposer::RewindInline(size_t from) {
+  auto it = m_InlineMarks.begin();
+  while (it != m_InlineMarks.end() && it->at < from) ++it;
+  if (it == m_InlineMarks.end()) return;
+  m_strFont = std::move(it->font);
+  m_dSize = it->size;
+  m_dCharAdv = it->charAdv;
+  m_dCharAcross = it->charAcross;
+  m_cCondense = it->condense;
+  m_dCondRate = it->condRate;
+  m_cRunDir = it->runDir;
+  m_nStyleState = it->styleState;
+  m_nPendingTags = it->pendingTags;
+  m_strTagOn = std::move(it->tagOn);
+  m_strTagOff = std::move(it->tagOff);
+  m_InlineMarks.erase(it, m_InlineMarks.end());
 }
 
 void CLineComposer::NextLineStep() {

@@ -202,7 +202,13 @@ class CLineComposer {
   static constexpr size_t kNoBreak = std::string_view::npos;
   // Output: the line cut at the inline-style change at byte at, measured
   // whole (m_dSplitLen, m_nSplitChars).
-  void MeasureSplitLine(std::string_view text, size_t at);
+  // False when the line so composed needs more room across than is left.
+  bool MeasureSplitLine(std::string_view text, size_t at);
+  // The line from start has no room across where it stands (usedBefore
+  // the room used before it): kNextColumn with the composer moved to the
+  // next column of a multi-column setting, else kNoFit with the length
+  // back at entryLen; pos and end at start.
+  int NoRoomAcross(size_t start, double usedBefore, double entryLen, int* pos, int* end);
   // The tume of a piece of a cut line: the line's spreading from its
   // length to lineTarget (from the start length) shared out over its
   // characters.
@@ -360,6 +366,28 @@ class CLineComposer {
   // What labels of the Dqv main mode changed (bits as m_nStyleState; 0x10
   // the European font).
   int m_nLabelState = 0;
+  // The inline style as it stood before each change the current call
+  // made, by the change's byte: a line composed again from its start (in
+  // the next column or area), or broken before a change, goes on in the
+  // style it had there, and the change is made again where it stands.
+  struct InlineMark {
+    size_t at = 0;
+    std::string font;
+    double size = 0.0;
+    double charAdv = 0.0;
+    double charAcross = 0.0;
+    char condense = 0;
+    double condRate = 1.0;
+    char runDir = 'Y';
+    int styleState = 0;
+    int pendingTags = 0;
+    std::string tagOn;
+    std::string tagOff;
+  };
+  std::vector<InlineMark> m_InlineMarks;
+  void MarkInline(size_t at);
+  // Back to the style before the first change at or after from.
+  void RewindInline(size_t from);
 
   std::vector<double> m_LineLens;
   std::vector<std::pair<int, int>> m_Skips;
@@ -375,6 +403,9 @@ class CLineComposer {
   size_t m_nPieceBreak = kNoBreak;
   size_t m_nPieceBreakLF = 0;
   double m_dPieceLineLen = 0.0;
+  // The line's characters, and whether it has room across where it stands.
+  int m_nPieceLineChars = 0;
+  bool m_bPieceLineRoom = true;
   int m_nPieceLFUsed = 0;
   int m_nCharClass = 0;
   int m_nPrevClass = 0;

@@ -75,3 +75,19 @@ TEST_F(DqvLabelPage, StyleLabelsReachThePageFile) {
     EXPECT_EQ(Log(), "");
   }
 }
+
+// A line cut at a label that has no room left in its area goes on whole
+// in the next area of the chain, as the fit set it: A's first area holds
+// two lines, the third ("き", then "くけ" at 3 mm) stands in the NEXT area
+// 30 mm to the right. Before, "き" was written below the first area and
+// only the piece after the label went on in the next.
+TEST_F(DqvLabelPage, LineCutAtALabelGoesOnWholeInTheNextArea) {
+  const std::string def = Definition(
+      {"A"}, "<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\n>\n" +
+                 Item("A", "STYLEREF=F\nSIZE=12,8\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n"
+                           "NEXT\nSIZE=12,8\nXPOS=30,L,P,L\nYPOS=0,T,P,T\n"));
+  ASSERT_EQ(RunDqv(def, "あいうえおかき￥文字サイズ（3）くけ\n"), 0) << Log();
+  EXPECT_EQ(Page(), PageOf(L("T 10,287 あいう") + L("T 10,283 えおか") + L("T 40,287 き") +
+                           L("<TA SZ=3.00>") + L("T 44,287 くけ") + L("<TA SZ=4.00>")));
+  EXPECT_EQ(Log(), "");
+}

@@ -7,6 +7,7 @@
 // with -999, without its page and without a line in the log. Any failure
 // that stops a run is now reported in the log.
 #include <string>
+#include <vector>
 
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
@@ -34,7 +35,57 @@ std::string Tags() {
          L("<TA CP=0.00>") + L("<TA TT=0>");
 }
 
+// A line of pieces (a style change inside it) that has no room left
+// across, or that the fit breaks before a change.
+struct PiecedLine {
+  const char* label;
+  std::string item;    // size, columns, areas of item A
+  std::string value;
+  std::string page;    // after the page's head and the style tags
+};
+
 }  // namespace
+
+// Item A sets 4 mm characters, five in a 20 mm line, two lines in 8 mm.
+// The line "さし［M3］すせ［そ" has no room left in the first column (area):
+// it is set whole in the next, as the fit set it, in the style it had at
+// its start. Before, its first piece "さし" was written below the room,
+// the rest went on in the next column, and the closing "［" was printed
+// there as text (the line started again with the style still open). A
+// no-break run (NOTBREAK2 ＃) holding a change goes to the next line whole
+// when it passes the line's end, as in the fit, and the change is made
+// again there; before, the pieces broke the run like text ("えおか" on
+// the first line).
+TEST_F(InlineBreakPage, PiecedLineGoesOnWholeWhereTheFitSetIt) {
+  const std::string kFirstColumn = L("T 10,287 あいうえお") + L("T 10,283 かきくけこ");
+  const std::vector<PiecedLine> cases = {
+      {"columns", "SIZE=45,8\nMCOL=2,20,5,L\n", "あいうえおかきくけこさし［M3］すせ［そ",
+       kFirstColumn + L("T 35,287 さし") + L("<TA SZ=3.00>") + L("T 43,287 すせ") +
+           L("<TA SZ=4.00>") + L("T 49,287 そ")},
+      {"a style left open", "SIZE=45,8\nMCOL=2,20,5,L\n", "あいうえおかきくけこさし［M3］すせ",
+       kFirstColumn + L("T 35,287 さし") + L("<TA SZ=3.00>") + L("T 43,287 すせ") +
+           L("<TA SZ=4.00>")},
+      {"next area", "SIZE=20,8\nNEXT\nSIZE=20,8\nXPOS=30,L,P,L\nYPOS=0,T,P,T\n",
+       "あいうえおかきくけこさし［M3］すせ［そ",
+       kFirstColumn + L("T 40,287 さし") + L("<TA SZ=3.00>") + L("T 48,287 すせ") +
+           L("<TA SZ=4.00>") + L("T 54,287 そ")},
+      {"a no-break run going to the next line whole", "SIZE=20,20\nNOTBREAK2=＃\n",
+       "あいう＃え［M3］おかき［く＃けこ",
+       L("T 10,287 あいう") + L("<TA TT=T,R=4>") + L("T 10,283 え") + L("<TA SZ=3.00>") +
+           L("<TA TT=T,R=8.6>") + L("T 13.8,283 おかき") + L("<TA SZ=4.00>") +
+           L("<TA TT=T,R=7.8>") + L("T 22.2,283 くけ") + L("<TA TT=0>") + L("T 10,279 こ")},
+  };
+  for (const PiecedLine& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def = Definition(
+        {"A"}, "<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\n>\n" +
+                   Item("A", "STYLEREF=F\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n"
+                             "CTRLCHAR=［］\n" + c.item));
+    ASSERT_EQ(Run(def, c.value + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + Tags() + c.page);
+    EXPECT_EQ(Log(), "");
+  }
+}
 
 // Record 1: "あいうえお" fills the line and [M6] opens there: "かき" at
 // 6 mm begins the next line, under the size tag. Record 2: "うえおかきく"
