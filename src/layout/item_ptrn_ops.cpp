@@ -111,8 +111,9 @@ void CdbItemPtrn::SpreadItems(double gap, int bY) {
     if (!box || blank) continue;
     CDblPoint pos;
     box->GetCurPos(&pos);
+    // Along the writing direction: to the right, or down the page.
     if (bY)
-      pos.y += k * gap;
+      pos.y -= k * gap;
     else
       pos.x += k * gap;
     box->SetCurPos(pos);

@@ -302,8 +302,10 @@ void CStdItem::AlignJoinedLine(CDblPoint* at, char dir) const {
 int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
                          int from, int to) {
   // Recorded external characters are written as ideographic spaces; the
-  // figures are placed over them.
-  std::string text = LineTextWithBlanks(composer, from, to, kIdeographicSpace);
+  // figures are placed over them. Most lines hold none.
+  std::string text = m_Gaiji.empty()
+                         ? composer.OutputText(m_strValue, from, to)
+                         : LineTextWithBlanks(composer, from, to, kIdeographicSpace);
   const char* name = GetNamePtr();
   if (name && name[0] == 'd' && (std::strcmp(name, "d_sei") == 0 || std::strcmp(name, "d_mei") == 0)) {
     for (size_t p = text.find(kCaret); p != std::string::npos; p = text.find(kCaret, p))

@@ -190,35 +190,38 @@ TEST_F(AdjPageTest, AdjustedLineRunsBetweenTheItemsEdges) {
 // Leaders from A's right edge (31, 282) to 1 mm short of C's left edge
 // (98): 67 mm; a multi-byte character at 3 mm gives 22, a single byte 44;
 // size 0 gives no pitch and nothing; the longest runs stop at 511 bytes as
-// the host's code page counts them.
+// the host's code page counts them. The page is the three items and the
+// leader's run in its inline style.
 TEST_F(AdjPageTest, LeaderCountsByCharacterWidth) {
   struct Case {
     const char* attr;
-    const char* style;
+    const char* size;
     std::size_t count;
     const char* unit;
   };
-  for (const Case& c : {Case{"LEADERATTR=C,・,1", "<STYLEDEF\nCSIZE=3\n>", 22, "・"},
-                        Case{"LEADERATTR=C,.,1", "<STYLEDEF\nCSIZE=3\n>", 44, "."},
-                        Case{"LEADERATTR=C,.,1", "<STYLEDEF\nCSIZE=0\n>", 0, "."},
+  for (const Case& c : {Case{"LEADERATTR=C,・,1", "3", 22, "・"},
+                        Case{"LEADERATTR=C,.,1", "3", 44, "."},
+                        Case{"LEADERATTR=C,.,1", "0", 0, "."},
                         // 268 pitches of 0.25 mm: at most 255 characters of two
                         // bytes in the host's code page (it stopped at 170, 510
                         // UTF-8 bytes, far short of C).
-                        Case{"LEADERATTR=C,・,1", "<STYLEDEF\nCSIZE=0.25\n>", 255, "・"},
+                        Case{"LEADERATTR=C,・,1", "0.25", 255, "・"},
                         // 1340 half pitches of 0.05 mm: at most 511 of one byte.
-                        Case{"LEADERATTR=C,.,1", "<STYLEDEF\nCSIZE=0.1\n>", 511, "."}}) {
-    SCOPED_TRACE(std::string(c.attr) + " " + c.style);
-    ASSERT_EQ(Run(Definition(Leader(c.attr, c.style), "INAME=LD\n"), "a,b,c\n"), 0) << Log();
-    const std::string page = Page();
-    std::string run;
-    for (std::size_t i = 0; i < c.count; ++i) run += c.unit;
-    if (c.count == 0) {
-      EXPECT_EQ(page, std::string(kHead) + L("IA 11,282 20x4 a") + L("IB 11,263 20x4 b") +
-                          L("IC 99,282 10x4 c"));
-    } else {
-      EXPECT_NE(page.find("31,282 " + run + "\r\n"), std::string::npos) << page;
-      EXPECT_EQ(page.find("31,282 " + run + c.unit), std::string::npos) << page;
+                        Case{"LEADERATTR=C,.,1", "0.1", 511, "."}}) {
+    SCOPED_TRACE(std::string(c.attr) + " " + c.size);
+    const std::string style = std::string("<STYLEDEF\nCSIZE=") + c.size + "\n>";
+    ASSERT_EQ(Run(Definition(Leader(c.attr, style), "INAME=LD\n"), "a,b,c\n"), 0) << Log();
+    std::string expected = std::string(kHead) + L("IA 11,282 20x4 a") + L("IB 11,263 20x4 b") +
+                           L("IC 99,282 10x4 c");
+    if (c.count > 0) {
+      std::string run;
+      for (std::size_t i = 0; i < c.count; ++i) run += c.unit;
+      expected += L("<TA K=Y>") + L("<TA CH=0>") + L(std::string("<TA SZ=") + c.size + ">") +
+                  L("<TA CP=0.00>") + L("T 31,282 " + run);
     }
+    EXPECT_EQ(Page(), expected);
+    // The entry of the leader is no field of the data: noted.
+    EXPECT_EQ(Log(), runtest::Cp932("[PATTERNDEF]中のデータベース項目名 [LD] が間違っています\r\n"));
   }
 }
 

@@ -256,30 +256,34 @@ TEST_F(BlockItemPageTest, BlockItemsNestedBeyondTenThousandCopiesAreADefinitionE
 
 namespace {
 
-// The engine's own text items in 4 mm characters, each 10 x 5 mm and framed,
-// chained along the line: IA at the block item's left edge, IB at IA's
-// right edge, IC at IB's right edge.
-std::string FramedChain() {
+// The engine's own text items in 4 mm characters, framed and chained along
+// the writing direction. Horizontal, each 10 x 5 mm: IA at the block item's
+// left edge, IB at IA's right edge, IC at IB's right edge. Vertical, each
+// 5 x 10 mm: IA at the block item's top, IB below IA, IC below IB.
+std::string FramedChain(bool vertical) {
   std::string items;
-  const char* names[][2] = {{"IA", "XPOS=0,L,P,L"}, {"IB", "XPOS=0,L,A,R"}, {"IC", "XPOS=0,L,B,R"}};
-  for (const auto& n : names) {
-    items += Item(n[0], std::string("STYLEREF=S\nSIZE=10,5\n") + n[1] +
-                            "\nYPOS=0,T,P,T\n<KAKOMIKEI\nSPOS=0,L,0,B\nEPOS=0,R,0,T\n"
-                            "BCOLOR=0,0,0,100\n>");
+  const char* across[][2] = {{"IA", "XPOS=0,L,P,L"}, {"IB", "XPOS=0,L,A,R"}, {"IC", "XPOS=0,L,B,R"}};
+  const char* down[][2] = {{"IA", "YPOS=0,T,P,T"}, {"IB", "YPOS=0,T,A,B"}, {"IC", "YPOS=0,T,B,B"}};
+  for (int i = 0; i < 3; ++i) {
+    const std::string place = vertical ? std::string("SIZE=5,10\nXPOS=0,L,P,L\n") + down[i][1]
+                                       : std::string("SIZE=10,5\n") + across[i][1] + "\nYPOS=0,T,P,T";
+    items += Item(vertical ? down[i][0] : across[i][0],
+                  "STYLEREF=S\n" + place +
+                      "\n<KAKOMIKEI\nSPOS=0,L,0,B\nEPOS=0,R,0,T\nBCOLOR=0,0,0,100\n>");
   }
   return items;
 }
 
-// A framed entry at x with its character, in the block item whose bottom
-// is at y; the first text of a block states the style's tags.
-std::string Framed(int x, int y, const char* ch, bool firstText) {
-  const std::string xs = std::to_string(x), x2 = std::to_string(x + 10);
-  const std::string y1 = std::to_string(y), y2 = std::to_string(y + 5);
+// A framed entry whose lower-left corner is (x, y), with its character; the
+// first text of a block states the style's tags.
+std::string Framed(int x, int y, const char* ch, bool firstText, bool vertical = false) {
+  const std::string xs = std::to_string(x), x2 = std::to_string(x + (vertical ? 5 : 10));
+  const std::string y1 = std::to_string(y), y2 = std::to_string(y + (vertical ? 10 : 5));
   std::string lines = L("PL C LC") + L(xs + "," + y1) + L(x2 + "," + y1) + L(x2 + "," + y2) +
                       L(xs + "," + y2) + L(xs + "," + y1) + L("PLEND");
   if (firstText)
-    lines += L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=BL>") + L("<TA SZ=4>") +
-             L("<TA CP=0.00>") + L("<TA TT=0>");
+    lines += L("<TA F=1>") + L(vertical ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
+             L("<TA BP=BL>") + L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>");
   return lines + L("T " + xs + "," + y1 + " " + ch);
 }
 
@@ -297,7 +301,7 @@ TEST_F(SpreadBlockPage, BlankEntryOfAChainTakesNoRoom) {
       "<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n"
       "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"3)\nITEM=A,B,C\n>\n"
       "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=4\n>\n" +
-      FramedChain() +
+      FramedChain(false) +
       Item("BK", "SIZE=60,5\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\nGTYPE=1\n"
                  "<ITEMLINE\nITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n>",
            "BLOCK") +
@@ -310,5 +314,30 @@ TEST_F(SpreadBlockPage, BlankEntryOfAChainTakesNoRoom) {
                         L("<LA W=0.1>") + Framed(10, 242, "あ", true) +
                         Framed(60, 242, "う", false) + L("<LA W=0.1>") +
                         Framed(10, 212, "い", true) + Framed(60, 212, "う", false));
+  EXPECT_EQ(Log(), "");
+}
+
+// The same down a vertical block item 5 x 60 mm, whose top lies at 277 in
+// each of three blocks side by side, 30 mm apart: the entries move down the
+// page, the last one to the box's bottom edge, 217 (they went up, out of the
+// box, by the gap), and a blank entry keeps no room.
+TEST_F(SpreadBlockPage, VerticalEntriesSpreadDownTheBox) {
+  const std::string def =
+      "<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n"
+      "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"3)\nITEM=A,B,C\n>\n"
+      "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=4\nTY=T\n>\n" +
+      FramedChain(true) +
+      Item("BK", "SIZE=5,60\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\nGTYPE=1\n"
+                 "<ITEMLINE\nITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n>",
+           "BLOCK") +
+      "<PATTERNDEF\nNAME=P\nBLKITEM=BK\n>\n<BLOCKDEF\nNAME=BODY\nSIZE=30,80\nPATTERNREF=P\n>\n"
+      "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=0,L,P,L\nYPOS=-10,T,P,T\nARRAY=3,R,30,N,1,D,80,N\nBLOCK=BODY,1\n>\n>\n";
+  ASSERT_EQ(Run(def, "あ,い,う\nあ,,う\n,い,う\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<LA W=0.1>") + Framed(10, 267, "あ", true, true) +
+                        Framed(10, 242, "い", false, true) + Framed(10, 217, "う", false, true) +
+                        L("<LA W=0.1>") + Framed(40, 267, "あ", true, true) +
+                        Framed(40, 217, "う", false, true) + L("<LA W=0.1>") +
+                        Framed(70, 267, "い", true, true) + Framed(70, 217, "う", false, true));
   EXPECT_EQ(Log(), "");
 }

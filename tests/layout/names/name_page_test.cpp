@@ -106,7 +106,8 @@ TEST_F(NamePage, NextNameThatNamesNoItemIsReported) {
 
 // A name too long for its 10 mm box is reported, under ERRMODE 1000, with
 // its composed value, the whole line in CP932: the spacing codes that the
-// jidori pattern 60 puts between the characters are shown as blanks, as a
+// jidori file puts between the characters (its pattern 60, and its default
+// line for a type 3 with a second given name) are shown as blanks, as a
 // name without them (type 1, ideographic spaces) always was.
 TEST_F(NamePage, OverflowLineOfANameWithSpacingCodesIsCp932) {
   struct Case {
@@ -116,6 +117,7 @@ TEST_F(NamePage, OverflowLineOfANameWithSpacingCodesIsCp932) {
   } cases[] = {
       {"NTYPE=60\n", "鬼頭,儀太郎,\n", "鬼 頭　儀 太 郎"},
       {"NTYPE=1\n", "山田,太郎,\n", "山　田　太　郎"},
+      {"NTYPE=3\nNEXTNAME2=M2\n", "鬼頭,儀太郎,花子\n", "鬼 頭 儀 太 郎花　子"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -142,6 +144,8 @@ TEST_F(NamePage, OverflowLineOfANameWithSpacingCodesIsCp932) {
 //   V60 vertical jidori, U+E000 野 / 花子: the cross on the first cell.
 //   H10 type 10, U+E001 松 spread as one run to 40 mm: the box on the
 //       run's first cell.
+//   V2  vertical type 2 over NLEN 36, 田 U+E000 / 花: the cross on the
+//       blank hanging from 277.8 at x 88.
 TEST_F(NamePage, ExternalCharactersOfNamesTakeTheirFigures) {
   CopyFixtures({"gaiji_names.def", "gaiji_names.csv"});
   for (const char* name : {"gaiji.tbl", "gaiji_cross.utf", "gaiji_box.utf"})
