@@ -500,7 +500,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // a style label of the Dqv main mode, follows as a new piece with its
     // own tags. A line that has no room across here goes on whole in the
     // next column or area, as the fit set it, before any piece is written.
-    if (m_nMode == 1 && i != start && esc >= kEscLabel &&
+    if (esc >= kEscLabel && m_nMode == 1 && i != start &&
         (esc >= kEscStyle || (IsStyleLabel(esc - kEscLabel) && m_nCharCnt > 0))) {
       if (!m_bSplitLine && !forced && !pieceMode) {
         bool room = m_bPieceLineRoom;
