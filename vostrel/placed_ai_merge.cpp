@@ -38,10 +38,11 @@ public:
         const std::int64_t at = m_File.GetPos();
         if (at >= m_nEnd) return false;
         try {
-            // A line longer than a page file's longest ends the art: it is
-            // not held.
+            // A line longer than any line of placed art ends the art: it is
+            // not held (the engine reads placed EPS files within the same
+            // bound).
             std::string_view view;
-            const int result = m_File.ReadLineView(view, CBufFile::kPageLineBound);
+            const int result = m_File.ReadLineView(view, CBufFile::kSettingsLineBound);
             if (result == CBufFile::kLineTooLong) m_nEnd = 0;
             if (result != 0) return false;
             line.assign(view);
