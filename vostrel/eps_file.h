@@ -232,7 +232,7 @@ private:
     std::string m_strScratchFolder;
     std::string m_strScratch;
     // The document of the EPS file m_strDocument, while it is written.
-    CPageFilePlace m_Place;
+    CPageFilePlace m_Place{false};
     std::string m_strDocument;
     // The body in the document: m_nBodyInEps bytes behind m_nHeaderRoom
     // bytes of room, the last of them m_cLastBodyByte.

@@ -23,7 +23,8 @@ std::string CPageFilePlace::FinalPath(std::string_view ansiName)
         m_bFolderKnown = true;
         // Once a run, the first page into a folder clears it of the hidden
         // pages of runs that were killed while they wrote.
-        if (m_SweptFolders.insert(m_strFolderOnDisk).second) platform::RemoveOrphanedUniqueFiles(m_strFolderOnDisk);
+        if (m_bSweepOrphans && m_SweptFolders.insert(m_strFolderOnDisk).second)
+            platform::RemoveOrphanedUniqueFiles(m_strFolderOnDisk);
     }
     const std::string name = platform::NativeNameOf(native);
     return m_strFolderOnDisk.empty() ? name : m_strFolderOnDisk + '/' + name;

@@ -13,7 +13,12 @@
 
 class CPageFilePlace {
 public:
-    CPageFilePlace() = default;
+    // sweepOrphans: the first page into a folder clears it of the hidden
+    // files that killed writers left. A run writes many pages into one
+    // folder and sweeps it once; the converter, which a host calls page
+    // by page, would read the whole EPS folder at every page, so it does
+    // not sweep.
+    explicit CPageFilePlace(bool sweepOrphans = true) : m_bSweepOrphans(sweepOrphans) {}
     CPageFilePlace(const CPageFilePlace&) = delete;
     CPageFilePlace& operator=(const CPageFilePlace&) = delete;
     // A page that was never placed does not stay behind.
@@ -60,6 +65,7 @@ public:
 
 private:
     std::string m_strTemp;
+    bool m_bSweepOrphans;
     bool m_bFolderKnown = false;
     std::string m_strFolderGiven;
     std::string m_strFolderOnDisk;

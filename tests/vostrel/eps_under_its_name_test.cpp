@@ -119,6 +119,21 @@ TEST_F(EpsUnderItsName, KilledConversionLeavesTheEarlierFile) {
         EXPECT_FALSE(name.starts_with(".page.eps." + std::to_string(::getpid()) + "-")) << name;
 }
 
+// A host converts page by page, each page a call of its own, into a folder
+// that fills with EPS files: a call never reads the folder through, which
+// would cost every page the time of all the pages before it. So the hidden
+// file a killed conversion left is not cleared by the next one.
+TEST_F(EpsUnderItsName, ACallDoesNotReadThroughItsEpsFolder) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string left = ".page.eps." + std::to_string(gone) + "-1.tmp";
+    WriteFile(Path("out/" + left), "%!PS-Adobe-3.0 EPSF-3.0\r\n");
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(0, Convert("small.utf", "out/page" + std::to_string(i) + ".eps"));
+    EXPECT_EQ(Names("out"), (std::vector<std::string>{left, "page0.eps", "page1.eps", "page2.eps"}));
+}
+
 // Writes that fail (here past a file-size limit) on each route of the
 // body: the call gives -2003 with the EPS file's name, the earlier file of
 // that name stays as it was, and no file the call made is left.
