@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteFile(artPath, art);
 
     // The head scan keeps inside the file.
+    bool postScript = false;
     {
         platform::File file;
         FUZZ_CHECK(file.Open(artPath, platform::File::kModeRead));
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(scan.start >= 0 && scan.start <= scan.end);
         FUZZ_CHECK(scan.end <= static_cast<std::int64_t>(art.size()));
         FUZZ_CHECK(scan.bbox.find_first_of("\r\n") == std::string::npos);
+        postScript = scan.postScript;
     }
 
     static const char* const kinds[] = {"IN", "IF", "IP", "IP"};
@@ -59,12 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CEpsBodyState state;
     const bool merge = reader.GetImageKind() == 2;
     const int result = merge ? MergePlacedArt(reader, body, state) : WritePlacedEps(reader, body);
-    FUZZ_CHECK(result == 0);
-    FUZZ_CHECK(!merge || state.m_nForcedTextState == 1);
     body.Flush();
     body.Close();
     reader.Close();
     const std::string out = ReadAll(bodyPath);
+    // A file without a PostScript head is no art: nothing of it is placed.
+    if (!postScript) {
+        FUZZ_CHECK(result == 1);
+        FUZZ_CHECK(out.empty());
+        return 0;
+    }
+    FUZZ_CHECK(result == 0);
+    FUZZ_CHECK(!merge || state.m_nForcedTextState == 1);
     if (!merge) {
         // The block: matrix and four numbers, the name, the file or its
         // reference, and the end.
