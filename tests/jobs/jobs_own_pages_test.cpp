@@ -69,15 +69,6 @@ protected:
         return img;
     }
 
-    // The darkest pixel of a box of the page (mm, y upward).
-    static int Darkest(const vostreltest::GrayImage& img, double x0, double y0, double x1, double y1) {
-        const double px = 72 / 25.4;
-        int darkest = 255;
-        for (int y = static_cast<int>(img.height - y1 * px); y <= static_cast<int>(img.height - y0 * px); ++y)
-            for (int x = static_cast<int>(x0 * px); x <= static_cast<int>(x1 * px); ++x)
-                if (x >= 0 && y >= 0 && x < img.width && y < img.height) darkest = std::min<int>(darkest, img.At(x, y));
-        return darkest;
-    }
 };
 
 // Surnames with kanji of CP932's extensions, set horizontally and
@@ -115,10 +106,10 @@ TEST_F(OwnPages, ConvertedFigureAfterATextKeepsItsWhiteBackground) {
     ASSERT_NE(std::string::npos, page.find("PL C AC\r\n12,217\r\n")) << page;
     const vostreltest::GrayImage img = Render(run.EpsFile(run.pages[0]));
     ASSERT_GT(img.width, 0);
-    EXPECT_LE(Darkest(img, 12, 279, 40, 287), 60) << "the heading";
-    EXPECT_LE(Darkest(img, 36, 229, 38, 230.5), 60) << "the rule of the figure";
-    EXPECT_GE(Darkest(img, 14, 219, 60, 226), 235) << "the background below the rule";
-    EXPECT_GE(Darkest(img, 14, 233, 60, 240), 235) << "the background above the rule";
+    EXPECT_LE(img.Darkest(12, 279, 40, 287), 60) << "the heading";
+    EXPECT_LE(img.Darkest(36, 229, 38, 230.5), 60) << "the rule of the figure";
+    EXPECT_GE(img.Darkest(14, 219, 60, 226), 235) << "the background below the rule";
+    EXPECT_GE(img.Darkest(14, 233, 60, 240), 235) << "the background above the rule";
 }
 
 // A figure shown as its frame and name (BOXMODE 1 in the frame mode of
@@ -138,8 +129,8 @@ TEST_F(OwnPages, MaskedFigureFrameLeavesWhatFollowsDrawn) {
     ASSERT_NE(std::string::npos, page.find("MEND\r\n")) << page;
     const vostreltest::GrayImage img = Render(run.EpsFile(run.pages[0]));
     ASSERT_GT(img.width, 0);
-    EXPECT_LE(Darkest(img, 12, 279, 40, 287), 60) << "the heading";
-    EXPECT_LE(Darkest(img, 12, 217, 40, 221), 60) << "the figure's name";
+    EXPECT_LE(img.Darkest(12, 279, 40, 287), 60) << "the heading";
+    EXPECT_LE(img.Darkest(12, 217, 40, 221), 60) << "the figure's name";
 }
 
 }  // namespace

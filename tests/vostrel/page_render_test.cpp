@@ -64,21 +64,12 @@ protected:
         return img;
     }
 
-    // The darkest pixel of the box (mm, y upward).
-    static int Darkest(const GrayImage& img, double x0, double y0, double x1, double y1) {
-        const double px = 72 / 25.4;
-        int darkest = 255;
-        for (int y = static_cast<int>(img.height - y1 * px); y <= static_cast<int>(img.height - y0 * px); ++y)
-            for (int x = static_cast<int>(x0 * px); x <= static_cast<int>(x1 * px); ++x)
-                if (x >= 0 && y >= 0 && x < img.width && y < img.height) darkest = std::min<int>(darkest, img.At(x, y));
-        return darkest;
-    }
 
     void ExpectProbes(const std::string& lines, const std::vector<Probe>& probes) {
         const GrayImage img = Render(lines);
         ASSERT_GT(img.width, 0);
         for (const Probe& p : probes) {
-            const int gray = Darkest(img, p.x0, p.y0, p.x1, p.y1);
+            const int gray = img.Darkest(p.x0, p.y0, p.x1, p.y1);
             EXPECT_TRUE(gray >= p.lo && gray <= p.hi) << p.what << ": gray " << gray << ", wanted " << p.lo << ".."
                                                       << p.hi;
         }
@@ -245,8 +236,8 @@ TEST_F(PageRender, NumbersAndStringsStayWithinPostScriptLimits) {
     const std::string eps = ReadFile(Path("page.eps"));
     ExpectWithinPostScriptLimits(eps);
     ASSERT_GT(img.width, 0);
-    EXPECT_LE(Darkest(img, 60, 49, 90, 51), kInk) << "the line towards the far point";
-    EXPECT_LE(Darkest(img, 5, 80, 95, 82), kInk) << "the long text";
+    EXPECT_LE(img.Darkest(60, 49, 90, 51), kInk) << "the line towards the far point";
+    EXPECT_LE(img.Darkest(5, 80, 95, 82), kInk) << "the long text";
     // The text's strings together hold every character.
     std::size_t escapes = 0;
     for (std::size_t at = eps.find("\\216\\232"); at != std::string::npos; at = eps.find("\\216\\232", at + 8))

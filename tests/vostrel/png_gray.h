@@ -18,6 +18,17 @@ struct GrayImage {
 
     unsigned char At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 
+    // The darkest pixel of a box of a page rendered at 72 dpi (mm, y
+    // upward); 255 for a box off the image.
+    int Darkest(double x0, double y0, double x1, double y1) const {
+        const double px = 72 / 25.4;
+        int darkest = 255;
+        for (int y = static_cast<int>(height - y1 * px); y <= static_cast<int>(height - y0 * px); ++y)
+            for (int x = static_cast<int>(x0 * px); x <= static_cast<int>(x1 * px); ++x)
+                if (x >= 0 && y >= 0 && x < width && y < height && At(x, y) < darkest) darkest = At(x, y);
+        return darkest;
+    }
+
     // Reads a non-interlaced 8-bit gray PNG; false for anything else.
     bool Read(const std::string& png) {
         if (png.size() < 8 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
