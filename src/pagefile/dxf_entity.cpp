@@ -1,6 +1,8 @@
 #include "pagefile/dxf_entity.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "control/error_log.h"
 #include "control/prg_mode.h"
@@ -117,11 +119,46 @@ int CDxfEntity::SetGroup(int code, std::string_view value) {
   }
 }
 
-// The scale that fits the extents into the box. An axis without extent
-// has no say; without any extent the drawing keeps its size.
+// The header's extents. An axis turned inside out (minimum above maximum)
+// has none: the entities give them, before the first is drawn; until then
+// that axis keeps its coordinates.
 void CDxfEntity::TakeExtents() {
-  const double w = m_dX[0] - m_ExtMin.x;
-  const double h = m_dY[0] - m_ExtMin.y;
+  m_ExtMax.SetXY(m_dX[0], m_dY[0]);
+  m_bWantX = m_ExtMax.x < m_ExtMin.x;
+  m_bWantY = m_ExtMax.y < m_ExtMin.y;
+  if (!WantsEntityExtents()) {
+    FitExtents(m_ExtMin, m_ExtMax);
+    return;
+  }
+  if (m_bWantX) m_ExtMin.x = 0.0;
+  if (m_bWantY) m_ExtMin.y = 0.0;
+  m_dScale = 1.0;
+}
+
+void CDxfEntity::TakeEntityExtents(const CDblPoint& lo, const CDblPoint& hi) {
+  CDblPoint min = m_ExtMin;
+  CDblPoint max = m_ExtMax;
+  // An axis without any entity has no extent: its coordinates stay.
+  if (m_bWantX) {
+    const bool any = lo.x <= hi.x;
+    min.x = any ? lo.x : 0.0;
+    max.x = any ? hi.x : 0.0;
+  }
+  if (m_bWantY) {
+    const bool any = lo.y <= hi.y;
+    min.y = any ? lo.y : 0.0;
+    max.y = any ? hi.y : 0.0;
+  }
+  m_bWantX = m_bWantY = false;
+  FitExtents(min, max);
+}
+
+// The scale that fits the extents lo..hi into the box. An axis without
+// extent has no say; without any extent the drawing keeps its size.
+void CDxfEntity::FitExtents(const CDblPoint& lo, const CDblPoint& hi) {
+  m_ExtMin = lo;
+  const double w = hi.x - lo.x;
+  const double h = hi.y - lo.y;
   const double sx = w > 0.0 ? m_BoxSize.x / w : 0.0;
   const double sy = h > 0.0 ? m_BoxSize.y / h : 0.0;
   // An axis without extent (or with one too small to divide by) has no say.
@@ -138,10 +175,69 @@ void CDxfEntity::TakeExtents() {
   if (g_PrgMode.m_cDataChk & 1) {
     static const std::string range = AnsiText("範囲=");
     static const std::string scaleWord = AnsiText("尺度=");
-    std::string line = range + DblToStr4(m_ExtMin.x) + ',' + DblToStr4(m_ExtMin.y) + ' ' +
-                       DblToStr4(m_dX[0]) + ',' + DblToStr4(m_dY[0]) + "::" + scaleWord +
-                       DblToStr4(sx) + ',' + DblToStr4(sy) + ',' + DblToStr4(m_dScale);
+    std::string line = range + DblToStr4(lo.x) + ',' + DblToStr4(lo.y) + ' ' + DblToStr4(hi.x) +
+                       ',' + DblToStr4(hi.y) + "::" + scaleWord + DblToStr4(sx) + ',' +
+                       DblToStr4(sy) + ',' + DblToStr4(m_dScale);
     DataCheckLog(line.c_str());
+  }
+}
+
+namespace {
+
+void Widen(CDblPoint* lo, CDblPoint* hi, double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  lo->SetXY(std::min(lo->x, x), std::min(lo->y, y));
+  hi->SetXY(std::max(hi->x, x), std::max(hi->y, y));
+}
+
+// An arc drawn counter-clockwise from angle a1 to a2 (degrees): its ends
+// and the quadrant points it passes.
+void WidenByArc(CDblPoint* lo, CDblPoint* hi, double cx, double cy, double r, double a1,
+                double a2) {
+  constexpr double kDeg = 3.14159265358979323846 / 180.0;
+  double from = std::fmod(a1, 360.0);
+  if (from < 0.0) from += 360.0;
+  double sweep = std::fmod(a2 - a1, 360.0);
+  if (sweep < 0.0) sweep += 360.0;
+  if (!std::isfinite(from) || !std::isfinite(sweep) || sweep == 0.0) sweep = 360.0;
+  if (!std::isfinite(from)) from = 0.0;
+  Widen(lo, hi, cx + r * std::cos(from * kDeg), cy + r * std::sin(from * kDeg));
+  Widen(lo, hi, cx + r * std::cos((from + sweep) * kDeg), cy + r * std::sin((from + sweep) * kDeg));
+  static const double kQuadrant[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  for (int q = 0; q < 4; ++q) {
+    double to = std::fmod(90.0 * q - from, 360.0);
+    if (to < 0.0) to += 360.0;
+    if (to <= sweep) Widen(lo, hi, cx + r * kQuadrant[q][0], cy + r * kQuadrant[q][1]);
+  }
+}
+
+}  // namespace
+
+void CDxfEntity::AddExtentsOf(CDblPoint* lo, CDblPoint* hi) const {
+  switch (m_nPrevKind) {
+    case kLine:
+      Widen(lo, hi, m_dX[0], m_dY[0]);
+      Widen(lo, hi, m_dX[1], m_dY[1]);
+      break;
+    case kArc:
+      WidenByArc(lo, hi, m_dX[0], m_dY[0], std::fabs(m_dRadius), m_dAngle1, m_dAngle2);
+      break;
+    case kCircle: {
+      const double r = std::fabs(m_dRadius);
+      Widen(lo, hi, m_dX[0] - r, m_dY[0] - r);
+      Widen(lo, hi, m_dX[0] + r, m_dY[0] + r);
+      break;
+    }
+    case kTrace:
+      for (int i = 0; i < 4; ++i) Widen(lo, hi, m_dX[i], m_dY[i]);
+      break;
+    case kText:
+      // Its insertion point and its height above; its width is the font's.
+      Widen(lo, hi, m_dX[0], m_dY[0]);
+      Widen(lo, hi, m_dX[0], m_dY[0] + m_dRadius);
+      break;
+    default:
+      break;
   }
 }
 
@@ -191,6 +287,37 @@ int CDxfEntity::Emit(COutFileVusk* out) {
   return m_nKind == kEof ? 2 : r;
 }
 
+namespace {
+
+// Reads the entities from the file's place on, unscaled, for their extents,
+// hands these to dxf and puts the reading back where it was.
+void TakeExtentsOfEntities(CBufFileVusk& file, CDxfEntity& dxf) {
+  const int pos = file.GetPos();
+  CDxfEntity scan;
+  scan.SetGroup(0, "SECTION");
+  scan.SetGroup(2, "ENTITIES");
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  CDblPoint lo(kInf, kInf);
+  CDblPoint hi(-kInf, -kInf);
+  std::string codeLine;
+  std::string value;
+  for (;;) {
+    int r = file.ReadLineWithin(codeLine, CBufFileVusk::kSettingsLineBound);
+    if (r == 0) r = file.ReadLineWithin(value, CBufFileVusk::kSettingsLineBound);
+    if (r != 0) break;
+    const int code = StrToInt(codeLine);
+    scan.SetGroup(code, value);
+    if (code == 0 || code == 2 || code == 9) {
+      scan.AddExtentsOf(&lo, &hi);
+      if (scan.AtEof()) break;
+    }
+  }
+  dxf.TakeEntityExtents(lo, hi);
+  file.SeekTo(pos);
+}
+
+}  // namespace
+
 int ConvDxfPairs(CBufFileVusk& file, CDxfEntity& dxf, COutFileVusk* out) {
   std::string codeLine;
   std::string value;
@@ -205,6 +332,8 @@ int ConvDxfPairs(CBufFileVusk& file, CDxfEntity& dxf, COutFileVusk* out) {
         r = dxf.Emit(out);
         if (r != 0) return r;
       }
+      if (code == 2 && Name(value) == "ENTITIES" && dxf.WantsEntityExtents())
+        TakeExtentsOfEntities(file, dxf);
     }
   } catch (const platform::FileException&) {
     return -1;

@@ -1,7 +1,9 @@
 // Reader of ASCII DXF drawings (floor plans placed as figures): lines, arcs,
 // circles, filled traces and single-line texts become page-file lines. The
 // drawing is scaled uniformly so that its extents ($EXTMIN, $EXTMAX) fit
-// the box, and moved to the origin.
+// the box, and moved to the origin. Extents turned inside out on an axis
+// (minimum above maximum: the "no extents" values 1e20 / -1e20 that many
+// writers leave in the header) are those of the drawn entities instead.
 //
 // CDxfEntity holds one entity at a time. It is fed one group-code/value
 // pair at a time; at a pair with code 0, 2 or 9 (a new entity, section or
@@ -52,9 +54,23 @@ class CDxfEntity {
 
   double GetScale() const { return m_dScale; }
 
+  // Whether the header's extents are turned inside out on an axis, so that
+  // the entities must give them (TakeEntityExtents) before any is drawn.
+  bool WantsEntityExtents() const { return m_bWantX || m_bWantY; }
+  // Takes the extents of the entities (lo, hi; lo above hi on an axis
+  // without any) on the axes whose header extents are turned inside out,
+  // and fits the drawing to the box with them.
+  void TakeEntityExtents(const CDblPoint& lo, const CDblPoint& hi);
+  // Widens lo, hi by the entity of the previous kind, as it would be drawn
+  // unscaled (the scan of the entities for their extents).
+  void AddExtentsOf(CDblPoint* lo, CDblPoint* hi) const;
+  // Whether the drawing's EOF was read.
+  bool AtEof() const { return m_nKind == kEof; }
+
  private:
   double Coord(std::string_view value, double extMin, double origin) const;
   void TakeExtents();
+  void FitExtents(const CDblPoint& lo, const CDblPoint& hi);
 
   int m_nKind = kNone;
   int m_nPrevKind = kNone;
@@ -72,12 +88,19 @@ class CDxfEntity {
   CDblPoint m_BoxSize;
   CDblPoint m_ExtMin;
   CDblPoint m_Origin;
+  // The header's extents are turned inside out on x, on y.
+  bool m_bWantX = false;
+  bool m_bWantY = false;
+  CDblPoint m_ExtMax;  // the header's, kept for the axis the entities do not replace
 };
 
 // Reads the pairs of an open DXF file into dxf and writes its entities into
 // out: a group-code line (leading blanks skipped, an integer) and a value
 // line per pair (a line longer than 1 MB is read past and counts as an empty
-// one); after a pair with code 0, 2 or 9 the collected entity is written. Ends at the end of the file (2), at the drawing's EOF (2), or at
+// one); after a pair with code 0, 2 or 9 the collected entity is written.
+// When the header's extents are turned inside out, the entities are read
+// through once for their extents as the ENTITIES section begins, then drawn.
+// Ends at the end of the file (2), at the drawing's EOF (2), or at
 // any other non-zero answer of the writer, which is returned; a read error
 // of the file gives -1. The caller opens and closes the file.
 int ConvDxfPairs(CBufFileVusk& file, CDxfEntity& dxf, COutFileVusk* out);

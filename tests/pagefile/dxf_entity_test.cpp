@@ -86,6 +86,28 @@ TEST_F(DxfTest, EntitiesAndDecisions) {
        "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 0\n20 0\n9 $EXTMAX\n10 0\n20 0\n0 ENDSEC\n" +
            entities + "0 LINE\n10 1\n20 1\n11 2\n21 2\n" + end,
        {100, 100}, 1, "<LA W=0.1>\nL 11,21 12,22\n"},
+      // Extents turned inside out (the "no extents" values) on an axis are
+      // those of the drawn entities on it: of an arc its ends and the
+      // quadrant points it passes, of a circle its square, of a trace its
+      // corners; an entity the reader does not draw has none.
+      {"no extents: a quarter arc's, the entity after it not drawn",
+       "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 1e20\n20 1e20\n9 $EXTMAX\n10 -1e20\n20 -1e20\n"
+       "0 ENDSEC\n" + entities + "0 ARC\n10 0\n20 0\n40 100\n50 0\n51 90\n0 LWPOLYLINE\n10 -500\n"
+       "20 -500\n" + end,
+       {100, 100}, 1, "<LA W=0.1>\nA 10,20 100 0 90\n"},
+      {"no extents: an arc through 0 degrees",
+       "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 1e10\n20 1e10\n9 $EXTMAX\n10 -1e10\n20 -1e10\n"
+       "0 ENDSEC\n" + entities + "0 ARC\n10 0\n20 0\n40 10\n50 270\n51 90\n" + end,
+       {100, 100}, 5, "<LA W=0.1>\nA 10,70 50 270 90\n"},
+      {"no extents on y alone: x from the header, y from a line and a circle",
+       "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 0\n20 1e20\n9 $EXTMAX\n10 50\n20 -1e20\n0 ENDSEC\n" +
+           entities + "0 LINE\n10 0\n20 0\n11 50\n21 10\n0 CIRCLE\n10 25\n20 30\n40 5\n" + end,
+       {100, 100}, 2, "<LA W=0.1>\nL 10,20 110,40\nC 60,80 10\n"},
+      {"no extents on x alone: x from a trace, y from the header",
+       "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 1e20\n20 -10\n9 $EXTMAX\n10 -1e20\n20 40\n0 ENDSEC\n" +
+           entities + "0 TRACE\n10 -5\n20 0\n11 5\n21 0\n12 -5\n22 10\n13 5\n23 10\n" + end,
+       {100, 100}, 2,
+       "<AA CL=100,100,100,100>\nPL C AC\n10,40\n30,40\n30,60\n10,60\n10,40\nPLEND\n"},
       {"extents turned inside out (an empty drawing) give the scale 1",
        "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 1e20\n20 1e20\n9 $EXTMAX\n10 -1e20\n20 -1e20\n"
        "0 ENDSEC\n0 SECTION\n2 ENTITIES\n" + end,
@@ -122,12 +144,19 @@ TEST_F(DxfTest, LineTypeNamesGoToTheDashTagOnce) {
             "<LA T=2,2,1,0.5,1>\nC 0,0 1\n");
 }
 
+// The line tells the extents the scale comes from: the header's, or the
+// entities' where the header has none.
 TEST_F(DxfTest, DataCheckLineOfTheScale) {
   g_PrgMode.m_cDataChk = 1;
   ReadDxf(Write("h.dxf", Dxf(std::string(kHeader200x100) + "0 EOF\n")), &w, {100, 20}, {0, 0});
+  ReadDxf(Write("n.dxf", Dxf("0 SECTION\n2 HEADER\n9 $EXTMIN\n10 1e20\n20 1e20\n9 $EXTMAX\n10 -1e20\n"
+                             "20 -1e20\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n0 LINE\n10 -50\n20 0\n11 150\n"
+                             "21 100\n0 ENDSEC\n0 EOF\n")),
+          &w, {100, 20}, {0, 0});
   CloseDataCheckLog();
   EXPECT_EQ(runtest::ReadFile(m_dir / "DATACHK_u.LOG"),
-            runtest::Cp932("範囲=0,0 200,100::尺度=0.5,0.2,0.2\r\n"));
+            runtest::Cp932("範囲=0,0 200,100::尺度=0.5,0.2,0.2\r\n"
+                           "範囲=-50,0 150,100::尺度=0.5,0.2,0.2\r\n"));
 }
 
 TEST_F(DxfTest, ReadErrorsAndOddPairs) {
@@ -173,15 +202,20 @@ TEST_F(DxfTest, EzdxfFloorPlan) {
   if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "python3-ezdxf is not installed";
   const std::string path = (m_dir / "plan.dxf").string();
-  ASSERT_EQ(std::system(("/usr/bin/python3 " + DataPath("dxf/make_plan.py") + " " + path).c_str()),
-            0);
-  w.SetDashFile(Write("dash.tbl", "DASHED:1,2,1\r\n").c_str());
   g_PrgMode.m_dTextYAdj = 1.5;
-  double scale = 0;
-  // Extents 200 x 100 in a box of 100 x 100 mm: scale 0.5.
-  EXPECT_EQ(ReadDxf(path, &w, {100, 100}, {10, 20}, &scale), 2);
-  EXPECT_DOUBLE_EQ(scale, 0.5);
-  EXPECT_EQ(Text(), ReadFileBytes(DataPath("dxf/expected/plan.txt")));
+  // Extents 200 x 100 in a box of 100 x 100 mm: scale 0.5. Left unset,
+  // ezdxf writes the "no extents" header: the entities have the same.
+  for (const char* option : {"", " --no-extents"}) {
+    SCOPED_TRACE(option);
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + DataPath("dxf/make_plan.py") + " " + path + option).c_str()),
+              0);
+    CasePage page;
+    page.out.SetDashFile(Write("dash.tbl", "DASHED:1,2,1\r\n").c_str());
+    double scale = 0;
+    EXPECT_EQ(ReadDxf(path, &page.out, {100, 100}, {10, 20}, &scale), 2);
+    EXPECT_DOUBLE_EQ(scale, 0.5);
+    EXPECT_EQ(page.Text(), ReadFileBytes(DataPath("dxf/expected/plan.txt")));
+  }
 }
 
 }  // namespace
