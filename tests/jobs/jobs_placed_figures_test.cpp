@@ -150,4 +150,98 @@ TEST_F(PlacedFigures, DrawingsWithoutHeaderExtentsStandInTheirBoxes) {
     }
 }
 
+// A figure of 100 x 200 points (35.2778 x 70.5556 mm), black all over.
+const char kTall[] =
+    "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 200\n%%EndComments\n%%EndProlog\n%%BeginSetup\n"
+    "%%EndSetup\n0 0 0 1 k\n0 0 m\n100 0 l\n100 200 l\n0 200 l\nf\n%%PageTrailer\n%%Trailer\n%%EOF\n";
+
+// Ink all over the rectangle x0..x1, y0..y1 (its corners, 1 mm in) and
+// none around it (1.5 to 2.5 mm out).
+void ExpectInkJustIn(const vostreltest::GrayImage& img, double x0, double y0, double x1, double y1) {
+    for (double x : {x0 + 1, x1 - 2})
+        for (double y : {y0 + 1, y1 - 2}) EXPECT_LE(img.Darkest(x, y, x + 1, y + 1), 60) << x << "," << y;
+    EXPECT_GE(img.Darkest(x0 - 2.5, y0, x0 - 1.5, y1), 235) << "left of it";
+    EXPECT_GE(img.Darkest(x1 + 1.5, y0, x1 + 2.5, y1), 235) << "right of it";
+    EXPECT_GE(img.Darkest(x0, y0 - 2.5, x1, y0 - 1.5), 235) << "below it";
+    EXPECT_GE(img.Darkest(x0, y1 + 1.5, x1, y1 + 2.5), 235) << "above it";
+}
+
+// A figure in a box of 30 x 40 mm placed by its top-left corner, by each of
+// the nine insertion bases: stretched into the box by SCALEMODE 2 it fills
+// the box whatever the base (it was aligned as if unstretched, and so lay
+// left of and below its box); fitted by SCALEMODE 1 (20 x 40 mm) it stands
+// left, centred or right in the box, referenced or converted into the page
+// (BOXMODE 4). A DXF drawing (the arch, 30 x 30 mm) stands on the box's
+// lower-left corner whatever the base.
+TEST_F(PlacedFigures, FiguresStandInTheirBoxesByEveryInsertionBase) {
+    WriteFile(Path("tall.eps"), kTall);
+    WriteFile(Path("arch.dxf"), Dxf(Header("0,0", "200,200") + kArch));
+    const std::string path = m_dir.string() + "/tall.eps";
+    struct Kind {
+        const char* what;
+        const char* lines;
+        const char* file;
+    };
+    const Kind kinds[] = {
+        {"referenced, SCALEMODE 2", "TYPE=CAD,EPS\nSCALEMODE=2\n", "tall.eps"},
+        {"referenced, SCALEMODE 1", "TYPE=CAD,EPS\nSCALEMODE=1\n", "tall.eps"},
+        {"converted, SCALEMODE 1", "TYPE=CAD,EPS\nBOXMODE=4\nSCALEMODE=1\n", "tall.eps"},
+        {"DXF, SCALEMODE 2", "TYPE=CAD,DXF\nSCALEMODE=2\n", "arch.dxf"},
+    };
+    const char* const bases[] = {"BL", "BC", "BR", "ML", "MC", "MR", "TL", "TC", "TR"};
+    struct Item {
+        std::string what;
+        int kind;
+        double x, y;         // the box's lower-left corner
+        double shift;        // the fitted figure's offset from the box's left edge
+    };
+    std::vector<Item> placed;
+    std::vector<std::string> items;
+    for (int k = 0; k < 4; ++k)
+        for (const char* base : bases) {
+            const std::size_t i = placed.size();
+            const double x = 5 + 34.0 * (i % 6), top = 290 - 47.0 * (i / 6);
+            const char h = base[1];
+            placed.push_back({std::string(kinds[k].what) + " " + base, k, x, top - 40,
+                              k == 1 || k == 2 ? (h == 'C' ? 5.0 : h == 'R' ? 10.0 : 0.0) : 0.0});
+            items.push_back(std::string(kinds[k].lines) + "SIZE=30,40\nINSBASE=" + base + "\nFNAME=" + kinds[k].file +
+                            "\nFILEPATH=" + m_dir.string() + "/\nXPOS=" + Num(x) + ",L,P,L\nYPOS=" + Num(top) +
+                            ",T,P,B\n");
+        }
+    const JobRun run = Run(Definition(items), Record("x", items.size()));
+    std::string page = L("<HD PSIZE=210,297>") + L("<HD RGB=0>") + L("<TA TT=0>");
+    bool filled = false, lined = false;
+    for (const Item& it : placed) {
+        if (it.kind == 0) {
+            page += L("IN " + Pt(it.x, it.y) + " \"" + path + "\" EPS 35.2778,70.5556 BL 0.8504 0.5669");
+        } else if (it.kind == 1) {
+            page += L("IN " + Pt(it.x + it.shift, it.y) + " \"" + path + "\" EPS 35.2778,70.5556 BL 0.5669 0.5669");
+        } else if (it.kind == 2) {
+            const double x = it.x + it.shift, y = it.y;
+            if (!lined) page += L("<LA W=0.1>");
+            if (!filled) page += L("<AA CL=0,0,0,100>");
+            lined = filled = true;
+            page += L("PL C AC") + L(Pt(x, y)) + L(Pt(x + 20, y)) + L(Pt(x + 20, y + 40)) + L(Pt(x, y + 40)) +
+                    L("PLEND");
+        } else {
+            page += ArchLines(it.x, it.y, 0.15);
+        }
+    }
+    EXPECT_EQ(page, ReadFile(run.PageFile(run.pages[0])));
+    EXPECT_EQ("", ErrLog(run));
+    const vostreltest::GrayImage img = Render(run.EpsFile(run.pages[0]));
+    ASSERT_GT(img.width, 0);
+    for (const Item& it : placed) {
+        SCOPED_TRACE(it.what);
+        if (it.kind == 0)
+            ExpectInkJustIn(img, it.x, it.y, it.x + 30, it.y + 40);
+        else if (it.kind != 3)
+            ExpectInkJustIn(img, it.x + it.shift, it.y, it.x + it.shift + 20, it.y + 40);
+        else {
+            EXPECT_LE(img.Darkest(it.x + 13, it.y - 0.5, it.x + 17, it.y + 0.5), 128) << "the floor";
+            EXPECT_LE(img.Darkest(it.x + 13, it.y + 29.5, it.x + 17, it.y + 30.5), 128) << "the top";
+        }
+    }
+}
+
 }  // namespace

@@ -74,10 +74,13 @@ class CCadItem : public CdbRelArea {
   // the insertion char d.
   static double AlignInsert(double p, double a, double b, char c, char d);
   // The scale factors of a figure of size bbox in a box of size at pos,
-  // and pos moved to the figure's lower-left corner. A figure without
-  // extent is placed unscaled.
+  // and pos moved to the lower-left corner of the figure as it is drawn:
+  // scaled by the factors, or by drawnScale when given (art that the EPS
+  // reader converts at a scale of its own). A figure without extent is
+  // placed unscaled.
   void FitScale(int scaleKind, CDblPoint* pos, const CDblPoint& size, const CDblPoint& bbox,
-                const char insBase[2], double* sx, double* sy) const;
+                const char insBase[2], double* sx, double* sy,
+                const CDblPoint* drawnScale = nullptr) const;
 
   uint32_t GetCadFlags() const { return m_nCadFlags; }
   const std::string& GetCadType() const { return m_strCadType; }

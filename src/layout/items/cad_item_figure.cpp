@@ -56,9 +56,8 @@ double CCadItem::AlignInsert(double p, double a, double b, char c, char d) {
 }
 
 void CCadItem::FitScale(int scaleKind, CDblPoint* pos, const CDblPoint& size,
-                        const CDblPoint& bbox, const char insBase[2], double* sx,
-                        double* sy) const {
-  CDblPoint ext = bbox;
+                        const CDblPoint& bbox, const char insBase[2], double* sx, double* sy,
+                        const CDblPoint* drawnScale) const {
   *sx = *sy = 1.0;
   // A figure without extent has no ratio to scale by: it stays unscaled.
   if (HasExtent(bbox)) {
@@ -74,8 +73,11 @@ void CCadItem::FitScale(int scaleKind, CDblPoint* pos, const CDblPoint& size,
       *sx = rx;
       *sy = ry;
     }
-    if (m_nScale == 1 || scaleKind == 1 || scaleKind == 3) ext.SetXY(bbox.x * *sx, bbox.y * *sy);
   }
+  // The figure is aligned as it is drawn, a stretched one too: every
+  // insertion base then puts a figure that fills the box exactly on it.
+  const CDblPoint scale = drawnScale ? *drawnScale : CDblPoint(*sx, *sy);
+  const CDblPoint ext(bbox.x * scale.x, bbox.y * scale.y);
   pos->y = AlignInsert(pos->y, size.y, ext.y, m_cAlign[0], insBase[0]);
   pos->x = AlignInsert(pos->x, size.x, ext.x, m_cAlign[1], insBase[1]);
 }
@@ -149,7 +151,16 @@ int CCadItem::EpsFile(CDblPoint* size, CDblPoint* pos, int mode) {
         // position: a later, finer box replaces the earlier one.
         *size = freeSize ? bbox : defSize;
         *pos = basePos;
-        FitScale(scaleKind, pos, *size, bbox, insBase, &sx, &sy);
+        // Converted art is drawn at the reader's scale (its own size unless
+        // the reader fits it into the box); a referenced figure at the
+        // factors.
+        if (mode == 0 && !referenced) {
+          const CDblPoint drawn = (eps.GetPlaceMode() & CEpsFileVusk::kScaling) ? eps.GetScale()
+                                                                                : CDblPoint(1, 1);
+          FitScale(scaleKind, pos, *size, bbox, insBase, &sx, &sy, &drawn);
+        } else {
+          FitScale(scaleKind, pos, *size, bbox, insBase, &sx, &sy);
+        }
         eps.SetOrigin(pos);
       }
       if (last == CEpsFileVusk::kEpsBoxDone && (referenced || mode != 0)) break;

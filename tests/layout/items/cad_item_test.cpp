@@ -114,6 +114,13 @@ TEST_F(CadRun, FiguresOfOneRecord) {
        "A001.eps", 0, "<TA TT=0>\nIN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1.1811 1.1811\n"},
       {"SCALEMODE 2 stretches it", "EPS", "SIZE=60,60\nSCALEMODE=2\n", "A001.eps", 0,
        "<TA TT=0>\nIN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1.1811 2.3622\n"},
+      {"SCALEMODE 2 stretches it onto the box by any insertion base", "EPS",
+       "SIZE=60,60\nSCALEMODE=2\nINSBASE=MC\n", "A001.eps", 0,
+       "<TA TT=0>\nIN 10,5 \"A001.eps\" EPS 50.8,25.4 BL 1.1811 2.3622\n"},
+      {"converted under SCALEMODE 3 the art keeps its size and is centred by it", "EPS",
+       "SIZE=60,30\nBOXMODE=4\nSCALEMODE=3\nINSBASE=MC\n", "A001.eps", 0,
+       "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n14.6,7.3\n65.4,7.3\n65.4,32.7\n14.6,32.7\n"
+       "PLEND\n"},
       {"SCALEMODE 3 covers the box", "EPS", "SIZE=60,60\nSCALEMODE=3\nINSBASE=MC\n", "A001.eps",
        0, "<TA TT=0>\nIN -20,5 \"A001.eps\" EPS 50.8,25.4 BL 2.3622 2.3622\n"},
       {"SCALE 1 never enlarges", "EPS", "SIZE=60,60\nSCALE=1\n", "A001.eps", 0,
@@ -262,7 +269,9 @@ TEST(CadAlign, AlignInsertMovesToTheFigureStartEdge) {
         << c.box << c.ins << " a=" << c.a;
 }
 
-// Box 40 x 20 at (0, 0) placed by its lower-left corner; figure 20 x 5.
+// Box 40 x 20 at (0, 0) placed by its lower-left corner; figure 20 x 5,
+// aligned as it is drawn: at the scale factors, or at the converting
+// reader's own scale when one is given.
 TEST(CadAlign, FitScaleByScaleKindAndSwitch) {
   struct Case {
     const char* attr;  // a definition line for the item, or ""
@@ -270,18 +279,26 @@ TEST(CadAlign, FitScaleByScaleKindAndSwitch) {
     const char* ins;
     CDblPoint bbox;
     double sx, sy, x, y;
+    double drawn = 0;  // the reader's scale on both axes, 0 for none
   };
   const Case cases[] = {
       {"", 0, "BL", {20, 5}, 1, 1, 0, 0},
       {"", 0, "MC", {20, 5}, 1, 1, 10, 7.5},
       {"", 1, "MC", {20, 5}, 2, 2, 0, 5},
-      {"", 2, "MC", {20, 5}, 2, 4, 10, 7.5},  // stretched: aligned unscaled
+      // Stretched, it fills the box by every insertion base.
+      {"", 2, "MC", {20, 5}, 2, 4, 0, 0},
+      {"", 2, "TR", {20, 5}, 2, 4, 0, 0},
       {"", 3, "MC", {20, 5}, 4, 4, -20, 0},
       {"SCALE=1", 3, "BL", {20, 5}, 1, 1, 0, 0},      // never enlarged
       {"SCALE=1", 0, "TR", {80, 10}, 0.5, 0.5, 0, 15},  // shrunk into the box
       // A figure without extent is placed unscaled.
       {"", 1, "BL", {0, 0}, 1, 1, 0, 0},
       {"", 3, "TR", {20, 0}, 1, 1, 20, 20},
+      // Converted art that the reader draws at its own size stands by its
+      // own size; fitted by the reader, by the reader's scale.
+      {"", 2, "MC", {20, 5}, 2, 4, 10, 7.5, 1},
+      {"", 3, "TR", {20, 5}, 4, 4, 20, 15, 1},
+      {"SCALE=1", 1, "MC", {80, 10}, 0.5, 0.5, 0, 7.5, 0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.attr) + " kind " + std::to_string(c.scaleKind) + " " + c.ins);
@@ -296,7 +313,9 @@ TEST(CadAlign, FitScaleByScaleKindAndSwitch) {
     }
     CDblPoint pos;
     double sx = 0, sy = 0;
-    item.FitScale(c.scaleKind, &pos, CDblPoint(40, 20), c.bbox, c.ins, &sx, &sy);
+    const CDblPoint drawn(c.drawn, c.drawn);
+    item.FitScale(c.scaleKind, &pos, CDblPoint(40, 20), c.bbox, c.ins, &sx, &sy,
+                  c.drawn ? &drawn : nullptr);
     EXPECT_DOUBLE_EQ(sx, c.sx);
     EXPECT_DOUBLE_EQ(sy, c.sy);
     EXPECT_DOUBLE_EQ(pos.x, c.x);
