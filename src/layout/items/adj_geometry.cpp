@@ -45,20 +45,19 @@ CDblPoint AdjEndPoint(const AdjEnd& end, char side, double dx, double dy, bool v
 std::string LeaderRun(std::string_view ch, double length, double pitch, std::size_t maxBytes) {
   std::string run;
   if (ch.empty() || !(length > 0.0)) return run;
-  // The leader character is repeated with all of its bytes.
-  const std::size_t charBytes = ch.size();
-  if (charBytes == 1) pitch /= 2;  // a half-width character
+  // The host's code page counts a character of the leader as one byte
+  // (ASCII, half-width katakana) or two, however long its UTF-8 form.
+  std::size_t hostBytes = 0;
+  for (std::size_t i = 0; i < ch.size(); i += MbCharLen(ch, i))
+    hostBytes += GetMbLen(ch[i]) == 0 || IsHanKana(ch.substr(i)) ? 1 : 2;
+  if (hostBytes == 1) pitch /= 2;  // a half-width character
   if (!(pitch > 0.0) || !std::isfinite(pitch)) return run;
   const double n = std::floor(length / pitch + 0.1);
   if (!(n >= 1.0)) return run;
-  // The limit counts the bytes of the host's code page, where a character
-  // of the leader takes one byte or two, however long its UTF-8 form.
-  std::size_t hostBytes = 0;
-  for (std::size_t i = 0; i < ch.size(); i += MbCharLen(ch, i))
-    hostBytes += GetMbLen(ch[i]) == 0 ? 1 : 2;
   const std::size_t most = maxBytes / hostBytes;
   const std::size_t count = n >= static_cast<double>(most) ? most : static_cast<std::size_t>(n);
-  run.reserve(count * charBytes);
+  // The leader character is repeated with all of its bytes.
+  run.reserve(count * ch.size());
   for (std::size_t i = 0; i < count; ++i) run.append(ch);
   return run;
 }

@@ -29,11 +29,12 @@ AdjEnd AdjEndOf(CdbDefBase* item, bool isParent, bool vertical);
 CDblPoint AdjEndPoint(const AdjEnd& end, char side, double dx, double dy, bool vertical);
 
 // A leader run: the leader text (all of its bytes) repeated to fill the
-// length, each pitch long (half the pitch for a single-byte character), the
-// count rounded down after adding 0.1 of a character. Never more than
-// maxBytes bytes of the host's code page (one for a single-byte character,
-// two for any other), in whole repetitions; empty for a length or a pitch
-// that is not positive.
+// length, each pitch long (half the pitch for a single-byte character of
+// the host's code page: ASCII or half-width katakana), the count rounded
+// down after adding 0.1 of a character. Never more than maxBytes bytes of
+// the host's code page (one for a single-byte character, two for any
+// other), in whole repetitions; empty for a length or a pitch that is not
+// positive.
 std::string LeaderRun(std::string_view ch, double length, double pitch, std::size_t maxBytes = 511);
 
 // The length of a leader from start to its end item: horizontal runs go

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "control/run_test_env.h"
 #include "definition/def_parser.h"
@@ -75,6 +76,12 @@ TEST(LeaderRun, CountsPitchesAndLimits) {
       {"ab", 1e9, 3, 255},
       {"・", 255 * 3, 3, 255},  // a run just within the limit keeps its count
       {"ab", 31, 3, 10},        // a leader text is repeated whole
+      // A half-width katakana is one byte of the host's code page.
+      {"ｰ", 31, 3, 20},
+      {"ｰ", 1e9, 3, 511},
+      {"･.", 31, 3, 10},  // two half-width characters: a whole pitch
+      {"･.", 1e9, 3, 255},
+      {"ｰ・", 1e9, 3, 170},  // three bytes of the host's code page
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ch) + " " + std::to_string(c.length) + "/" + std::to_string(c.pitch));
@@ -82,6 +89,25 @@ TEST(LeaderRun, CountsPitchesAndLimits) {
     const std::size_t unit = std::string(c.ch).size();
     EXPECT_EQ(run.size(), unit * c.count);
     for (std::size_t i = 0; unit && i < run.size(); i += unit) EXPECT_EQ(run.substr(i, unit), c.ch);
+  }
+}
+
+// Every half-width katakana (U+FF61 to U+FF9F) takes half the pitch and one
+// byte of the 511, as an ASCII character does; the full-width partners of
+// ｰ and ･, and "～" just before the block, take the whole pitch and two.
+TEST(LeaderRun, HalfWidthKatakanaAreSingleBytes) {
+  auto utf8 = [](char32_t cp) {
+    return std::string{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                       static_cast<char>(0x80 | (cp & 0x3F))};
+  };
+  std::vector<char32_t> chars = {0x30FC, 0x30FB, 0xFF5E};
+  for (char32_t cp = 0xFF61; cp <= 0xFF9F; ++cp) chars.push_back(cp);
+  for (char32_t cp : chars) {
+    const std::string ch = utf8(cp);
+    SCOPED_TRACE(ch);
+    const bool half = cp >= 0xFF61;
+    EXPECT_EQ(LeaderRun(ch, 31, 3).size(), (half ? 20u : 10u) * 3);
+    EXPECT_EQ(LeaderRun(ch, 1e9, 3).size(), (half ? 511u : 255u) * 3);
   }
 }
 
