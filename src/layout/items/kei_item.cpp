@@ -1,6 +1,7 @@
 #include "layout/items/kei_item.h"
 
 #include <cmath>
+#include <utility>
 
 #include "control/error_log.h"
 #include "definition/def_codes.h"
@@ -12,6 +13,14 @@ namespace {
 
 enum { kStartX = 0, kStartY = 1, kEndX = 2, kEndY = 3 };
 
+// Whether the end at p2 lies on the other side of the start at p1 than the
+// side the end's own base character (end) names from the start's (start).
+bool TurnedOver(double p1, double p2, char start, char end) {
+  const double toEnd = AlignFraction(end) - AlignFraction(start);
+  const double d = p2 - p1;
+  return toEnd != 0.0 && d != 0.0 && (toEnd > 0.0) != (d > 0.0);
+}
+
 // Where the box between a start at p1 and an end at p2 stands on one axis,
 // given by its base point (the start's own base character, start) and its
 // length |p2 - p1|. The box spans from the start towards the side the end's
@@ -19,11 +28,20 @@ enum { kStartX = 0, kStartY = 1, kEndX = 2, kEndY = 3 };
 // the box over to it, so that the rule runs between the two points whatever
 // their order.
 double BoxBase(double p1, double p2, char start, char end) {
-  const double fs = AlignFraction(start);
-  const double toEnd = AlignFraction(end) - fs;
-  const double d = p2 - p1;
-  if (toEnd == 0.0 || d == 0.0 || (toEnd > 0.0) == (d > 0.0)) return p1;
-  return p1 + (2 * fs - 1) * std::fabs(d);
+  if (!TurnedOver(p1, p2, start, end)) return p1;
+  return p1 + (2 * AlignFraction(start) - 1) * std::fabs(p2 - p1);
+}
+
+// The base character of the other side of a box: L and R, B and T change
+// places; C, M and others stay.
+char Mirrored(char c) {
+  switch (c) {
+    case 'L': return 'R';
+    case 'R': return 'L';
+    case 'B': return 'T';
+    case 'T': return 'B';
+    default: return c;
+  }
 }
 
 }  // namespace
@@ -125,7 +143,34 @@ int CKeiItem::CalcRelPos(int last, CdbDefBase* parent, int show) {
                             BoxBase(y1, y2, m_Rel[kStartY].GetOwnChar(), m_Rel[kEndY].GetOwnChar()));
   m_CurRect.size = CDblPoint(std::fabs(x1 - x2), std::fabs(y1 - y2));
   m_DefRect = m_CurRect;
+  SetRuleEnds(TurnedOver(x1, x2, m_Rel[kStartX].GetOwnChar(), m_Rel[kEndX].GetOwnChar()),
+              TurnedOver(y1, y2, m_Rel[kStartY].GetOwnChar(), m_Rel[kEndY].GetOwnChar()));
   return 0;
+}
+
+// The rule's four position characters in the box between its points. On an
+// axis whose box is turned over the characters name the other sides, and a
+// rule turned over on any axis runs from its end to its start, as rules
+// turned over on both axes and turned-over straight rules always have: a
+// diagonal turned over on one axis only thus runs between its two points,
+// not along the other diagonal. A frame is the same rectangle either way
+// and keeps its corners.
+void CKeiItem::SetRuleEnds(bool turnedX, bool turnedY) {
+  char chars[4] = {m_Rel[kStartX].GetOwnChar(), m_Rel[kStartY].GetOwnChar(),
+                   m_Rel[kEndX].GetOwnChar(), m_Rel[kEndY].GetOwnChar()};
+  if ((turnedX || turnedY) && m_Rule.GetMode() != CdbKeisen::kModeBox && !m_Rule.GetFrame()) {
+    if (turnedX) {
+      chars[kStartX] = Mirrored(chars[kStartX]);
+      chars[kEndX] = Mirrored(chars[kEndX]);
+    }
+    if (turnedY) {
+      chars[kStartY] = Mirrored(chars[kStartY]);
+      chars[kEndY] = Mirrored(chars[kEndY]);
+    }
+    std::swap(chars[kStartX], chars[kEndX]);
+    std::swap(chars[kStartY], chars[kEndY]);
+  }
+  m_Rule.SetPosChars(chars);
 }
 
 int CKeiItem::OutputItem() {

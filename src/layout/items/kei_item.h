@@ -50,6 +50,9 @@ class CKeiItem : public CdbRelArea {
   const CdbRelation& GetPosRelation(int i) const { return m_Rel[i]; }
 
  private:
+  // Sets the rule's position characters for a box turned over on x or y.
+  void SetRuleEnds(bool turnedX, bool turnedY);
+
   bool m_bDqvKeisen = false;
   CdbKeisen m_Rule{CdbKeisen::kModeItem};
   CdbRelation m_Rel[4] = {CdbRelation('X'), CdbRelation('Y'), CdbRelation('X'),
