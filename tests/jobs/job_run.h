@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -246,12 +247,9 @@ inline std::string WithoutBlanks(const std::string& text) {
     return out;
 }
 
-// The text of each EPS in the order its page draws it, without blanks:
-// Ghostscript writes one PDF of them, a page each (pdf names it), and
-// pdftotext reads it back in content order (-raw), its pages apart.
-// cidfmap is a file holding testprog::CidFontMap().
-inline std::vector<std::string> TextOfEachEps(const std::vector<fs::path>& eps, const fs::path& cidfmap,
-                                              const fs::path& pdf) {
+// Ghostscript writes one PDF of the EPS files, a page each, without a
+// PostScript error. cidfmap is a file holding testprog::CidFontMap().
+inline void WritePdf(const std::vector<fs::path>& eps, const fs::path& cidfmap, const fs::path& pdf) {
     std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
                                      "-sCIDFMAP=" + cidfmap.string(), "-dEPSCrop",
                                      "-sOutputFile=" + pdf.string()};
@@ -259,6 +257,55 @@ inline std::vector<std::string> TextOfEachEps(const std::vector<fs::path>& eps, 
     const ProgramRun toPdf = RunProgram(args);
     EXPECT_EQ(0, toPdf.exitCode) << toPdf.output;
     EXPECT_FALSE(HasPostScriptError(toPdf.output)) << toPdf.output;
+}
+
+// A word of a PDF page as pdftotext finds it, its box in millimetres from
+// the page's lower-left corner.
+struct Word {
+    std::string text;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The words of the first page of a PDF of an EPS file whose bounding box
+// starts at the page's origin (pdftotext -bbox), in content order.
+inline std::vector<Word> WordsOfPdf(const fs::path& pdf) {
+    const ProgramRun run = RunProgram({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf.string(), "-"});
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    const double mm = 25.4 / 72;
+    double height = 0;
+    const std::size_t page = run.output.find("<page width=");
+    if (page != std::string::npos) {
+        const std::size_t h = run.output.find("height=\"", page);
+        if (h != std::string::npos) height = std::atof(run.output.c_str() + h + 8);
+    }
+    std::vector<Word> words;
+    auto attr = [](const std::string& tag, const char* name) {
+        const std::size_t at = tag.find(std::string(name) + "=\"");
+        return at == std::string::npos ? 0.0 : std::atof(tag.c_str() + at + std::strlen(name) + 2);
+    };
+    for (std::size_t at = run.output.find("<word "); at != std::string::npos; at = run.output.find("<word ", at + 1)) {
+        const std::size_t close = run.output.find('>', at), end = run.output.find("</word>", at);
+        if (close == std::string::npos || end == std::string::npos) break;
+        const std::string tag = run.output.substr(at, close - at);
+        Word w;
+        w.text = run.output.substr(close + 1, end - close - 1);
+        // pdftotext counts y down from the top of the page.
+        w.x0 = attr(tag, "xMin") * mm;
+        w.x1 = attr(tag, "xMax") * mm;
+        w.y0 = (height - attr(tag, "yMax")) * mm;
+        w.y1 = (height - attr(tag, "yMin")) * mm;
+        words.push_back(w);
+    }
+    return words;
+}
+
+// The text of each EPS in the order its page draws it, without blanks:
+// Ghostscript writes one PDF of them, a page each (pdf names it), and
+// pdftotext reads it back in content order (-raw), its pages apart.
+// cidfmap is a file holding testprog::CidFontMap().
+inline std::vector<std::string> TextOfEachEps(const std::vector<fs::path>& eps, const fs::path& cidfmap,
+                                              const fs::path& pdf) {
+    WritePdf(eps, cidfmap, pdf);
     const ProgramRun back = RunProgram({"pdftotext", "-raw", "-enc", "UTF-8", pdf.string(), "-"});
     EXPECT_EQ(0, back.exitCode) << back.output;
     // pdftotext ends every page with a form feed.
