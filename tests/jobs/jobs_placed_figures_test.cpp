@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "own_pages.h"
+#include "support/dxf_text.h"
 
 namespace {
 
@@ -52,20 +53,7 @@ std::string Record(const std::string& file, std::size_t items) {
     return record + "\n";
 }
 
-// A DXF text from "code value" pairs, one pair a line.
-std::string Dxf(const std::string& pairs) {
-    std::string out;
-    std::size_t start = 0;
-    while (start < pairs.size()) {
-        std::size_t end = pairs.find('\n', start);
-        if (end == std::string::npos) end = pairs.size();
-        const std::string pair = pairs.substr(start, end - start);
-        const std::size_t blank = pair.find(' ');
-        out += "  " + pair.substr(0, blank) + "\r\n" + pair.substr(blank + 1) + "\r\n";
-        start = end + 1;
-    }
-    return out;
-}
+using testdxf::Dxf;
 
 // An arch of 200 x 200 units from 0,0: a floor line, two posts of 100 and a
 // half circle over them (centre 100,100, radius 100), whose top is the

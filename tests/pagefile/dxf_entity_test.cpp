@@ -9,27 +9,14 @@
 #include "control/prg_mode.h"
 #include "pagefile/dxf_entity.h"
 #include "pagefile/figure_fixture.h"
+#include "support/dxf_text.h"
 
 namespace pagefile_test {
 namespace {
 
 using DxfTest = FigureTest;
 
-// A DXF text from "code value" pairs, one pair a line of pairs.
-std::string Dxf(const std::string& pairs) {
-  std::string out;
-  std::size_t start = 0;
-  while (start < pairs.size()) {
-    std::size_t end = pairs.find('\n', start);
-    if (end == std::string::npos) end = pairs.size();
-    const std::string pair = pairs.substr(start, end - start);
-    const std::size_t blank = pair.find(' ');
-    out += "  " + pair.substr(0, blank) + "\r\n" +
-           (blank == std::string::npos ? "" : pair.substr(blank + 1)) + "\r\n";
-    start = end + 1;
-  }
-  return out;
-}
+using testdxf::Dxf;
 
 // Reads path with the box and origin given, as the placed-figure item does.
 int ReadDxf(const std::string& path, COutFileVusk* out, CDblPoint box, CDblPoint origin,
