@@ -64,7 +64,10 @@ bool NonZero(std::string_view number) { return number.find_first_of("123456789")
 
 }  // namespace
 
-CEpsFile::CEpsFile(int bufferSize) : CBufFile(bufferSize, CBufFile::kRaiseWriteErrors) {}
+// The first document of the load into a folder clears it of the documents
+// that killed conversions left; the calls after it never read it again.
+CEpsFile::CEpsFile(int bufferSize)
+    : CBufFile(bufferSize, CBufFile::kRaiseWriteErrors), m_Place(g_EpsEnv.GetEpsFolderSweep()) {}
 
 void CEpsFile::StartFile() {
     ResetWrite();

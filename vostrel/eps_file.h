@@ -15,7 +15,9 @@
 // file in the EPS file's folder, which takes the EPS file's name only when
 // it is whole (PlaceDocument). A conversion that is killed or whose writes
 // fail thus never leaves a part of a document under the name, and an
-// earlier EPS file of that name stays as it was until it is replaced.
+// earlier EPS file of that name stays as it was until it is replaced. The
+// document a killed conversion left is removed by the first conversion of
+// a later load (any process) into that folder.
 //
 // The body's colour operators written through WriteLine/WriteString of
 // this class are noted, so that the header (written after the body) lists
@@ -232,7 +234,7 @@ private:
     std::string m_strScratchFolder;
     std::string m_strScratch;
     // The document of the EPS file m_strDocument, while it is written.
-    CPageFilePlace m_Place{false};
+    CPageFilePlace m_Place;
     std::string m_strDocument;
     // The body in the document: m_nBodyInEps bytes behind m_nHeaderRoom
     // bytes of room, the last of them m_cLastBodyByte.
