@@ -192,6 +192,93 @@ TEST_F(Conversion, MissingMacroFileIsReportedWithTheFileCompleted) {
     EXPECT_NE(std::string::npos, ReadFile(Path("single.eps")).find("72 0 L\r\nS\r\n%AI5_EndLayer--"));
 }
 
+// Every setup file that is missing is named, once a call however many
+// pages it converts, the font table first. A missing macro file's code
+// comes before the font table's: an EPS without its prolog is never
+// answered with the table's code. The header stops at the first macro file
+// missing; those after it are named all the same.
+TEST_F(Conversion, EveryMissingSetupFileIsNamed) {
+    const std::string m1 = Path("macro/EPSMACRO.DAT").string(), m2 = Path("macro/EPSMCR2.DAT").string(),
+                      m3 = Path("macro/EPSMCR3.DAT").string(), m4 = Path("macro/EPSMCR4.DAT").string(),
+                      table = Path("pitch/EPSFONT.TBL").string();
+    const struct Case {
+        std::vector<std::string> missing;
+        int result;
+        std::vector<std::string> named;
+    } cases[] = {
+        {{m1}, -2101, {m1}},
+        {{m2}, -2102, {m2}},
+        {{m3}, -2103, {m3}},
+        {{m4}, -2104, {m4}},
+        {{m4, m2}, -2102, {m2, m4}},
+        {{m1, m2, m3, m4}, -2101, {m1, m2, m3, m4}},
+        {{m1, m2, m3, m4, table}, -2101, {table, m1, m2, m3, m4}},
+        {{m3, table}, -2103, {table, m3}},
+        {{table}, -2105, {table}},
+        {{}, 0, {}},
+    };
+    WritePage("pages/a.utf", "T 10,10 a\n");
+    WritePage("pages/b.utf");
+    WriteSettings("a\nb\n");
+    for (const Case& c : cases) {
+        std::string expected;
+        for (const std::string& n : c.named) expected += "ファイルオープンエラー: " + n + "\n";
+        SCOPED_TRACE(expected);
+        WriteMacros(Path("macro"));
+        WriteFile(table, "Mincho:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\n");
+        for (const std::string& n : c.missing) fs::remove(n);
+        Messages().clear();
+        EXPECT_EQ(c.result, Convert("pages/a.utf", "single.eps"));
+        EXPECT_EQ(expected, Messages1());
+        Messages().clear();
+        EXPECT_EQ(c.result, Convert("conv.ini", ""));
+        EXPECT_EQ(expected, Messages1());
+        for (const char* n : {"single.eps", "out/a.eps", "out/b.eps"})
+            EXPECT_TRUE(ReadFile(Path(n)).ends_with("72 0 L\r\nS\r\n%AI5_EndLayer--\r\n%%PageTrailer\r\n"
+                                                    "gsave annotatepage grestore showpage\r\n%%Trailer\r\n"
+                                                    "Adobe_Illustrator_AI5 /terminate get exec\r\n"
+                                                    "Adobe_typography_AI5 /terminate get exec\r\n"
+                                                    "Adobe_level2_AI5 /terminate get exec\r\n"
+                                                    "Adobe_cshow /terminate get exec\r\n%%EOF\r\n"))
+                << n;
+    }
+    // A downloadable font of the font macro file that cannot be read stops
+    // the header there: the font file is named.
+    WriteFile(Path("macro/EPSMCR2.DAT"), "%%fonts[\r\n");
+    fs::create_directories(Path("fon/Ryumin-Light-90msp-RKSJ-H.fon"));
+    Messages().clear();
+    EXPECT_EQ(-2102, Convert("pages/a.utf", "single.eps"));
+    EXPECT_EQ("ファイルオープンエラー: " + Path("fon").string() + "\\Ryumin-Light-90msp-RKSJ-H.fon\n", Messages1());
+}
+
+// A host that set up no program folder (no NIVRA.INI, no EpsSetFilePath)
+// and whose home folder holds neither the macro files nor the font table:
+// each file is named as it was looked for, and the code is the prolog's.
+TEST_F(Conversion, SetUpWithoutItsFilesNamesThemAll) {
+    g_EpsEnv = EpsEnvironment();
+    fs::create_directories(Path("job"));
+    WritePage("job/a.utf");
+    g_EpsEnv.SetEnvPath(FolderText(Path("job")).c_str(), "EPSFONT.TBL");
+    EXPECT_EQ(-2101, Convert("job/a.utf", "job/a.eps"));
+    EXPECT_EQ(
+        "ファイルオープンエラー: EPSFONT.TBL\nファイルオープンエラー: EPSMACRO.DAT\nファイルオープンエラー: EPSMCR2.DAT\n"
+        "ファイルオープンエラー: EPSMCR3.DAT\nファイルオープンエラー: EPSMCR4.DAT\n",
+        Messages1());
+    // The table found, the macro files still missing.
+    Messages().clear();
+    g_EpsEnv.SetEnvPath(FolderText(Path("job")).c_str(), Path("pitch/EPSFONT.TBL").c_str());
+    EXPECT_EQ(-2101, Convert("job/a.utf", "job/a.eps"));
+    EXPECT_EQ(
+        "ファイルオープンエラー: EPSMACRO.DAT\nファイルオープンエラー: EPSMCR2.DAT\n"
+        "ファイルオープンエラー: EPSMCR3.DAT\nファイルオープンエラー: EPSMCR4.DAT\n",
+        Messages1());
+    // The macro files in the home folder: nothing missing.
+    Messages().clear();
+    WriteMacros(Path("job"));
+    EXPECT_EQ(0, Convert("job/a.utf", "job/a.eps"));
+    EXPECT_EQ("", Messages1());
+}
+
 // A page whose body ends on a failure gives 1, and a later file converted
 // without one does not hide it. The page file here is a link to a file
 // whose reading fails.
