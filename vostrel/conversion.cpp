@@ -149,7 +149,11 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
     CEpsFile::BodyInEps inEps;
     if (m_routes.intoEps) inEps = {epsFile, [this, &epsFile] { return HeaderLengthNow(epsFile); }};
     m_eps.OpenBody(scratchFolder, m_routes.bound, std::move(inEps));
-    const int status = WriteBody();
+    int status = WriteBody();
+    // A page that does without a placed file is not answered as whole.
+    for (const CAttriButes::LeftOutFile& left : m_reader.GetLeftOut())
+        LogPlacedFileLeftOut(pageFile, left.file, left.why);
+    if (status == 0 && !m_reader.GetLeftOut().empty()) status = kConvertPageIncomplete;
     if (!m_eps.ScratchName().empty()) ++m_routes.scratchPages;
     if (m_eps.IsBodyInEps()) ++m_routes.epsPages;
     if (status < 0) {

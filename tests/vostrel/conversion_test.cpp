@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "body_run.h"
 #include "conversion.h"
 #include "platform/codepage.h"
@@ -57,6 +59,15 @@ protected:
         return out;
     }
 };
+
+// What follows every placed image on a page without colours.
+const std::string kAfterImage = "0 0 0 1 k\n0 0 0 1 K\n0 0 0 1 k\n0 0 0 1 K\n0 g\n0.2835 w\n";
+
+std::size_t CountOf(const std::string& text, const std::string& word) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++n;
+    return n;
+}
 
 // The body between the layer's opening lines and the trailer.
 std::string BodyOfEps(const std::string& eps) {
@@ -347,8 +358,86 @@ TEST_F(Conversion, SubstitutionsAreLoggedPerPage) {
     WriteFile(Path("pages/odd.utf"), PageText("<TA F=X\xF0\x9F\x98\x80>\nT 1,1 a\xE2\x82\xAC\xFF\nIF 1,1 \"\xF0\x9F\x98\x80.eps\" EPS 1,1 BL 1 1\n"));
     WritePage("pages/plain.utf");
     WriteSettings("odd\nplain\n");
-    ASSERT_EQ(0, Convert("conv.ini", ""));
-    EXPECT_EQ("MidToEps fn[" + Path("pages").string() + "\\odd.utf] geta[4]\r\n", ReadFile(Path("vostrel_u.log")));
+    // The placed file of that name does not exist: the page does without it.
+    ASSERT_EQ(1, Convert("conv.ini", ""));
+    EXPECT_EQ("MidToEps fn[" + Path("pages").string() + "\\odd.utf] image[\x81\xAC.eps] cannot be opened\r\n"
+              "MidToEps fn[" + Path("pages").string() + "\\odd.utf] geta[4]\r\n",
+              ReadFile(Path("vostrel_u.log")));
+}
+
+// A placed EPS or Illustrator file that is not placed (it cannot be opened,
+// or it is no PostScript) leaves its box empty and the rest of the page as
+// it would be: the call answers 1, and the converter's log names the page
+// file, the placed file and why; by each kind of placement.
+TEST_F(Conversion, PlacedFilesLeftOutAreLoggedAndAnswered) {
+    const struct File {
+        const char* name;
+        std::optional<std::string> bytes;
+        const char* why;
+    } files[] = {
+        {"empty.eps", "", "is empty"},
+        {"text.eps", "a note, no art\n", "has no PostScript head"},
+        {"art.pdf", "%PDF-1.4\n1 0 obj\n<< >>\nendobj\n%%EOF\n", "has no PostScript head"},
+        {"doubled.eps", "%%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n0 0 moveto 72 72 lineto stroke\n",
+         "has no PostScript head"},
+        {"missing.eps", std::nullopt, "cannot be opened"},
+    };
+    const std::string page = Path("page.utf").string();
+    for (const File& f : files) {
+        if (f.bytes) WriteFile(Path(f.name), *f.bytes);
+        for (const char* placement : {"IN", "IF", "IP"}) {
+            SCOPED_TRACE(std::string(placement) + " " + f.name);
+            const std::string image = std::string(placement) == "IP" ? "AI" : "EPS";
+            WritePage("page.utf", std::string(placement) + " 10,10 \"" + f.name + "\" " + image + " 40,40 BL 0 0\n");
+            fs::remove(Path("vostrel_u.log"));
+            EXPECT_EQ(1, Convert("page.utf", "page.eps"));
+            EXPECT_EQ("MidToEps fn[" + page + "] image[" + f.name + "] " + f.why + "\r\n",
+                      ReadFile(Path("vostrel_u.log")));
+            EXPECT_EQ(kAfterImage + "0 0 m\n0 0 0 1 K\n72 0 L\nS\n", BodyOfEps(ReadFile(Path("page.eps"))));
+            EXPECT_EQ("", Messages1());
+        }
+    }
+    // A good EPS: placed, 0, nothing logged; a raster photo is not placed
+    // either, and answered as before (0, nothing logged).
+    WriteFile(Path("good.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n0 0 moveto\n");
+    fs::remove(Path("vostrel_u.log"));
+    for (const char* line : {"IN 10,10 \"good.eps\" EPS 40,40 BL 0 0", "IF 10,10 \"good.eps\" EPS 40,40 BL 0 0",
+                             "IP 10,10 \"good.eps\" AI 40,40 BL 0 0", "IN 10,10 \"m0001.jpg\" jpg 20,25 BL 1 1"}) {
+        SCOPED_TRACE(line);
+        WritePage("page.utf", std::string(line) + "\n");
+        EXPECT_EQ(0, Convert("page.utf", "page.eps"));
+        EXPECT_FALSE(fs::exists(Path("vostrel_u.log")));
+    }
+}
+
+// Several files left out of one page are logged in the page's order; in a
+// list, only the pages that did without a file are named, and the call
+// answers 1 whichever page it was.
+TEST_F(Conversion, PlacedFilesLeftOutOfAListOfPages) {
+    WriteFile(Path("good.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n0 0 moveto\n");
+    WriteFile(Path("empty.eps"), "");
+    WritePage("pages/a.utf", "IN 10,10 \"good.eps\" EPS 40,40 BL 0 0\n");
+    WritePage("pages/b.utf", "IN 10,10 \"gone.eps\" EPS 40,40 BL 0 0\nIN 60,10 \"good.eps\" EPS 40,40 BL 0 0\n"
+                             "IP 10,60 \"empty.eps\" AI 40,40 BL 0 0\n");
+    WritePage("pages/c.utf", "IF 10,10 \"good.eps\" EPS 40,40 BL 0 0\n");
+    const std::string b = "MidToEps fn[" + Path("pages").string() + "\\b.utf] ";
+    const std::string logged = b + "image[gone.eps] cannot be opened\r\n" + b + "image[empty.eps] is empty\r\n";
+    for (const char* list : {"a\nb\nc\n", "b\na\nc\n", "a\nc\nb\n", "a\nc\n"}) {
+        SCOPED_TRACE(list);
+        const bool withB = std::string(list).find('b') != std::string::npos;
+        WriteSettings(list);
+        fs::remove(Path("vostrel_u.log"));
+        EXPECT_EQ(withB ? 1 : 0, Convert("conv.ini", ""));
+        EXPECT_EQ(withB ? logged : "", ReadFile(Path("vostrel_u.log")));
+        for (const char* n : {"out/a.eps", "out/c.eps"})
+            EXPECT_NE(std::string::npos, ReadFile(Path(n)).find("(good.eps)`")) << n;
+        if (withB) {
+            const std::string eps = ReadFile(Path("out/b.eps"));
+            EXPECT_EQ(1u, CountOf(eps, "(good.eps)`"));
+            EXPECT_EQ(std::string::npos, eps.find("(gone.eps)`"));
+            EXPECT_EQ(std::string::npos, eps.find("(empty.eps)`"));
+        }
+    }
 }
 
 }  // namespace
