@@ -66,6 +66,36 @@ pid_t GoneProcess() {
     return gone;
 }
 
+// A child process that the test ends (killed and reaped) however the test
+// ends, unless it was reaped already.
+struct ChildProcess {
+    pid_t pid = 0;
+    explicit ChildProcess(pid_t child = 0) : pid(child) {}
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    // Waits for the child's end: its status.
+    int Wait() {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = 0;
+        return status;
+    }
+};
+
+// A process that waits for signals, doing nothing else.
+pid_t IdleProcess() {
+    const pid_t idle = ::fork();
+    if (idle == 0) {
+        for (;;) ::pause();
+    }
+    return idle;
+}
+
 bool IsWholeEps(const std::string& eps) {
     return eps.starts_with("%!PS-Adobe-3.0 EPSF-3.0\r\n") && eps.ends_with("%%EOF\r\n");
 }
@@ -140,8 +170,9 @@ TEST_F(EpsUnderItsName, KilledConversionLeavesTheEarlierFile) {
 // on: a conversion of another load into the folder leaves its document as
 // it is, and once it goes on, it ends with its EPS file whole.
 TEST_F(EpsUnderItsName, StoppedConversionKeepsItsDocument) {
-    WriteLargePage("large.utf", 20);
-    const pid_t child = ::fork();
+    WriteLargePage("large.utf", 40);
+    ChildProcess conversion(::fork());
+    const pid_t child = conversion.pid;
     if (child == 0) ::_exit(Convert("large.utf", "out/large.eps") == 0 ? 0 : 1);
     ASSERT_GT(child, 0);
     // Stopped once its document is on disk and past the in-memory bound.
@@ -150,24 +181,27 @@ TEST_F(EpsUnderItsName, StoppedConversionKeepsItsDocument) {
     int status = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (document.empty() && std::chrono::steady_clock::now() < until) {
-        if (::waitpid(child, &status, WNOHANG) == child) break;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            conversion.pid = 0;
+            break;
+        }
         for (const auto& e : fs::directory_iterator(Path("out"))) {
             std::error_code ec;
-            if (e.path().filename().string().starts_with(prefix) && fs::file_size(e.path(), ec) > CEpsFile::kBodyInMemory &&
-                !ec)
-                document = e.path().filename().string();
+            const std::string name = e.path().filename().string();
+            if (name.starts_with(prefix) && fs::file_size(e.path(), ec) > CEpsFile::kBodyInMemory && !ec)
+                document = name;
         }
         if (document.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ::kill(child, SIGSTOP);
     ASSERT_FALSE(document.empty()) << "the conversion was not seen writing before it ended";
+    ::kill(child, SIGSTOP);
     ASSERT_EQ(child, ::waitpid(child, &status, WUNTRACED));
     ASSERT_TRUE(WIFSTOPPED(status));
 
     ASSERT_EQ(0, Convert("small.utf", "out/small.eps"));
     EXPECT_TRUE(fs::exists(Path("out/" + document)));
     ::kill(child, SIGCONT);
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    status = conversion.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(IsWholeEps(ReadFile(Path("out/large.eps"))));
     EXPECT_EQ(Names("out"), (std::vector<std::string>{"large.eps", "small.eps"}));
@@ -199,19 +233,12 @@ TEST_F(EpsUnderItsName, ACallDoesNotReadThroughItsEpsFolder) {
 // no such document stay as they are.
 TEST_F(EpsUnderItsName, DocumentsOfProcessesThatAreGoneAreRemoved) {
     const pid_t gone = GoneProcess();
-    const pid_t live = ::fork();
-    if (live == 0) {
-        for (;;) ::pause();
-    }
-    ASSERT_GT(live, 0);
-    const pid_t stopped = ::fork();
-    if (stopped == 0) {
-        for (;;) ::pause();
-    }
-    ASSERT_GT(stopped, 0);
-    ::kill(stopped, SIGSTOP);
+    const ChildProcess live(IdleProcess()), stopped(IdleProcess());
+    ASSERT_GT(live.pid, 0);
+    ASSERT_GT(stopped.pid, 0);
+    ::kill(stopped.pid, SIGSTOP);
     int status = 0;
-    ASSERT_EQ(stopped, ::waitpid(stopped, &status, WUNTRACED));
+    ASSERT_EQ(stopped.pid, ::waitpid(stopped.pid, &status, WUNTRACED));
     ASSERT_TRUE(WIFSTOPPED(status));
     const struct Case {
         const char* process;
@@ -220,8 +247,8 @@ TEST_F(EpsUnderItsName, DocumentsOfProcessesThatAreGoneAreRemoved) {
     } cases[] = {
         {"gone", ".page.eps." + std::to_string(gone) + "-1.tmp", false},
         {"gone, a page file of the engine", ".P0001.utf." + std::to_string(gone) + "-7.tmp", false},
-        {"live", ".page.eps." + std::to_string(live) + "-1.tmp", true},
-        {"stopped", ".page.eps." + std::to_string(stopped) + "-3.tmp", true},
+        {"live", ".page.eps." + std::to_string(live.pid) + "-1.tmp", true},
+        {"stopped", ".page.eps." + std::to_string(stopped.pid) + "-3.tmp", true},
         {"no document: no dot before", "page.eps." + std::to_string(gone) + "-1.tmp", true},
         {"no document: no count", ".page.eps." + std::to_string(gone) + ".tmp", true},
         {"no document: another end", ".page.eps." + std::to_string(gone) + "-1.TMP", true},
@@ -233,10 +260,6 @@ TEST_F(EpsUnderItsName, DocumentsOfProcessesThatAreGoneAreRemoved) {
     for (const char* folder : {"out", "out2"})
         for (const Case& c : cases)
             EXPECT_EQ(c.stays, fs::exists(Path(std::string(folder) + "/" + c.name))) << folder << ": " << c.process;
-    ::kill(live, SIGKILL);
-    ::kill(stopped, SIGKILL);
-    ::waitpid(live, nullptr, 0);
-    ::waitpid(stopped, nullptr, 0);
 }
 
 // Writes that fail (here past a file-size limit) on each route of the
