@@ -18,3 +18,8 @@ void LogSubstitutions(std::string_view pageFile, std::size_t count) {
     platform::AppendToLog("vostrel_u.log",
                           "MidToEps fn[" + std::string(pageFile) + "] geta[" + std::to_string(count) + "]\r\n");
 }
+
+void LogPlacedFileLeftOut(std::string_view pageFile, std::string_view file, std::string_view why) {
+    platform::AppendToLog("vostrel_u.log", "MidToEps fn[" + std::string(pageFile) + "] image[" + std::string(file) +
+                                               "] " + std::string(why) + "\r\n");
+}

@@ -33,3 +33,8 @@ std::string AnsiKey(std::string_view utf8);
 // driver keeps its "ulvane_u.log": opened, one line appended, closed;
 // past 256 MiB the file becomes "vostrel_u.log.1".
 void LogSubstitutions(std::string_view pageFile, std::size_t count);
+
+// Appends the line of a placed file that the page file's EPS does without
+// (LeavePlacedFileOut) to the same log: the page file, the placed file as
+// the page file names it, and why.
+void LogPlacedFileLeftOut(std::string_view pageFile, std::string_view file, std::string_view why);

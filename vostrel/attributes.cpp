@@ -16,6 +16,7 @@ int CAttriButes::Open(const char* path) {
     m_File.ResetBuf();
     m_bReadError = false;
     m_Ansi.ResetCount();
+    m_LeftOut.clear();
     // A device or pipe could be read without end.
     if (!path || !platform::RegularFileExists(path)) return 0;
     bool opened =
@@ -35,6 +36,7 @@ void CAttriButes::Reset() {
     m_nGrayState = 2;
     m_bReadError = false;
     m_Ansi.ResetCount();
+    m_LeftOut.clear();
 }
 
 bool CAttriButes::NextLine(std::string_view& line) {

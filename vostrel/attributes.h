@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ansi_text.h"
 #include "attr_states.h"
@@ -60,7 +61,7 @@ public:
     virtual void Close();
     // After each page file: every state back to its start, the record
     // cleared (its fields keep their text), the buffer emptied, the gray
-    // fill state 2, the substitution count 0.
+    // fill state 2, the substitution count 0, no placed file left out.
     void Reset();
 
     // Reads the next line and takes it: 0 at the end of the page file (also
@@ -79,6 +80,16 @@ public:
     // what followed its start was never drawn.
     bool InsideBlock() const { return m_Record.HasKind(kKindBlockBits & ~kKindOpenTag); }
     std::size_t GetSubstitutions() const { return m_Ansi.GetCount(); }
+    // Placed files of the page that were left out (LeavePlacedFileOut): the
+    // file's name (CP932) and why, in the page's order.
+    struct LeftOutFile {
+        std::string file;
+        std::string why;
+    };
+    void NoteLeftOut(std::string_view file, std::string_view why) {
+        m_LeftOut.push_back({std::string(file), std::string(why)});
+    }
+    const std::vector<LeftOutFile>& GetLeftOut() const { return m_LeftOut; }
 
     // Page size of the header in points.
     void GetPageSizePt(double& width, double& height) const;
@@ -184,6 +195,7 @@ private:
 
     CBufFile m_File;
     CAnsiText m_Ansi;
+    std::vector<LeftOutFile> m_LeftOut;
     bool m_bReadError = false;
     int m_nGrayState = 2;
     CAttrTables* m_pTables = nullptr;

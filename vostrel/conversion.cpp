@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,8 @@ bool StaysInsideItsFolder(std::string_view entry) {
     return true;
 }
 
+bool IsMacroFileCode(int code) { return code <= CEpsFile::kNoMacroFile && code >= CEpsFile::kNoMacroFile4; }
+
 // The objects of one conversion call.
 class ConversionCall {
 public:
@@ -82,7 +85,7 @@ public:
         // Without its table every text would be set in the default font,
         // Gothic and Latin ones too: a page printed wrong.
         if ((bytes && whole) || g_EpsEnv.GetFontTableName().empty()) return 0;
-        ShowOpenError(table);
+        NameMissingFile(table);
         return kConvertNoFontTable;
     }
 
@@ -92,6 +95,11 @@ public:
     int ConvertFile(const std::string& pageFile, const std::string& epsFile, int& frameCode);
 
 private:
+    // A setup file that is missing is named once a call, however many
+    // pages miss it.
+    void NameMissingFile(const std::string& ansiName) {
+        if (m_NamedMissing.insert(ansiName).second) ShowOpenError(ansiName);
+    }
     int WriteBody();
     // The length of the EPS file's header as the page stands.
     std::optional<std::size_t> HeaderLengthNow(const std::string& epsFile);
@@ -109,6 +117,7 @@ private:
     CAttriButes m_reader{kFileBuffer};
     CEpsFile m_eps{kFileBuffer};
     CEpsBodyWriter m_writer;
+    std::set<std::string> m_NamedMissing;
 };
 
 int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& epsFile, int& frameCode) {
@@ -140,7 +149,11 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
     CEpsFile::BodyInEps inEps;
     if (m_routes.intoEps) inEps = {epsFile, [this, &epsFile] { return HeaderLengthNow(epsFile); }};
     m_eps.OpenBody(scratchFolder, m_routes.bound, std::move(inEps));
-    const int status = WriteBody();
+    int status = WriteBody();
+    // A page that does without a placed file is not answered as whole.
+    for (const CAttriButes::LeftOutFile& left : m_reader.GetLeftOut())
+        LogPlacedFileLeftOut(pageFile, left.file, left.why);
+    if (status == 0 && !m_reader.GetLeftOut().empty()) status = kConvertPageIncomplete;
     if (!m_eps.ScratchName().empty()) ++m_routes.scratchPages;
     if (m_eps.IsBodyInEps()) ++m_routes.epsPages;
     if (status < 0) {
@@ -213,6 +226,7 @@ int ConversionCall::WriteEps(const std::string& epsFile, int& frameCode) {
         m_eps.BeginDocument();
         const int header = m_eps.WriteHeader(m_tables, width, height, m_paperMode.c_str(), m_rotation,
                                              epsFile.c_str());
+        for (const std::string& missing : m_eps.MissingSetupFiles()) NameMissingFile(missing);
         const int body = m_eps.AppendBody();
         m_eps.WriteTrailer(m_paperMode.c_str());
         m_eps.EndDocument();
@@ -277,7 +291,9 @@ int ConvertPageFiles(const char* pageFile, const char* epsFile, const char* pape
         if (r < 0) return r;
         // One failed file is not hidden by the files after it.
         if (r == kConvertWriterFailed) result = kConvertWriterFailed;
-        if (frame != 0 && frameError == 0) frameError = frame;
+        // A page without its prolog is not hidden behind the font table.
+        if (frame != 0 && (frameError == 0 || (frameError == kConvertNoFontTable && IsMacroFileCode(frame))))
+            frameError = frame;
         if (!listMode) break;
     }
     return frameError != 0 ? frameError : result;

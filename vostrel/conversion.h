@@ -13,6 +13,7 @@
 enum ConversionResult {
     kConvertDone = 0,
     kConvertWriterFailed = 1,   // a page's body ended early; its EPS is complete
+    kConvertPageIncomplete = 1, // a placed file was left out of a page (logged)
     kConvertNoSettings = -1,    // settings file or list file
     kConvertNoPageFile = -2001,
     kConvertNoBodyFile = -2002,
@@ -27,11 +28,13 @@ enum ConversionResult {
 // converted, each into the EPS folder under its own name. Texts are ANSI.
 //
 // 0 when every file was converted; 1 when the body of any file ended on a
-// failure (its EPS file is complete all the same); -2105 when the font
-// table named could not be read (shown by its name; the texts are set in
-// the default font), else a frame code when a macro file or the body was
-// missing (every file is completed, as far as the frame goes); or the
-// negative code of the file that stopped the call.
+// failure (its EPS file is complete all the same) or did without a placed
+// EPS or Illustrator file (named in the log "vostrel_u.log"); the code of
+// a macro file that was missing (-2101..-2104), else -2105 when the font
+// table named could not be read (the texts are set in the default font),
+// else -2110 when a body was missing: every file is completed, as far as
+// the frame goes, and each setup file missing is named in a message, once
+// a call; or the negative code of the file that stopped the call.
 // A page's body is kept in memory up to CEpsFile::kBodyInMemory bytes;
 // a larger body goes on in the EPS file (unless that is the page file
 // itself), else in a scratch file in the home folder (beside the EPS file

@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "pagefile/page_file_place.h"
 #include "setup_files.h"
 
 class EpsEnvironment {
@@ -97,6 +98,9 @@ public:
     // The files every conversion call reads before its first page, kept
     // between the calls of the load while they stay the same on disk.
     CSetupFiles& GetSetupFiles() const { return m_SetupFiles; }
+    // The EPS folders cleared, once each for the load, of the documents
+    // that killed conversions left.
+    COrphanSweep& GetEpsFolderSweep() const { return m_EpsFolderSweep; }
 
 private:
     int SetEnvPathMode(const char* home, const char* table, int mode);
@@ -123,6 +127,8 @@ private:
     // A cache of what is on disk, not a setting: asking it changes no
     // answer, so the const queries may use it.
     mutable CSetupFiles m_SetupFiles;
+    // What the folders held once, not a setting either.
+    mutable COrphanSweep m_EpsFolderSweep;
 };
 
 // The settings of the load.

@@ -64,7 +64,10 @@ bool NonZero(std::string_view number) { return number.find_first_of("123456789")
 
 }  // namespace
 
-CEpsFile::CEpsFile(int bufferSize) : CBufFile(bufferSize, CBufFile::kRaiseWriteErrors) {}
+// The first document of the load into a folder clears it of the documents
+// that killed conversions left; the calls after it never read it again.
+CEpsFile::CEpsFile(int bufferSize)
+    : CBufFile(bufferSize, CBufFile::kRaiseWriteErrors), m_Place(g_EpsEnv.GetEpsFolderSweep()) {}
 
 void CEpsFile::StartFile() {
     ResetWrite();
@@ -417,13 +420,17 @@ int CEpsFile::CopyMacroFile(const std::string& folder, const char* name) {
     return 0;
 }
 
-int CEpsFile::WriteFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts) {
+int CEpsFile::WriteFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts,
+                             std::string* failed) {
     // The macro file and the font files as an earlier page read them,
     // while they are unchanged on disk.
     CSetupFiles& files = g_EpsEnv.GetSetupFiles();
     bool whole = false;
     const std::string* macro = files.Bytes(folder + name, &whole);
-    if (!macro || !whole) return -1;
+    if (!macro || !whole) {
+        if (failed) *failed = folder + name;
+        return -1;
+    }
     std::string_view text = WithoutFinalCtrlZ(*macro);
     // The first "[" that is a character of its own, not the second byte of
     // a double-byte character.
@@ -455,7 +462,10 @@ int CEpsFile::WriteFontMacro(const std::string& folder, const char* name, const 
             std::string path = fontFolder + font + ".fon";
             if (!files.Exists(path)) continue;
             const std::string* fontBytes = files.Bytes(path, &whole);
-            if (!fontBytes || !whole) return -1;
+            if (!fontBytes || !whole) {
+                if (failed) *failed = path;
+                return -1;
+            }
             WriteDirect("%%BeginFont: " + font + "\r\n");
             WriteDirect(WithoutFinalCtrlZ(*fontBytes));
             WriteDirect("%%EndFont\r\n");

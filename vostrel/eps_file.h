@@ -15,7 +15,9 @@
 // file in the EPS file's folder, which takes the EPS file's name only when
 // it is whole (PlaceDocument). A conversion that is killed or whose writes
 // fail thus never leaves a part of a document under the name, and an
-// earlier EPS file of that name stays as it was until it is replaced.
+// earlier EPS file of that name stays as it was until it is replaced. The
+// document a killed conversion left is removed by the first conversion of
+// a later load (any process) into that folder.
 //
 // The body's colour operators written through WriteLine/WriteString of
 // this class are noted, so that the header (written after the body) lists
@@ -130,9 +132,14 @@ public:
     // bounding box then has width and height swapped). The title is the
     // settings' title, else the EPS file's name without its folders.
     // 0, or -2101..-2104 when a macro file is missing; the header then stops
-    // where it is.
+    // where it is, and MissingSetupFiles names what is missing.
     int WriteHeader(CAttrTables& tables, double width, double height, const char* paperMode, int rotation,
                     const char* epsFileName);
+    // After WriteHeader answered a code: the files that stopped it (a macro
+    // file, or a font file of the font macro file that cannot be read) and
+    // every macro file after it that is missing too, as they were looked
+    // for (ANSI), in the header's order.
+    const std::vector<std::string>& MissingSetupFiles() const { return m_MissingSetupFiles; }
     // The length WriteHeader's header would have now, nothing written and
     // the lists of used fonts left as they are; nothing when a macro file is
     // missing.
@@ -183,8 +190,10 @@ public:
     int CopyMacroFile(const std::string& folder, const char* name);
     // The font macro file folder + name with the downloadable fonts of the
     // "fon" folder beside the macro folder put in at its first "["; -1 when
-    // the file (or a font file that exists) cannot be read.
-    int WriteFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts);
+    // the file (or a font file that exists) cannot be read, that file's name
+    // then in failed (when given).
+    int WriteFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts,
+                       std::string* failed = nullptr);
 
 protected:
     // The buffered bytes of a body in memory are kept; see OpenBody.
@@ -198,6 +207,9 @@ private:
     static constexpr std::size_t kBodyPiece = 32 * 1024;
 
     void WriteDirect(std::string_view bytes);
+    // The header stops at macro file step (0..3) of the header's four,
+    // failed being the file missing: its code, MissingSetupFiles filled.
+    int StopHeader(const std::string& macroFolder, int step, std::string failed);
     void WriteCollected();
     // The collected header and trailer put around the body in the EPS file.
     void PlaceAroundBody(std::string_view header, std::string_view trailer);
@@ -220,6 +232,7 @@ private:
     double m_dCurX = 0.0;
     double m_dCurY = 0.0;
     std::vector<std::string> m_FontNames;
+    std::vector<std::string> m_MissingSetupFiles;
     unsigned m_nProcessColors = 0;
 
     // The page's body: in memory while m_bBodyInMemory (m_nBodySize bytes
@@ -232,7 +245,7 @@ private:
     std::string m_strScratchFolder;
     std::string m_strScratch;
     // The document of the EPS file m_strDocument, while it is written.
-    CPageFilePlace m_Place{false};
+    CPageFilePlace m_Place;
     std::string m_strDocument;
     // The body in the document: m_nBodyInEps bytes behind m_nHeaderRoom
     // bytes of room, the last of them m_cLastBodyByte.

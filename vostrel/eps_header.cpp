@@ -2,6 +2,7 @@
 // macro files, downloadable fonts, encodings and the page rotation.
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,27 @@ bool AppendMacroFile(std::string& out, const std::string& folder, const char* na
     return true;
 }
 
+// The macro files in the header's order, with the code of the header that
+// stops without one. The font macro file is looked for in the macro folder
+// only, the others in the current folder as well.
+struct MacroFile {
+    const char* name;
+    bool inCurrentFolderToo;
+    int code;
+};
+constexpr MacroFile kMacroFiles[] = {
+    {"EPSMACRO.DAT", true, CEpsFile::kNoMacroFile},
+    {"EPSMCR2.DAT", false, CEpsFile::kNoFontMacroFile},
+    {"EPSMCR3.DAT", true, CEpsFile::kNoMacroFile3},
+    {"EPSMCR4.DAT", true, CEpsFile::kNoMacroFile4},
+};
+
+// Whether the macro file can be found where the header looks for it.
+bool MacroFileFound(const std::string& folder, const MacroFile& file) {
+    CSetupFiles& files = g_EpsEnv.GetSetupFiles();
+    return files.Bytes(folder + file.name) || (file.inCurrentFolderToo && files.Bytes(file.name));
+}
+
 // The encoding block of one font and, for a horizontal font whose vertical
 // form differs, of that form.
 std::string EncodingLines(const std::string& fontName) {
@@ -190,8 +212,18 @@ std::optional<std::size_t> CEpsFile::HeaderLength(CAttrTables& tables, double wi
     return m_Collected.size();
 }
 
+int CEpsFile::StopHeader(const std::string& macroFolder, int step, std::string failed) {
+    m_MissingSetupFiles.push_back(std::move(failed));
+    // A host that set up none of them learns of all at once.
+    for (std::size_t later = static_cast<std::size_t>(step) + 1; later < std::size(kMacroFiles); ++later)
+        if (!MacroFileFound(macroFolder, kMacroFiles[later]))
+            m_MissingSetupFiles.push_back(macroFolder + kMacroFiles[later].name);
+    return kMacroFiles[step].code;
+}
+
 int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, const char* paperMode, int rotation,
                           const char* epsFileName) {
+    m_MissingSetupFiles.clear();
     // A page header may give any size (300 digits); the boxes are integers.
     width = PagePoints(width);
     height = PagePoints(height);
@@ -238,10 +270,10 @@ int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, cons
 
     std::string macroFolder = g_EpsEnv.GetSetupFiles().NivraFolder();
     if (macroFolder.empty()) macroFolder = g_EpsEnv.GetMacroPath();
-    const bool prolog = AppendMacroFile(out, macroFolder, "EPSMACRO.DAT");
+    const bool prolog = AppendMacroFile(out, macroFolder, kMacroFiles[0].name);
     if (!prolog) {
         flush();
-        return kNoMacroFile;
+        return StopHeader(macroFolder, 0, macroFolder + kMacroFiles[0].name);
     }
     out += "%%EndProlog\r\n%%BeginSetup\r\n";
 
@@ -252,22 +284,23 @@ int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, cons
         out += WithVerticalLine("%%IncludeFont: " + fonts.back());
     }
     flush();
-    if (WriteFontMacro(macroFolder, "EPSMCR2.DAT", fonts) != 0) return kNoFontMacroFile;
+    std::string failed;
+    if (WriteFontMacro(macroFolder, kMacroFiles[1].name, fonts, &failed) != 0) return StopHeader(macroFolder, 1, failed);
 
     SetFstPos(0);
     while (NextUsedFont(name)) out += EncodingLines(name);
 
     out += RotationLines(rotation, width, height);
-    if (!AppendMacroFile(out, macroFolder, "EPSMCR3.DAT")) {
+    if (!AppendMacroFile(out, macroFolder, kMacroFiles[2].name)) {
         flush();
-        return kNoMacroFile3;
+        return StopHeader(macroFolder, 2, macroFolder + kMacroFiles[2].name);
     }
 
     for (const CTables* e = &tables.m_Gradient; e && e->HasName(); e = e->GetNext())
         out += static_cast<const CGradient*>(e)->GetText();
-    if (!AppendMacroFile(out, macroFolder, "EPSMCR4.DAT")) {
+    if (!AppendMacroFile(out, macroFolder, kMacroFiles[3].name)) {
         flush();
-        return kNoMacroFile4;
+        return StopHeader(macroFolder, 3, macroFolder + kMacroFiles[3].name);
     }
 
     out +=

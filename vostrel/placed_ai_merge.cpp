@@ -218,19 +218,20 @@ int MergePlacedArt(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state) {
     if (imageName != "EPS" && imageName != "AI") return 1;
     const std::string& fileName = rec.Text(CDrawRecord::kFileName);
     EpsScan scan;
-    if (ScanEpsFile(fileName, scan) == -2) return 2;
-    if (!scan.postScript) return 1;
+    if (ScanEpsFile(fileName, scan) == -2) return LeavePlacedFileOut(reader, 2, kCannotBeOpened);
+    if (!scan.postScript) return LeavePlacedFileOut(reader, 1, WhyNoPostScript(scan));
     const Placement p = PlaceBox(reader, scan.bbox);
 
     CBufFile file(4096, CBufFile::kRaiseWriteErrors);
-    if (!file.Open(fileName, platform::File::kModeRead | platform::File::kShareDenyNone)) return 2;
+    if (!file.Open(fileName, platform::File::kModeRead | platform::File::kShareDenyNone))
+        return LeavePlacedFileOut(reader, 2, kCannotBeOpened);
     int depth = 0;
     try {
         depth = HasLayers(file, scan.end);
         file.ResetBuf();
         file.SeekTo(static_cast<int>(scan.start));
     } catch (const platform::FileException&) {
-        return 2;
+        return LeavePlacedFileOut(reader, 2, kCannotBeRead);
     }
     ArtLines lines(file, scan);
     std::vector<std::string> fields;

@@ -25,6 +25,17 @@ class CAttriButes;
 class CEpsFile;
 struct CEpsBodyState;
 
+// Leaves the record's placed file out of the page, nothing of it written:
+// the page is converted on, and the conversion answers 1 for it and names
+// the file and why in its log ("vostrel_u.log", LogPlacedFileLeftOut).
+// Every writer of placed files calls it for an EPS or Illustrator file
+// ("EPS" or "AI") that it does not place. Returns result, so that the
+// writer may end with it.
+int LeavePlacedFileOut(CAttriButes& reader, int result, std::string_view why);
+// The usual reasons.
+inline constexpr std::string_view kCannotBeOpened = "cannot be opened";
+inline constexpr std::string_view kCannotBeRead = "cannot be read";
+
 // Image kinds 0 and 1: the file as placed art, its PostScript copied in
 // (kind 0) or referred to (kind 1). 0 written, 1 not an EPS or Illustrator
 // file (by the image name, or by a head without "%!PS-Adobe"), 2 the file
@@ -66,6 +77,10 @@ inline constexpr std::size_t kEpsHeadSize = 4096;
 // numbers ("(atend)") does not replace one with them. Returns the class. A
 // read error travels as platform::FileException.
 int ScanEpsHeader(platform::File& file, EpsScan& scan);
+
+// Why a file whose head was scanned is no PostScript: "is empty", or "has
+// no PostScript head".
+std::string_view WhyNoPostScript(const EpsScan& scan);
 
 // Opens the file (a regular file) and scans its head: the class, or -2
 // when it cannot be opened or read.

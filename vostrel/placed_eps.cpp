@@ -84,18 +84,19 @@ int WritePlacedEps(CAttriButes& reader, CEpsFile& body) {
     if (imageName != "EPS" && imageName != "AI") return 1;
     const std::string& fileName = rec.Text(CDrawRecord::kFileName);
     // A device or pipe could be read without end.
-    if (!platform::RegularFileExists(fileName)) return 2;
+    if (!platform::RegularFileExists(fileName)) return LeavePlacedFileOut(reader, 2, kCannotBeOpened);
     platform::File file;
-    if (!file.Open(fileName, platform::File::kModeRead | platform::File::kShareDenyNone)) return 2;
+    if (!file.Open(fileName, platform::File::kModeRead | platform::File::kShareDenyNone))
+        return LeavePlacedFileOut(reader, 2, kCannotBeOpened);
     EpsScan scan;
     try {
         ScanEpsHeader(file, scan);
     } catch (const platform::FileException&) {
-        return 2;
+        return LeavePlacedFileOut(reader, 2, kCannotBeRead);
     }
     // A file that is no PostScript (any file a name may lead to) is never
     // copied into the page.
-    if (!scan.postScript) return 1;
+    if (!scan.postScript) return LeavePlacedFileOut(reader, 1, WhyNoPostScript(scan));
     const Placement p = PlaceBox(reader, scan.bbox);
     body.WriteLine("[" + Number(p.sx) + " 0 0 " + Number(p.sy) + " " + Number(p.x0 - p.llx * p.sx) + " " +
                    Number(p.y0 - p.lly * p.sy) + "]" + PlacedBoxText(scan.bbox));

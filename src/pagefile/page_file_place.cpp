@@ -9,6 +9,16 @@
 #include "platform/file_system.h"
 #include "platform/unique_files.h"
 
+void COrphanSweep::Once(const std::string& nativeFolder)
+{
+    const pid_t self = ::getpid();
+    if (self != m_nProcess) {
+        m_Folders.clear();
+        m_nProcess = self;
+    }
+    if (m_Folders.insert(nativeFolder).second) platform::RemoveOrphanedUniqueFiles(nativeFolder);
+}
+
 std::string CPageFilePlace::FinalPath(std::string_view ansiName)
 {
     const std::string native = platform::ToNativePath(ansiName);
@@ -21,10 +31,9 @@ std::string CPageFilePlace::FinalPath(std::string_view ansiName)
             m_strFolderOnDisk = platform::MatchExistingPath(folder);
         }
         m_bFolderKnown = true;
-        // Once a run, the first page into a folder clears it of the hidden
-        // pages of runs that were killed while they wrote.
-        if (m_bSweepOrphans && m_SweptFolders.insert(m_strFolderOnDisk).second)
-            platform::RemoveOrphanedUniqueFiles(m_strFolderOnDisk);
+        // The first page into a folder clears it of the hidden pages of
+        // runs that were killed while they wrote.
+        m_pSweep->Once(m_strFolderOnDisk);
     }
     const std::string name = platform::NativeNameOf(native);
     return m_strFolderOnDisk.empty() ? name : m_strFolderOnDisk + '/' + name;

@@ -5,20 +5,38 @@
 // leaves a page that is part old, part new, or empty.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 #include "platform/file.h"
 
+// The folders cleared of the hidden files that writers which were killed
+// left (platform::RemoveOrphanedUniqueFiles), each read through once: a
+// folder of many files is never read again for the next page.
+class COrphanSweep {
+public:
+    // Clears the folder (a Linux name, as found on disk) unless this
+    // process cleared it before; a forked process clears it for itself.
+    void Once(const std::string& nativeFolder);
+    void Forget() { m_Folders.clear(); }
+
+private:
+    std::unordered_set<std::string> m_Folders;
+    pid_t m_nProcess = 0;
+};
+
 class CPageFilePlace {
 public:
-    // sweepOrphans: the first page into a folder clears it of the hidden
-    // files that killed writers left. A run writes many pages into one
-    // folder and sweeps it once; the converter, which a host calls page
-    // by page, would read the whole EPS folder at every page, so it does
-    // not sweep.
-    explicit CPageFilePlace(bool sweepOrphans = true) : m_bSweepOrphans(sweepOrphans) {}
+    // The first page into a folder clears it of the hidden files that
+    // killed writers left. A run writes many pages into one folder and
+    // sweeps it once, in a sweep of its own; the converter, which a host
+    // calls page by page, keeps one sweep for the whole load and hands it
+    // to each call's place.
+    CPageFilePlace() : m_pSweep(&m_OwnSweep) {}
+    explicit CPageFilePlace(COrphanSweep& sweep) : m_pSweep(&sweep) {}
     CPageFilePlace(const CPageFilePlace&) = delete;
     CPageFilePlace& operator=(const CPageFilePlace&) = delete;
     // A page that was never placed does not stay behind.
@@ -60,14 +78,14 @@ public:
     void ForgetFolders()
     {
         m_bFolderKnown = false;
-        m_SweptFolders.clear();
+        m_pSweep->Forget();
     }
 
 private:
     std::string m_strTemp;
-    bool m_bSweepOrphans;
     bool m_bFolderKnown = false;
     std::string m_strFolderGiven;
     std::string m_strFolderOnDisk;
-    std::unordered_set<std::string> m_SweptFolders;
+    COrphanSweep m_OwnSweep;
+    COrphanSweep* m_pSweep;
 };

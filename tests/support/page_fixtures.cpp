@@ -194,8 +194,8 @@ constexpr Fixture kFixtures[] = {
     {"top_left.utf", "top-left mode: BP=TL stated once", TopLeft},
     {"line_tags.utf", "line and area tags: W, dash T, AA CL, LA CL, their rewrite", LineTags},
     {"figures.utf", "L, L LC, A, A R, C, PL O/C with AC LC, rounded PL, RT, trace", Figures},
-    {"placed.utf", "placed figures IP, IF, IN with KOYU, photo frame PH", Placed},
-    {"groups.utf", "mask group MS..MEND holding a clip group CS..CEND", Groups},
+    {"placed.utf", "placed figures IP, IF, IN with KOYU, photo frame PH", Placed, true},
+    {"groups.utf", "mask group MS..MEND holding a clip group CS..CEND", Groups, true},
     {"typed_text.utf", "text lines of a line record: TY before the TL group", TypedText},
     {"reader_figures.utf", "figures read but not written by the engine: AR, E, EA, P", ReaderFigures},
     {"reader_blocks.utf", "blocks read but not written by the engine: AT, BZ, MT, SP", ReaderBlocks},
@@ -266,6 +266,12 @@ std::vector<std::pair<std::string, std::string>> MakeSet() {
   for (const Fixture& f : Fixtures()) set.emplace_back(f.file, Make(f));
   set.emplace_back("all.utf", MakeAll());
   return set;
+}
+
+bool PlacesEpsFiles(std::string_view file) {
+  for (const Fixture& f : Fixtures())
+    if (f.placesEpsFiles && (file == f.file || file == "all.utf")) return true;
+  return false;
 }
 
 }  // namespace pagefixtures

@@ -11,6 +11,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class COutFileVusk;
@@ -21,6 +22,9 @@ struct Fixture {
   const char* file;   // name in tests/data/pagefiles/
   const char* about;  // what the file holds (listed in INDEX.txt)
   void (*write)(COutFileVusk& w);  // the content after the page header
+  // Whether it places EPS files by name (files the set does not hold, so
+  // that a converter does without them).
+  bool placesEpsFiles = false;
 };
 
 // One row per concern.
@@ -35,5 +39,8 @@ std::string MakeIndex();
 
 // Every file of the set by name, in the order of INDEX.txt.
 std::vector<std::pair<std::string, std::string>> MakeSet();
+
+// Whether the file of the set (all.utf too) places EPS files by name.
+bool PlacesEpsFiles(std::string_view file);
 
 }  // namespace pagefixtures

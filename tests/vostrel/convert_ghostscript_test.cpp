@@ -114,7 +114,10 @@ protected:
         for (std::string line; std::getline(lines, line);)
             if (line.rfind("<HD ROTATE=", 0) != 0) flat += line + "\n";
         WriteFile(Path("flat.utf"), flat);
-        ASSERT_EQ(0, ConvertPageFiles(Path("flat.utf").c_str(), Path("flat.eps").c_str(), "", 0, ""));
+        // The EPS files of placed figures are not in the folder: the page
+        // is drawn without them, and answered 1.
+        const int result = pagefixtures::PlacesEpsFiles(page.filename().string()) ? 1 : 0;
+        ASSERT_EQ(result, ConvertPageFiles(Path("flat.utf").c_str(), Path("flat.eps").c_str(), "", 0, ""));
         std::vector<Box> pageBox = HiResBoxes(ReadFile(Path("flat.eps")));
         ASSERT_EQ(1u, pageBox.size());
         const double w = pageBox[0].urx, h = pageBox[0].ury;
@@ -127,7 +130,7 @@ protected:
         }
         for (int rotation : {0, 2, 3, 4}) {
             SCOPED_TRACE(page.filename().string() + " rotation " + std::to_string(rotation));
-            ASSERT_EQ(0, ConvertPageFiles(page.c_str(), Path("page.eps").c_str(), "", rotation, ""));
+            ASSERT_EQ(result, ConvertPageFiles(page.c_str(), Path("page.eps").c_str(), "", rotation, ""));
             const std::string eps = ReadFile(Path("page.eps"));
             std::vector<Box> header = HiResBoxes(eps);
             ASSERT_EQ(1u, header.size());

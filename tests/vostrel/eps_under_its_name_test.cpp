@@ -58,6 +58,44 @@ protected:
     }
 };
 
+// The id of a process that was and is gone.
+pid_t GoneProcess() {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    return gone;
+}
+
+// A child process that the test ends (killed and reaped) however the test
+// ends, unless it was reaped already.
+struct ChildProcess {
+    pid_t pid = 0;
+    explicit ChildProcess(pid_t child = 0) : pid(child) {}
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    // Waits for the child's end: its status.
+    int Wait() {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = 0;
+        return status;
+    }
+};
+
+// A process that waits for signals, doing nothing else.
+pid_t IdleProcess() {
+    const pid_t idle = ::fork();
+    if (idle == 0) {
+        for (;;) ::pause();
+    }
+    return idle;
+}
+
 bool IsWholeEps(const std::string& eps) {
     return eps.starts_with("%!PS-Adobe-3.0 EPSF-3.0\r\n") && eps.ends_with("%%EOF\r\n");
 }
@@ -117,21 +155,111 @@ TEST_F(EpsUnderItsName, KilledConversionLeavesTheEarlierFile) {
     EXPECT_GT(replaced.size(), CEpsFile::kBodyInMemory);
     for (const std::string& name : Names("out"))
         EXPECT_FALSE(name.starts_with(".page.eps." + std::to_string(::getpid()) + "-")) << name;
+
+    // The next load that converts into the folder, in a process of its
+    // own, removes the document the killed conversion left.
+    const pid_t later = ::fork();
+    if (later == 0) ::_exit(Convert("small.utf", "out/other.eps") == 0 ? 0 : 1);
+    ASSERT_GT(later, 0);
+    ASSERT_EQ(later, ::waitpid(later, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Names("out"), (std::vector<std::string>{"other.eps", "page.eps"}));
+}
+
+// A conversion that is stopped (SIGSTOP) while it writes a large page lives
+// on: a conversion of another load into the folder leaves its document as
+// it is, and once it goes on, it ends with its EPS file whole.
+TEST_F(EpsUnderItsName, StoppedConversionKeepsItsDocument) {
+    WriteLargePage("large.utf", 40);
+    ChildProcess conversion(::fork());
+    const pid_t child = conversion.pid;
+    if (child == 0) ::_exit(Convert("large.utf", "out/large.eps") == 0 ? 0 : 1);
+    ASSERT_GT(child, 0);
+    // Stopped once its document is on disk and past the in-memory bound.
+    const std::string prefix = ".large.eps." + std::to_string(child) + "-";
+    std::string document;
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (document.empty() && std::chrono::steady_clock::now() < until) {
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            conversion.pid = 0;
+            break;
+        }
+        for (const auto& e : fs::directory_iterator(Path("out"))) {
+            std::error_code ec;
+            const std::string name = e.path().filename().string();
+            if (name.starts_with(prefix) && fs::file_size(e.path(), ec) > CEpsFile::kBodyInMemory && !ec)
+                document = name;
+        }
+        if (document.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(document.empty()) << "the conversion was not seen writing before it ended";
+    ::kill(child, SIGSTOP);
+    ASSERT_EQ(child, ::waitpid(child, &status, WUNTRACED));
+    ASSERT_TRUE(WIFSTOPPED(status));
+
+    ASSERT_EQ(0, Convert("small.utf", "out/small.eps"));
+    EXPECT_TRUE(fs::exists(Path("out/" + document)));
+    ::kill(child, SIGCONT);
+    status = conversion.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(IsWholeEps(ReadFile(Path("out/large.eps"))));
+    EXPECT_EQ(Names("out"), (std::vector<std::string>{"large.eps", "small.eps"}));
 }
 
 // A host converts page by page, each page a call of its own, into a folder
-// that fills with EPS files: a call never reads the folder through, which
-// would cost every page the time of all the pages before it. So the hidden
-// file a killed conversion left is not cleared by the next one.
+// that fills with EPS files: only the first call of the load into the
+// folder reads it through (clearing what killed conversions left), which
+// at every page would cost it the time of all the pages before. A document
+// left after that stays until a later load.
 TEST_F(EpsUnderItsName, ACallDoesNotReadThroughItsEpsFolder) {
-    const pid_t gone = ::fork();
-    if (gone == 0) ::_exit(0);
-    ASSERT_GT(gone, 0);
-    ::waitpid(gone, nullptr, 0);
-    const std::string left = ".page.eps." + std::to_string(gone) + "-1.tmp";
-    WriteFile(Path("out/" + left), "%!PS-Adobe-3.0 EPSF-3.0\r\n");
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(0, Convert("small.utf", "out/page" + std::to_string(i) + ".eps"));
-    EXPECT_EQ(Names("out"), (std::vector<std::string>{left, "page0.eps", "page1.eps", "page2.eps"}));
+    const pid_t gone = GoneProcess();
+    const std::string before = ".page.eps." + std::to_string(gone) + "-1.tmp";
+    const std::string after = ".page.eps." + std::to_string(gone) + "-2.tmp";
+    WriteFile(Path("out/" + before), "%!PS-Adobe-3.0 EPSF-3.0\r\n");
+    ASSERT_EQ(0, Convert("small.utf", "out/page0.eps"));
+    WriteFile(Path("out/" + after), "%!PS-Adobe-3.0 EPSF-3.0\r\n");
+    for (int i = 1; i < 3; ++i) ASSERT_EQ(0, Convert("small.utf", "out/page" + std::to_string(i) + ".eps"));
+    EXPECT_EQ(Names("out"), (std::vector<std::string>{after, "page0.eps", "page1.eps", "page2.eps"}));
+    g_EpsEnv = EpsEnvironment();
+    InstallOneLineSetup();
+    ASSERT_EQ(0, Convert("small.utf", "out/page3.eps"));
+    EXPECT_EQ(Names("out"), (std::vector<std::string>{"page0.eps", "page1.eps", "page2.eps", "page3.eps"}));
+}
+
+// The documents of conversions whose process is gone are removed by the
+// first conversion of a load into their folder, each folder for itself;
+// those of a process that lives, running or stopped, and files that are
+// no such document stay as they are.
+TEST_F(EpsUnderItsName, DocumentsOfProcessesThatAreGoneAreRemoved) {
+    const pid_t gone = GoneProcess();
+    const ChildProcess live(IdleProcess()), stopped(IdleProcess());
+    ASSERT_GT(live.pid, 0);
+    ASSERT_GT(stopped.pid, 0);
+    ::kill(stopped.pid, SIGSTOP);
+    int status = 0;
+    ASSERT_EQ(stopped.pid, ::waitpid(stopped.pid, &status, WUNTRACED));
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const struct Case {
+        const char* process;
+        std::string name;
+        bool stays;
+    } cases[] = {
+        {"gone", ".page.eps." + std::to_string(gone) + "-1.tmp", false},
+        {"gone, a page file of the engine", ".P0001.utf." + std::to_string(gone) + "-7.tmp", false},
+        {"live", ".page.eps." + std::to_string(live.pid) + "-1.tmp", true},
+        {"stopped", ".page.eps." + std::to_string(stopped.pid) + "-3.tmp", true},
+        {"no document: no dot before", "page.eps." + std::to_string(gone) + "-1.tmp", true},
+        {"no document: no count", ".page.eps." + std::to_string(gone) + ".tmp", true},
+        {"no document: another end", ".page.eps." + std::to_string(gone) + "-1.TMP", true},
+    };
+    for (const char* folder : {"out", "out2"})
+        for (const Case& c : cases) WriteFile(Path(std::string(folder) + "/" + c.name), "%!PS-Adobe-3.0\r\n");
+    ASSERT_EQ(0, Convert("small.utf", "out/page.eps"));
+    ASSERT_EQ(0, Convert("small.utf", "out2/page.eps"));
+    for (const char* folder : {"out", "out2"})
+        for (const Case& c : cases)
+            EXPECT_EQ(c.stays, fs::exists(Path(std::string(folder) + "/" + c.name))) << folder << ": " << c.process;
 }
 
 // Writes that fail (here past a file-size limit) on each route of the

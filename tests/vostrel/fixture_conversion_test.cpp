@@ -27,17 +27,29 @@ protected:
     }
 };
 
+// The EPS files of the placed figures are not in the folder: those pages
+// are converted without them, answered 1, and the files named in the log.
 TEST_F(FixtureConversion, EveryFixtureConvertsToItsExpectedEps) {
+    const fs::path folder = fs::path(ORLATH_TEST_DATA) / "pagefiles";
     for (const auto& [name, bytes] : pagefixtures::MakeSet()) {
         if (!name.ends_with(".utf")) continue;
         SCOPED_TRACE(name);
         const std::string stem = name.substr(0, name.size() - 4);
-        const fs::path page = fs::path(ORLATH_TEST_DATA) / "pagefiles" / name;
-        ASSERT_EQ(0, ConvertPageFiles(page.c_str(), Path(stem + ".eps").c_str(), "", 0, ""));
+        const fs::path page = folder / name;
+        const int result = pagefixtures::PlacesEpsFiles(name) ? 1 : 0;
+        ASSERT_EQ(result, ConvertPageFiles(page.c_str(), Path(stem + ".eps").c_str(), "", 0, ""));
         ExpectEps(stem + ".eps", stem + ".eps");
     }
     EXPECT_TRUE(Messages().empty());
-    EXPECT_FALSE(fs::exists(Path("vostrel_u.log")));
+    auto logged = [&](const char* page, const std::vector<std::string>& files) {
+        std::string lines;
+        for (const std::string& f : files)
+            lines += "MidToEps fn[" + (folder / page).string() + "] image[" + f + "] cannot be opened\r\n";
+        return lines;
+    };
+    EXPECT_EQ(logged("placed.utf", {"logo.eps", "own.eps"}) + logged("groups.utf", {"masked.eps"}) +
+                  logged("all.utf", {"logo.eps", "own.eps", "masked.eps"}),
+              ReadFile(Path("vostrel_u.log")));
 }
 
 // A page file that ends inside a mask group (its placed figure never came)

@@ -46,14 +46,14 @@ protected:
     }
 
     // The page file of lines ("\n" becomes CR LF) after its size tag,
-    // converted and rendered; Ghostscript must draw one page without a
-    // PostScript error.
-    GrayImage Render(const std::string& lines) {
+    // converted (the call answering result) and rendered; Ghostscript must
+    // draw one page without a PostScript error.
+    GrayImage Render(const std::string& lines, int result = 0) {
         std::string page = "<HD PSIZE=100,100>\r\n";
         for (char c : lines) page += c == '\n' ? std::string("\r\n") : std::string(1, c);
         WriteFile(Path("page.utf"), page);
         GrayImage img;
-        EXPECT_EQ(0, ConvertPageFiles(Path("page.utf").c_str(), Path("page.eps").c_str(), "", 0, ""));
+        EXPECT_EQ(result, ConvertPageFiles(Path("page.utf").c_str(), Path("page.eps").c_str(), "", 0, ""));
         fs::remove(Path("page.png"));
         ProgramRun png = RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray", "-r72",
                                      "-sCIDFMAP=" + Path("cidfmap").string(), "-dEPSCrop",
@@ -65,8 +65,8 @@ protected:
     }
 
 
-    void ExpectProbes(const std::string& lines, const std::vector<Probe>& probes) {
-        const GrayImage img = Render(lines);
+    void ExpectProbes(const std::string& lines, const std::vector<Probe>& probes, int result = 0) {
+        const GrayImage img = Render(lines, result);
         ASSERT_GT(img.width, 0);
         for (const Probe& p : probes) {
             const int gray = img.Darkest(p.x0, p.y0, p.x1, p.y1);
@@ -131,6 +131,55 @@ TEST_F(PageRender, MaskGroupsEndAtTheirEnd) {
     for (const RenderCase& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectProbes(c.lines, c.probes);
+    }
+}
+
+// Placed files that are not placed (no PostScript, or not there) leave
+// their boxes empty and everything else of the page as it would be: the
+// art placed between them, the texts, rules and figures after them, in a
+// clip group too. The call answers 1, and the log names each file.
+TEST_F(PageRender, PlacedFilesLeftOutLeaveTheRestOfThePage) {
+    WriteFile(Path("empty.eps"), "");
+    WriteFile(Path("text.eps"), "a note, no art\n");
+    WriteFile(Path("art.pdf"), "%PDF-1.4\n1 0 obj\n<< >>\nendobj\n%%EOF\n");
+    WriteFile(Path("doubled.eps"), "%%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n0 0 100 100 rectfill\n");
+    WriteFile(Path("black.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n"
+                                 "0 setgray 0 0 100 100 rectfill\n%%EOF\n");
+    const std::string after = "<TA SZ=8>\nT 5,90 横書き\n<TA K=T>\nT 90,60 縦\n<LA W=2>\nL 10,3 90,3\nC 50,50 3\n";
+    const std::vector<Probe> afterProbes = {Dark("the horizontal text", 5, 88, 30, 98),
+                                            Dark("the vertical text", 85, 50, 95, 62), Dark("the rule", 50, 3),
+                                            Dark("the circle", 53, 50)};
+    const struct Case {
+        const char* name;
+        std::string lines;
+        std::vector<Probe> probes;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"each kind of file left out by each placement, the art between them placed",
+         "IN 5,60 \"empty.eps\" EPS 20,20 BL 0 0\nIF 30,60 \"text.eps\" EPS 20,20 BL 0 0\n"
+         "IP 55,60 \"art.pdf\" AI 20,20 BL 0 0\nIN 5,10 \"doubled.eps\" EPS 20,20 BL 0 0\n"
+         "IP 30,10 \"missing.eps\" AI 20,20 BL 0 0\nIN 65,10 \"black.eps\" EPS 20,20 BL 0 0\n" + after,
+         {White("the empty file's box", 15, 70), White("the text file's box", 40, 70), White("the PDF's box", 65, 70),
+          White("the box of the file with a %%! head", 15, 20), White("the missing file's box", 40, 20),
+          Dark("the art placed", 75, 20)},
+         {"image[empty.eps] is empty", "image[text.eps] has no PostScript head",
+          "image[art.pdf] has no PostScript head", "image[doubled.eps] has no PostScript head",
+          "image[missing.eps] cannot be opened"}},
+        {"a file left out of its clip group",
+         "MS\nPL C\n40,40\n60,40\n60,60\n40,60\nPLEND\nIN 10,10 \"missing.eps\" EPS 80,80 BL 0 0\nMEND\n" + after,
+         {White("the box", 45, 45)},
+         {"image[missing.eps] cannot be opened"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Path("vostrel_u.log"));
+        std::vector<Probe> probes = c.probes;
+        probes.insert(probes.end(), afterProbes.begin(), afterProbes.end());
+        ExpectProbes(c.lines, probes, 1);
+        std::string logged;
+        for (const std::string& line : c.logged)
+            logged += "MidToEps fn[" + Path("page.utf").string() + "] " + line + "\r\n";
+        EXPECT_EQ(logged, ReadFile(Path("vostrel_u.log")));
     }
 }
 
