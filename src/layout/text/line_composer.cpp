@@ -901,8 +901,10 @@ void CLineComposer::Finish(int result) {
       cont->SetEndAcross(m_dAcrossUsed + m_dCharAcross);
       cont->SetEnd(m_CurLlen, m_nStartLines + 1);
     }
-    cont->SetOnRelatedLine(m_bContStart && !m_bContWrapped && m_bTextEnd &&
-                           m_nEndLine == m_nStartLines + 1);
+    // A blank continuation stands on the related line where its text
+    // would have begun: what joins it joins that line.
+    cont->SetOnRelatedLine(m_bContStart && !m_bContWrapped &&
+                           (m_bTextEnd ? m_nEndLine == m_nStartLines + 1 : result == kNothing));
     if (m_bContStart && m_bTextEnd) {
       // The related item's last line and block are aligned with this text.
       if (!m_bContWrapped) m_pItem->WidenContItem(m_dFirstLineEnd, 0);

@@ -71,6 +71,9 @@ class CLineComposer {
   double WholeLineLength() const;
   // Moves the line start to the next line.
   void NextLinePos();
+  // Output: the line composed last is a continuation's first line, which
+  // goes on after the related item's text on that item's last line.
+  bool IsJoinedToRelated() const { return m_bContFirst; }
   // Output: the page point where the run just written at at (the base
   // point of the line or piece) ends along, at the line's far edge across
   // (its bottom; vertical: its left edge).

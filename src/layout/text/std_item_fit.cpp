@@ -97,6 +97,7 @@ int CStdItem::CheckFit(double* size, int* pos) {
 int CStdItem::OutputItem() {
   if (!m_pStyle) return -1;
   const bool blank = IsBlankStr(m_strValue) != 0;
+  if (blank) HandOnBlankContEnd();
   if (blank && (!m_pKeisen || !(m_nFlags & kNullKei))) return 0;
   CLineComposer composer(this);
   const char dir = m_pStyle->GetDir() == 'T' ? 'T' : 'Y';
@@ -171,7 +172,9 @@ int CStdItem::OutputItem() {
         continue;
       }
       CDblPoint at = composer.LinePos(textPos);
-      if (result == CLineComposer::kDone) AlignJoinedLine(&at, dir);
+      // A continuation's first line that goes on after the related text
+      // stands where the related line, aligned with it, ended.
+      if (result == CLineComposer::kDone && !composer.IsJoinedToRelated()) AlignJoinedLine(&at, dir);
       if (HasOwnPos()) {
         // The lines keep their steps from the first, which stands at the
         // item's own position.
@@ -297,6 +300,14 @@ void CStdItem::AlignJoinedLine(CDblPoint* at, char dir) const {
     at->y += shift;
   else
     at->x -= shift;
+}
+
+void CStdItem::HandOnBlankContEnd() {
+  // A blank continuation in a chain hands the place where its text would
+  // have begun to the continuation after it, as its fit did.
+  CContAtr* cont = m_records.GetContAtr();
+  CDblPoint at;
+  if (cont && GetContOutStart(&at)) cont->SetOutEnd(at);
 }
 
 int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
