@@ -1030,7 +1030,9 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
       default: p.x += cross < 0 ? 0.0 : m_dLineAcross - cross; break;
     }
   }
-  if (const double ofs = TtypeOffset(); ofs != 0.0) {
+  // A line that holds the right-align mark stands at the edge of its
+  // fixed length: the writer aligns it in that length from there.
+  if (const double ofs = m_bRightAlignMark ? 0.0 : TtypeOffset(); ofs != 0.0) {
     // Moved in from the end the line is aligned at (a centred line stays).
     if (!tate)
       p.x += textPos[1] == 'R' ? -ofs : textPos[1] == 'C' ? 0.0 : ofs;

@@ -15,6 +15,7 @@
 #include "control/append_log.h"
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
+#include "support/page_render.h"
 #include "support/page_run.h"
 
 namespace {
@@ -286,4 +287,55 @@ TEST_F(LinePositionPage, PiecesOfAnEndAlignedLineFollowOneAnother) {
                         L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
                         L("T 44,287 あいう") + L("<TA F=2_E>") + L("T 50,287 ABC"));
   EXPECT_EQ(Log(), "");
+}
+
+// RIGHTALIGN ＠ on a line of a fixed length (TTYPE 40 in a box 50 mm long,
+// 10 to 60; vertical 287 down to 237, x 10 to 20): "山田＠様" (12 mm) is
+// aligned within the TTYPE length where that length stands, its start,
+// end or middle by the box's alignment: from the start 10 to 50, from the
+// end 20 to 60, from the middle 15 to 55. TTYPE T would centre the short
+// line (14 mm in), K spread it to 26 mm with 7 mm before and after: the
+// mark's alignment takes the line from where it stands, K keeps its
+// spreading. Before, the move was measured from the line moved in, so
+// the line went past the TTYPE end and the box (ending at 64 or 57,
+// vertically at 233 below the box, or starting at 291 above it) or was
+// centred off the TTYPE centre (42.5).
+TEST_F(LinePositionPage, RightAlignMarkWithinTheTtypeLength) {
+  const struct {
+    const char* style;
+    const char* textPos;
+    const char* mode;
+    std::string lines;
+  } cases[] = {
+      {"TTYPE=T,40\n", "TL", "", L("<TA TT=0>") + L("<TA BP=TR>") + L("T 50,287 山田様")},
+      {"TTYPE=T,40\n", "TL", "C", L("<TA TT=0>") + L("<TA BP=TC>") + L("T 30,287 山田様")},
+      {"TTYPE=T,40\n", "TL", "L", L("<TA TT=0>") + L("<TA BP=TL>") + L("T 10,287 山田様")},
+      {"TTYPE=K,40\n", "TL", "", L("<TA TT=T,R=26>") + L("<TA BP=TR>") + L("T 50,287 山田様")},
+      {"TTYPE=T,40\n", "TR", "L", L("<TA TT=0>") + L("<TA BP=TL>") + L("T 20,287 山田様")},
+      {"TTYPE=K,40\n", "TR", "C", L("<TA TT=T,R=26>") + L("<TA BP=TC>") + L("T 40,287 山田様")},
+      {"TTYPE=T,40\n", "TC", "", L("<TA TT=0>") + L("<TA BP=TR>") + L("T 55,287 山田様")},
+      {"TTYPE=T,40\nTY=T\n", "TR", "", L("<TA TT=0>") + L("<TA BP=BR>") + L("T 20,247 山田様")},
+      {"TTYPE=T,40\nTY=T\n", "BR", "L", L("<TA TT=0>") + L("<TA BP=TR>") + L("T 20,277 山田様")},
+      {"TTYPE=K,40\nTY=T\n", "BR", "", L("<TA TT=T,R=26>") + L("<TA BP=BR>") + L("T 20,237 山田様")},
+      {"TTYPE=T,40\nTY=T\n", "MR", "C", L("<TA TT=0>") + L("<TA BP=MR>") + L("T 20,262 山田様")},
+  };
+  for (const auto& c : cases) {
+    const bool tate = std::string(c.style).find("TY=T") != std::string::npos;
+    SCOPED_TRACE(std::string(c.style) + c.textPos + " mode " + c.mode);
+    const std::string def = Definition(
+        {"A"}, c.style,
+        Item("A", std::string(tate ? "SIZE=10,50" : "SIZE=50,10") + "\nTEXTPOS=" + c.textPos +
+                      "\nRIGHTALIGN=＠" + (*c.mode ? std::string("\nRIGHTALIGNMODE=") + c.mode : "")));
+    ASSERT_EQ(Run(def, "山田＠様\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L(tate ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
+                          L(std::string("<TA BP=") + c.textPos + ">") + L("<TA SZ=4>") +
+                          L("<TA CP=0.00>") + c.lines + L(std::string("<TA BP=") + c.textPos + ">"));
+    EXPECT_EQ(Log(), "");
+    if (&c == &cases[0]) {
+      // Printed: 山田様 ends at the TTYPE end (50); nothing past it.
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(46.5, 284, 49.5, 286.5), 60);
+      EXPECT_GE(img.Darkest(50.5, 282, 70, 288), 235);
+    }
+  }
 }
