@@ -67,6 +67,11 @@ struct TextAttrState {
   int16_t m_nAlignMode = 0;   // 0 end (R/B), 1 start (L/T), 2 centre (C/M)
 
   bool IsTate() const { return m_cK == 'T'; }
+  // The fit-to-length attribute is on: the converter spreads or squeezes
+  // each run to m_dTtLen.
+  bool IsFitting() const {
+    return m_cTtKind != 0 && m_cTtKind != kTtUnset && m_cTtKind != 'P' && m_dTtLen > 0.0;
+  }
   bool IsTlMode() const { return (m_cTlMode & 1) != 0; }
   void Reset();
 

@@ -507,6 +507,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         if (knownBreak != kNoBreak) {
           m_dSplitLen = m_dPieceLineLen;
           m_nSplitChars = m_nPieceLineChars;
+          m_bSplitMark = m_bPieceLineMark;
         } else {
           room = MeasureSplitLine(text, i);
         }
@@ -830,6 +831,7 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
   g_PrgMode.m_nChkLastChar = chkLastChar;
   m_dSplitLen = probe.m_dLoopLen;
   m_nSplitChars = m_nCharCnt + probe.m_nLoopChars;
+  m_bSplitMark = m_bRightAlignMark || probe.m_bRightAlignMark;
   return probe.m_dAcrossUsed - probe.m_dAcrossLimit <= kEps + 1e-6;
 }
 

@@ -16,21 +16,12 @@ void CLineComposer::PrepareSpread() {
   m_bSpread = false;
 }
 
-namespace {
-
-// The converter spreads or squeezes a line with a TT length over the gaps
-// between its characters: (length - composed) / (characters - 1).
-bool SpreadOn(const TextAttrState& t) {
-  return t.m_cTtKind != 0 && t.m_cTtKind != TextAttrState::kTtUnset && t.m_cTtKind != 'P' &&
-         t.m_dTtLen > 0.0;
-}
-
-}  // namespace
-
 void CLineComposer::TakeLineSpread(const COutFileVusk& writer, double composed) {
   PrepareSpread();
   const TextAttrState& t = writer.TextAttr();
-  if (!SpreadOn(t)) return;
+  // The converter spreads or squeezes a line with a TT length over the
+  // gaps between its characters: (length - composed) / (characters - 1).
+  if (!t.IsFitting()) return;
   m_bSpread = true;
   if (composed > 0.0) m_dSpreadRate = t.m_dTtLen / composed;
   if (m_nCharCnt > 1) m_dTumeGap = (t.m_dTtLen - composed) / (m_nCharCnt - 1);
@@ -80,7 +71,7 @@ CDblPoint CLineComposer::RunStart(const COutFileVusk& writer, const CDblPoint& a
                                   double* drawn) const {
   const TextAttrState& t = writer.TextAttr();
   const double composed = m_CurLlen - m_dStartLen - m_dPieceOfs;
-  *drawn = SpreadOn(t) ? t.m_dTtLen : composed;
+  *drawn = t.IsFitting() ? t.m_dTtLen : composed;
   // An end-aligned run ends at the line position, a centred one has its
   // middle there.
   const char v = t.m_cBasePos[0] ? t.m_cBasePos[0] : 'B';

@@ -236,6 +236,14 @@ int CStdItem::OutputItem() {
         if (dir != 'T' && textPos[1] != 'C' && textPos[1] != 'R') at.x += shift;
         if (dir == 'T' && textPos[0] != 'M' && textPos[0] != 'B') at.y -= shift;
       }
+      // A right-align mark on a line of several pieces moves them all.
+      if (!m_strRightAlign.empty() && composer.IsPieceOfLine() && composer.LineHoldsAlignMark()) {
+        const double shift = composer.AlignMarkShift(g_OutFile, textPos, m_nRightAlignMode);
+        if (dir == 'T')
+          at.y -= shift;
+        else
+          at.x += shift;
+      }
       AdjustByMargins(&at.x, &at.y, dir);
       if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;
       OutputLine(at.x, at.y, composer, prefix, lineStart, pos);
@@ -325,11 +333,19 @@ int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std:
   if (m_nFlags2 & kPreCom) g_OutFile.WriteString(g_PrgMode.m_strPreCom + "\r\n");
   g_OutFile.SetTaLineLen(composer.GetCurLen());
   // A line that holds the right-align mark is aligned in the room of the
-  // line by RIGHTALIGNMODE (0 its end, 1 its start, 2 its centre).
-  if (!m_strRightAlign.empty())
+  // line by RIGHTALIGNMODE (0 its end, 1 its start, 2 its centre): a line
+  // of one run by the writer, the pieces of a line by the output, which
+  // moved them all (the mark is not printed).
+  if (!m_strRightAlign.empty()) {
+    const bool pieces = composer.IsPieceOfLine();
+    if (pieces && composer.GetRightAlignMark()) {
+      for (size_t p = text.find(m_strRightAlign); p != std::string::npos; p = text.find(m_strRightAlign, p))
+        text.erase(p, m_strRightAlign.size());
+    }
     g_OutFile.SetAlignChar(m_strRightAlign.c_str(), m_nRightAlignMode,
                            composer.GetLimit() - composer.GetStartLen(),
-                           composer.GetRightAlignMark() ? 1 : 0);
+                           composer.GetRightAlignMark() && !pieces ? 1 : 0);
+  }
   const char* pre = from == 0 ? prefix.c_str() : "";
   const int r = g_OutFile.WriteText(x, y, text.c_str(), pre, 0, static_cast<int>(text.size()));
   if (m_nFlags2 & kPostCom) g_OutFile.WriteString(g_PrgMode.m_strPostCom + "\r\n");
