@@ -65,6 +65,12 @@ struct TextAttrState {
   double m_dAlignOfs = 0.0;   // kept by Reset
   int m_bAlign = 0;
   int16_t m_nAlignMode = 0;   // 0 end (R/B), 1 start (L/T), 2 centre (C/M)
+  // The text run written last: the base point it was written with and how
+  // far its alignment character moved it (x, y), for what is placed on
+  // its characters afterwards (external-character figures).
+  char m_cRunBase[2] = {0, 0};
+  double m_dRunMoveX = 0.0;
+  double m_dRunMoveY = 0.0;
 
   bool IsTate() const { return m_cK == 'T'; }
   // The fit-to-length attribute is on: the converter spreads or squeezes

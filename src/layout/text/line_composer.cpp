@@ -579,6 +579,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (extras && inSpecRun) m_nSpecDone += clen;
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
     double adv = absolute ? pitch : pitch * m_dCharAdv;
+    double crossAt = -1.0;
     if (unitSteps) {
       if (keepListed && !absolute && m_dCharAdv != m_dCharAcross &&
           g_CharList.SearchVal(text.substr(i, clen)))
@@ -586,7 +587,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       if (cross) {
         // A run set across the line (an inline T in a horizontal line, Y in
         // a vertical one) takes one character's extent across along the
-        // line, however many characters it holds.
+        // line, however many characters it holds. Its characters stand
+        // along the run, from the piece's start.
+        crossAt = m_dPieceOfs + m_dCrossLen;
         m_dCrossLen += adv;
         adv = m_bCrossStarted ? 0.0 : m_dCharAcross;
         m_bCrossStarted = true;
@@ -594,7 +597,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     }
     const size_t charStart = i;
     if (m_nMode == 1 && clen >= 2 && !absolute)
-      m_pItem->MarkGaiji(charStart, clen, m_CurLlen - m_dStartLen, m_nCharCnt);
+      m_pItem->MarkGaiji(charStart, clen, crossAt >= 0.0 ? crossAt : m_CurLlen - m_dStartLen,
+                         m_nCharCnt);
     i += clen;
     m_CurLlen += adv;
     ++m_nCharCnt;

@@ -251,9 +251,11 @@ class CLineComposer {
   // whose first character would begin the next line keeps them on the
   // line before, after the other text.
   size_t KeepLineHead(std::string_view text, size_t at) const;
-  // The start of the run written last along the line and its drawn
-  // length (the writer's spreading attribute applied).
-  CDblPoint RunStart(const COutFileVusk& writer, const CDblPoint& at, double* drawn) const;
+  // The start of the run written last at at, along the line (tate:
+  // downward) whose composed length is given, and its drawn length (the
+  // writer's spreading attribute applied), where the writer set it.
+  CDblPoint RunStart(const COutFileVusk& writer, const CDblPoint& at, bool tate, double composed,
+                     double* drawn) const;
   // The tume dump of one squeezed line.
   void DumpTume(char ttype) const;
   void AppendTag(char letter, bool after);

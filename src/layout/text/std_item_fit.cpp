@@ -247,11 +247,11 @@ int CStdItem::OutputItem() {
       AdjustByMargins(&at.x, &at.y, dir);
       if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;
       OutputLine(at.x, at.y, composer, prefix, lineStart, pos);
-      composer.PlaceGaiji(g_OutFile, at);
       if (result == CLineComposer::kDone) {
         // A continuation written next goes on where the text ended.
         if (CContAtr* cont = m_records.GetContAtr()) cont->SetOutEnd(composer.RunEnd(g_OutFile, at));
       }
+      composer.PlaceGaiji(g_OutFile, at);
       if (result == CLineComposer::kDone && !blank) {
         line.pos = at;
         WritePostStr(line);
