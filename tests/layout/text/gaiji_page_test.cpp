@@ -89,7 +89,7 @@ TEST_F(GaijiPage, ARunWithoutItsTableSetsTheCharactersAsTheyAre) {
 
 namespace {
 
-// Style S (5 mm, text_page_fixture.h) and V (the same, vertical) with the
+// The pages of text_page_fixture.h (style S sets 5 mm characters) with the
 // figure table of tests/data/text/gaiji: U+E001 is drawn as a box over
 // its 5 x 5 mm cell.
 class GaijiLinePage : public textpage::TextPageTest {
@@ -116,9 +116,9 @@ const std::string kBoxChar = "\xEE\x80\x81";  // U+E001
 //   is centred on 30 (C), starts at 10 (L); vertically it ends at 247;
 //   within TTYPE T,30 it ends at the TTYPE end 40; a line of pieces
 //   ("あ　いう", "え" at 3 mm, "お") ends at 50 as a whole.
-//   An inline T piece "う　え" hangs down from the line's top (272) at x 20;
-//   an inline Y piece in a vertical line runs across from 0 to 15, below
-//   あい (262).
+//   An inline T piece "う　え" hangs down from the line's top (287) at x 20;
+//   an inline Y piece in a vertical line runs across from 15 to 30 (its
+//   right edge on the line's), below あい (277).
 // Before, every figure stayed where the line stood before it moved (at 15
 // and 30 for the first line), and a piece set across the line had its
 // figure placed along the line after it, over the next piece.
@@ -172,12 +172,12 @@ TEST_F(GaijiLinePage, FiguresMoveWithTheirLine) {
       {"STYLEREF=S\nSIZE=40,6\nTEXTPOS=TL\nRIGHTALIGN=＠\nCTRLCHAR=［］\n", "あ" + g + "い＠う［M3］え［お",
        head("Y", "TL") + L("T 22,287 あ　いう") + box(27, 282) + restate("Y", "TL") +
            L("<TA SZ=3.00>") + L("T 42,287 え") + L("<TA SZ=5.00>") + L("T 45,287 お")},
-      {"STYLEREF=S\nSIZE=40,20\nTEXTPOS=BL\nCTRLCHAR=［］\n", "あい［T］う" + g + "え［おか",
-       head("Y", "BL") + L("T 10,267 あい") + L("<TA K=T>") + L("T 20,257 う　え") + box(20, 262) +
-           restate("Y", "BL") + L("<TA K=T>") + L("<TA K=Y>") + L("T 25,267 おか")},
-      {"STYLEREF=V\nSIZE=20,40\nTEXTPOS=BL\nCTRLCHAR=［］\n", "あい［Y］う" + g + "え［おか",
-       head("T", "BL") + L("T 10,262 あい") + L("<TA K=Y>") + L("T 0,257 う　え") + box(5, 257) +
-           restate("T", "BL") + L("<TA K=Y>") + L("<TA K=T>") + L("T 10,247 おか")},
+      {"STYLEREF=S\nSIZE=40,20\nTEXTPOS=TL\nCTRLCHAR=［］\n", "あい［T］う" + g + "え［おか",
+       head("Y", "TL") + L("T 10,287 あい") + L("<TA K=T>") + L("T 20,287 う　え") + box(20, 277) +
+           restate("Y", "TL") + L("<TA K=T>") + L("<TA K=Y>") + L("T 25,287 おか")},
+      {"STYLEREF=V\nSIZE=20,40\nTEXTPOS=TR\nCTRLCHAR=［］\n", "あい［Y］う" + g + "え［おか",
+       head("T", "TR") + L("T 30,287 あい") + L("<TA K=Y>") + L("T 30,277 う　え") + box(20, 272) +
+           restate("T", "TR") + L("<TA K=Y>") + L("<TA K=T>") + L("T 30,272 おか")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item + c.value);
