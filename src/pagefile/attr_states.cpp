@@ -25,6 +25,8 @@ void TextAttrState::Reset() {
   m_dLineLen = 0.0;
   m_bAlign = 0;
   m_nAlignMode = 0;
+  m_cRunBase[0] = m_cRunBase[1] = 0;
+  m_dRunMoveX = m_dRunMoveY = 0.0;
 }
 
 LineAttrState::LineAttrState() { Reset(); }

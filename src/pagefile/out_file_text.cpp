@@ -81,6 +81,9 @@ int COutFileVusk::WriteText(double x, double y, const char* text, const char* pr
   const int textLen = static_cast<int>(std::strlen(text));
   if (from < 0) from = 0;
   if (to > textLen) to = textLen;
+  t.m_cRunBase[0] = t.m_cBasePos[0];
+  t.m_cRunBase[1] = t.m_cBasePos[1];
+  t.m_dRunMoveX = t.m_dRunMoveY = 0.0;
 
   if (g_PrgMode.m_cTateBrk != 0 && t.IsTate())
     return WriteTextPerChar(x, y, text, prefix, from, to);
@@ -124,9 +127,11 @@ int COutFileVusk::WriteText(double x, double y, const char* text, const char* pr
     } else {
       const double ofs = t.m_dAlignOfs;
       const int mode = t.m_nAlignMode;
+      const double x0 = x, y0 = y;
       m_line += "<TA BP=";
       if (t.IsTate()) {
         m_line += mode == 1 ? 'T' : (mode == 2 ? 'M' : 'B');
+        t.m_cRunBase[0] = m_line.back();
         m_line += t.IsTlMode() ? 'L' : BpHorizontal();
         switch (t.m_cBasePos[0]) {
           case 'T': y += mode == 0 ? -ofs : (mode == 2 ? -ofs / 2 : 0.0); break;
@@ -137,6 +142,7 @@ int COutFileVusk::WriteText(double x, double y, const char* text, const char* pr
       } else {
         m_line += t.IsTlMode() ? 'T' : BpVertical();
         m_line += mode == 1 ? 'L' : (mode == 2 ? 'C' : 'R');
+        t.m_cRunBase[1] = m_line.back();
         switch (t.m_cBasePos[1]) {
           case 'L': x += mode == 0 ? ofs : (mode == 2 ? ofs / 2 : 0.0); break;
           case 'C': x += mode == 0 ? ofs / 2 : (mode == 1 ? -ofs / 2 : 0.0); break;
@@ -145,6 +151,8 @@ int COutFileVusk::WriteText(double x, double y, const char* text, const char* pr
         }
       }
       m_line += ">\r\n";
+      t.m_dRunMoveX = x - x0;
+      t.m_dRunMoveY = y - y0;
     }
   }
 

@@ -65,8 +65,19 @@ struct TextAttrState {
   double m_dAlignOfs = 0.0;   // kept by Reset
   int m_bAlign = 0;
   int16_t m_nAlignMode = 0;   // 0 end (R/B), 1 start (L/T), 2 centre (C/M)
+  // The text run written last: the base point it was written with and how
+  // far its alignment character moved it (x, y), for what is placed on
+  // its characters afterwards (external-character figures).
+  char m_cRunBase[2] = {0, 0};
+  double m_dRunMoveX = 0.0;
+  double m_dRunMoveY = 0.0;
 
   bool IsTate() const { return m_cK == 'T'; }
+  // The fit-to-length attribute is on: the converter spreads or squeezes
+  // each run to m_dTtLen.
+  bool IsFitting() const {
+    return m_cTtKind != 0 && m_cTtKind != kTtUnset && m_cTtKind != 'P' && m_dTtLen > 0.0;
+  }
   bool IsTlMode() const { return (m_cTlMode & 1) != 0; }
   void Reset();
 

@@ -507,6 +507,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         if (knownBreak != kNoBreak) {
           m_dSplitLen = m_dPieceLineLen;
           m_nSplitChars = m_nPieceLineChars;
+          m_bSplitMark = m_bPieceLineMark;
         } else {
           room = MeasureSplitLine(text, i);
         }
@@ -578,6 +579,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (extras && inSpecRun) m_nSpecDone += clen;
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
     double adv = absolute ? pitch : pitch * m_dCharAdv;
+    double crossAt = -1.0;
     if (unitSteps) {
       if (keepListed && !absolute && m_dCharAdv != m_dCharAcross &&
           g_CharList.SearchVal(text.substr(i, clen)))
@@ -585,7 +587,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       if (cross) {
         // A run set across the line (an inline T in a horizontal line, Y in
         // a vertical one) takes one character's extent across along the
-        // line, however many characters it holds.
+        // line, however many characters it holds. Its characters stand
+        // along the run, from the piece's start.
+        crossAt = m_dPieceOfs + m_dCrossLen;
         m_dCrossLen += adv;
         adv = m_bCrossStarted ? 0.0 : m_dCharAcross;
         m_bCrossStarted = true;
@@ -593,7 +597,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     }
     const size_t charStart = i;
     if (m_nMode == 1 && clen >= 2 && !absolute)
-      m_pItem->MarkGaiji(charStart, clen, m_CurLlen - m_dStartLen, m_nCharCnt);
+      m_pItem->MarkGaiji(charStart, clen, crossAt >= 0.0 ? crossAt : m_CurLlen - m_dStartLen,
+                         m_nCharCnt);
     i += clen;
     m_CurLlen += adv;
     ++m_nCharCnt;
@@ -830,6 +835,7 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
   g_PrgMode.m_nChkLastChar = chkLastChar;
   m_dSplitLen = probe.m_dLoopLen;
   m_nSplitChars = m_nCharCnt + probe.m_nLoopChars;
+  m_bSplitMark = m_bRightAlignMark || probe.m_bRightAlignMark;
   return probe.m_dAcrossUsed - probe.m_dAcrossLimit <= kEps + 1e-6;
 }
 
@@ -901,8 +907,10 @@ void CLineComposer::Finish(int result) {
       cont->SetEndAcross(m_dAcrossUsed + m_dCharAcross);
       cont->SetEnd(m_CurLlen, m_nStartLines + 1);
     }
-    cont->SetOnRelatedLine(m_bContStart && !m_bContWrapped && m_bTextEnd &&
-                           m_nEndLine == m_nStartLines + 1);
+    // A blank continuation stands on the related line where its text
+    // would have begun: what joins it joins that line.
+    cont->SetOnRelatedLine(m_bContStart && !m_bContWrapped &&
+                           (m_bTextEnd ? m_nEndLine == m_nStartLines + 1 : result == kNothing));
     if (m_bContStart && m_bTextEnd) {
       // The related item's last line and block are aligned with this text.
       if (!m_bContWrapped) m_pItem->WidenContItem(m_dFirstLineEnd, 0);
@@ -1028,7 +1036,9 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
       default: p.x += cross < 0 ? 0.0 : m_dLineAcross - cross; break;
     }
   }
-  if (const double ofs = TtypeOffset(); ofs != 0.0) {
+  // A line that holds the right-align mark stands at the edge of its
+  // fixed length: the writer aligns it in that length from there.
+  if (const double ofs = m_bRightAlignMark ? 0.0 : TtypeOffset(); ofs != 0.0) {
     // Moved in from the end the line is aligned at (a centred line stays).
     if (!tate)
       p.x += textPos[1] == 'R' ? -ofs : textPos[1] == 'C' ? 0.0 : ofs;

@@ -71,6 +71,9 @@ class CLineComposer {
   double WholeLineLength() const;
   // Moves the line start to the next line.
   void NextLinePos();
+  // Output: the line composed last is a continuation's first line, which
+  // goes on after the related item's text on that item's last line.
+  bool IsJoinedToRelated() const { return m_bContFirst; }
   // Output: the page point where the run just written at at (the base
   // point of the line or piece) ends along, at the line's far edge across
   // (its bottom; vertical: its left edge).
@@ -144,6 +147,19 @@ class CLineComposer {
   int GetLineNo() const { return m_CurLno; }
   int GetCharCount() const { return m_nCharCnt; }
   bool GetRightAlignMark() const { return m_bRightAlignMark; }
+
+  // --- the right-align mark of a line of pieces (line_composer_align.cpp) -----
+  // The run composed last is a piece of a line written in several runs
+  // (cut at inline style changes or, in the Dqv mode, font changes).
+  bool IsPieceOfLine() const;
+  // The whole line the run composed last belongs to holds the item's
+  // right-align mark (in whichever piece).
+  bool LineHoldsAlignMark() const;
+  // How far the mark moves every piece of its line along the line: the
+  // whole line aligned in the room of the line by mode (RIGHTALIGNMODE: 0
+  // its end, 1 its start, 2 its middle) from where textPos set it. A line
+  // the writer fits to its room (TT) stays.
+  double AlignMarkShift(const COutFileVusk& writer, const char textPos[2], int mode) const;
   bool GetLFUsed() const { return m_nLFUsed != 0; }
   char GetDir() const { return m_cDir; }
   const std::vector<double>& GetLineLengths() const { return m_LineLens; }
@@ -235,9 +251,11 @@ class CLineComposer {
   // whose first character would begin the next line keeps them on the
   // line before, after the other text.
   size_t KeepLineHead(std::string_view text, size_t at) const;
-  // The start of the run written last along the line and its drawn
-  // length (the writer's spreading attribute applied).
-  CDblPoint RunStart(const COutFileVusk& writer, const CDblPoint& at, double* drawn) const;
+  // The start of the run written last at at, along the line (tate:
+  // downward) whose composed length is given, and its drawn length (the
+  // writer's spreading attribute applied), where the writer set it.
+  CDblPoint RunStart(const COutFileVusk& writer, const CDblPoint& at, bool tate, double composed,
+                     double* drawn) const;
   // The tume dump of one squeezed line.
   void DumpTume(char ttype) const;
   void AppendTag(char letter, bool after);
@@ -403,6 +421,10 @@ class CLineComposer {
   size_t m_nPieceBreak = kNoBreak;
   size_t m_nPieceBreakLF = 0;
   double m_dPieceLineLen = 0.0;
+  // The line holds the right-align mark, as the whole line was composed:
+  // for the font pieces, and for a line cut at inline style changes.
+  bool m_bPieceLineMark = false;
+  bool m_bSplitMark = false;
   // The line's characters, and whether it has room across where it stands.
   int m_nPieceLineChars = 0;
   bool m_bPieceLineRoom = true;

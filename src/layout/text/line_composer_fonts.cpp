@@ -185,12 +185,14 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
   g_PrgMode.m_nChkLastChar = chkLastChar;
   m_nPieceLineStart = start;
   m_nPieceBreak = kNoBreak;
+  m_bPieceLineMark = false;
   // A line that holds nothing (not even one character fits) keeps the
   // pieces' own breaking.
   if ((r == kLine || r == kMaxLines || r == kDone) && static_cast<size_t>(e) > start) {
     m_nPieceBreak = static_cast<size_t>(p);
     m_nPieceBreakLF = static_cast<size_t>(e - p);
     m_dPieceLineLen = probe.m_CurLlen;
+    m_bPieceLineMark = probe.m_bRightAlignMark;
     m_nPieceLFUsed = probe.m_nLFUsed;
     m_nPieceLineChars = probe.m_nLoopChars;
     m_bPieceLineRoom = probe.m_dAcrossUsed - probe.m_dAcrossLimit <= 1e-9 + 1e-6;

@@ -16,21 +16,12 @@ void CLineComposer::PrepareSpread() {
   m_bSpread = false;
 }
 
-namespace {
-
-// The converter spreads or squeezes a line with a TT length over the gaps
-// between its characters: (length - composed) / (characters - 1).
-bool SpreadOn(const TextAttrState& t) {
-  return t.m_cTtKind != 0 && t.m_cTtKind != TextAttrState::kTtUnset && t.m_cTtKind != 'P' &&
-         t.m_dTtLen > 0.0;
-}
-
-}  // namespace
-
 void CLineComposer::TakeLineSpread(const COutFileVusk& writer, double composed) {
   PrepareSpread();
   const TextAttrState& t = writer.TextAttr();
-  if (!SpreadOn(t)) return;
+  // The converter spreads or squeezes a line with a TT length over the
+  // gaps between its characters: (length - composed) / (characters - 1).
+  if (!t.IsFitting()) return;
   m_bSpread = true;
   if (composed > 0.0) m_dSpreadRate = t.m_dTtLen / composed;
   if (m_nCharCnt > 1) m_dTumeGap = (t.m_dTtLen - composed) / (m_nCharCnt - 1);
@@ -38,13 +29,18 @@ void CLineComposer::TakeLineSpread(const COutFileVusk& writer, double composed) 
 
 int CLineComposer::PlaceGaiji(COutFileVusk& writer, const CDblPoint& at) {
   if (m_pItem->GetGaijiMarks().empty()) return 0;
-  const bool tate = m_cDir == 'T';
   // The run just written is the piece of the line from m_dPieceOfs on; the
-  // recorded offsets count from the line's start.
-  TakeLineSpread(writer, m_CurLlen - m_dStartLen - m_dPieceOfs);
+  // recorded offsets count from the line's start. A run set across the
+  // line (an inline T or Y) runs in its own direction: its characters
+  // stand along it, from the piece's start.
+  const bool cross = m_cRunDir != m_cDir;
+  const char dir = cross ? m_cRunDir : m_cDir;
+  const bool tate = dir == 'T';
+  const double composed = cross ? m_dCrossLen : m_CurLlen - m_dStartLen - m_dPieceOfs;
+  TakeLineSpread(writer, composed);
   double drawn = 0.0;
-  CDblPoint origin = RunStart(writer, at, &drawn);
-  const char* bp = writer.TextAttr().m_cBasePos;
+  CDblPoint origin = RunStart(writer, at, tate, composed, &drawn);
+  const char* bp = writer.TextAttr().m_cRunBase;
   const char v = bp[0] ? bp[0] : 'B';
   const char h = bp[1] ? bp[1] : 'L';
   char base[2];
@@ -60,7 +56,7 @@ int CLineComposer::PlaceGaiji(COutFileVusk& writer, const CDblPoint& at) {
   // The character cell: its width and height on the page.
   const double w = tate ? m_dCharAcross : m_dCharAdv;
   const double hgt = tate ? m_dCharAdv : m_dCharAcross;
-  const int r = g_GaijiTbl.PlaceAll(origin.x, origin.y, base, w, hgt, m_cDir, m_dTumeGap,
+  const int r = g_GaijiTbl.PlaceAll(origin.x, origin.y, base, w, hgt, dir, m_dTumeGap,
                                     CGaijiTable::CopyInto(&writer));
   m_pItem->ClearGaijiMarks();
   // Each copy ends by stating the writer's attributes again; an inline
@@ -76,17 +72,17 @@ void CLineComposer::DropGaiji() {
   if (!m_pItem->GetGaijiMarks().empty()) m_pItem->UnmarkGaijiFrom(0);
 }
 
-CDblPoint CLineComposer::RunStart(const COutFileVusk& writer, const CDblPoint& at,
-                                  double* drawn) const {
+CDblPoint CLineComposer::RunStart(const COutFileVusk& writer, const CDblPoint& at, bool tate,
+                                  double composed, double* drawn) const {
   const TextAttrState& t = writer.TextAttr();
-  const double composed = m_CurLlen - m_dStartLen - m_dPieceOfs;
-  *drawn = SpreadOn(t) ? t.m_dTtLen : composed;
-  // An end-aligned run ends at the line position, a centred one has its
-  // middle there.
-  const char v = t.m_cBasePos[0] ? t.m_cBasePos[0] : 'B';
-  const char h = t.m_cBasePos[1] ? t.m_cBasePos[1] : 'L';
-  CDblPoint origin = at;
-  if (m_cDir != 'T') {
+  *drawn = t.IsFitting() ? t.m_dTtLen : composed;
+  // Where the run was written: moved by its alignment character, if any,
+  // and anchored by the base point it was written with. An end-aligned
+  // run ends at its anchor, a centred one has its middle there.
+  const char v = t.m_cRunBase[0] ? t.m_cRunBase[0] : 'B';
+  const char h = t.m_cRunBase[1] ? t.m_cRunBase[1] : 'L';
+  CDblPoint origin(at.x + t.m_dRunMoveX, at.y + t.m_dRunMoveY);
+  if (!tate) {
     if (h == 'R')
       origin.x -= *drawn;
     else if (h == 'C')
@@ -102,8 +98,8 @@ CDblPoint CLineComposer::RunStart(const COutFileVusk& writer, const CDblPoint& a
 
 CDblPoint CLineComposer::RunEnd(const COutFileVusk& writer, const CDblPoint& at) const {
   double drawn = 0.0;
-  CDblPoint end = RunStart(writer, at, &drawn);
-  const char* bp = writer.TextAttr().m_cBasePos;
+  CDblPoint end = RunStart(writer, at, m_cDir == 'T', m_CurLlen - m_dStartLen - m_dPieceOfs, &drawn);
+  const char* bp = writer.TextAttr().m_cRunBase;
   // The line's far edge: its top or middle stands at the line position
   // when the base point says so.
   if (m_cDir != 'T') {

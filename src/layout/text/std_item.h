@@ -307,6 +307,9 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   // Output: the last line moved by the continuations that join it
   // (IsContAligned).
   void AlignJoinedLine(CDblPoint* at, char dir) const;
+  // Output of a blank last item: where its text would have begun becomes
+  // where it ended, for the continuation after it.
+  void HandOnBlankContEnd();
   // Composes lines from *pos on until a result that is neither a line nor
   // a new column, and gives that result with the last line's start and
   // end; std::nullopt when the text gets no further (a line that consumed

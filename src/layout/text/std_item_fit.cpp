@@ -97,6 +97,7 @@ int CStdItem::CheckFit(double* size, int* pos) {
 int CStdItem::OutputItem() {
   if (!m_pStyle) return -1;
   const bool blank = IsBlankStr(m_strValue) != 0;
+  if (blank) HandOnBlankContEnd();
   if (blank && (!m_pKeisen || !(m_nFlags & kNullKei))) return 0;
   CLineComposer composer(this);
   const char dir = m_pStyle->GetDir() == 'T' ? 'T' : 'Y';
@@ -171,7 +172,9 @@ int CStdItem::OutputItem() {
         continue;
       }
       CDblPoint at = composer.LinePos(textPos);
-      if (result == CLineComposer::kDone) AlignJoinedLine(&at, dir);
+      // A continuation's first line that goes on after the related text
+      // stands where the related line, aligned with it, ended.
+      if (result == CLineComposer::kDone && !composer.IsJoinedToRelated()) AlignJoinedLine(&at, dir);
       if (HasOwnPos()) {
         // The lines keep their steps from the first, which stands at the
         // item's own position.
@@ -233,14 +236,22 @@ int CStdItem::OutputItem() {
         if (dir != 'T' && textPos[1] != 'C' && textPos[1] != 'R') at.x += shift;
         if (dir == 'T' && textPos[0] != 'M' && textPos[0] != 'B') at.y -= shift;
       }
+      // A right-align mark on a line of several pieces moves them all.
+      if (!m_strRightAlign.empty() && composer.IsPieceOfLine() && composer.LineHoldsAlignMark()) {
+        const double shift = composer.AlignMarkShift(g_OutFile, textPos, m_nRightAlignMode);
+        if (dir == 'T')
+          at.y -= shift;
+        else
+          at.x += shift;
+      }
       AdjustByMargins(&at.x, &at.y, dir);
       if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;
       OutputLine(at.x, at.y, composer, prefix, lineStart, pos);
-      composer.PlaceGaiji(g_OutFile, at);
       if (result == CLineComposer::kDone) {
         // A continuation written next goes on where the text ended.
         if (CContAtr* cont = m_records.GetContAtr()) cont->SetOutEnd(composer.RunEnd(g_OutFile, at));
       }
+      composer.PlaceGaiji(g_OutFile, at);
       if (result == CLineComposer::kDone && !blank) {
         line.pos = at;
         WritePostStr(line);
@@ -299,6 +310,14 @@ void CStdItem::AlignJoinedLine(CDblPoint* at, char dir) const {
     at->x -= shift;
 }
 
+void CStdItem::HandOnBlankContEnd() {
+  // A blank continuation in a chain hands the place where its text would
+  // have begun to the continuation after it, as its fit did.
+  CContAtr* cont = m_records.GetContAtr();
+  CDblPoint at;
+  if (cont && GetContOutStart(&at)) cont->SetOutEnd(at);
+}
+
 int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
                          int from, int to) {
   // Recorded external characters are written as ideographic spaces; the
@@ -314,11 +333,19 @@ int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std:
   if (m_nFlags2 & kPreCom) g_OutFile.WriteString(g_PrgMode.m_strPreCom + "\r\n");
   g_OutFile.SetTaLineLen(composer.GetCurLen());
   // A line that holds the right-align mark is aligned in the room of the
-  // line by RIGHTALIGNMODE (0 its end, 1 its start, 2 its centre).
-  if (!m_strRightAlign.empty())
+  // line by RIGHTALIGNMODE (0 its end, 1 its start, 2 its centre): a line
+  // of one run by the writer, the pieces of a line by the output, which
+  // moved them all (the mark is not printed).
+  if (!m_strRightAlign.empty()) {
+    const bool pieces = composer.IsPieceOfLine();
+    if (pieces && composer.GetRightAlignMark()) {
+      for (size_t p = text.find(m_strRightAlign); p != std::string::npos; p = text.find(m_strRightAlign, p))
+        text.erase(p, m_strRightAlign.size());
+    }
     g_OutFile.SetAlignChar(m_strRightAlign.c_str(), m_nRightAlignMode,
                            composer.GetLimit() - composer.GetStartLen(),
-                           composer.GetRightAlignMark() ? 1 : 0);
+                           composer.GetRightAlignMark() && !pieces ? 1 : 0);
+  }
   const char* pre = from == 0 ? prefix.c_str() : "";
   const int r = g_OutFile.WriteText(x, y, text.c_str(), pre, 0, static_cast<int>(text.size()));
   if (m_nFlags2 & kPostCom) g_OutFile.WriteString(g_PrgMode.m_strPostCom + "\r\n");

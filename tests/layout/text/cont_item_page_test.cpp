@@ -13,6 +13,7 @@
 
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
+#include "support/page_render.h"
 #include "support/page_run.h"
 
 namespace {
@@ -124,4 +125,95 @@ TEST_F(ContItemPage, VerticalContinuation) {
                         L("T 32,237 あいうえおかきくけ") + L("T 32,189 かき") +
                         L("T 26,237 くけこさし"));
   EXPECT_EQ(Log(), "");
+}
+
+// A chain A, B (3 mm after A), C (2 mm after B, 7 mm after where a blank B
+// would have begun) aligned to the end or the middle of A's box (horizontal
+// 20 to 80, vertical 287 down to 227, x 20 to 32): the chain is one run
+// with the gaps of the chain set from the start. "あいう,かき,さし" is 40 mm
+// long, "あいう,,さし" 35 mm (B blank), 50 mm lower. A text of two lines
+// aligns its last line with what joins it, "すせ" + B + C; B of two lines
+// after A ("かきくけこさしす" ends A's line, "せそたち" and C the next).
+// Before, B moved back over A's text by what C added (and C followed it,
+// the chain ending 12 mm short of the end), and with B blank A stayed where
+// it was and C was set over it.
+TEST_F(ContItemPage, ChainAlignedToTheEndOrTheMiddleIsOneRun) {
+  const std::string vertical = "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n";
+  const std::string chains = "あいう,かき,さし\nあいう,,さし\n";
+  const struct {
+    bool tate;
+    const char* textPos;
+    std::string records;
+    std::string lines;
+  } cases[] = {
+      {false, "BR", chains,
+       L("T 55,275 あいう") + L("T 68,275 かき") + L("T 80,275 さし") + Tags("BR") +
+           L("T 60,225 あいう") + L("T 80,225 さし")},
+      {false, "BC", chains,
+       L("T 37.5,275 あいう") + L("T 53,275 かき") + L("T 65,275 さし") + Tags("BC") +
+           L("T 40,225 あいう") + L("T 62.5,225 さし")},
+      {false, "TR", chains,
+       L("T 55,287 あいう") + L("T 68,287 かき") + L("T 80,287 さし") + Tags("TR") +
+           L("T 60,237 あいう") + L("T 80,237 さし")},
+      {false, "MC", chains,
+       L("T 37.5,281 あいう") + L("T 53,281 かき") + L("T 65,281 さし") + Tags("MC") +
+           L("T 40,231 あいう") + L("T 62.5,231 さし")},
+      {false, "BR", "あいうえおかきくけこさしすせ,かき,さし\nあいう,かきくけこさしすせそたち,さし\n",
+       L("T 80,281 あいうえおかきくけこさし") + L("T 55,275 すせ") + L("T 68,275 かき") +
+           L("T 80,275 さし") + Tags("BR") + L("T 37,231 あいう") + L("T 80,231 かきくけこさしす") +
+           L("T 68,225 せそたち") + L("T 80,225 さし")},
+      {true, "BR", chains,
+       L("T 32,252 あいう") + L("T 32,239 かき") + L("T 32,227 さし") + Tags("BR", true) +
+           L("T 32,197 あいう") + L("T 32,177 さし")},
+      {true, "MR", chains,
+       L("T 32,269.5 あいう") + L("T 32,254 かき") + L("T 32,242 さし") + Tags("MR", true) +
+           L("T 32,217 あいう") + L("T 32,194.5 さし")},
+      {true, "BC", chains,
+       L("T 26,252 あいう") + L("T 26,239 かき") + L("T 26,227 さし") + Tags("BC", true) +
+           L("T 26,197 あいう") + L("T 26,177 さし")},
+  };
+  // The records with their fields in the order C, B, A.
+  const auto reversed = [](const std::string& records) {
+    std::string out;
+    for (size_t at = 0; at < records.size();) {
+      const size_t end = records.find('\n', at);
+      const std::string line = records.substr(at, end - at);
+      const size_t c1 = line.find(','), c2 = line.find(',', c1 + 1);
+      out += line.substr(c2 + 1) + "," + line.substr(c1 + 1, c2 - c1 - 1) + "," + line.substr(0, c1) +
+             "\n";
+      at = end + 1;
+    }
+    return out;
+  };
+  for (const auto& c : cases) {
+    const std::string style = c.tate ? "V" : "S";
+    const std::string size = c.tate ? "12,60" : "60,12";
+    const std::string dir = c.tate ? "T" : "Y";
+    const std::string a =
+        Item("A", "STYLEREF=" + style + "\nSIZE=" + size + "\nXPOS=10,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
+                      c.textPos + "\n",
+             "STANDARD,TOP");
+    const std::string b = Item(
+        "B", "STYLEREF=" + style + "\nSIZE=" + size + "\nLASTITEM=A," + dir + ",3,0\n", "STANDARD,CONT");
+    const std::string cc = Item("C", "STYLEREF=" + style + "\nSIZE=" + size + "\nLASTITEM=B," + dir +
+                                         ",2,0,7,0\n",
+                                "STANDARD,CONT");
+    for (const int dqv : {0, 1}) {
+      SCOPED_TRACE(std::string(c.tate ? "vertical " : "horizontal ") + c.textPos + " " +
+                   c.records.substr(0, c.records.find('\n')) + (dqv ? ", interactive order" : ""));
+      SetDqvMode(dqv);
+      const std::string def = dqv ? Definition({"C", "B", "A"}, vertical + a + b + cc)
+                                  : Definition({"A", "B", "C"}, vertical + a + b + cc);
+      ASSERT_EQ(Run(def, dqv ? reversed(c.records) : c.records), 0) << Log();
+      EXPECT_EQ(Page(), kHead + Tags(c.textPos, c.tate) + c.lines);
+      EXPECT_EQ(Log(), "");
+      if (&c == &cases[0] && dqv == 0) {
+        // Printed: ink where the chain ends at the box's end (さし, 70 to
+        // 80), none in the box before it begins (20 to 40).
+        const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+        EXPECT_LE(img.Darkest(71, 276, 79, 279), 60);
+        EXPECT_GE(img.Darkest(20.5, 275.5, 39.5, 286.5), 235);
+      }
+    }
+  }
 }

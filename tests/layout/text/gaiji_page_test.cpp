@@ -5,11 +5,16 @@
 // its figure is copied over its 5 x 5 mm cell, so a cross or a box
 // covers exactly the cell the converter draws the space in.
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "layout/text/gaiji_table.h"
+#include "layout/text/text_page_fixture.h"
 #include "support/golden_pages.h"
+#include "support/page_render.h"
 
+using pagerun::kHead;
+using pagerun::L;
 using runtest::ReadFile;
 
 namespace {
@@ -80,4 +85,115 @@ TEST_F(GaijiPage, ARunWithoutItsTableSetsTheCharactersAsTheyAre) {
   EXPECT_EQ(page.find("<LA T=0>\r\nL "), std::string::npos);
   EXPECT_EQ(g_GaijiTbl.GetLoadState(), CGaijiTable::kNotOpened);
   EXPECT_EQ(Log(), "");
+}
+
+namespace {
+
+// The pages of text_page_fixture.h (style S sets 5 mm characters) with the
+// figure table of tests/data/text/gaiji: U+E001 is drawn as a box over
+// its 5 x 5 mm cell.
+class GaijiLinePage : public textpage::TextPageTest {
+ protected:
+  void SetUp() override {
+    textpage::TextPageTest::SetUp();
+    for (const char* name : {"gaiji.tbl", "gaiji_box.utf", "gaiji_cross.utf"})
+      runtest::WriteFile(name, runtest::ReadFile(std::filesystem::path(ORLATH_TEST_DATA) / "text" / name));
+  }
+  void TearDown() override {
+    g_GaijiTbl.Reset();
+    textpage::TextPageTest::TearDown();
+  }
+};
+
+const std::string kBoxChar = "\xEE\x80\x81";  // U+E001
+
+}  // namespace
+
+// The figures move with their characters, "　" in the text, where the
+// line moves (5 mm cells; the box of U+E001 after each, then the writer's
+// attributes stated again):
+//   RIGHTALIGN ＠ in a box 10 to 50: "あ　いう　" (25 mm) ends at 50 (mode 0),
+//   is centred on 30 (C), starts at 10 (L); vertically it ends at 247;
+//   within TTYPE T,30 it ends at the TTYPE end 40; a line of pieces
+//   ("あ　いう", "え" at 3 mm, "お") ends at 50 as a whole.
+//   An inline T piece "う　え" hangs down from the line's top (287) at x 20;
+//   an inline Y piece in a vertical line runs across from 15 to 30 (its
+//   right edge on the line's), below あい (277).
+// Before, every figure stayed where the line stood before it moved (at 15
+// and 30 for the first line), and a piece set across the line had its
+// figure placed along the line after it, over the next piece.
+TEST_F(GaijiLinePage, FiguresMoveWithTheirLine) {
+  const std::string styles =
+      "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n"
+      "<STYLEDEF\nNAME=T\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTTYPE=T,30\n>\n";
+  const auto n = [](double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+  };
+  // The head of the page and the attributes stated again after a figure.
+  const auto head = [](const std::string& k, const std::string& bp) {
+    return kHead + L("<TA F=1>") + L("<TA K=" + k + ">") + L("<TA CH=0>") + L("<TA BP=" + bp + ">") +
+           L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
+  };
+  const auto restate = [](const std::string& k, const std::string& bp) {
+    return L("<TA F=1>") + L("<TA K=" + k + ">") + L("<TA CH=0>") + L("<TA BP=" + bp + ">") +
+           L("<TA SZ=5>") + L("<LA W=0>") + L("<LA T=0>");
+  };
+  // The box of a cell whose lower-left corner is (x, y).
+  const auto box = [&](double x, double y) {
+    const std::string x0 = n(x), y0 = n(y), x1 = n(x + 5), y1 = n(y + 5);
+    return L("<LA T=0>") + L("L " + x0 + "," + y0 + " " + x1 + "," + y0) +
+           L("L " + x1 + "," + y0 + " " + x1 + "," + y1) + L("L " + x1 + "," + y1 + " " + x0 + "," + y1) +
+           L("L " + x0 + "," + y1 + " " + x0 + "," + y0);
+  };
+  const std::string g = kBoxChar;
+  const std::string line = "あ" + g + "い＠う" + g;
+  const struct {
+    std::string item;
+    std::string value;
+    std::string page;
+  } cases[] = {
+      {"STYLEREF=S\nSIZE=40,6\nTEXTPOS=TL\nRIGHTALIGN=＠\n", line,
+       head("Y", "TL") + L("<TA BP=TR>") + L("T 50,287 あ　いう　") + L("<TA BP=TL>") + box(30, 282) +
+           restate("Y", "TL") + box(45, 282) + restate("Y", "TL")},
+      {"STYLEREF=S\nSIZE=40,6\nTEXTPOS=TR\nRIGHTALIGN=＠\nRIGHTALIGNMODE=C\n", line,
+       head("Y", "TR") + L("<TA BP=TC>") + L("T 30,287 あ　いう　") + L("<TA BP=TR>") +
+           box(22.5, 282) + restate("Y", "TR") + box(37.5, 282) + restate("Y", "TR")},
+      {"STYLEREF=S\nSIZE=40,6\nTEXTPOS=BR\nRIGHTALIGN=＠\nRIGHTALIGNMODE=L\n", line,
+       head("Y", "BR") + L("<TA BP=BL>") + L("T 10,281 あ　いう　") + L("<TA BP=BR>") + box(15, 281) +
+           restate("Y", "BR") + box(30, 281) + restate("Y", "BR")},
+      {"STYLEREF=V\nSIZE=6,40\nTEXTPOS=TR\nRIGHTALIGN=＠\n", line,
+       head("T", "TR") + L("<TA BP=BR>") + L("T 16,247 あ　いう　") + L("<TA BP=TR>") + box(11, 262) +
+           restate("T", "TR") + box(11, 247) + restate("T", "TR")},
+      {"STYLEREF=T\nSIZE=40,6\nTEXTPOS=TL\nRIGHTALIGN=＠\n", line,
+       head("Y", "TL") + L("<TA BP=TR>") + L("T 40,287 あ　いう　") + L("<TA BP=TL>") + box(20, 282) +
+           restate("Y", "TL") + box(35, 282) + restate("Y", "TL")},
+      {"STYLEREF=S\nSIZE=40,6\nTEXTPOS=TL\nRIGHTALIGN=＠\nCTRLCHAR=［］\n", "あ" + g + "い＠う［M3］え［お",
+       head("Y", "TL") + L("T 22,287 あ　いう") + box(27, 282) + restate("Y", "TL") +
+           L("<TA SZ=3.00>") + L("T 42,287 え") + L("<TA SZ=5.00>") + L("T 45,287 お")},
+      {"STYLEREF=S\nSIZE=40,20\nTEXTPOS=TL\nCTRLCHAR=［］\n", "あい［T］う" + g + "え［おか",
+       head("Y", "TL") + L("T 10,287 あい") + L("<TA K=T>") + L("T 20,287 う　え") + box(20, 277) +
+           restate("Y", "TL") + L("<TA K=T>") + L("<TA K=Y>") + L("T 25,287 おか")},
+      {"STYLEREF=V\nSIZE=20,40\nTEXTPOS=TR\nCTRLCHAR=［］\n", "あい［Y］う" + g + "え［おか",
+       head("T", "TR") + L("T 30,287 あい") + L("<TA K=Y>") + L("T 30,277 う　え") + box(20, 272) +
+           restate("T", "TR") + L("<TA K=Y>") + L("<TA K=T>") + L("T 30,272 おか")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item + c.value);
+    const std::string def = textpage::Definition(
+        {"A"}, styles + textpage::Item("A", "XPOS=0,L,P,L\nYPOS=0,T,P,T\n" + c.item),
+        "ERRMODE=1000\nFIGFILE=gaiji.tbl\n");
+    ASSERT_EQ(Run(def, c.value + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), c.page);
+    EXPECT_EQ(Log(), "");
+    if (&c == &cases[0]) {
+      // Printed: the boxes over the cells 30 to 35 and 45 to 50, nothing
+      // before the line's start (25).
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(29.5, 281.5, 35.5, 287.5), 60);
+      EXPECT_LE(img.Darkest(44.5, 281.5, 50.5, 287.5), 60);
+      EXPECT_GE(img.Darkest(10.5, 281, 24.5, 288), 235);
+    }
+  }
 }

@@ -15,6 +15,7 @@
 #include "control/append_log.h"
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
+#include "support/page_render.h"
 #include "support/page_run.h"
 
 namespace {
@@ -285,5 +286,136 @@ TEST_F(LinePositionPage, PiecesOfAnEndAlignedLineFollowOneAnother) {
   EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TR>") +
                         L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
                         L("T 44,287 あいう") + L("<TA F=2_E>") + L("T 50,287 ABC"));
+  EXPECT_EQ(Log(), "");
+}
+
+// RIGHTALIGN ＠ on a line of a fixed length (TTYPE 40 in a box 50 mm long,
+// 10 to 60; vertical 287 down to 237, x 10 to 20): "山田＠様" (12 mm) is
+// aligned within the TTYPE length where that length stands, its start,
+// end or middle by the box's alignment: from the start 10 to 50, from the
+// end 20 to 60, from the middle 15 to 55. TTYPE T would centre the short
+// line (14 mm in), K spread it to 26 mm with 7 mm before and after: the
+// mark's alignment takes the line from where it stands, K keeps its
+// spreading. Before, the move was measured from the line moved in, so
+// the line went past the TTYPE end and the box (ending at 64 or 57,
+// vertically at 233 below the box, or starting at 291 above it) or was
+// centred off the TTYPE centre (42.5).
+TEST_F(LinePositionPage, RightAlignMarkWithinTheTtypeLength) {
+  const struct {
+    const char* style;
+    const char* textPos;
+    const char* mode;
+    std::string lines;
+  } cases[] = {
+      {"TTYPE=T,40\n", "TL", "", L("<TA TT=0>") + L("<TA BP=TR>") + L("T 50,287 山田様")},
+      {"TTYPE=T,40\n", "TL", "C", L("<TA TT=0>") + L("<TA BP=TC>") + L("T 30,287 山田様")},
+      {"TTYPE=T,40\n", "TL", "L", L("<TA TT=0>") + L("<TA BP=TL>") + L("T 10,287 山田様")},
+      {"TTYPE=K,40\n", "TL", "", L("<TA TT=T,R=26>") + L("<TA BP=TR>") + L("T 50,287 山田様")},
+      {"TTYPE=T,40\n", "TR", "L", L("<TA TT=0>") + L("<TA BP=TL>") + L("T 20,287 山田様")},
+      {"TTYPE=K,40\n", "TR", "C", L("<TA TT=T,R=26>") + L("<TA BP=TC>") + L("T 40,287 山田様")},
+      {"TTYPE=T,40\n", "TC", "", L("<TA TT=0>") + L("<TA BP=TR>") + L("T 55,287 山田様")},
+      {"TTYPE=T,40\nTY=T\n", "TR", "", L("<TA TT=0>") + L("<TA BP=BR>") + L("T 20,247 山田様")},
+      {"TTYPE=T,40\nTY=T\n", "BR", "L", L("<TA TT=0>") + L("<TA BP=TR>") + L("T 20,277 山田様")},
+      {"TTYPE=K,40\nTY=T\n", "BR", "", L("<TA TT=T,R=26>") + L("<TA BP=BR>") + L("T 20,237 山田様")},
+      {"TTYPE=T,40\nTY=T\n", "MR", "C", L("<TA TT=0>") + L("<TA BP=MR>") + L("T 20,262 山田様")},
+  };
+  for (const auto& c : cases) {
+    const bool tate = std::string(c.style).find("TY=T") != std::string::npos;
+    SCOPED_TRACE(std::string(c.style) + c.textPos + " mode " + c.mode);
+    const std::string def = Definition(
+        {"A"}, c.style,
+        Item("A", std::string(tate ? "SIZE=10,50" : "SIZE=50,10") + "\nTEXTPOS=" + c.textPos +
+                      "\nRIGHTALIGN=＠" + (*c.mode ? std::string("\nRIGHTALIGNMODE=") + c.mode : "")));
+    ASSERT_EQ(Run(def, "山田＠様\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L(tate ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
+                          L(std::string("<TA BP=") + c.textPos + ">") + L("<TA SZ=4>") +
+                          L("<TA CP=0.00>") + c.lines + L(std::string("<TA BP=") + c.textPos + ">"));
+    EXPECT_EQ(Log(), "");
+    if (&c == &cases[0]) {
+      // Printed: 山田様 ends at the TTYPE end (50); nothing past it.
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(46.5, 284, 49.5, 286.5), 60);
+      EXPECT_GE(img.Darkest(50.5, 282, 70, 288), 235);
+    }
+  }
+}
+
+// RIGHTALIGN ＠ on a line cut into pieces at inline size changes (box 10
+// to 60; vertical 287 down to 237): the mark aligns the whole line, every
+// piece moved by the same amount, whichever piece holds it. "あいう＠かき
+// ［M3］くけこ［さし" and "あいう［M3］くけこ［さし＠かき" are pieces of 20,
+// 9 and 8 mm or 12, 9 and 16 mm, a line of 37 mm: at its end it begins at
+// 23, at its middle at 16.5, at its start at 10 (vertically 274, 280.5,
+// 287), each piece anchored by the box's alignment. Before, the piece with
+// the mark moved alone, over the others (or past the box), the others
+// stayed where they were. In the second of two columns 40 mm wide (55 to
+// 95) the line ends at the column's end.
+TEST_F(LinePositionPage, RightAlignMarkMovesTheWholeLineOfPieces) {
+  const std::string first = "あいう＠かき［M3］くけこ［さし";
+  const std::string last = "あいう［M3］くけこ［さし＠かき";
+  const auto pieces = [](const std::string& a, const std::string& b, const std::string& c,
+                         const std::string& x) {
+    const size_t comma1 = x.find('|'), comma2 = x.find('|', comma1 + 1);
+    return L("T " + x.substr(0, comma1) + " " + a) + L("<TA SZ=3.00>") +
+           L("T " + x.substr(comma1 + 1, comma2 - comma1 - 1) + " " + b) + L("<TA SZ=4.00>") +
+           L("T " + x.substr(comma2 + 1) + " " + c);
+  };
+  // The three pieces of each value at the three points given.
+  const auto firstAt = [&](const std::string& x) { return pieces("あいうかき", "くけこ", "さし", x); };
+  const auto lastAt = [&](const std::string& x) { return pieces("あいう", "くけこ", "さしかき", x); };
+  const struct {
+    const char* style;
+    const char* textPos;
+    const char* mode;
+    std::string value;
+    std::string lines;
+    const char* box = nullptr;
+  } cases[] = {
+      {"", "TL", "", first, firstAt("23,287|43,287|52,287")},
+      {"", "TL", "", last, lastAt("23,287|35,287|44,287")},
+      {"", "TL", "C", first, firstAt("16.5,287|36.5,287|45.5,287")},
+      {"", "TR", "L", first, firstAt("30,287|39,287|47,287")},
+      {"", "TR", "C", last, lastAt("28.5,287|37.5,287|53.5,287")},
+      {"", "TC", "", first, firstAt("33,287|47.5,287|56,287")},
+      {"TY=T\n", "TR", "", first, firstAt("20,274|20,254|20,245")},
+      {"TY=T\n", "BR", "L", last, lastAt("20,275|20,266|20,250")},
+      {"TY=T\n", "MR", "", first, firstAt("20,264|20,249.5|20,241")},
+      {"", "TL", "", "あいうえおかきくけこ" + first,
+       L("T 10,287 あいうえおかきくけこ") + firstAt("58,287|78,287|87,287"),
+       "SIZE=90,5\nMCOL=2,40,5,L"},
+  };
+  for (const auto& c : cases) {
+    const bool tate = *c.style != 0;
+    SCOPED_TRACE(std::string(tate ? "vertical " : "") + c.textPos + " mode " + c.mode + " " + c.value);
+    const std::string def = Definition(
+        {"A"}, c.style,
+        Item("A", std::string(c.box ? c.box : tate ? "SIZE=10,50" : "SIZE=50,10") + "\nCTRLCHAR=［］\nTEXTPOS=" +
+                      c.textPos + "\nRIGHTALIGN=＠" +
+                      (*c.mode ? std::string("\nRIGHTALIGNMODE=") + c.mode : "")));
+    ASSERT_EQ(Run(def, c.value + "\n"), 0) << Log();
+    const std::string& lines = c.lines;
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L(tate ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
+                          L(std::string("<TA BP=") + c.textPos + ">") + L("<TA SZ=4>") +
+                          L("<TA CP=0.00>") + L("<TA TT=0>") + lines);
+    EXPECT_EQ(Log(), "");
+    if (&c == &cases[0]) {
+      // Printed: the line ends at the box's end (さし, 52 to 60), nothing
+      // before its start (23).
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(53, 284, 59, 286.5), 60);
+      EXPECT_GE(img.Darkest(10.5, 282, 22.5, 288), 235);
+    }
+  }
+  // So do the pieces the Dqv mode cuts where the font changes: "あいう" and
+  // "ABC" in font "2_E" (6 mm) end at 60, the mark in the first.
+  runtest::WriteFile("fonts.tbl", "1:MINCHO_N,MINCHO,IPAMincho\r\n2:GOTHIC_N,GOTHIC,IPAGothic\r\n");
+  SetDqvMode(2);
+  const std::string def = Definition(
+      {"A"}, "FONTE=2\n", Item("A", "SIZE=50,10\nTEXTPOS=TL\nRIGHTALIGN=＠"));
+  const int r = Run(def, "あいう＠ABC\n");
+  SetDqvMode(0);
+  ASSERT_EQ(r, 0) << Log();
+  EXPECT_EQ(Page(), kHead + kTagsTL + L("<TA TT=0>") + L("T 42,287 あいう") + L("<TA F=2_E>") +
+                        L("T 54,287 ABC"));
   EXPECT_EQ(Log(), "");
 }
