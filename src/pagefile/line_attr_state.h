@@ -37,4 +37,7 @@ struct LineAttrState {
   std::unique_ptr<CValList> m_pDashTbl;     // loaded once, kept by Reset
 
   void Reset();
+  // The tags whose value in force may differ from a new page's: set
+  // otherwise than after Reset, or stated otherwise by a copy.
+  uint32_t TagsOtherThanNew() const;
 };

@@ -69,6 +69,10 @@ struct TextAttrState {
   bool IsTate() const { return m_cK == 'T'; }
   bool IsTlMode() const { return (m_cTlMode & 1) != 0; }
   void Reset();
+  // The tags of the text's shape (CH, SL, RA) whose value in force may
+  // differ from a new page's: set otherwise than after Reset, or set and
+  // not written yet.
+  uint32_t TagsOtherThanNew() const;
 
   static CCmykColor DefaultColor() {
     CCmykColor c;

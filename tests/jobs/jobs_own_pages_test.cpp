@@ -1,14 +1,12 @@
-// Definitions of the tests' own run through orlath-run --eps, as a print
-// shop runs a job: what the engine writes reaches the EPS and prints. The
-// examples' font table (examples/namelist) measures the texts.
+// Definitions of the tests' own run through orlath-run --eps (own_pages.h):
+// what the engine writes reaches the EPS and prints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "job_run.h"
-#include "vostrel/png_gray.h"
+#include "own_pages.h"
 
 namespace {
 
@@ -35,41 +33,6 @@ const char* kArt =
     "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n%%EndComments\n%%EndProlog\n%%BeginSetup\n"
     "%%EndSetup\n0 0 0 0 k\n0 0 m\n144 0 l\n144 72 l\n0 72 l\nf\n0 0 0 1 K\n4 w\n0 36 m\n144 36 l\nS\n"
     "%%PageTrailer\n%%Trailer\n%%EOF\n";
-
-class OwnPages : public JobFolder {
-protected:
-    void SetUp() override {
-        JobFolder::SetUp();
-        ExpectOracles();
-    }
-
-    // The definition and the records (one a line) run with --eps; its one
-    // page file and EPS file.
-    JobRun Run(const std::string& definition, const std::string& records) {
-        WriteFile(Path("job.def"), definition);
-        WriteFile(Path("job.csv"), records);
-        JobRun run = RunJob(m_dir, "namelist", Path("job.def"), Path("job.csv"));
-        EXPECT_EQ(0, run.host.exitCode) << run.host.output;
-        EXPECT_EQ(1u, run.pages.size()) << run.host.output;
-        if (run.pages.empty()) run.pages.push_back("(none)");
-        return run;
-    }
-
-    // The EPS file at 72 dpi in gray; Ghostscript must draw it without an
-    // error.
-    vostreltest::GrayImage Render(const fs::path& eps) {
-        const fs::path png = Path("page.png");
-        const ProgramRun run = RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray", "-r72",
-                                           "-sCIDFMAP=" + CidFontMapFile().string(), "-dEPSCrop",
-                                           "-sOutputFile=" + png.string(), eps.string()});
-        EXPECT_EQ(0, run.exitCode) << run.output;
-        EXPECT_FALSE(HasPostScriptError(run.output)) << run.output;
-        vostreltest::GrayImage img;
-        EXPECT_TRUE(img.Read(ReadFile(png)));
-        return img;
-    }
-
-};
 
 // Surnames with kanji of CP932's extensions, set horizontally and
 // vertically: every one comes back as text, in record order.
