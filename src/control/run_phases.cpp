@@ -200,9 +200,13 @@ bool StartEpsConverter(const std::string& pageName)
 
 int MakeMid()
 {
+    g_ErrLog.m_nRecordsLeftOut = 0;
     const int r = MakePages();
     // The list is written in blocks: whatever ended the run, it is whole.
     g_PrgMode.FlushListFile();
+    // A record left out of its page (ERRMODE 1) is a failure of the run,
+    // which has laid out all the others.
+    if (r == 0 && g_ErrLog.m_nRecordsLeftOut != 0) return kResultPageDeleted;
     return r;
 }
 

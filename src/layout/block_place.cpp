@@ -119,7 +119,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
       // A record left out (ERRMODE 1) gives its position to the next one.
       block->DropPendingShift();
       if ((r = nextBlock()) != 1) return r;
-      g_OutFile.ResetAttr();
+      g_OutFile.ForgetWrittenAttr();
     }
   }
 
@@ -131,7 +131,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     if (r == CdbBlock::kRecordLeftOut) {
       block->DropPendingShift();
       if ((r = nextBlock()) != 1) return r;
-      g_OutFile.ResetAttr();
+      g_OutFile.ForgetWrittenAttr();
       continue;
     }
     if (r != 0) return r;
@@ -150,7 +150,11 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     CdbBlock* placed = block;
     if ((r = nextBlock()) < 0) return r;
     if (r == 0) break;
-    g_OutFile.ResetAttr();
+    // The next block states its own tags again; those the page file holds
+    // otherwise than a new page (a rule's colour and dash, a text's slant)
+    // are stated whatever their value, so that each frame and rule is drawn
+    // in its own.
+    g_OutFile.ForgetWrittenAttr();
     int back = 0;
     double shifted[2] = {rel.x, rel.y};
     placed->TakePendingShift(shifted, &back);

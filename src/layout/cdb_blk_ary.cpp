@@ -191,11 +191,15 @@ int CdbBlkAry::Impose(const std::string& outName, CDblPoint* sheetSize, const CD
   const char tlMode = static_cast<char>(out.TextAttr().m_cTlMode);
   out.ResetAttr();
   out.SetTlMode(tlMode);
-  // Whatever fails from here on, the page goes back under its own name as
-  // it was laid out, and the page loop keeps or drops it like any page
-  // that ends in an error; the sheet written so far goes.
-  if (!out.OpenPage(outName)) {
+  // Whatever fails from here on, the sheet written so far goes and the
+  // page takes its own name as it was laid out: it is whole, so it stays
+  // under every ERRMODE, and the error ends the page.
+  auto keepPage = [&out, &page, &outName]() {
     out.RestorePendingPage(page);
+    out.PlacePage(outName);
+  };
+  if (!out.OpenPage(outName)) {
+    keepPage();
     return OpenError(100, AnsiText("出力").c_str(), outName.c_str());
   }
   const Sheet s = Layout(pageSize);
@@ -205,7 +209,7 @@ int CdbBlkAry::Impose(const std::string& outName, CDblPoint* sheetSize, const CD
   if (r == 0 && out.Flush() != 0)
     r = WriteError(-CBufFileVusk::kWriteError, AnsiText("出力").c_str(), outName.c_str());
   if (r != 0) {
-    out.RestorePendingPage(page);
+    keepPage();
     return r;
   }
   platform::DeleteNativeFile(page);
@@ -223,7 +227,7 @@ int CdbBlkAry::WriteSheet(const std::string& tempName, const Sheet& s, const CDb
     if (!m_pszMarkFile.empty()) {
       COutFileVusk marks(2048);
       const CDblPoint at(m_dMarkOfsX, m_dMarkOfsY);
-      const int r = marks.InsFile(&out, &at, m_pszMarkFile.c_str(), 1, 0);
+      const int r = marks.InsFile(&out, &at, m_pszMarkFile.c_str(), COutFileVusk::kInsSheetHeader, 0);
       if (r != 0) {
         OpenError(50, AnsiText("トンボファイル:").c_str(), m_pszMarkFile.c_str());
         return r;

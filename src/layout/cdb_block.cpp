@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "geometry/align_util.h"
+#include "util/codepage_util.h"
 #include "recdata/dblink.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
@@ -286,13 +287,14 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
       continue;
     }
     if (r != 0) {
+      // Under ERRMODE 1 only this record is left out, not the other records
+      // of its page; the log says which record, and the run fails.
+      const bool leftOut = r == kResultPageDeleted && g_ErrLog.m_nErrMode == kErrModeDeletePage;
+      if (leftOut) NoteRecordLeftOut();
       // The failed record is passed, so that a run that goes on after the
       // error (ERRMODE 1) continues with the next record, not this one.
       link->NextRecord();
-      // Under ERRMODE 1 the error was reported with the record's number;
-      // only this record is left out, not the other records of its page.
-      if (r == kResultPageDeleted && g_ErrLog.m_nErrMode == kErrModeDeletePage) return kRecordLeftOut;
-      return r;
+      return leftOut ? kRecordLeftOut : r;
     }
     *laidOut = true;
     if (g_PrgMode.m_cDqvMainMode) {
@@ -308,6 +310,14 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
     return r == 1 ? 0 : r;
   }
   return 0;
+}
+
+void CdbBlock::NoteRecordLeftOut() {
+  static const std::string what = AnsiText("レコードを出力しません");
+  std::string name;
+  if (const char* n = GetNamePtr(); !n || !Utf8ToAnsi(n, name)) name.clear();
+  ExecError(kLevelNoted, what.c_str(), name.c_str());
+  ++g_ErrLog.m_nRecordsLeftOut;
 }
 
 int CdbBlock::Layout(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** lastPattern,

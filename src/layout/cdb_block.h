@@ -138,6 +138,9 @@ class CdbBlock : public CdbBox, public CPatternHost {
   void PlaceLayoutFiles(int atPosition);
   int WriteBlockInfo(CBlockPattern* ops);
   int CreateNested(CDefParser* parser);
+  // A record left out of the page under ERRMODE 1: logged with its number
+  // and counted for the run's result.
+  void NoteRecordLeftOut();
 
   uint16_t m_nBlockFlags = 0;
   std::unique_ptr<CdbPtrnList> m_pPatterns;

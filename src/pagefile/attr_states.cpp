@@ -20,7 +20,10 @@ void TextAttrState::Reset() {
   m_dChRate = m_dSlant = m_dRotate = 0.0;
   m_dTtLen = m_dTtAux = 0.0;
   m_dCp = -1.0;
-  m_Color = DefaultColor();
+  // The default colour, as DefaultColor() gives it, without a temporary.
+  m_Color.name.reset();
+  m_Color.c = m_Color.m = m_Color.y = 0;
+  m_Color.k = 100;
   m_dShift = 0.0;
   m_dLineLen = 0.0;
   m_bAlign = 0;

@@ -9,7 +9,8 @@
 
 class CValList;
 
-// Line tags that a copied page file stated (LineAttrState::m_nStale).
+// Line tags that may be stated otherwise than remembered
+// (LineAttrState::m_nStale).
 enum LineTagBit : uint32_t {
   kLaW = 0x1,
   kLaT = 0x2,
@@ -30,11 +31,23 @@ struct LineAttrState {
   double m_dWidth = 0.0;
   CCmykColor m_AreaColor;                   // 0,0,0,0
   CCmykColor m_LineColor;                   // 0,0,0,100
-  // Tags the file may state otherwise than remembered (a copy wrote them):
-  // their next writer writes them even when the value is unchanged.
+  // Tags the file may state otherwise than remembered (a copy wrote them,
+  // or a block before the writer forgot them): their next writer writes
+  // them even when the value is unchanged.
   uint32_t m_nStale = 0;
   std::string m_strDashFile;                // kept by Reset
   std::unique_ptr<CValList> m_pDashTbl;     // loaded once, kept by Reset
 
   void Reset();
+  // The tags whose value in force may differ from a new page's: set
+  // otherwise than after Reset, or stated otherwise by a copy.
+  uint32_t TagsOtherThanNew() const {
+    uint32_t bits = m_nStale;
+    if (m_dWidth != 0.0) bits |= kLaW;
+    if (m_nDash != 0) bits |= kLaT;
+    if (m_AreaColor.IsSet()) bits |= kAaCl;
+    const CCmykColor& line = m_LineColor;
+    if (line.c != 0 || line.m != 0 || line.y != 0 || line.k != 100) bits |= kLaCl;
+    return bits;
+  }
 };

@@ -173,6 +173,17 @@ void COutFileVusk::ResetAttr() {
   m_LineAttr.Reset();
 }
 
+void COutFileVusk::ForgetWrittenAttr() {
+  const uint32_t ta = m_TextAttr.TagsOtherThanNew();
+  const uint32_t la = m_LineAttr.TagsOtherThanNew();
+  // The top-left mode is the run's, not the page file's.
+  const uint8_t tlMode = m_TextAttr.m_cTlMode;
+  ResetAttr();
+  m_TextAttr.m_cTlMode = tlMode;
+  m_TextAttr.m_nChgBits = ta;
+  m_LineAttr.m_nStale = la;
+}
+
 // Text tags
 
 char COutFileVusk::BpVertical() const {

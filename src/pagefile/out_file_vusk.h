@@ -40,7 +40,13 @@ class COutFileVusk : public CBufFileVusk {
   void SetAlignChar(const char* ch, int mode, double ofs, int enable);
   void MarkTaChanged();
   void RewriteTaTags();
+  // A new page file: the writer forgets every attribute it has written.
   void ResetAttr();
+  // The writer forgets the attributes it has written, as at a new page,
+  // while the page file goes on stating them: each tag whose value in force
+  // differs from a new page's is written at its next use, whatever the
+  // value then. The top-left mode stays.
+  void ForgetWrittenAttr();
 
   // --- tag writers -----------------------------------------------------
   int WriteTaTags();
@@ -140,12 +146,18 @@ class COutFileVusk : public CBufFileVusk {
   // --- this writer as a reader of another page file, copied into a target
   // (page_copy*.cpp) ------------------------------------------------------
   // Copies file into target at offset. type 0 keeps the file open for the
-  // next copy, 1 closes it, 2 closes it and drops its page-size tags, 3
-  // closes it and makes target state its main text and line tags again.
+  // next copy, 1 closes it, 2 closes it and takes no scale from its
+  // page-size tags, 3 closes it and makes target state its main text and
+  // line tags again, kInsSheetHeader closes it and copies its page-size
+  // tags. The page-size tags of a file copied into a page are not copied
+  // otherwise: the page keeps its own size.
   // flag 0: with odd/even page offsets the reader takes target's offset.
   // 0, or -1 when the file cannot be read. A line longer than any page
   // line (16 MB) is read past, not copied.
   int InsFile(COutFileVusk* target, const CDblPoint* offset, const char* file, int type, int flag);
+  // The copy type of a file that gives a sheet its size (a crop-mark file
+  // under the copies of a page).
+  static constexpr int kInsSheetHeader = 4;
   // The size of the first "<HD PSIZE=w,h>" tag of file (w and h untouched
   // when there is none); 0, or -1 when the file cannot be read.
   int ReadPSize(const char* file, double* w, double* h);

@@ -145,7 +145,9 @@ int COutFileVusk::CopyLines(COutFileVusk* target, const CDblPoint& offset, int t
       // The scale in force is now the target for the file's own size.
       const CDblPoint base = IsZero(m_Copy.m_InsScale) ? m_Copy.m_InsSize : m_Copy.m_InsScale;
       ComputeScale(base, m_Copy.m_PSize, 0, 1.0, m_Copy.m_InsScale);
-      target->WriteLine(std::string_view(line));
+      // The converter takes a page's last size tag: the size of a figure,
+      // a part or a form copied in would crop the page to it.
+      if (type == kInsSheetHeader) target->WriteLine(std::string_view(line));
       continue;
     }
     if (parsed.result == CopiedLine::kTag) {

@@ -80,6 +80,18 @@ struct TextAttrState {
   }
   bool IsTlMode() const { return (m_cTlMode & 1) != 0; }
   void Reset();
+  // The tags of the text's shape (CH, SL, RA) whose value in force may
+  // differ from a new page's: set otherwise than after Reset, or set and
+  // not written yet. Font, direction, size and base point start from values
+  // no text has, so the next text states them anyway, and a text in colour
+  // (TC) differs from the new page's black.
+  uint32_t TagsOtherThanNew() const {
+    uint32_t bits = m_nChgBits & (kTaCh | kTaSl | kTaRa);
+    if (m_cChKind != 0 || m_dChRate != 0.0) bits |= kTaCh;
+    if (m_cSlKind != 0 || m_dSlant != 0.0) bits |= kTaSl;
+    if (m_dRotate != 0.0) bits |= kTaRa;
+    return bits;
+  }
 
   static CCmykColor DefaultColor() {
     CCmykColor c;

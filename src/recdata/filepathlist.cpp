@@ -25,6 +25,10 @@ const char* CFilePathList::GetFoundPath() const {
   return m_nFound < m_Folders.size() ? m_Folders[m_nFound].c_str() : "";
 }
 
+std::string CFilePathList::FirstPath(std::string_view name) const {
+  return (m_Folders.empty() ? std::string() : m_Folders.front()) + std::string(name);
+}
+
 int CFilePathList::SearchFile(std::string_view name, std::string_view ext) {
   std::string file(name);
   if (!ext.empty()) {

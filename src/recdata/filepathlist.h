@@ -30,6 +30,11 @@ class CFilePathList {
   // looks in the current folder.
   int SearchFile(std::string_view name, std::string_view ext);
 
+  // The path a search for name tries first: name below the first folder,
+  // or name alone in a list without folders. A missing file is reported
+  // with it, so that the log shows where it was looked for.
+  std::string FirstPath(std::string_view name) const;
+
   // The folder of the last successful search; null after a failed one.
   const char* GetFoundPath() const;
   // The full path of the last successful search.

@@ -44,14 +44,18 @@ TEST_F(ListingFolder, RecordsThatFailUnderErrModeOneAreTheOnlyOnesMissing) {
     const std::set<std::size_t> failing = {0, 23, 400, 401, 999};
     for (std::size_t i : failing) records[i].addr += records[i].addr + records[i].addr + records[i].addr;
     WriteRecords(Path("listing.csv"), records);
-    ASSERT_EQ(0, RunListing(Path("listing.csv")));
+    // The run lays out every other record and fails.
+    ASSERT_EQ(-200, RunListing(Path("listing.csv")));
 
     const std::string log = ErrLog();
     std::vector<Record> placed;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::string line = runtest::Cp932("［項目オーバーフロー］レコード番号:" + std::to_string(i + 1) +
+        const std::string number = std::to_string(i + 1);
+        const std::string line = runtest::Cp932("［項目オーバーフロー］レコード番号:" + number +
                                                 ", DBITEM:ADDR, ITEMDEF:T_ADDR, STYLE:S_ADDR");
+        const std::string leftOut = runtest::Cp932("［実行エラー］レコード番号:" + number + ", レコードを出力しません:");
         EXPECT_EQ(failing.count(i) != 0, log.find(line) != std::string::npos) << "record " << i + 1 << "\n" << log;
+        EXPECT_EQ(failing.count(i) != 0, log.find(leftOut) != std::string::npos) << "record " << i + 1 << "\n" << log;
         if (failing.count(i)) continue;
         placed.push_back(records[i]);
     }

@@ -1,6 +1,5 @@
-// Definitions of the tests' own run through orlath-run --eps, as a print
-// shop runs a job: what the engine writes reaches the EPS and prints. The
-// examples' font table (examples/namelist) measures the texts.
+// Definitions of the tests' own run through orlath-run --eps (own_pages.h):
+// what the engine writes reaches the EPS and prints.
 #include <gtest/gtest.h>
 
 #include <algorithm>

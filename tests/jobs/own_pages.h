@@ -1,10 +1,12 @@
-// Definitions of the tests' own run through orlath-run --eps, as a print
-// shop runs a job: the page file, the error log, the EPS file and its
-// rendering. The examples' font table (examples/namelist) measures the
-// texts.
+// Jobs of the tests' own definitions run through orlath-run --eps, as a
+// print shop runs a job: the definition and its records are written into
+// the test's folder, the run lays them out and converts its pages, and the
+// tests read the page files, the EPS files and Ghostscript's renderings.
+// The examples' font table (examples/namelist) measures the texts.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "job_run.h"
 #include "vostrel/png_gray.h"
@@ -18,12 +20,14 @@ protected:
         ExpectOracles();
     }
 
-    // The definition and the records (one a line) run with --eps; its one
-    // page file and EPS file. The run must return 0.
-    JobRun Run(const std::string& definition, const std::string& records) {
+    // The definition and the records (one a line) run with --eps and the
+    // extra options given; its one page file and EPS file. The run must
+    // return 0.
+    JobRun Run(const std::string& definition, const std::string& records,
+               const std::vector<std::string>& extra = {}) {
         WriteFile(Path("job.def"), definition);
         WriteFile(Path("job.csv"), records);
-        JobRun run = RunJob(m_dir, "namelist", Path("job.def"), Path("job.csv"));
+        JobRun run = RunJob(m_dir, "namelist", Path("job.def"), Path("job.csv"), extra);
         EXPECT_EQ(0, run.host.exitCode) << run.host.output;
         EXPECT_NE(std::string::npos, run.host.output.find("result: 0")) << run.host.output;
         EXPECT_EQ(1u, run.pages.size()) << run.host.output;

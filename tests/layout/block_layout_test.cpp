@@ -127,7 +127,8 @@ TEST_F(BlockRun, FitResultsThatAreErrorsTravelUpUnchanged) {
 
 TEST_F(BlockRun, ErrModeOneLeavesOutTheFailedRecordAndKeepsItsPage) {
   // Item overflows are execution errors; under ERRMODE 1 the record that
-  // fails is reported and left out, and the next record takes its place.
+  // fails is reported and left out, the next record takes its place, and
+  // the run, which lays out all the others, ends with -200.
   struct Case {
     const char* data;
     std::vector<std::string> pages;
@@ -145,15 +146,18 @@ TEST_F(BlockRun, ErrModeOneLeavesOutTheFailedRecordAndKeepsItsPage) {
     SCOPED_TRACE(c.data);
     g_ErrLog.m_nErrMode = 1;
     for (const std::string& f : PageFiles()) fs::remove(f);
-    EXPECT_EQ(Run(def, c.data, {{"PB", {{"over", 999}}}}), 0);
+    EXPECT_EQ(Run(def, c.data, {{"PB", {{"over", 999}}}}), kResultPageDeleted);
     EXPECT_EQ(PageFiles(), c.pages);
     EXPECT_EQ(ReadFile(c.pages.back()), kHead + c.lastPage);
-    // Each failed record is in the error log.
+    // Each failed record is in the error log, as failed and as left out.
     g_ErrLog.Close();
-    const std::string log = ReadFile("ERR_u.LOG"), overflow = runtest::Cp932("［項目オーバーフロー］");
-    int reported = 0;
-    for (std::size_t at = log.find(overflow); at != std::string::npos; at = log.find(overflow, at + 1)) ++reported;
-    EXPECT_EQ(reported, c.failed) << log;
+    const std::string log = ReadFile("ERR_u.LOG");
+    for (const char* line : {"［項目オーバーフロー］", "レコードを出力しません:BODY"}) {
+      const std::string text = runtest::Cp932(line);
+      int reported = 0;
+      for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++reported;
+      EXPECT_EQ(reported, c.failed) << log;
+    }
   }
   // The first case's page 1 holds a and b; the third's a and d.
   EXPECT_EQ(ReadFile("P001.utf"), kHead + Mark("PB 0,0 a") + Mark("PB 0,10 d"));

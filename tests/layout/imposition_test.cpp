@@ -239,47 +239,43 @@ const std::string kPageMx =
     "T 10,30 x\r\n<LA W=0.2>\r\nL 10,30 40,30\r\nT 10,30 M\r\nL 10,30 40,30\r\n";
 
 // A crop-mark file that cannot be read ends the page with the copier's
-// code and the run stops, keeping the page: the page as it was laid out,
-// whole under its own name (not a sheet holding only its size); its
-// temporary file is gone.
+// code and the run stops, keeping the page under every ERRMODE: the page
+// as it was laid out, whole under its own name (not a sheet holding only
+// its size); its temporary file is gone.
 TEST_F(ImpositionRun, MissingCropMarkFileLeavesThePageWhole) {
-  const int r = Run(Definition("<BLKARY\nNAME=M\nPTRN=100,1,50,1\nFNAME=missing.utf\n>\n",
-                               "BLKARYREF=M\nARYITEM=KIND\n"),
-                    "M,x\n");
-  EXPECT_EQ(r, kResultPageKept);
-  ExpectNoTemporaryFiles();
-  EXPECT_EQ(ReadFile("P001.utf"), kPageMx);
-  EXPECT_EQ(Log(), "[Open Error] " + runtest::Cp932("トンボファイル:") + " / FileName:missing.utf\r\n");
+  for (const char* errMode : {"0", "1", "2", "1000"}) {
+    SCOPED_TRACE(errMode);
+    fs::remove("P001.utf");
+    const int r = Run("<HEADER\nERRMODE=" + std::string(errMode) + "\n>\n" +
+                          Definition("<BLKARY\nNAME=M\nPTRN=100,1,50,1\nFNAME=missing.utf\n>\n",
+                                     "BLKARYREF=M\nARYITEM=KIND\n"),
+                      "M,x\n");
+    EXPECT_EQ(r, kResultPageKept);
+    ExpectNoTemporaryFiles();
+    EXPECT_EQ(ReadFile("P001.utf"), kPageMx);
+    EXPECT_EQ(Log(), "[Open Error] " + runtest::Cp932("トンボファイル:") + " / FileName:missing.utf\r\n");
+  }
 }
 
 // A copy of the page that cannot be read onto the sheet (no file can be
-// opened any more when the page is imposed): reported, and the page goes
-// back under its own name whole. Under ERRMODE 2 the run keeps it and
-// stops; otherwise the run stops without it. Nothing of the temporary name
-// is left.
+// opened any more when the page is imposed): reported, and the run stops
+// with the page under its own name, whole, under every ERRMODE: the page
+// did not fail, its sheet did. Nothing of the temporary name is left.
 TEST_F(ImpositionRun, ACopyThatFailsPutsThePageBack) {
   // The error log is opened at its first line: a line the imposition does
   // not know opens it before the page is laid out.
   const std::string blkAry = "<BLKARY\nNAME=M\nPTRN=100,2,50,1\nUNKNOWN=1\n>\n";
-  struct Case {
-    const char* errMode;
-    int result;
-    bool kept;
-  } cases[] = {{"2", -100, true}, {"0", -100, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.errMode);
+  for (const char* errMode : {"0", "1", "2", "1000"}) {
+    SCOPED_TRACE(errMode);
     std::filesystem::remove("P001.utf");
     g_ExhaustFilesAtOutput = true;
-    const int r = Run("<HEADER\nERRMODE=" + std::string(c.errMode) + "\n>\n" +
+    const int r = Run("<HEADER\nERRMODE=" + std::string(errMode) + "\n>\n" +
                           Definition(blkAry, "BLKARYREF=M\nARYITEM=KIND\n"),
                       "M,x\n");
     g_FileLimit.reset();
-    EXPECT_EQ(r, c.result);
+    EXPECT_EQ(r, -100);
     ExpectNoTemporaryFiles();
-    if (c.kept)
-      EXPECT_EQ(ReadFile("P001.utf"), kPageMx);
-    else
-      EXPECT_FALSE(fs::exists("P001.utf"));
+    EXPECT_EQ(ReadFile("P001.utf"), kPageMx);
     const std::string log = Log();
     EXPECT_EQ(log.substr(0, log.find("\r\n") + 2),
               testlog::DefErrLine("test.def", 26, -1, "UNKNOWN=1"));
@@ -289,24 +285,32 @@ TEST_F(ImpositionRun, ACopyThatFailsPutsThePageBack) {
   }
 }
 
-// A sheet that cannot be written (the disk is full) is reported as the
-// write error of the page file; the page goes back under its own name
-// whole and, under ERRMODE 2, the run keeps it.
+// A sheet that cannot be written (the disk is full), over a crop-mark file
+// or without one, is reported as the write error of the page file and
+// stops the run; the page goes back under its own name, whole, under every
+// ERRMODE.
 TEST_F(ImpositionRun, ASheetThatCannotBeWrittenPutsThePageBack) {
-  WriteFile("test.def", "<HEADER\nERRMODE=2\n>\n" +
-                            Definition("<BLKARY\nNAME=M\nPTRN=100,2,50,2\n>\n",
-                                       "BLKARYREF=M\nARYITEM=KIND\n"));
-  WriteFile("data.csv", "M,x\n");
-  int r = 0;
-  {
-    // Room for the page, not for four copies of it.
-    testing_support::FileSizeLimit full(kPageMx.size() + 100);
-    r = RunWritten();
+  WriteFile("marks.utf", "<HD PSIZE=210,297>\r\nL 0,0 0,-5\r\n");
+  for (const char* marks : {"", "FNAME=marks.utf\n"}) {
+    for (const char* errMode : {"0", "1", "2", "1000"}) {
+      SCOPED_TRACE(std::string(marks) + "ERRMODE=" + errMode);
+      fs::remove("P001.utf");
+      WriteFile("test.def", "<HEADER\nERRMODE=" + std::string(errMode) + "\n>\n" +
+                                Definition("<BLKARY\nNAME=M\nPTRN=100,2,50,2\n" + std::string(marks) + ">\n",
+                                           "BLKARYREF=M\nARYITEM=KIND\n"));
+      WriteFile("data.csv", "M,x\n");
+      int r = 0;
+      {
+        // Room for the page, not for four copies of it.
+        testing_support::FileSizeLimit full(kPageMx.size() + 100);
+        r = RunWritten();
+      }
+      EXPECT_EQ(r, -1120);
+      ExpectNoTemporaryFiles();
+      EXPECT_EQ(ReadFile("P001.utf"), kPageMx);
+      EXPECT_EQ(Log(), "[Write Error] " + runtest::Cp932("出力") + " / FileName:P001.utf\r\n");
+    }
   }
-  EXPECT_EQ(r, -1120);
-  ExpectNoTemporaryFiles();
-  EXPECT_EQ(ReadFile("P001.utf"), kPageMx);
-  EXPECT_EQ(Log(), "[Write Error] " + runtest::Cp932("出力") + " / FileName:P001.utf\r\n");
 }
 
 }  // namespace

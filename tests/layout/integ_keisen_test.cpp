@@ -123,11 +123,12 @@ const char kRuledItems[] =
     "<BLOCKREF\nDBLINKREF=LINK\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,2,D,20,N\n"
     "BLOCK=BODY,1\n>\n>\n";
 
-// The writer forgets its attributes after each block: every block states
-// its widths again.
-std::string RuledBlock(const std::string& name, int bottom) {
+// Every block states its widths again; a block after another states the
+// under-line's black too, which the divider before it left magenta.
+std::string RuledBlock(const std::string& name, int bottom, bool first = true) {
   const std::string b = std::to_string(bottom);
   return "T 12," + std::to_string(bottom + 2) + " " + name + "\n<LA W=0.2>\n" +
+         (first ? "" : "<LA CL=0,0,0,100>\n") +
          "L LC 12," + std::to_string(bottom + 1) + " 32," + std::to_string(bottom + 1) + "\n" +
          "<LA W=0.1>\n<LA CL=0,100,0,0>\nL LC 34," + b + " 34," + std::to_string(bottom + 10) +
          "\n";
@@ -136,7 +137,7 @@ std::string RuledBlock(const std::string& name, int bottom) {
 TEST_F(FramedRun, RuleItemsOfThePatternFollowEveryRecord) {
   ASSERT_EQ(Run(kRuledItems, "apple\nkiwi\nplum\n"), 0);
   const std::string head = "<HD PSIZE=210,297>\n<HD RGB=0>\n";
-  EXPECT_EQ(Page("P001.utf"), head + RuledBlock("apple", 277) + RuledBlock("kiwi", 257));
+  EXPECT_EQ(Page("P001.utf"), head + RuledBlock("apple", 277) + RuledBlock("kiwi", 257, false));
   EXPECT_EQ(Page("P002.utf"), head + RuledBlock("plum", 277));
   // The entries of rule items are no fields of the data: noted, as for any
   // item that is not fixed text.

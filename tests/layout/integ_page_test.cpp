@@ -295,10 +295,10 @@ TEST_F(IntegRun, ItemErrorsTravelUpToTheRunResult) {
       // stays.
       {"write error of the second item's output", 2, "pear,OUT1120", -1120, {"P001.utf"},
        keptPart},
-      // Under ERRMODE 1 the record is left out and the next one takes its
-      // position.
+      // Under ERRMODE 1 the record is left out, the next one takes its
+      // position, and the run that laid out the others fails.
       {"error of the last pattern's overflow report, record left out", 1,
-       "a name far too long for the wide pattern's item,2", 0, {"P001.utf", "P002.utf"},
+       "a name far too long for the wide pattern's item,2", -200, {"P001.utf", "P002.utf"},
        keptPart + L("trial T_NAME x") + Tags() + L("T_NAME 10,257 40x10 x") + L("T_PRICE 80,257 20x10 3") +
            L("trial T_NAME y") + Tags() + L("T_NAME 10,237 40x10 y") + L("T_PRICE 80,237 20x10 4")},
       {"overflow report only logged: set under the mark", 1000,
@@ -316,8 +316,12 @@ TEST_F(IntegRun, ItemErrorsTravelUpToTheRunResult) {
     if (!c.firstPage.empty()) {
       EXPECT_EQ(ReadFile("P001.utf"), c.firstPage);
     }
-    if (c.errMode >= 1 && c.result == 0) {
-      EXPECT_TRUE(testlog::HasLine(Log(), Overflow(2, "a name far too long for the wide pattern's item")));
+    if (c.errMode == 1 || c.errMode == 1000) {
+      const std::string log = Log();
+      EXPECT_TRUE(testlog::HasLine(log, Overflow(2, "a name far too long for the wide pattern's item")));
+      EXPECT_EQ(c.errMode == 1 ? 1 : 0,
+                testlog::CountLine(log, runtest::Cp932("［実行エラー］レコード番号:2, レコードを出力しません:BODY")))
+          << log;
     }
   }
 }

@@ -190,6 +190,40 @@ TEST_F(TagsTest, ResetAttrMakesTheNextPageStateEveryValueAgain) {
   EXPECT_EQ(page1, "<TA F=F>\n<TA K=Y>\n<TA BP=BL>\n<TA SZ=3>\n<LA W=0.3>\n<LA T=1,2,1>\n<AA CL=0,0,0,20>\n");
 }
 
+// Between two blocks of a page the writer forgets what it wrote, but the
+// file still states it: each value the file holds otherwise than a new
+// page is stated at its next use, even when that use sets the new page's
+// value (solid black lines, plain upright text); values the file holds as
+// a new page would are not. The top-left mode stays.
+TEST_F(TagsTest, ForgetWrittenAttrStatesWhatTheFileHoldsOtherwiseThanANewPage) {
+  CCmykColor grey = Color(0, 0, 0, 60);
+  CCmykColor black = Color(0, 0, 0, 100);
+  CCmykColor area = Color(0, 0, 0, 20);
+  double dash[2] = {1, 0.5};
+  w.SetTlMode(1);
+  w.SetTaAttr("F", 'Y', 3, "BL", nullptr);
+  w.SetTaChSlRa('C', 0.8, 'R', 15, 90);
+  w.WriteTaTags();
+  w.WriteLaTags(0.3, 1, dash, &area, &grey);
+  Bytes();
+  Clear();
+  w.ForgetWrittenAttr();
+  w.SetTaAttr("F", 'Y', 3, "BL", nullptr);
+  w.SetTaChSlRa(0, 1.0, 0, 0, 0);
+  w.WriteTaTags();
+  w.WriteLaTags(0.3, 0, nullptr, nullptr, &black);
+  w.WriteAaCl(&area);
+  EXPECT_EQ(Text(), "<TA F=F>\n<TA K=Y>\n<TA CH=0>\n<TA SL=0>\n<TA SZ=3>\n<TA RA=0>\n<TA BP=TL>\n"
+                    "<LA W=0.3>\n<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,20>\n");
+  // Stated once, the values are known again.
+  Clear();
+  w.SetTaAttr("F", 'Y', 3, "BL", nullptr);
+  w.SetTaChSlRa(0, 1.0, 0, 0, 0);
+  w.WriteTaTags();
+  w.WriteLaTags(0.3, 0, nullptr, &area, &black);
+  EXPECT_EQ(Text(), "");
+}
+
 TEST_F(TagsTest, LineTagsComeInOrderAndOnlyOnChange) {
   CCmykColor area = Color(0, 0, 0, 20);
   CCmykColor line = Color(100, 0, 0, 0);

@@ -56,7 +56,8 @@ const std::string kSource = CopyData("source.utf").string();
 
 // The source holds every drawing line of the format; each case copies it
 // whole. Without a scale every point moves by (10, 5) and nothing else
-// changes; type 2 drops the page size, type 3 states the target's main
+// changes; the page size is dropped (the target keeps its own) except by
+// the copy that gives a sheet its size; type 3 states the target's main
 // tags again at the end.
 TEST_F(PageCopyTest, EveryLineKindMovesWithTheOffset) {
   struct Case {
@@ -64,7 +65,8 @@ TEST_F(PageCopyTest, EveryLineKindMovesWithTheOffset) {
     const char* expected;
   };
   for (Case c : {Case{0, "offset_type0.utf"}, Case{1, "offset_type1.utf"},
-                 Case{2, "offset_type2.utf"}, Case{3, "offset_type3.utf"}}) {
+                 Case{2, "offset_type2.utf"}, Case{3, "offset_type3.utf"},
+                 Case{COutFileVusk::kInsSheetHeader, "offset_sheet_header.utf"}}) {
     Clear();
     COutFileVusk reader(1024);
     const CDblPoint at(10, 5);
@@ -126,7 +128,9 @@ TEST_F(PageCopyTest, EdgeCasesOfTheCopier) {
       {"clip groups stay", "CS\nCEND\n", 0, 0, 1, "<LA T=0>\nCS\nCEND\n"},
       {"type 2 drops the page size", "<HD PSIZE=10,10>\nL 0,0 1,1\n", 0, 0, 2,
        "<LA T=0>\nL 10,5 11,6\n"},
-      {"type 1 keeps it", "<HD PSIZE=10,10>\n", 0, 0, 1, "<LA T=0>\n<HD PSIZE=10,10>\n"},
+      {"type 1 drops it too", "<HD PSIZE=10,10>\n", 0, 0, 1, "<LA T=0>\n"},
+      {"a sheet's header keeps it", "<HD PSIZE=10,10>\n", 0, 0, COutFileVusk::kInsSheetHeader,
+       "<LA T=0>\n<HD PSIZE=10,10>\n"},
       {"empty lines dropped", "L 0,0 0,0\n\n\nEND\n", 0, 0, 1, "<LA T=0>\nL 10,5 10,5\nEND\n"},
       {"a vertex without y", "PL O\n12.5\nPLEND\n", 0, 0, 1, "<LA T=0>\nPL O\n22.5,5\nPLEND\n"},
       {"lines without numbers stay", "E\nAT\nMT\nPH\nT\n", 0, 0, 1, "<LA T=0>\nE\nAT\nMT\nPH\nT\n"},
@@ -162,7 +166,7 @@ TEST_F(PageCopyTest, FigureScaledFromItsOwnPageSize) {
   EXPECT_DOUBLE_EQ(reader.CopyState().m_InsScale.y, 0.27);
   // Type 3 ends with the target's main tags and line tags.
   EXPECT_EQ(ToLf(Bytes()),
-            "<LA T=0>\n<HD PSIZE=10,10>\nL 100,200 102.7,202.7\nC 101.35,201.35 1.35\n"
+            "<LA T=0>\nL 100,200 102.7,202.7\nC 101.35,201.35 1.35\n"
             "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n");
 }
 
@@ -295,15 +299,16 @@ TEST_F(PageCopyTest, LongLinesAreCopiedWhole) {
   EXPECT_EQ(ToLf(Bytes()), "<LA T=0>\nT 1,0 " + text + "\n<HD X=" + text + ">\n");
 }
 
-// Every fixture of the shared set copied without offset comes out as it
-// went in, behind the copy's solid-dash tag.
+// Every fixture of the shared set copied without offset, by the copy that
+// keeps its page size (a sheet's), comes out as it went in, behind the
+// copy's solid-dash tag.
 TEST_F(PageCopyTest, SharedFixturesCopyUnchangedWithoutOffset) {
   for (const auto& [name, bytes] : pagefixtures::MakeSet()) {
     if (!name.ends_with(".utf")) continue;
     Clear();
     COutFileVusk reader(2048);
     const fs::path path = fs::path(ORLATH_TEST_DATA) / "pagefiles" / name;
-    ASSERT_EQ(reader.InsFile(&w, nullptr, path.string().c_str(), 1, 0), 0) << name;
+    ASSERT_EQ(reader.InsFile(&w, nullptr, path.string().c_str(), COutFileVusk::kInsSheetHeader, 0), 0) << name;
     EXPECT_EQ(Bytes(), "<LA T=0>\r\n" + bytes) << name;
   }
 }

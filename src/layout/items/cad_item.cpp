@@ -218,8 +218,13 @@ std::string CCadItem::GetExt() const {
 
 std::string CCadItem::FoundPathText() const { return platform::AnsiToUtf8Lenient(m_strFound); }
 
+std::string CCadItem::SearchedPath() const {
+  const std::string name = AnsiName(m_strFile);
+  return m_pPaths ? m_pPaths->FirstPath(name) : name;
+}
+
 int CCadItem::NotFound(const char* what, int kind) {
-  return FileNotFoundError(what, AnsiName(m_strFile).c_str(), 200, kind);
+  return FileNotFoundError(what, SearchedPath().c_str(), 200, kind);
 }
 
 int CCadItem::ScaleKind() const {
@@ -269,10 +274,7 @@ int CCadItem::CheckFit(double* /*size*/, int* /*lines*/) {
     return 0;
   }
   m_nCadFlags |= kNothing;
-  std::string name = m_strFile;
-  std::string ansi;
-  if (platform::Utf8ToAnsi(m_strFile, ansi)) name = ansi;
-  return FileNotFoundError(AnsiText("画像").c_str(), name.c_str(), 200,
+  return FileNotFoundError(AnsiText("画像").c_str(), SearchedPath().c_str(), 200,
                            (m_nCadFlags & kMix) ? 3 : 1);
 }
 

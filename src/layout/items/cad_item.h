@@ -100,6 +100,9 @@ class CCadItem : public CdbRelArea {
   int ScaleKind() const;
   // The found file's path in the page file's text (UTF-8).
   std::string FoundPathText() const;
+  // The file name below the first search folder (ANSI), as a missing file
+  // is reported.
+  std::string SearchedPath() const;
   int NotFound(const char* what, int kind);
 
   uint32_t m_nCadFlags = 0;

@@ -49,14 +49,15 @@ TEST_F(PhotoPartsRun, AMissingPhotoIsReported) {
   EXPECT_EQ(Log(), "[Open Error] TIFF / FileName:NOPE.tif\r\n");
 }
 
-// The part's own tags are followed by the page's, stated again.
+// The part's own tags, not its page size (the page keeps its own), are
+// followed by the page's, stated again.
 TEST_F(PhotoPartsRun, APartWithInsposMcIsCentredOnItsPosition) {
   Write("part.utf", "<HD PSIZE=20,10>\r\n<LA W=0.5>\r\nL 0,0 20,10\r\n");
   const std::string def = PageDef(
       "<ITEMDEF\nNAME=PT\nTYPE=PARTS\nSIZE=20,10\nINSPOS=MC\nXPOS=50,L,P,L\nYPOS=30,B,P,B\n>\n",
       "ITEMSET=F,PT\n");
   EXPECT_EQ(Run(def, "part.utf\n"), 0);
-  EXPECT_EQ(Body(), "<LA T=0>\n<HD PSIZE=20,10>\n<LA W=0.5>\nL 40,25 60,35\n" "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n");
+  EXPECT_EQ(Body(), "<LA T=0>\n<LA W=0.5>\nL 40,25 60,35\n" "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n");
   EXPECT_EQ(Log(), "");
 }
 
@@ -69,7 +70,7 @@ TEST_F(PhotoPartsRun, AFreeSizeComesFromThePartsPageSize) {
       "<ITEMDEF\nNAME=PU\nTYPE=PARTS\nSIZE=5,5\nXPOS=0,L,F,R\nYPOS=30,B,P,B\n>\n",
       "ITEMSET=F,PT\nITEMSET=G,PU\n");
   EXPECT_EQ(Run(def, "part.utf,bare.utf\nbare.utf,bare.utf\n"), 0);
-  EXPECT_EQ(Body(1), "<LA T=0>\n<HD PSIZE=20,10>\nL 10,30 30,40\n" "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n"
+  EXPECT_EQ(Body(1), "<LA T=0>\nL 10,30 30,40\n" "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n"
                      "<LA T=0>\nL 30,30 50,40\n" "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n");
   // Without a page-size header the box keeps the width the layout gave it.
   EXPECT_EQ(Body(2), "<LA T=0>\nL 10,30 30,40\n" "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n" "<LA T=0>\nL 100,30 120,40\n" "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n");
@@ -83,7 +84,7 @@ TEST_F(PhotoPartsRun, AFixedPartIsPrintedForEveryFilledField) {
       "YPOS=5,B,P,B\n>\n",
       "ITEMSET=F,FP\n");
   EXPECT_EQ(Run(def, "x\n\ny\n"), 0);
-  EXPECT_EQ(Body(1), "<LA T=0>\n<HD PSIZE=20,10>\nL 10,5 30,15\n" "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n");
+  EXPECT_EQ(Body(1), "<LA T=0>\nL 10,5 30,15\n" "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n");
   EXPECT_EQ(Body(2), "");
   EXPECT_EQ(Body(3), Body(1));
   EXPECT_EQ(Log(), "");
