@@ -107,6 +107,9 @@ int WritePlacedEps(CAttriButes& reader, CEpsFile& body) {
         CopyEpsBody(body, file, scan);
     }
     file.Close();
+    // The art may have defined "~" itself (Illustrator's procedure sets
+    // do): it is closed by the prolog's own name first.
+    body.WriteLine("_VostrelEndArt");
     body.WriteLine("~");
     return 0;
 }

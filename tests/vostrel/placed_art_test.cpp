@@ -121,7 +121,7 @@ TEST_F(PlacedArt, HeadScan) {
 
 TEST_F(PlacedArt, PlacedEpsBlocks) {
     WriteFile(Path("box.eps"), kBox72 + "%%EOF\n");
-    const std::string copied = kBox72 + "\r%%EndDocument\n~\n";
+    const std::string copied = kBox72 + "\r%%EndDocument\n_VostrelEndArt\n~\n";
     struct Case {
         const char* name;
         std::string file;   // written as art.eps unless empty
@@ -133,46 +133,46 @@ TEST_F(PlacedArt, PlacedEpsBlocks) {
          "IN 10,20 \"box.eps\" EPS 50.8,25.4 BL",
          "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%BeginDocument: box.eps\n" + copied},
         {"kind 1 refers to the file", "", "IF 10,20 \"box.eps\" EPS 50.8,25.4 BL 0 0",
-         "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n~\n"},
+         "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
         {"explicit scales 1 and 1 keep the art's size", "", "IF 0,0 \"box.eps\" EPS 50.8,50.8 BL 1 1",
-         "[1 0 0 1 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n~\n"},
+         "[1 0 0 1 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
         {"explicit scales 0.5 and 0", "", "IN 10,20 \"box.eps\" AI 50.8,25.4 BL 0.5 0",
          "[0.5 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%BeginDocument: box.eps\n" + copied},
         {"no placement size: unscaled", "", "IF 0,0 \"box.eps\" EPS 0,25.4 BL 0 0",
-         "[1 0 0 1 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n~\n"},
+         "[1 0 0 1 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
         {"the high-resolution box after the box",
          "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 73 73\n%%HiResBoundingBox: 0.5 0.5 72.5 72.5\n",
          "IF 0,0 \"art.eps\" EPS 50.8,50.8 BL 0 0",
-         "[2 0 0 2 -1 -1] 0.5 0.5 72.5 72.5\n(art.eps)`\n%%IncludeFile:art.eps\n~\n"},
+         "[2 0 0 2 -1 -1] 0.5 0.5 72.5 72.5\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
         {"an (atend) box places the art unscaled at its position",
          "%!PS-Adobe-3.0\n%%BoundingBox: (atend)\n%%BeginProlog\n%%Trailer\n%%BoundingBox: 0 0 72 72\n",
          "IF 10,20 \"art.eps\" EPS 50.8,25.4 BL 0 0",
-         "[1 0 0 1 28.3465 56.6929] 0 0 0 0\n(art.eps)`\n%%IncludeFile:art.eps\n~\n"},
+         "[1 0 0 1 28.3465 56.6929] 0 0 0 0\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
         {"no box at all", "%!PS-Adobe-3.0\n0 0 moveto\n", "IF 10,20 \"art.eps\" EPS 50.8,25.4 BL 0 0",
-         "[1 0 0 1 28.3465 56.6929] 0 0 0 0\n(art.eps)`\n%%IncludeFile:art.eps\n~\n"},
+         "[1 0 0 1 28.3465 56.6929] 0 0 0 0\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
         {"an empty box: unscaled, moved to its corner", "%!PS-Adobe-3.0\n%%BoundingBox: 5 5 5 5\n",
          "IF 0,0 \"art.eps\" EPS 50.8,25.4 BL 0 0",
-         "[1 0 0 1 -5 -5] 5 5 5 5\n(art.eps)`\n%%IncludeFile:art.eps\n~\n"},
+         "[1 0 0 1 -5 -5] 5 5 5 5\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
         {"a box text that is not four plain numbers is written as its numbers",
          "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72 junk\n", "IF 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
-         "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n%%IncludeFile:art.eps\n~\n"},
+         "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
         {"a DOS EPS copies its PostScript section only",
          DosEps("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 36 36\nnewpath\n%%EOF\r\n", "II*-preview%%EOF"),
          "IN 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
          "[2 0 0 2 0 0] 0 0 36 36\n(art.eps)`\n%%BeginDocument: art.eps\n"
-         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 36 36\nnewpath\n\r%%EndDocument\n~\n"},
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 36 36\nnewpath\n\r%%EndDocument\n_VostrelEndArt\n~\n"},
         {"the PostScript after a job header, a final Ctrl-Z and the end of file dropped",
          "\x1B%-12345X@PJL\n%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n%%EOF\r\n\x1A",
          "IN 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
          "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n%%BeginDocument: art.eps\n"
-         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n~\n"},
+         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n_VostrelEndArt\n~\n"},
         {"without %%EOF the end stays, only a Ctrl-Z goes", "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\x1A",
          "IN 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
          "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n%%BeginDocument: art.eps\n"
-         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n~\n"},
+         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n_VostrelEndArt\n~\n"},
         {"a parenthesis and the backslash trail byte of 表 are escaped in the name line",
          kBox72, "IF 0,0 \"表(1).eps\" EPS 25.4,25.4 BL 0 0",
-         "[1 0 0 1 0 0] 0 0 72 72\n(\x95\\\\\\(1\\).eps)`\n%%IncludeFile:\x95\\(1).eps\n~\n"},
+         "[1 0 0 1 0 0] 0 0 72 72\n(\x95\\\\\\(1\\).eps)`\n%%IncludeFile:\x95\\(1).eps\n_VostrelEndArt\n~\n"},
         {"another image name writes nothing", "", "IN 10,20 \"box.eps\" DXF 50.8,25.4 BL 0 0", ""},
         {"a missing file writes nothing", "", "IN 10,20 \"none.eps\" EPS 50.8,25.4 BL 0 0", ""},
         {"a folder writes nothing", "", "IN 10,20 \".\" EPS 50.8,25.4 BL 0 0", ""},
@@ -238,7 +238,7 @@ TEST_F(PlacedArt, LongNamesAndLongFiles) {
         const std::string whole = art + std::string(tail, 'x') + "\n";
         WriteFile(Path(name), whole + "%%EOF\r\n\r\n");
         EXPECT_EQ("[1 0 0 1 0 0] 0 0 72 72\n(" + name + ")`\n%%BeginDocument: " + name + "\n" + whole +
-                      "\r%%EndDocument\n~\n" + kAfter,
+                      "\r%%EndDocument\n_VostrelEndArt\n~\n" + kAfter,
                   BodyOf("IN 0,0 \"" + name + "\" EPS 25.4,25.4 BL 1 1\n"));
     }
 }
