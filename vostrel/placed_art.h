@@ -10,8 +10,8 @@
 // brackets, its fonts are noted and its gradients collected for the
 // document's setup.
 //
-// Art without a usable bounding box ("(atend)", none, or an empty box) is
-// placed unscaled at its position.
+// Art without a usable bounding box (none, an empty box, or "(atend)" with
+// no box in the trailer) is placed unscaled at its position.
 #pragma once
 
 #include <cstdint>
@@ -60,11 +60,13 @@ inline constexpr std::size_t kEpsHeadSize = 4096;
 // Reads up to kEpsHeadSize bytes from the start of the open file and scans
 // them. A file that starts with the DOS EPS header (C5 D0 D3 C6) and whose
 // section lies inside the file is scanned from its section; a header that
-// points outside the file makes it a plain file. The bounding box is the
-// last "%%BoundingBox:" before "%%BeginProlog", or a later
-// "%%HiResBoundingBox:", which ends the scan; a box line without four
-// numbers ("(atend)") does not replace one with them. Returns the class. A
-// read error travels as platform::FileException.
+// points outside the file makes it a plain file. The bounding box is read
+// from the header comments only (up to "%%EndComments", the first line that
+// is no header comment, or an embedded document: CEpsArtStyle::EndsHead):
+// the last "%%BoundingBox:", or a later "%%HiResBoundingBox:", which ends
+// the scan; a box line without four numbers does not replace one with them.
+// A box given as "(atend)" is read from the file's trailer.
+// Returns the class. A read error travels as platform::FileException.
 int ScanEpsHeader(platform::File& file, EpsScan& scan);
 
 // Opens the file (a regular file) and scans its head: the class, or -2

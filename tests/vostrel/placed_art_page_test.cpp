@@ -14,6 +14,12 @@
 //   chart.eps       a chart program's EPS: its procedures ("cmyk", "box")
 //                   in "chartdict", begun in the setup and ended after the
 //                   art; a black square over its 100 x 100 box.
+//   embedded.eps    a black square over its 100 x 100 box, with a document
+//                   of a 10 x 10 box embedded after its "%%EndComments".
+//   embedded_no_end.eps  the same without "%%EndComments": a line of
+//                   PostScript, then the embedded document.
+//   atend.eps       a black square over its box, which its header gives
+//                   as "(atend)" and its trailer as 100 x 100.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -55,7 +61,7 @@ protected:
         ASSERT_NE(nullptr, epsSetFilePath);
         epsSetFilePath(FolderText(BuildFolder()).c_str(), FolderText(BuildFolder() / "PITCH").c_str());
         const fs::path data = fs::path(ORLATH_TEST_DATA) / "vostrel" / "placed";
-        for (const char* name : {"ai8_square.eps", "own_dict.eps", "chart.eps"})
+        for (const char* name : {"ai8_square.eps", "own_dict.eps", "chart.eps", "embedded.eps", "embedded_no_end.eps", "atend.eps"})
             fs::copy_file(data / name, Path(name));
     }
     void TearDown() override {
@@ -107,31 +113,42 @@ protected:
     MidToEps2Fn m_midToEps2 = nullptr;
 };
 
-// Each placement of 40 x 40 mm at (10, 10) and (55, 10): inked when the art
-// is drawn there, white when nothing is; the polygon, the rule and the text
-// after the art always print.
-TEST_F(PlacedArtPage, PlacedArtLeavesThePageWorking) {
+// Each placement of 40 x 40 mm at (10, 10) and (55, 10): inked all over
+// when the art is drawn there, white when nothing is, and nothing drawn
+// beyond it; the polygon, the rule and the text after the art always print.
+TEST_F(PlacedArtPage, PlacedArtStaysInItsBoxAndLeavesThePageWorking) {
+    // What the left placement shows.
+    enum Left { kNothing, kWholeBox, kClipOnly };
     struct Case {
         const char* name;
         std::string lines;
-        bool left, right;  // ink in the left and the right placement
+        Left left;
+        bool right;  // the right placement inked
     };
     const Case cases[] = {
-        {"Illustrator 8 art copied in", "IN 10,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", true, false},
+        {"Illustrator 8 art copied in", "IN 10,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
         {"Illustrator 8 art twice", "IN 10,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n"
                                     "IN 55,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n",
-         true, true},
+         kWholeBox, true},
         {"Illustrator 8 art merged, then copied in",
-         "IP 10,10 \"ai8_square.eps\" AI 40,40 BL 0 0\nIN 55,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", true, true},
-        {"Illustrator 8 art referred to, then copied in",
-         "IF 10,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\nIN 55,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", false,
+         "IP 10,10 \"ai8_square.eps\" AI 40,40 BL 0 0\nIN 55,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", kWholeBox,
          true},
-        {"art with a dictionary and a ~ of its own", "IN 10,10 \"own_dict.eps\" EPS 40,40 BL 0 0\n", true, false},
+        {"Illustrator 8 art referred to, then copied in",
+         "IF 10,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\nIN 55,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", kNothing,
+         true},
+        {"art with a dictionary and a ~ of its own", "IN 10,10 \"own_dict.eps\" EPS 40,40 BL 0 0\n", kWholeBox,
+         false},
         {"a page of this converter with Illustrator 8 art, copied in, and the art beside it",
-         "IN 10,10 \"inner.eps\" EPS 40,40 BL 0 0\nIN 55,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", true, true},
+         "IN 10,10 \"inner.eps\" EPS 40,40 BL 0 0\nIN 55,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", kWholeBox,
+         true},
         {"inside a clip group", "MS\nCS\nPL C\n10,10\n30,10\n30,30\n10,30\nPLEND\nCEND\n"
                                 "IN 10,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\nMEND\n",
-         true, false},
+         kClipOnly, false},
+        {"a document embedded after the header", "IN 10,10 \"embedded.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
+        {"a document embedded after a line of PostScript, without the end of the comments",
+         "IN 10,10 \"embedded_no_end.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
+        {"a box at the end, referred to and copied in",
+         "IF 55,10 \"atend.eps\" EPS 40,40 BL 0 0\nIN 10,10 \"atend.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
     };
     // A whole page of the art, to be placed as a page's EPS is.
     ASSERT_EQ(0, Convert("IN 0,0 \"ai8_square.eps\" EPS 100,100 BL 0 0\n", "inner"));
@@ -140,9 +157,11 @@ TEST_F(PlacedArtPage, PlacedArtLeavesThePageWorking) {
         EXPECT_EQ(0, Convert(c.lines + kAfterArt));
         const GrayImage img = Render();
         if (img.width == 0) continue;
-        EXPECT_EQ(c.left, img.Darkest(15, 15, 25, 25) <= 60) << "the left placement";
+        EXPECT_EQ(c.left != kNothing, img.Darkest(15, 15, 25, 25) <= 60) << "the left placement";
+        EXPECT_EQ(c.left == kWholeBox, img.Darkest(46, 46, 49, 49) <= 60) << "the left placement's far corner";
         EXPECT_EQ(c.right, img.Darkest(60, 15, 90, 45) <= 60) << "the right placement";
         EXPECT_EQ(255, img.Darkest(52, 15, 53, 45)) << "between the placements";
+        EXPECT_EQ(255, img.Darkest(5, 52, 95, 56)) << "above the placements";
         EXPECT_LE(img.Darkest(12, 62, 28, 68), 60) << "the polygon";
         EXPECT_LE(img.Darkest(50, 64, 80, 66), 60) << "the rule";
         EXPECT_EQ("After", TextBack());

@@ -1,0 +1,43 @@
+#include "pagefile/eps_art_style.h"
+
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view word) { return s.substr(0, word.size()) == word; }
+
+}  // namespace
+
+bool CEpsArtStyle::EndsHead(std::string_view line) {
+  // A header comment is "%" and a character that is not a blank; an empty
+  // line, a line of PostScript or a remark ("% ...") ends the header.
+  if (line.size() < 2 || line[0] != '%' || line[1] == ' ' || line[1] == '\t') return true;
+  return StartsWith(line, "%%EndComments") || StartsWith(line, "%%BeginProlog") ||
+         StartsWith(line, "%%BeginSetup") || StartsWith(line, "%%BeginDocument");
+}
+
+void CEpsArtStyle::TakeLine(std::string_view line) {
+  if (m_bEnded) return;
+  if (EndsHead(line)) {
+    m_bEnded = true;
+    return;
+  }
+  if (StartsWith(line, "%AI5_") || StartsWith(line, "%AI3_")) {
+    m_bIllustrator = true;
+  } else if (StartsWith(line, "%%Creator:")) {
+    // "Adobe Illustrator(R) 8.0", "(Adobe Illustrator(TM) 3.2)", ...
+    if (line.find("Illustrator") != std::string_view::npos) m_bIllustrator = true;
+  }
+}
+
+bool IsIllustratorArt(std::string_view text) {
+  CEpsArtStyle style;
+  std::size_t at = 0;
+  while (at < text.size() && !style.HeadEnded()) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    style.TakeLine(text.substr(at, end - at));
+    at = end;
+    if (at < text.size() && text[at] == '\r') ++at;
+    if (at < text.size() && text[at] == '\n') ++at;
+  }
+  return style.IsIllustratorArt();
+}
