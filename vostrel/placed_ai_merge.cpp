@@ -220,6 +220,10 @@ int MergePlacedArt(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state) {
     EpsScan scan;
     if (ScanEpsFile(fileName, scan) == -2) return 2;
     if (!scan.postScript) return 1;
+    // Only Illustrator art is written one operator a line, in the page's
+    // own procedures; any other file draws with procedures of its own
+    // prolog and setup, which a merge leaves out: it is copied in whole.
+    if (!scan.illustrator) return CopyPlacedEps(reader, body);
     const Placement p = PlaceBox(reader, scan.bbox);
 
     CBufFile file(4096, CBufFile::kRaiseWriteErrors);

@@ -30,9 +30,14 @@ struct CEpsBodyState;
 // file (by the image name, or by a head without "%!PS-Adobe"), 2 the file
 // cannot be opened (nothing written in either case).
 int WritePlacedEps(CAttriButes& reader, CEpsFile& body);
+// The file copied in as image kind 0 places it, whatever the record's
+// kind. Results as WritePlacedEps.
+int CopyPlacedEps(CAttriButes& reader, CEpsFile& body);
 
 // Image kind 2: the art of an Illustrator file merged into the page; sets
-// the forced text state. Results as WritePlacedEps.
+// the forced text state. A file that is not Illustrator art by its header
+// (CEpsArtStyle) draws with procedures of its own: it is copied in whole
+// (CopyPlacedEps). Results as WritePlacedEps.
 int MergePlacedArt(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state);
 
 // What the head of a placed file tells.
@@ -46,6 +51,9 @@ struct EpsScan {
     // Whether the head holds that start: only then is the file an EPS file
     // or Illustrator art, to be placed at all.
     bool postScript = false;
+    // Whether the header comments mark the file as Illustrator art, whose
+    // lines can be merged into a page.
+    bool illustrator = false;
     // One past the last byte of the PostScript: the end of the section of a
     // DOS EPS, else the file's length when it was scanned.
     std::int64_t end = 0;

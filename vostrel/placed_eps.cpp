@@ -78,7 +78,11 @@ void CopyEpsBody(CEpsFile& body, platform::File& file, const EpsScan& scan) {
     body.WriteLine("\r%%EndDocument");
 }
 
-int WritePlacedEps(CAttriButes& reader, CEpsFile& body) {
+namespace {
+
+// The placed-art block of the record's file: its PostScript copied in, or
+// with copyIn false only referred to.
+int PlaceWhole(CAttriButes& reader, CEpsFile& body, bool copyIn) {
     const CDrawRecord& rec = reader.Record();
     const std::string& imageName = rec.Text(CDrawRecord::kImageName);
     if (imageName != "EPS" && imageName != "AI") return 1;
@@ -100,7 +104,7 @@ int WritePlacedEps(CAttriButes& reader, CEpsFile& body) {
     body.WriteLine("[" + Number(p.sx) + " 0 0 " + Number(p.sy) + " " + Number(p.x0 - p.llx * p.sx) + " " +
                    Number(p.y0 - p.lly * p.sy) + "]" + PlacedBoxText(scan.bbox));
     body.WriteLine(NameLine(fileName));
-    if (reader.GetImageKind() != 0) {
+    if (!copyIn) {
         body.WriteLine("%%IncludeFile:" + fileName);
     } else {
         body.WriteLine("%%BeginDocument: " + fileName);
@@ -113,3 +117,9 @@ int WritePlacedEps(CAttriButes& reader, CEpsFile& body) {
     body.WriteLine("~");
     return 0;
 }
+
+}  // namespace
+
+int WritePlacedEps(CAttriButes& reader, CEpsFile& body) { return PlaceWhole(reader, body, reader.GetImageKind() == 0); }
+
+int CopyPlacedEps(CAttriButes& reader, CEpsFile& body) { return PlaceWhole(reader, body, true); }

@@ -158,11 +158,14 @@ int ScanEpsHeader(platform::File& file, EpsScan& scan) {
     }
     // The box is read from the header alone: a document embedded after it
     // (with a box of its own) is art, not the file's header.
+    CEpsArtStyle style;
     bool atEnd = false;
+    bool boxDone = false;
     std::array<double, 4> ignored;
-    for (std::size_t at = psAt == std::string::npos ? 0 : psAt; at < head.size();) {
+    for (std::size_t at = psAt == std::string::npos ? 0 : psAt; at < head.size() && !style.HeadEnded();) {
         const std::string_view line = NextLine(head, at);
-        if (CEpsArtStyle::EndsHead(line)) break;
+        style.TakeLine(line);
+        if (style.HeadEnded() || boxDone) continue;
         if (At(line, 0, "%%BoundingBox:")) {
             std::string text(line.substr(14));
             const bool four = BoxNumbers(text, ignored);
@@ -172,9 +175,11 @@ int ScanEpsHeader(platform::File& file, EpsScan& scan) {
             std::string text(line.substr(19));
             atEnd = atEnd || IsAtEnd(text);
             if (BoxNumbers(text, ignored) || !BoxNumbers(scan.bbox, ignored)) scan.bbox = std::move(text);
-            break;
+            // The high-resolution box is the last word on the box.
+            boxDone = true;
         }
     }
+    scan.illustrator = style.IsIllustratorArt();
     if (atEnd && !BoxNumbers(scan.bbox, ignored)) ReadTrailerBox(file, scan);
     return scan.nClass;
 }

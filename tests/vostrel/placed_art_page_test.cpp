@@ -144,6 +144,8 @@ TEST_F(PlacedArtPage, PlacedArtStaysInItsBoxAndLeavesThePageWorking) {
         {"inside a clip group", "MS\nCS\nPL C\n10,10\n30,10\n30,30\n10,30\nPLEND\nCEND\n"
                                 "IN 10,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\nMEND\n",
          kClipOnly, false},
+        {"a chart program's EPS merged: copied in", "IP 10,10 \"chart.eps\" AI 40,40 BL 0 0\n", kWholeBox, false},
+        {"a chart program's EPS copied in", "IN 10,10 \"chart.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
         {"a document embedded after the header", "IN 10,10 \"embedded.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
         {"a document embedded after a line of PostScript, without the end of the comments",
          "IN 10,10 \"embedded_no_end.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
