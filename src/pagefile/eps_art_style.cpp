@@ -10,8 +10,10 @@ bool CEpsArtStyle::EndsHead(std::string_view line) {
   // A header comment is "%" and a character that is not a blank; an empty
   // line, a line of PostScript or a remark ("% ...") ends the header.
   if (line.size() < 2 || line[0] != '%' || line[1] == ' ' || line[1] == '\t') return true;
-  return StartsWith(line, "%%EndComments") || StartsWith(line, "%%BeginProlog") ||
-         StartsWith(line, "%%BeginSetup") || StartsWith(line, "%%BeginDocument");
+  for (std::string_view section : {"%%EndComments", "%%BeginProlog", "%%EndProlog", "%%BeginSetup", "%%EndSetup",
+                                   "%%Page:", "%%BeginDocument"})
+    if (StartsWith(line, section)) return true;
+  return false;
 }
 
 void CEpsArtStyle::TakeLine(std::string_view line) {

@@ -11,8 +11,10 @@
 //
 // The header runs from the "%!PS-Adobe" line to "%%EndComments", or to the
 // first line that is no header comment: a line that does not start with "%"
-// and a character other than a blank, or a comment that opens a section of
-// the body ("%%BeginProlog", "%%BeginSetup", "%%BeginDocument").
+// and a character other than a blank, or a comment of a later section
+// ("%%BeginProlog", "%%EndProlog", "%%BeginSetup", "%%EndSetup", "%%Page:",
+// "%%BeginDocument"). So the header has always ended when the art after
+// the setup begins.
 #pragma once
 
 #include <string_view>

@@ -70,6 +70,7 @@ TEST(EpsArtStyle, WhatEndsTheHeader) {
       {"%!PS-Adobe-3.0 EPSF-3.0", false}, {"%%Title: (a b)", false},     {"%%+ procset x 1.0 0", false},
       {"%AI5_FileFormat 4.0", false},     {"%%EndComments", true},       {"%%BeginProlog", true},
       {"%%BeginSetup", true},             {"%%BeginDocument: a.eps", true}, {"", true},
+      {"%%EndProlog", true},              {"%%EndSetup", true},          {"%%Page: 1 1", true},
       {"%", true},                        {"% made by hand", true},      {"%\tnote", true},
       {"0 0 moveto", true},               {"/dict 10 dict def", true},
   };
