@@ -211,7 +211,8 @@ class FigureEpsPage : public vostreltest::GhostscriptFolder {
 }  // namespace
 
 // An EPS figure in box mode 4 is converted into page-file lines only when it
-// is Illustrator art: another program's EPS (pdf_ellipse.eps: procedures of
+// is Illustrator art (a figure without a box mode is referred to, whatever
+// it is): another program's EPS (pdf_ellipse.eps: procedures of
 // its own prolog, every coordinate scaled by "0.1 0 0 0.1 0 0 cm", an
 // ellipse inside its box of 100 x 50 points, 35.2778 x 17.6389 mm) is
 // placed whole by a placed-figure line, fitted into the item's box as the
@@ -221,6 +222,8 @@ class FigureEpsPage : public vostreltest::GhostscriptFolder {
 TEST_F(FigureEpsPage, OnlyIllustratorArtIsConvertedOtherEpsIsPlacedWhole) {
   const fs::path data = fs::path(ORLATH_TEST_DATA) / "pagefile" / "eps";
   for (const char* name : {"pdf_ellipse.eps", "ai_rect.eps"}) fs::copy_file(data / name, Path(name));
+  // Illustrator 8 art with a "~" of its own in its procedure set.
+  fs::copy_file(fs::path(ORLATH_TEST_DATA) / "vostrel" / "placed" / "ai8_square.eps", Path("ai8_square.eps"));
   const std::string at = "XPOS=20,L,P,L\nYPOS=-50,B,P,T\n";
   struct Case {
     const char* name;
@@ -238,6 +241,8 @@ TEST_F(FigureEpsPage, OnlyIllustratorArtIsConvertedOtherEpsIsPlacedWhole) {
       {"read in: the converter copies it in all the same",
        "SIZE=60,30\nBOXMODE=4\nSCALEMODE=1\nREADIN=1\n", "pdf_ellipse.eps",
        L("IP 20,237 \"pdf_ellipse.eps\" EPS 35.2778,17.6389 BL 1.7008 1.7008"), 20, 237, 80, 267},
+      {"Illustrator 8 art referred to (no box mode): the converter copies it in", "SIZE=60,30\nSCALEMODE=1\n",
+       "ai8_square.eps", L("IN 20,237 \"ai8_square.eps\" EPS 35.2778,35.2778 BL 0.8504 0.8504"), 20, 237, 50, 267},
       {"Illustrator art is converted", "SIZE=60,30\nBOXMODE=4\nSCALEMODE=1\n", "ai_rect.eps",
        L("<LA W=0.1>") + L("<AA CL=0,0,0,100>") + L("PL C AC") + L("26,240") + L("74,240") + L("74,264") +
            L("26,264") + L("PLEND"),
