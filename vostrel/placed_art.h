@@ -26,18 +26,16 @@ class CEpsFile;
 struct CEpsBodyState;
 
 // Image kinds 0 and 1: the file as placed art, its PostScript copied in
-// (kind 0) or referred to (kind 1). 0 written, 1 not an EPS or Illustrator
-// file (by the image name, or by a head without "%!PS-Adobe"), 2 the file
-// cannot be opened (nothing written in either case).
+// (kind 0) or referred to (kind 1); kind 2 copies it in as kind 0 does.
+// 0 written, 1 not an EPS or Illustrator file (by the image name, or by a
+// head without "%!PS-Adobe"), 2 the file cannot be opened (nothing written
+// in either case).
 int WritePlacedEps(CAttriButes& reader, CEpsFile& body);
-// The file copied in as image kind 0 places it, whatever the record's
-// kind. Results as WritePlacedEps.
-int CopyPlacedEps(CAttriButes& reader, CEpsFile& body);
 
 // Image kind 2: the art of an Illustrator file merged into the page; sets
 // the forced text state. A file that is not Illustrator art by its header
 // (CEpsArtStyle) draws with procedures of its own: it is copied in whole
-// (CopyPlacedEps). Results as WritePlacedEps.
+// (WritePlacedEps). Results as WritePlacedEps.
 int MergePlacedArt(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state);
 
 // What the head of a placed file tells.

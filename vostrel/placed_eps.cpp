@@ -78,11 +78,7 @@ void CopyEpsBody(CEpsFile& body, platform::File& file, const EpsScan& scan) {
     body.WriteLine("\r%%EndDocument");
 }
 
-namespace {
-
-// The placed-art block of the record's file: its PostScript copied in, or
-// with copyIn false only referred to.
-int PlaceWhole(CAttriButes& reader, CEpsFile& body, bool copyIn) {
+int WritePlacedEps(CAttriButes& reader, CEpsFile& body) {
     const CDrawRecord& rec = reader.Record();
     const std::string& imageName = rec.Text(CDrawRecord::kImageName);
     if (imageName != "EPS" && imageName != "AI") return 1;
@@ -104,7 +100,9 @@ int PlaceWhole(CAttriButes& reader, CEpsFile& body, bool copyIn) {
     body.WriteLine("[" + Number(p.sx) + " 0 0 " + Number(p.sy) + " " + Number(p.x0 - p.llx * p.sx) + " " +
                    Number(p.y0 - p.lly * p.sy) + "]" + PlacedBoxText(scan.bbox));
     body.WriteLine(NameLine(fileName));
-    if (!copyIn) {
+    // Kind 1 refers to the file; kind 0, and kind 2 when the file is no
+    // Illustrator art to merge, copy it in.
+    if (reader.GetImageKind() == 1) {
         body.WriteLine("%%IncludeFile:" + fileName);
     } else {
         body.WriteLine("%%BeginDocument: " + fileName);
@@ -117,9 +115,3 @@ int PlaceWhole(CAttriButes& reader, CEpsFile& body, bool copyIn) {
     body.WriteLine("~");
     return 0;
 }
-
-}  // namespace
-
-int WritePlacedEps(CAttriButes& reader, CEpsFile& body) { return PlaceWhole(reader, body, reader.GetImageKind() == 0); }
-
-int CopyPlacedEps(CAttriButes& reader, CEpsFile& body) { return PlaceWhole(reader, body, true); }
