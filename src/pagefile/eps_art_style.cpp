@@ -7,9 +7,11 @@ bool StartsWith(std::string_view s, std::string_view word) { return s.substr(0, 
 }  // namespace
 
 bool CEpsArtStyle::EndsHead(std::string_view line) {
-  // A header comment is "%" and a character that is not a blank; an empty
-  // line, a line of PostScript or a remark ("% ...") ends the header.
-  if (line.size() < 2 || line[0] != '%' || line[1] == ' ' || line[1] == '\t') return true;
+  // Any comment may stand in the header, and an empty line says nothing (a
+  // file whose line ends were doubled in a transfer has one after every
+  // line); a line of PostScript ends it.
+  if (line.find_first_not_of(" \t") == std::string_view::npos) return false;
+  if (line[0] != '%') return true;
   for (std::string_view section : {"%%EndComments", "%%BeginProlog", "%%EndProlog", "%%BeginSetup", "%%EndSetup",
                                    "%%Page:", "%%BeginDocument"})
     if (StartsWith(line, section)) return true;

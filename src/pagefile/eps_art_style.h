@@ -10,8 +10,8 @@
 // write its format (this system's converter among them) put there.
 //
 // The header runs from the "%!PS-Adobe" line to "%%EndComments", or to the
-// first line that is no header comment: a line that does not start with "%"
-// and a character other than a blank, or a comment of a later section
+// first line that is no header comment: a line that is not a comment (an
+// empty line is passed over), or a comment of a later section
 // ("%%BeginProlog", "%%EndProlog", "%%BeginSetup", "%%EndSetup", "%%Page:",
 // "%%BeginDocument"). So the header has always ended when the art after
 // the setup begins.

@@ -48,7 +48,9 @@ TEST(EpsArtStyle, IllustratorArtByItsHeader) {
       {"a creator after a line of PostScript",
        "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n0 0 moveto\n%%Creator: Adobe Illustrator(R) 8.0\n",
        false},
-      {"a creator after an empty line", "%!PS-Adobe-3.0\n\n%%Creator: Adobe Illustrator(R) 8.0\n", false},
+      {"a creator after an empty line and a remark",
+       "%!PS-Adobe-3.0\r\r\n%%BoundingBox: 0 0 1 1\r\r\n% made by hand\r\r\n%%Creator: Adobe Illustrator(R) 8.0\r\r\n",
+       true},
       {"an Illustrator document embedded in another",
        "%!PS-Adobe-3.0\n%%Creator: Layout 1.0\n%%BeginDocument: logo.ai\n%!PS-Adobe-3.0\n"
        "%%Creator: Adobe Illustrator(R) 8.0\n",
@@ -69,10 +71,10 @@ TEST(EpsArtStyle, WhatEndsTheHeader) {
   } cases[] = {
       {"%!PS-Adobe-3.0 EPSF-3.0", false}, {"%%Title: (a b)", false},     {"%%+ procset x 1.0 0", false},
       {"%AI5_FileFormat 4.0", false},     {"%%EndComments", true},       {"%%BeginProlog", true},
-      {"%%BeginSetup", true},             {"%%BeginDocument: a.eps", true}, {"", true},
+      {"%%BeginSetup", true},             {"%%BeginDocument: a.eps", true}, {"", false},
       {"%%EndProlog", true},              {"%%EndSetup", true},          {"%%Page: 1 1", true},
-      {"%", true},                        {"% made by hand", true},      {"%\tnote", true},
-      {"0 0 moveto", true},               {"/dict 10 dict def", true},
+      {"%", false},                       {"% made by hand", false},     {" \t", false},
+      {"0 0 moveto", true},               {"/dict 10 dict def", true},   {" %%Title: x", true},
   };
   for (const Case& c : cases) EXPECT_EQ(c.ends, CEpsArtStyle::EndsHead(c.line)) << c.line;
 }
