@@ -206,21 +206,28 @@ CDblPoint CEpsFileVusk::Transform(const CDblPoint& p) const {
 }
 
 int CEpsFileVusk::ConvLine(std::string_view line, COutFileVusk* out) {
-  if (!m_Style.HeadEnded()) {
-    // The header starts at the PostScript's first line (a job header may
-    // stand before it).
-    if (!m_bInPostScript) m_bInPostScript = line.substr(0, 10) == "%!PS-Adobe";
-    if (m_bInPostScript) m_Style.TakeLine(line);
-  }
   if (!line.empty() && line[0] == '%') return ConvComment(line, out);
-  if (m_cState == 0 || m_bCheckOnly) return kEpsLine;
+  if (m_cState == 0 || m_bCheckOnly) {
+    // The setup ends the header at the latest: lines of art never need
+    // to be looked at for it.
+    if (!m_Style.HeadEnded()) TakeHeadLine(line);
+    return kEpsLine;
+  }
   while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
   return ConvOperatorLine(line, out);
 }
 
 // --- comments ------------------------------------------------------------
 
+void CEpsFileVusk::TakeHeadLine(std::string_view line) {
+  // The header starts at the PostScript's first line (a job header may
+  // stand before it).
+  if (!m_bInPostScript) m_bInPostScript = line.substr(0, 10) == "%!PS-Adobe";
+  if (m_bInPostScript) m_Style.TakeLine(line);
+}
+
 int CEpsFileVusk::ConvComment(std::string_view line, COutFileVusk* out) {
+  if (!m_Style.HeadEnded()) TakeHeadLine(line);
   FlushText(out);
   if (line.size() < 2 || line[1] != '%') return kEpsComment;
   const std::string_view kw = line.substr(2);

@@ -113,6 +113,8 @@ class CEpsFileVusk : public CBufFileVusk {
   CDblPoint Transform(const CDblPoint& p) const;
 
   // Comments.
+  // A line of the file while its header has not ended.
+  void TakeHeadLine(std::string_view line);
   int ConvComment(std::string_view line, COutFileVusk* out);
   int ReadBoundingBox(std::string_view rest);
   void SkipBinary(std::string_view rest);
