@@ -103,7 +103,8 @@ void ReadTrailerBox(platform::File& file, EpsScan& scan) {
     if (from >= scan.end) return;
     file.Seek(from, platform::File::SeekFrom::kBegin);
     std::string tail = ReadHead(file);
-    if (static_cast<std::int64_t>(tail.size()) > scan.end - from) tail.resize(static_cast<std::size_t>(scan.end - from));
+    if (static_cast<std::int64_t>(tail.size()) > scan.end - from)
+        tail.resize(static_cast<std::size_t>(scan.end - from));
     bool inTrailer = false;
     std::string box, hiRes;
     std::array<double, 4> ignored;

@@ -61,7 +61,8 @@ protected:
         ASSERT_NE(nullptr, epsSetFilePath);
         epsSetFilePath(FolderText(BuildFolder()).c_str(), FolderText(BuildFolder() / "PITCH").c_str());
         const fs::path data = fs::path(ORLATH_TEST_DATA) / "vostrel" / "placed";
-        for (const char* name : {"ai8_square.eps", "own_dict.eps", "chart.eps", "embedded.eps", "embedded_no_end.eps", "atend.eps"})
+        for (const char* name :
+             {"ai8_square.eps", "own_dict.eps", "chart.eps", "embedded.eps", "embedded_no_end.eps", "atend.eps"})
             fs::copy_file(data / name, Path(name));
     }
     void TearDown() override {

@@ -145,7 +145,8 @@ TEST_F(PlacedArt, HeadScan) {
     // Illustrator art by its header, read on past the high-resolution box,
     // and in a DOS EPS by its section's header.
     EXPECT_TRUE(Scan(Fixture("one_layer.ai")).illustrator);
-    EXPECT_TRUE(Scan("%!PS-Adobe-3.0\n%%HiResBoundingBox: 0 0 1 1\n%%Creator: Adobe Illustrator(R) 8.0\n").illustrator);
+    EXPECT_TRUE(
+        Scan("%!PS-Adobe-3.0\n%%HiResBoundingBox: 0 0 1 1\n%%Creator: Adobe Illustrator(R) 8.0\n").illustrator);
     EXPECT_TRUE(Scan(DosEps("%!PS-Adobe-3.0\n%AI5_FileFormat 3\n", "TIFF")).illustrator);
     EXPECT_FALSE(Scan(kBox72).illustrator);
     EXPECT_FALSE(Scan(DosEps("%!PS-Adobe-3.0\n%%BoundingBox: 0 0 1 1\n", "%AI5_FileFormat 3\n")).illustrator);
@@ -321,6 +322,7 @@ TEST_F(PlacedArt, SplitAiFields) {
 TEST_F(PlacedArt, MergedArt) {
     WriteFile(Path("one.ai"), Fixture("one_layer.ai"));
     WriteFile(Path("two.ai"), Fixture("two_layers.ai"));
+    const std::string kAi = "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n";
     struct Case {
         const char* name;
         std::string file;  // written as art.ai unless empty
@@ -329,7 +331,7 @@ TEST_F(PlacedArt, MergedArt) {
     };
     const Case cases[] = {
         {"a path point with scale 1 at the origin",
-         "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n%%BoundingBox: 0 0 72 72\n%%EndSetup\n10 20 m\n%%PageTrailer\n1 2 L\n",
+         kAi + "%%BoundingBox: 0 0 72 72\n%%EndSetup\n10 20 m\n%%PageTrailer\n1 2 L\n",
          "IP 0,0 \"art.ai\" AI 25.4,25.4 BL 0 0", "10.0000 20.0000 m\n"},
         {"one layer loses its brackets; points fitted into the box", "",
          "IP 10,20 \"one.ai\" AI 50.8,25.4 BL 0 0",
@@ -341,18 +343,18 @@ TEST_F(PlacedArt, MergedArt) {
          "1 0 0 0 k\n18.0000 18.0000 m\n18.0000 36.0000 36.0000 36.0000 v\n36.0000 18.0000 18.0000 18.0000 y\nf\n"
          "LB\n%AI5_EndLayer--\n"},
         {"explicit scales and a text position; other lines as they stand",
-         "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n%%BoundingBox: 10 10 72 72\n%%EndSetup\n0 To\n2 0 0 2 20 30 0 Tp\n(a b c) Tx\n"
+         kAi + "%%BoundingBox: 10 10 72 72\n%%EndSetup\n0 To\n2 0 0 2 20 30 0 Tp\n(a b c) Tx\n"
          "1 2 3 4 5 6 7 8 c\n1 2 c\n0 0 0 1 k\n10 10 10 10 x\n1e400 0 m\n   \nTO\n%%Trailer\n%%EOF\n",
          "IP 0,0 \"art.ai\" AI 10,10 BL 2 0.5",
          "0 To\n2 0 0 2 20.0000 10.0000 0 Tp\n(a b c) Tx\n1 2 3 4 5 6 7 8 c\n1 2 c\n0 0 0 1 k\n"
          "10 10 10 10 x\n1e400 0 m\n   \nTO\n"},
         {"an (atend) box: the art unscaled at its position",
-         "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n%%BoundingBox: (atend)\n%%EndSetup\n10 20 m\n", "IP 25.4,0 \"art.ai\" AI 50,50 BL 0 0",
+         kAi + "%%BoundingBox: (atend)\n%%EndSetup\n10 20 m\n", "IP 25.4,0 \"art.ai\" AI 50,50 BL 0 0",
          "82.0000 20.0000 m\n"},
         {"art without setup: nothing of it is written", "%!PS-Adobe-3.0\n%AI5_FileFormat 3\n10 20 m\n",
          "IP 0,0 \"art.ai\" AI 25.4,25.4 BL 0 0", ""},
         {"a DOS EPS merges its section only",
-         DosEps("%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n%%BoundingBox: 0 0 72 72\n%%EndSetup\n1 2 m\n", "\n3 4 m\n"),
+         DosEps(kAi + "%%BoundingBox: 0 0 72 72\n%%EndSetup\n1 2 m\n", "\n3 4 m\n"),
          "IP 0,0 \"art.ai\" AI 25.4,25.4 BL 0 0", "1.0000 2.0000 m\n"},
     };
     for (const Case& c : cases) {
