@@ -220,6 +220,10 @@ int MergePlacedArt(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state) {
     EpsScan scan;
     if (ScanEpsFile(fileName, scan) == -2) return LeavePlacedFileOut(reader, 2, kCannotBeOpened);
     if (!scan.postScript) return LeavePlacedFileOut(reader, 1, WhyNoPostScript(scan));
+    // Only Illustrator art is written one operator a line, in the page's
+    // own procedures; any other file draws with procedures of its own
+    // prolog and setup, which a merge leaves out: it is copied in whole.
+    if (!scan.illustrator) return WritePlacedEps(reader, body);
     const Placement p = PlaceBox(reader, scan.bbox);
 
     CBufFile file(4096, CBufFile::kRaiseWriteErrors);

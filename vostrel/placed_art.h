@@ -10,8 +10,8 @@
 // brackets, its fonts are noted and its gradients collected for the
 // document's setup.
 //
-// Art without a usable bounding box ("(atend)", none, or an empty box) is
-// placed unscaled at its position.
+// Art without a usable bounding box (none, an empty box, or "(atend)" with
+// no box in the trailer) is placed unscaled at its position.
 #pragma once
 
 #include <cstdint>
@@ -37,13 +37,16 @@ inline constexpr std::string_view kCannotBeOpened = "cannot be opened";
 inline constexpr std::string_view kCannotBeRead = "cannot be read";
 
 // Image kinds 0 and 1: the file as placed art, its PostScript copied in
-// (kind 0) or referred to (kind 1). 0 written, 1 not an EPS or Illustrator
-// file (by the image name, or by a head without "%!PS-Adobe"), 2 the file
-// cannot be opened (nothing written in either case).
+// (kind 0) or referred to (kind 1); kind 2 copies it in as kind 0 does.
+// 0 written, 1 not an EPS or Illustrator file (by the image name, or by a
+// head without "%!PS-Adobe"), 2 the file cannot be opened (nothing written
+// in either case).
 int WritePlacedEps(CAttriButes& reader, CEpsFile& body);
 
 // Image kind 2: the art of an Illustrator file merged into the page; sets
-// the forced text state. Results as WritePlacedEps.
+// the forced text state. A file that is not Illustrator art by its header
+// (CEpsArtStyle) draws with procedures of its own: it is copied in whole
+// (WritePlacedEps). Results as WritePlacedEps.
 int MergePlacedArt(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state);
 
 // What the head of a placed file tells.
@@ -57,6 +60,9 @@ struct EpsScan {
     // Whether the head holds that start: only then is the file an EPS file
     // or Illustrator art, to be placed at all.
     bool postScript = false;
+    // Whether the header comments mark the file as Illustrator art, whose
+    // lines can be merged into a page.
+    bool illustrator = false;
     // One past the last byte of the PostScript: the end of the section of a
     // DOS EPS, else the file's length when it was scanned.
     std::int64_t end = 0;
@@ -71,11 +77,13 @@ inline constexpr std::size_t kEpsHeadSize = 4096;
 // Reads up to kEpsHeadSize bytes from the start of the open file and scans
 // them. A file that starts with the DOS EPS header (C5 D0 D3 C6) and whose
 // section lies inside the file is scanned from its section; a header that
-// points outside the file makes it a plain file. The bounding box is the
-// last "%%BoundingBox:" before "%%BeginProlog", or a later
-// "%%HiResBoundingBox:", which ends the scan; a box line without four
-// numbers ("(atend)") does not replace one with them. Returns the class. A
-// read error travels as platform::FileException.
+// points outside the file makes it a plain file. The bounding box is read
+// from the header comments only (up to "%%EndComments", the first line that
+// is no header comment, or an embedded document: CEpsArtStyle::EndsHead):
+// the last "%%BoundingBox:", or a later "%%HiResBoundingBox:", which ends
+// the scan; a box line without four numbers does not replace one with them.
+// A box given as "(atend)" is read from the file's trailer.
+// Returns the class. A read error travels as platform::FileException.
 int ScanEpsHeader(platform::File& file, EpsScan& scan);
 
 // Why a file whose head was scanned is no PostScript: "is empty", or "has

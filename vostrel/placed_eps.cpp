@@ -101,13 +101,18 @@ int WritePlacedEps(CAttriButes& reader, CEpsFile& body) {
     body.WriteLine("[" + Number(p.sx) + " 0 0 " + Number(p.sy) + " " + Number(p.x0 - p.llx * p.sx) + " " +
                    Number(p.y0 - p.lly * p.sy) + "]" + PlacedBoxText(scan.bbox));
     body.WriteLine(NameLine(fileName));
-    if (reader.GetImageKind() != 0) {
+    // Kind 1 refers to the file; kind 0, and kind 2 when the file is no
+    // Illustrator art to merge, copy it in.
+    if (reader.GetImageKind() == 1) {
         body.WriteLine("%%IncludeFile:" + fileName);
     } else {
         body.WriteLine("%%BeginDocument: " + fileName);
         CopyEpsBody(body, file, scan);
     }
     file.Close();
+    // The art may have defined "~" itself (Illustrator's procedure sets
+    // do): it is closed by the prolog's own name first.
+    body.WriteLine("_VostrelEndArt");
     body.WriteLine("~");
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "attributes.h"
 #include "eps_number.h"
+#include "pagefile/eps_art_style.h"
 #include "placed_art.h"
 #include "platform/file_system.h"
 #include "util/number_util.h"
@@ -55,14 +56,27 @@ bool IsPlainBox(std::string_view text) {
     return text.find_first_not_of(" \t", at) == std::string_view::npos;
 }
 
-// The rest of the line from pos, up to CR, LF or the end of the head.
-std::string RestOfLine(std::string_view head, std::size_t pos) {
-    const std::size_t end = std::min(head.find_first_of("\r\n", pos), head.size());
-    return std::string(head.substr(pos, end - pos));
-}
-
 bool At(std::string_view head, std::size_t pos, std::string_view word) {
     return head.substr(pos, word.size()) == word;
+}
+
+// The line that starts at at (LF, CR LF or a lone CR ends it); at moves to
+// the next line.
+std::string_view NextLine(std::string_view text, std::size_t& at) {
+    const std::size_t start = at;
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    at = end;
+    if (at < text.size() && text[at] == '\r') ++at;
+    if (at < text.size() && text[at] == '\n') ++at;
+    return text.substr(start, end - start);
+}
+
+// Whether a box text says the box is given in the trailer.
+bool IsAtEnd(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first != std::string_view::npos && text.substr(first, 7) == "(atend)" &&
+           text.find_first_not_of(" \t", first + 7) == std::string_view::npos;
 }
 
 // Reads up to kEpsHeadSize bytes from the current position.
@@ -76,6 +90,42 @@ std::string ReadHead(platform::File& file) {
     }
     head.resize(got);
     return head;
+}
+
+// The box of a header that gives it "(atend)": from the file's trailer, the
+// lines after its last "%%Trailer" within the last kEpsHeadSize bytes of
+// the PostScript, a "%%HiResBoundingBox:" before a "%%BoundingBox:". The
+// trailer of a document embedded near the end (a "%%Trailer" that an
+// "%%EndDocument" follows) is not the file's. scan.bbox stays as it is
+// when the trailer gives no box of four numbers.
+void ReadTrailerBox(platform::File& file, EpsScan& scan) {
+    const std::int64_t from = std::max(scan.start, scan.end - static_cast<std::int64_t>(kEpsHeadSize));
+    if (from >= scan.end) return;
+    file.Seek(from, platform::File::SeekFrom::kBegin);
+    std::string tail = ReadHead(file);
+    if (static_cast<std::int64_t>(tail.size()) > scan.end - from)
+        tail.resize(static_cast<std::size_t>(scan.end - from));
+    bool inTrailer = false;
+    std::string box, hiRes;
+    std::array<double, 4> ignored;
+    for (std::size_t at = 0; at < tail.size();) {
+        const std::string_view line = NextLine(tail, at);
+        if (At(line, 0, "%%Trailer")) {
+            inTrailer = true;
+            box.clear();
+            hiRes.clear();
+        } else if (At(line, 0, "%%EndDocument") || At(line, 0, "%%BeginDocument")) {
+            inTrailer = false;
+            box.clear();
+            hiRes.clear();
+        } else if (inTrailer && At(line, 0, "%%BoundingBox:")) {
+            if (BoxNumbers(line.substr(14), ignored)) box = line.substr(14);
+        } else if (inTrailer && At(line, 0, "%%HiResBoundingBox:")) {
+            if (BoxNumbers(line.substr(19), ignored)) hiRes = line.substr(19);
+        }
+    }
+    if (!hiRes.empty()) scan.bbox = std::move(hiRes);
+    else if (!box.empty()) scan.bbox = std::move(box);
 }
 
 }  // namespace
@@ -102,35 +152,39 @@ int ScanEpsHeader(platform::File& file, EpsScan& scan) {
             if (static_cast<std::int64_t>(head.size()) > length) head.resize(static_cast<std::size_t>(length));
         }
     }
-    bool haveStart = false;
-    bool haveBox = false;
-    std::array<double, 4> ignored;
-    for (std::size_t i = head.find('%'); i != std::string::npos; i = head.find('%', i)) {
-        if (At(head, i + 1, "%")) {
-            if (At(head, i + 2, "BoundingBox:")) {
-                std::string text = RestOfLine(head, i + 14);
-                i += 14 + text.size();
-                const bool four = BoxNumbers(text, ignored);
-                if (four || !haveBox) scan.bbox = std::move(text), haveBox = four;
-                continue;
-            }
-            if (At(head, i + 2, "BeginProlog")) break;
-            if (At(head, i + 2, "HiResBoundingBox:")) {
-                std::string text = RestOfLine(head, i + 19);
-                if (BoxNumbers(text, ignored) || !haveBox) scan.bbox = std::move(text);
-                break;
-            }
-            i += 2;
-            continue;
-        }
-        // The first "%!PS-Adobe" starts the PostScript; a later one belongs
-        // to a document inside it.
-        if (!haveStart && At(head, i + 1, "!PS-Adobe")) {
-            scan.start = offset + static_cast<std::int64_t>(i);
-            haveStart = scan.postScript = true;
-        }
-        ++i;
+    // The first "%!PS-Adobe" starts the PostScript; one that follows a
+    // "%" is a comment ("%%!PS-Adobe"), no head.
+    std::size_t psAt = head.find("%!PS-Adobe");
+    while (psAt != std::string::npos && psAt > 0 && head[psAt - 1] == '%') psAt = head.find("%!PS-Adobe", psAt + 1);
+    if (psAt != std::string::npos) {
+        scan.start = offset + static_cast<std::int64_t>(psAt);
+        scan.postScript = true;
     }
+    // The box is read from the header alone: a document embedded after it
+    // (with a box of its own) is art, not the file's header.
+    CEpsArtStyle style;
+    bool atEnd = false;
+    bool boxDone = false;
+    std::array<double, 4> ignored;
+    for (std::size_t at = psAt == std::string::npos ? 0 : psAt; at < head.size() && !style.HeadEnded();) {
+        const std::string_view line = NextLine(head, at);
+        style.TakeLine(line);
+        if (style.HeadEnded() || boxDone) continue;
+        if (At(line, 0, "%%BoundingBox:")) {
+            std::string text(line.substr(14));
+            const bool four = BoxNumbers(text, ignored);
+            atEnd = atEnd || IsAtEnd(text);
+            if (four || !BoxNumbers(scan.bbox, ignored)) scan.bbox = std::move(text);
+        } else if (At(line, 0, "%%HiResBoundingBox:")) {
+            std::string text(line.substr(19));
+            atEnd = atEnd || IsAtEnd(text);
+            if (BoxNumbers(text, ignored) || !BoxNumbers(scan.bbox, ignored)) scan.bbox = std::move(text);
+            // The high-resolution box is the last word on the box.
+            boxDone = true;
+        }
+    }
+    scan.illustrator = style.IsIllustratorArt();
+    if (atEnd && !BoxNumbers(scan.bbox, ignored)) ReadTrailerBox(file, scan);
     return scan.nClass;
 }
 

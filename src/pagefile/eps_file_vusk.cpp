@@ -56,6 +56,9 @@ void CEpsFileVusk::StartFile() {
   m_bEmptyBoxNoted = false;
   m_nSectionEnd = -1;
   m_cState = 0;
+  m_nDocDepth = 0;
+  m_Style = CEpsArtStyle();
+  m_bInPostScript = false;
   m_strFont.clear();
   m_dSize = 0.0;
   m_cDir = 0;
@@ -150,6 +153,12 @@ int CEpsFileVusk::PlaceEps(COutFileVusk* out, const char* path, const CDblPoint*
   try {
     while (ReadEpsLine(line) == 0) {
       last = ConvLine(line, out);
+      // Art that is not Illustrator's is placed whole, copied in by the
+      // converter.
+      if (refMode == 0 && IsForeignArt()) {
+        refMode = 1;
+        SetCheckOnly(true);
+      }
       if (last == kEpsEof || (refMode != 0 && last == kEpsBoxDone)) break;
     }
   } catch (const platform::FileException&) {
@@ -198,20 +207,44 @@ CDblPoint CEpsFileVusk::Transform(const CDblPoint& p) const {
 
 int CEpsFileVusk::ConvLine(std::string_view line, COutFileVusk* out) {
   if (!line.empty() && line[0] == '%') return ConvComment(line, out);
-  if (m_cState == 0 || m_bCheckOnly) return kEpsLine;
+  if (m_cState == 0 || m_bCheckOnly) {
+    // The setup ends the header at the latest: lines of art never need
+    // to be looked at for it.
+    if (!m_Style.HeadEnded()) TakeHeadLine(line);
+    return kEpsLine;
+  }
   while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
   return ConvOperatorLine(line, out);
 }
 
 // --- comments ------------------------------------------------------------
 
+void CEpsFileVusk::TakeHeadLine(std::string_view line) {
+  // The header starts at the PostScript's first line (a job header may
+  // stand before it).
+  if (!m_bInPostScript) m_bInPostScript = line.substr(0, 10) == "%!PS-Adobe";
+  if (m_bInPostScript) m_Style.TakeLine(line);
+}
+
 int CEpsFileVusk::ConvComment(std::string_view line, COutFileVusk* out) {
+  if (!m_Style.HeadEnded()) TakeHeadLine(line);
   FlushText(out);
   if (line.size() < 2 || line[1] != '%') return kEpsComment;
   const std::string_view kw = line.substr(2);
   auto is = [kw](std::string_view word) { return kw.substr(0, word.size()) == word; };
-  // Inside binary or image data the state comments are data.
-  const bool inData = m_cState >= kInBinary;
+  // An embedded document opens and closes around its lines whatever they
+  // are.
+  if (is("BeginDocument")) {
+    ++m_nDocDepth;
+    return kEpsComment;
+  }
+  if (is("EndDocument")) {
+    if (m_nDocDepth > 0) --m_nDocDepth;
+    return kEpsComment;
+  }
+  // Inside binary or image data, and in an embedded document, the state
+  // comments are data.
+  const bool inData = m_cState >= kInBinary || m_nDocDepth > 0;
   if (is("BoundingBox")) {
     if (inData) return kEpsLine;
     ReadBoundingBox(kw);
@@ -234,7 +267,8 @@ int CEpsFileVusk::ConvComment(std::string_view line, COutFileVusk* out) {
     m_cState = 0;
     return kEpsComment;
   }
-  if (is("EOF")) return kEpsEof;
+  // The end of an embedded document's file is not this file's end.
+  if (is("EOF")) return m_nDocDepth > 0 ? kEpsLine : kEpsEof;
   if (is("BeginBinary")) {
     SkipBinary(kw.substr(11));
     return kEpsBinary;
@@ -245,7 +279,10 @@ int CEpsFileVusk::ConvComment(std::string_view line, COutFileVusk* out) {
     return kEpsEndBinary;
   }
   if (is("DocumentFiles")) return kEpsDocFiles;
-  if (is("EndComments")) return m_nBBoxKind == 1 ? kEpsBoxDone : kEpsEndComments;
+  if (is("EndComments")) {
+    if (m_nDocDepth > 0) return kEpsLine;
+    return m_nBBoxKind == 1 ? kEpsBoxDone : kEpsEndComments;
+  }
   return kEpsComment;
 }
 

@@ -17,6 +17,7 @@
 #include "geometry/cmyk_color.h"
 #include "geometry/dbl_point.h"
 #include "pagefile/buf_file_vusk.h"
+#include "pagefile/eps_art_style.h"
 
 class COutFileVusk;
 
@@ -72,6 +73,13 @@ class CEpsFileVusk : public CBufFileVusk {
   // Writes text that waits for the line after it (the last Tx of a file).
   void FlushText(COutFileVusk* out);
 
+  // Whether the header read so far has ended and says the file is not
+  // Illustrator art (CEpsArtStyle): such a file draws with procedures and
+  // matrices of its own, which its lines do not show, and can only be
+  // placed whole. Known, when the file has a header, before the first line
+  // of art is converted: the setup ends the header at the latest.
+  bool IsForeignArt() const { return m_Style.HeadEnded() && !m_Style.IsIllustratorArt(); }
+
   // Upper-right minus lower-left corner of the bounding box.
   void GetBBoxSize(CDblPoint* size) const;
   const CDblPoint& GetScale() const { return m_Scale; }
@@ -80,10 +88,12 @@ class CEpsFileVusk : public CBufFileVusk {
   void NoteEmptyBox();
 
   // Reads a whole file. With refMode 0 the art is converted into out and
-  // the last ConvLine answer is returned. Otherwise only the bounding box
-  // is read and one placed-figure line names the file ("IN " for refMode 1,
-  // "IF " for others); the writer's answer is returned. A file that cannot
-  // be opened goes to the not-found report, whose answer is returned.
+  // the last ConvLine answer is returned. Otherwise, and for a file that is
+  // not Illustrator art (IsForeignArt) as with refMode 1, only the bounding
+  // box is read and one placed-figure line names the file ("IN " for
+  // refMode 1, "IF " for others); the writer's answer is returned. A file
+  // that cannot be opened goes to the not-found report, whose answer is
+  // returned.
   int PlaceEps(COutFileVusk* out, const char* path, const CDblPoint* boxSize,
                const CDblPoint* origin, int refMode);
 
@@ -103,6 +113,8 @@ class CEpsFileVusk : public CBufFileVusk {
   CDblPoint Transform(const CDblPoint& p) const;
 
   // Comments.
+  // A line of the file while its header has not ended.
+  void TakeHeadLine(std::string_view line);
   int ConvComment(std::string_view line, COutFileVusk* out);
   int ReadBoundingBox(std::string_view rest);
   void SkipBinary(std::string_view rest);
@@ -146,6 +158,11 @@ class CEpsFileVusk : public CBufFileVusk {
   // Reading state: 1 in the body, 2 inside binary data, 4 inside image data.
   enum : uint8_t { kBody = 1, kInBinary = 2, kInImage = 4 };
   uint8_t m_cState = 0;
+  // Documents embedded in the file (%%BeginDocument) open around the line.
+  int m_nDocDepth = 0;
+  // The header from the "%!PS-Adobe" line on; whether that line was met.
+  CEpsArtStyle m_Style;
+  bool m_bInPostScript = false;
 
   // Text.
   std::string m_strFont;  // UTF-8

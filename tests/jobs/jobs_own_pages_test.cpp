@@ -27,10 +27,11 @@ std::string Definition(const std::string& header, const std::string& items, cons
 // The heading: a text item across the top of the block.
 const char* kHeading = "<ITEMDEF\nNAME=T_HEAD\nTYPE=STANDARD\nSTYLEREF=S_H\nSIZE=100,8\nXPOS=2,L,P,L\nYPOS=-2,T,P,T\n>\n";
 
-// A figure of 144 x 72 points (50.8 x 25.4 mm): a white background, then a
+// Illustrator art of 144 x 72 points (50.8 x 25.4 mm): a white background, then a
 // black rule of 4 points across its middle.
 const char* kArt =
-    "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n%%EndComments\n%%EndProlog\n%%BeginSetup\n"
+    "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n%%BoundingBox: 0 0 144 72\n%%EndComments\n"
+    "%%EndProlog\n%%BeginSetup\n"
     "%%EndSetup\n0 0 0 0 k\n0 0 m\n144 0 l\n144 72 l\n0 72 l\nf\n0 0 0 1 K\n4 w\n0 36 m\n144 36 l\nS\n"
     "%%PageTrailer\n%%Trailer\n%%EOF\n";
 

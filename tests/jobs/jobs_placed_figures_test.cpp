@@ -139,8 +139,9 @@ TEST_F(PlacedFigures, DrawingsWithoutHeaderExtentsStandInTheirBoxes) {
 }
 
 // A figure of 100 x 200 points (35.2778 x 70.5556 mm), black all over.
+// Illustrator art (its creator line): box mode 4 converts it into the page.
 const char kTall[] =
-    "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 200\n%%EndComments\n%%EndProlog\n%%BeginSetup\n"
+    "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n%%BoundingBox: 0 0 100 200\n%%EndComments\n%%EndProlog\n%%BeginSetup\n"
     "%%EndSetup\n0 0 0 1 k\n0 0 m\n100 0 l\n100 200 l\n0 200 l\nf\n%%PageTrailer\n%%Trailer\n%%EOF\n";
 
 // Ink all over the rectangle x0..x1, y0..y1 (its corners, 1 mm in) and

@@ -193,21 +193,27 @@ TEST_F(LayoutFileRun, MissingFormIsLoggedAndThePageGoesOn) {
 }
 
 // EPS entries: converted into page-file lines at the entry's place, or with
-// TYPE 1 only referenced by a placed-figure line with the art's size. A
-// file type the engine does not know places nothing.
+// TYPE 1 only referenced by a placed-figure line with the art's size; an EPS
+// that is not Illustrator art (another program's, drawing with procedures
+// of its own) is referenced as with TYPE 1. A file type the engine does not
+// know places nothing.
 TEST_F(LayoutFileRun, EpsFormsAreConvertedOrReferenced) {
+  WriteFile("other.eps", ReadFile(std::string(ORLATH_TEST_DATA) + "/pagefile/eps/pdf_ellipse.eps"));
   WriteFile("art.eps",
-            "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 36\n%%EndComments\n"
+            "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n%%BoundingBox: 0 0 72 36\n"
+            "%%EndComments\n"
             "%%EndProlog\n%%BeginSetup\n%%EndSetup\n0 0 0 1 K\n1 w\n0 0 m\n72 0 l\nS\n%%EOF\n");
   const std::string layout =
       "<LAYOUT\nFNAME=art.eps\nFILETYPE=EPS\nOFFSET=10,20\nNEXT\nFNAME=art.eps\n"
-      "FILETYPE=EPS\nTYPE=1\nOFFSET=30,40\nNEXT\nFNAME=art.eps\nFILETYPE=DXF\n>\n";
+      "FILETYPE=EPS\nTYPE=1\nOFFSET=30,40\nNEXT\nFNAME=other.eps\nFILETYPE=EPS\nOFFSET=50,60\nNEXT\n"
+      "FNAME=art.eps\nFILETYPE=DXF\n>\n";
   EXPECT_EQ(Run(Definition(layout), "1,alpha\n"), 0);
   // 72 x 36 points are 25.4 x 12.7 mm; the art's line lies on its
   // bounding box's lower edge, at the first entry's place.
   EXPECT_EQ(ReadFile("P001.utf"),
             kHead + L("<LA W=0.35>") + L("<AA CL=0,0,0,100>") + L("L 10,20 35.4,20") +
-                L("IN 30,40 \"art.eps\" EPS 25.4,12.7 BL 1 1") + kTags +
+                L("IN 30,40 \"art.eps\" EPS 25.4,12.7 BL 1 1") +
+                L("IN 50,60 \"other.eps\" EPS 35.2778,17.6389 BL 1 1") + kTags +
                 L("T_NAME 12,53 20x5 alpha"));
   EXPECT_EQ(Log(), "");
 }

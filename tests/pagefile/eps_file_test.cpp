@@ -310,6 +310,41 @@ TEST_F(EpsTest, ReferenceModesWriteOnePlacedFigureLine) {
                         " EPS 25.4,12.7 BL 1 1\n");
 }
 
+// Only Illustrator art is converted into page-file lines: a form made by
+// another program (procedures of its own, coordinates scaled by a matrix of
+// its own) is referenced by an "IN " line with its size, which the
+// converter copies in whole.
+TEST_F(EpsTest, PlaceEpsConvertsOnlyIllustratorArt) {
+  const CDblPoint origin(10, 10);
+  CEpsFileVusk other;
+  EXPECT_EQ(other.PlaceEps(&w, DataPath("eps/pdf_ellipse.eps").c_str(), nullptr, &origin, 0), 0);
+  CEpsFileVusk illustrator;
+  EXPECT_EQ(illustrator.PlaceEps(&w, DataPath("eps/ai_rect.eps").c_str(), nullptr, &origin, 0),
+            CEpsFileVusk::kEpsEof);
+  EXPECT_EQ(Text(), "IN 10,10 \"" + DataPath("eps/pdf_ellipse.eps") +
+                        "\" EPS 35.2778,17.6389 BL 1 1\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n"
+                        "13.5278,11.7639\n41.75,11.7639\n41.75,25.875\n13.5278,25.875\nPLEND\n");
+}
+
+// A document embedded in an EPS is art: its comments neither give the box
+// nor end the comments, the setup or the page.
+TEST_F(EpsTest, CommentsOfAnEmbeddedDocumentAreArt) {
+  const std::string doc =
+      "%%BeginDocument: mark.eps\n%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n%%EndComments\n"
+      "%%EndSetup\n0 0 10 10 rectfill\n%%PageTrailer\n%%EOF\n%%EndDocument\n";
+  const std::string path =
+      Write("ref.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n0 0 72 72 rectfill\n" + doc + "%%EOF\n");
+  const CDblPoint origin(5, 6);
+  CEpsFileVusk ref;
+  EXPECT_EQ(ref.PlaceEps(&w, path.c_str(), nullptr, &origin, 1), 0);
+  EXPECT_EQ(Text(), "IN 5,6 \"" + path + "\" EPS 25.4,25.4 BL 1 1\n");
+  CasePage page;
+  EpsRead r = Convert(Write("art.eps", Eps("%%BoundingBox: 0 0 72 72\n", doc + "0 0 m\n72 0 l\n72 72 l\nf\n")),
+                      &page.out, 0);
+  EXPECT_EQ(r.last, CEpsFileVusk::kEpsEof);
+  EXPECT_EQ(page.Text(), "<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n0,0\n25.4,0\n25.4,25.4\nPLEND\n");
+}
+
 TEST_F(EpsTest, PlaceEpsConvertsWithTheClipBaseOfTheHeader) {
   g_PrgMode.m_cEpsBase = 1;
   const CDblPoint origin(10, 10);

@@ -93,6 +93,7 @@ public:
         Line("%%BoundingBox: 0 0 100 100");
         Line("/junk 1 def 1 2 3 0 0 moveto 100 100 lineto 10 setlinewidth stroke showpage");
         Line("%%EndDocument");
+        Line("_VostrelEndArt");
         Line("~");
         Line("Q");
         // The special line type, open and closed.

@@ -95,6 +95,34 @@ TEST_F(PlacedArt, HeadScan) {
         {"an (atend) box does not replace one with numbers",
          "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 73 73\n%%HiResBoundingBox: (atend)\n", 4, 0, -1, " 0 0 73 73"},
         {"an (atend) box alone", "%!PS-Adobe-3.0\n%%BoundingBox: (atend)\n", 4, 0, -1, " (atend)"},
+        {"an (atend) box from the trailer, after the prolog",
+         "%!PS-Adobe-3.0\n%%BoundingBox: (atend)\n%%EndComments\n%%BeginProlog\n%%EndProlog\nx\n%%Trailer\n"
+         "%%BoundingBox: 0 0 72 72\n%%EOF\n",
+         4, 0, -1, " 0 0 72 72"},
+        {"an (atend) box from the trailer, its high-resolution box winning",
+         "%!PS-Adobe-3.0\n%%BoundingBox: (atend)\n%%HiResBoundingBox: (atend)\n%%EndComments\nx\n%%Trailer\n"
+         "%%HiResBoundingBox: 0.5 0.5 7.5 7.5\r\n%%BoundingBox: 0 0 8 8\r\n",
+         4, 0, -1, " 0.5 0.5 7.5 7.5"},
+        {"an (atend) box from beyond the head", "%!PS-Adobe-3.0\n%%BoundingBox:(atend)\n%%EndComments\n" +
+         std::string(8000, 'x') + "\n%%Trailer\n%%BoundingBox: 1 1 9 9\n",
+         4, 0, -1, " 1 1 9 9"},
+        {"the trailer of an embedded document is not the file's",
+         "%!PS-Adobe-3.0\n%%BoundingBox: (atend)\n%%EndComments\n%%BeginDocument: a.eps\n%!PS-Adobe-3.0\n"
+         "%%BoundingBox: (atend)\n%%Trailer\n%%BoundingBox: 0 0 10 10\n%%EndDocument\n",
+         4, 0, -1, " (atend)"},
+        {"a box of a document embedded after the header never counts",
+         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n%%BeginDocument: a.eps\n%!PS-Adobe-3.0\n"
+         "%%BoundingBox: 0 0 10 10\n%%HiResBoundingBox: 0 0 10 10\n%%EndDocument\n",
+         4, 0, -1, " 0 0 100 100"},
+        {"without the end of the comments, the first line of PostScript ends the header",
+         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 100 100\r\n0 0 moveto\r\n%%BeginDocument: a.eps\r\n"
+         "%%BoundingBox: 0 0 10 10\r\n",
+         4, 0, -1, " 0 0 100 100"},
+        {"a document embedded within the header ends it",
+         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 100 100\n%%BeginDocument: a.eps\n%%BoundingBox: 0 0 10 10\n", 4, 0,
+         -1, " 0 0 100 100"},
+        {"a remark and an empty line do not end the header",
+         "%!PS-Adobe-3.0\r\r\n% made by hand\r\r\n%%BoundingBox: 0 0 10 10\r\r\n", 4, 0, -1, " 0 0 10 10"},
         {"no box", "%!PS-Adobe-3.0\n%%Title: x\n", 4, 0, -1, ""},
         {"PostScript after a job header starts at its first %!PS-Adobe",
          pjl + "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 1 1\n%!PS-Adobe-2.0\n", 4, 14, -1, " 0 0 1 1"},
@@ -114,6 +142,14 @@ TEST_F(PlacedArt, HeadScan) {
         EXPECT_EQ(c.end < 0 ? static_cast<std::int64_t>(c.bytes.size()) : c.end, scan.end);
         EXPECT_EQ(c.bbox, scan.bbox);
     }
+    // Illustrator art by its header, read on past the high-resolution box,
+    // and in a DOS EPS by its section's header.
+    EXPECT_TRUE(Scan(Fixture("one_layer.ai")).illustrator);
+    EXPECT_TRUE(
+        Scan("%!PS-Adobe-3.0\n%%HiResBoundingBox: 0 0 1 1\n%%Creator: Adobe Illustrator(R) 8.0\n").illustrator);
+    EXPECT_TRUE(Scan(DosEps("%!PS-Adobe-3.0\n%AI5_FileFormat 3\n", "TIFF")).illustrator);
+    EXPECT_FALSE(Scan(kBox72).illustrator);
+    EXPECT_FALSE(Scan(DosEps("%!PS-Adobe-3.0\n%%BoundingBox: 0 0 1 1\n", "%AI5_FileFormat 3\n")).illustrator);
     EpsScan scan;
     EXPECT_EQ(-2, ScanEpsFile(Path("missing.eps").string(), scan));
     EXPECT_EQ(-2, ScanEpsFile(m_dir.string(), scan));
@@ -121,7 +157,7 @@ TEST_F(PlacedArt, HeadScan) {
 
 TEST_F(PlacedArt, PlacedEpsBlocks) {
     WriteFile(Path("box.eps"), kBox72 + "%%EOF\n");
-    const std::string copied = kBox72 + "\r%%EndDocument\n~\n";
+    const std::string copied = kBox72 + "\r%%EndDocument\n_VostrelEndArt\n~\n";
     struct Case {
         const char* name;
         std::string file;   // written as art.eps unless empty
@@ -133,46 +169,57 @@ TEST_F(PlacedArt, PlacedEpsBlocks) {
          "IN 10,20 \"box.eps\" EPS 50.8,25.4 BL",
          "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%BeginDocument: box.eps\n" + copied},
         {"kind 1 refers to the file", "", "IF 10,20 \"box.eps\" EPS 50.8,25.4 BL 0 0",
-         "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n~\n"},
+         "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
         {"explicit scales 1 and 1 keep the art's size", "", "IF 0,0 \"box.eps\" EPS 50.8,50.8 BL 1 1",
-         "[1 0 0 1 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n~\n"},
+         "[1 0 0 1 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
         {"explicit scales 0.5 and 0", "", "IN 10,20 \"box.eps\" AI 50.8,25.4 BL 0.5 0",
          "[0.5 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%BeginDocument: box.eps\n" + copied},
         {"no placement size: unscaled", "", "IF 0,0 \"box.eps\" EPS 0,25.4 BL 0 0",
-         "[1 0 0 1 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n~\n"},
+         "[1 0 0 1 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
         {"the high-resolution box after the box",
          "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 73 73\n%%HiResBoundingBox: 0.5 0.5 72.5 72.5\n",
          "IF 0,0 \"art.eps\" EPS 50.8,50.8 BL 0 0",
-         "[2 0 0 2 -1 -1] 0.5 0.5 72.5 72.5\n(art.eps)`\n%%IncludeFile:art.eps\n~\n"},
-        {"an (atend) box places the art unscaled at its position",
+         "[2 0 0 2 -1 -1] 0.5 0.5 72.5 72.5\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
+        {"an (atend) box is taken from the trailer",
          "%!PS-Adobe-3.0\n%%BoundingBox: (atend)\n%%BeginProlog\n%%Trailer\n%%BoundingBox: 0 0 72 72\n",
          "IF 10,20 \"art.eps\" EPS 50.8,25.4 BL 0 0",
-         "[1 0 0 1 28.3465 56.6929] 0 0 0 0\n(art.eps)`\n%%IncludeFile:art.eps\n~\n"},
+         "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
+        {"an (atend) box without a trailer places the art unscaled at its position",
+         "%!PS-Adobe-3.0\n%%BoundingBox: (atend)\n%%BeginProlog\n%%BoundingBox: 0 0 72 72\n",
+         "IF 10,20 \"art.eps\" EPS 50.8,25.4 BL 0 0",
+         "[1 0 0 1 28.3465 56.6929] 0 0 0 0\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
         {"no box at all", "%!PS-Adobe-3.0\n0 0 moveto\n", "IF 10,20 \"art.eps\" EPS 50.8,25.4 BL 0 0",
-         "[1 0 0 1 28.3465 56.6929] 0 0 0 0\n(art.eps)`\n%%IncludeFile:art.eps\n~\n"},
+         "[1 0 0 1 28.3465 56.6929] 0 0 0 0\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
         {"an empty box: unscaled, moved to its corner", "%!PS-Adobe-3.0\n%%BoundingBox: 5 5 5 5\n",
          "IF 0,0 \"art.eps\" EPS 50.8,25.4 BL 0 0",
-         "[1 0 0 1 -5 -5] 5 5 5 5\n(art.eps)`\n%%IncludeFile:art.eps\n~\n"},
+         "[1 0 0 1 -5 -5] 5 5 5 5\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
         {"a box text that is not four plain numbers is written as its numbers",
          "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72 junk\n", "IF 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
-         "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n%%IncludeFile:art.eps\n~\n"},
+         "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
         {"a DOS EPS copies its PostScript section only",
          DosEps("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 36 36\nnewpath\n%%EOF\r\n", "II*-preview%%EOF"),
          "IN 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
          "[2 0 0 2 0 0] 0 0 36 36\n(art.eps)`\n%%BeginDocument: art.eps\n"
-         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 36 36\nnewpath\n\r%%EndDocument\n~\n"},
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 36 36\nnewpath\n\r%%EndDocument\n_VostrelEndArt\n~\n"},
         {"the PostScript after a job header, a final Ctrl-Z and the end of file dropped",
          "\x1B%-12345X@PJL\n%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n%%EOF\r\n\x1A",
          "IN 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
          "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n%%BeginDocument: art.eps\n"
-         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n~\n"},
+         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n_VostrelEndArt\n~\n"},
         {"without %%EOF the end stays, only a Ctrl-Z goes", "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\x1A",
          "IN 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
          "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n%%BeginDocument: art.eps\n"
-         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n~\n"},
+         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n_VostrelEndArt\n~\n"},
         {"a parenthesis and the backslash trail byte of 表 are escaped in the name line",
          kBox72, "IF 0,0 \"表(1).eps\" EPS 25.4,25.4 BL 0 0",
-         "[1 0 0 1 0 0] 0 0 72 72\n(\x95\\\\\\(1\\).eps)`\n%%IncludeFile:\x95\\(1).eps\n~\n"},
+         "[1 0 0 1 0 0] 0 0 72 72\n(\x95\\\\\\(1\\).eps)`\n%%IncludeFile:\x95\\(1).eps\n_VostrelEndArt\n~\n"},
+        {"merging a file that is not Illustrator art copies it in",
+         "%!PS-Adobe-3.0\n%%Creator: Chart Maker 3.0\n%%BoundingBox: 0 0 72 72\n%%EndComments\n%%EndSetup\n"
+         "0 0 72 72 rectfill\nend\n",
+         "IP 10,20 \"art.eps\" AI 50.8,25.4 BL 0 0",
+         "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(art.eps)`\n%%BeginDocument: art.eps\n%!PS-Adobe-3.0\n"
+         "%%Creator: Chart Maker 3.0\n%%BoundingBox: 0 0 72 72\n%%EndComments\n%%EndSetup\n0 0 72 72 rectfill\n"
+         "end\n\r%%EndDocument\n_VostrelEndArt\n~\n"},
         {"another image name writes nothing", "", "IN 10,20 \"box.eps\" DXF 50.8,25.4 BL 0 0", ""},
         {"a missing file writes nothing", "", "IN 10,20 \"none.eps\" EPS 50.8,25.4 BL 0 0", ""},
         {"a folder writes nothing", "", "IN 10,20 \".\" EPS 50.8,25.4 BL 0 0", ""},
@@ -238,7 +285,7 @@ TEST_F(PlacedArt, LongNamesAndLongFiles) {
         const std::string whole = art + std::string(tail, 'x') + "\n";
         WriteFile(Path(name), whole + "%%EOF\r\n\r\n");
         EXPECT_EQ("[1 0 0 1 0 0] 0 0 72 72\n(" + name + ")`\n%%BeginDocument: " + name + "\n" + whole +
-                      "\r%%EndDocument\n~\n" + kAfter,
+                      "\r%%EndDocument\n_VostrelEndArt\n~\n" + kAfter,
                   BodyOf("IN 0,0 \"" + name + "\" EPS 25.4,25.4 BL 1 1\n"));
     }
 }
@@ -269,11 +316,13 @@ TEST_F(PlacedArt, SplitAiFields) {
     }
 }
 
-// Illustrator art merged into the page: coordinates mapped into the
-// placement box, layer brackets by the number of layers.
+// Illustrator art (by its creator or its Illustrator comments) merged into
+// the page: coordinates mapped into the placement box, layer brackets by the
+// number of layers.
 TEST_F(PlacedArt, MergedArt) {
     WriteFile(Path("one.ai"), Fixture("one_layer.ai"));
     WriteFile(Path("two.ai"), Fixture("two_layers.ai"));
+    const std::string kAi = "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n";
     struct Case {
         const char* name;
         std::string file;  // written as art.ai unless empty
@@ -282,7 +331,7 @@ TEST_F(PlacedArt, MergedArt) {
     };
     const Case cases[] = {
         {"a path point with scale 1 at the origin",
-         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\n%%EndSetup\n10 20 m\n%%PageTrailer\n1 2 L\n",
+         kAi + "%%BoundingBox: 0 0 72 72\n%%EndSetup\n10 20 m\n%%PageTrailer\n1 2 L\n",
          "IP 0,0 \"art.ai\" AI 25.4,25.4 BL 0 0", "10.0000 20.0000 m\n"},
         {"one layer loses its brackets; points fitted into the box", "",
          "IP 10,20 \"one.ai\" AI 50.8,25.4 BL 0 0",
@@ -294,18 +343,18 @@ TEST_F(PlacedArt, MergedArt) {
          "1 0 0 0 k\n18.0000 18.0000 m\n18.0000 36.0000 36.0000 36.0000 v\n36.0000 18.0000 18.0000 18.0000 y\nf\n"
          "LB\n%AI5_EndLayer--\n"},
         {"explicit scales and a text position; other lines as they stand",
-         "%!PS-Adobe-3.0\n%%BoundingBox: 10 10 72 72\n%%EndSetup\n0 To\n2 0 0 2 20 30 0 Tp\n(a b c) Tx\n"
+         kAi + "%%BoundingBox: 10 10 72 72\n%%EndSetup\n0 To\n2 0 0 2 20 30 0 Tp\n(a b c) Tx\n"
          "1 2 3 4 5 6 7 8 c\n1 2 c\n0 0 0 1 k\n10 10 10 10 x\n1e400 0 m\n   \nTO\n%%Trailer\n%%EOF\n",
          "IP 0,0 \"art.ai\" AI 10,10 BL 2 0.5",
          "0 To\n2 0 0 2 20.0000 10.0000 0 Tp\n(a b c) Tx\n1 2 3 4 5 6 7 8 c\n1 2 c\n0 0 0 1 k\n"
          "10 10 10 10 x\n1e400 0 m\n   \nTO\n"},
         {"an (atend) box: the art unscaled at its position",
-         "%!PS-Adobe-3.0\n%%BoundingBox: (atend)\n%%EndSetup\n10 20 m\n", "IP 25.4,0 \"art.ai\" AI 50,50 BL 0 0",
+         kAi + "%%BoundingBox: (atend)\n%%EndSetup\n10 20 m\n", "IP 25.4,0 \"art.ai\" AI 50,50 BL 0 0",
          "82.0000 20.0000 m\n"},
-        {"art without setup: nothing of it is written", "%!PS-Adobe-3.0\n10 20 m\n",
+        {"art without setup: nothing of it is written", "%!PS-Adobe-3.0\n%AI5_FileFormat 3\n10 20 m\n",
          "IP 0,0 \"art.ai\" AI 25.4,25.4 BL 0 0", ""},
         {"a DOS EPS merges its section only",
-         DosEps("%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\n%%EndSetup\n1 2 m\n", "\n3 4 m\n"),
+         DosEps(kAi + "%%BoundingBox: 0 0 72 72\n%%EndSetup\n1 2 m\n", "\n3 4 m\n"),
          "IP 0,0 \"art.ai\" AI 25.4,25.4 BL 0 0", "1.0000 2.0000 m\n"},
     };
     for (const Case& c : cases) {

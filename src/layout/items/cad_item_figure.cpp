@@ -141,6 +141,15 @@ int CCadItem::EpsFile(CDblPoint* size, CDblPoint* pos, int mode) {
   try {
     while (eps.ReadEpsLine(line) == 0) {
       last = eps.ConvLine(line, &g_OutFile);
+      // Only Illustrator art is converted: any other EPS draws with
+      // procedures and matrices of its own, which its lines do not show. It
+      // is placed whole instead, copied in by the converter (known before
+      // the first line of art).
+      if (mode == 0 && !referenced && eps.IsForeignArt()) {
+        referenced = true;
+        inMode = 1;
+        eps.SetCheckOnly(true);
+      }
       if (last == CEpsFileVusk::kEpsEof) break;
       if (last != CEpsFileVusk::kEpsBoundingBox && last != CEpsFileVusk::kEpsBoxDone) continue;
       eps.GetBBoxSize(&bbox);

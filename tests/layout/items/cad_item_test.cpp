@@ -12,9 +12,9 @@
 namespace figure_test {
 namespace {
 
-// 144 x 72 points: 50.8 x 25.4 mm, one filled rectangle.
+// Illustrator art of 144 x 72 points: 50.8 x 25.4 mm, one filled rectangle.
 std::string Eps(const std::string& box = "%%BoundingBox: 0 0 144 72\n") {
-  return "%!PS-Adobe-3.0 EPSF-3.0\n" + box +
+  return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n" + box +
          "%%EndComments\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n"
          "0 0 0 1 k\n0 0 m\n144 0 l\n144 72 l\n0 72 l\nf\n%%PageTrailer\n%%Trailer\n%%EOF\n";
 }

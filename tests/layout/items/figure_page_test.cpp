@@ -1,15 +1,20 @@
 // Placed figures and photos through whole runs (OrlathMain4): DXF drawings
 // of a CAD program's symbol library (the librecad-data package) whose
 // BLOCKS sections hold symbols, photos in boxes anchored by any corner,
-// search folders written with a trailing "/", and the proof frame of the
-// EPS box mode. Page files are compared whole.
+// search folders written with a trailing "/", the proof frame of the EPS
+// box mode, and EPS figures converted into the page or placed whole, their
+// pages converted to EPS and rendered by Ghostscript. Page files are
+// compared whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "control/run_test_env.h"
+#include "conversion.h"
 #include "support/page_run.h"
+#include "vostrel/ghostscript_folder.h"
 
 namespace fs = std::filesystem;
 using pagerun::kHead;
@@ -167,5 +172,94 @@ TEST_F(FigurePage, ProofFrameOfTheBoxModeIsTheItemsBox) {
         << Log();
     EXPECT_EQ(Page(), kHead + frame);
     EXPECT_EQ(Log(), "");
+  }
+}
+
+namespace {
+
+// Whole runs whose pages are converted to EPS and rendered, in a scratch
+// folder of the converter's tests, from the state of a fresh load.
+class FigureEpsPage : public vostreltest::GhostscriptFolder {
+ protected:
+  void SetUp() override {
+    GhostscriptFolder::SetUp();
+    ResetLoadState();
+  }
+  void TearDown() override {
+    ResetLoadState();
+    GhostscriptFolder::TearDown();
+  }
+  // The box Ghostscript finds drawn on P001.utf converted to EPS, in
+  // millimetres; all 0 for nothing drawn.
+  std::vector<double> DrawnBox() {
+    EXPECT_EQ(0, ConvertPageFiles("P001.utf", "P001.eps", "", 0, ""));
+    const vostreltest::ProgramRun run = Gs("bbox", "P001.eps");
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    EXPECT_FALSE(HasPostScriptError(run.output)) << run.output;
+    std::vector<double> box(4, 0.0);
+    const std::size_t at = run.output.find("%%HiResBoundingBox:");
+    if (at == std::string::npos) return box;
+    std::istringstream in(run.output.substr(at + 19));
+    for (double& v : box) {
+      in >> v;
+      v *= 25.4 / 72;
+    }
+    return box;
+  }
+};
+
+}  // namespace
+
+// An EPS figure in box mode 4 is converted into page-file lines only when it
+// is Illustrator art (a figure without a box mode is referred to, whatever
+// it is): another program's EPS (pdf_ellipse.eps: procedures of
+// its own prolog, every coordinate scaled by "0.1 0 0 0.1 0 0 cm", an
+// ellipse inside its box of 100 x 50 points, 35.2778 x 17.6389 mm) is
+// placed whole by a placed-figure line, fitted into the item's box as the
+// box mode fits a converted figure; the converter copies it in. Either way
+// the figure's EPS draws inside the item's box. The box's lower-left corner
+// is (20, 237).
+TEST_F(FigureEpsPage, OnlyIllustratorArtIsConvertedOtherEpsIsPlacedWhole) {
+  const fs::path data = fs::path(ORLATH_TEST_DATA) / "pagefile" / "eps";
+  for (const char* name : {"pdf_ellipse.eps", "ai_rect.eps"}) fs::copy_file(data / name, Path(name));
+  // Illustrator 8 art with a "~" of its own in its procedure set.
+  fs::copy_file(fs::path(ORLATH_TEST_DATA) / "vostrel" / "placed" / "ai8_square.eps", Path("ai8_square.eps"));
+  const std::string at = "XPOS=20,L,P,L\nYPOS=-50,B,P,T\n";
+  struct Case {
+    const char* name;
+    std::string lines;
+    const char* record;
+    std::string placed;
+    double x0, y0, x1, y1;  // the box the EPS draws within, mm
+  } cases[] = {
+      {"another program's EPS, fitted", "SIZE=60,30\nBOXMODE=4\nSCALEMODE=1\n", "pdf_ellipse.eps",
+       L("IN 20,237 \"pdf_ellipse.eps\" EPS 35.2778,17.6389 BL 1.7008 1.7008"), 20, 237, 80, 267},
+      {"centred in a taller box", "SIZE=60,40\nBOXMODE=4\nSCALEMODE=1\nINSBASE=MC\n", "pdf_ellipse.eps",
+       L("IN 20,242 \"pdf_ellipse.eps\" EPS 35.2778,17.6389 BL 1.7008 1.7008"), 20, 242, 80, 272},
+      {"at the top right of a wider box", "SIZE=80,30\nBOXMODE=4\nSCALEMODE=1\nINSBASE=TR\n", "pdf_ellipse.eps",
+       L("IN 40,237 \"pdf_ellipse.eps\" EPS 35.2778,17.6389 BL 1.7008 1.7008"), 40, 237, 100, 267},
+      {"read in: the converter copies it in all the same",
+       "SIZE=60,30\nBOXMODE=4\nSCALEMODE=1\nREADIN=1\n", "pdf_ellipse.eps",
+       L("IP 20,237 \"pdf_ellipse.eps\" EPS 35.2778,17.6389 BL 1.7008 1.7008"), 20, 237, 80, 267},
+      {"Illustrator 8 art referred to (no box mode): the converter copies it in", "SIZE=60,30\nSCALEMODE=1\n",
+       "ai8_square.eps", L("IN 20,237 \"ai8_square.eps\" EPS 35.2778,35.2778 BL 0.8504 0.8504"), 20, 237, 50, 267},
+      {"Illustrator art is converted", "SIZE=60,30\nBOXMODE=4\nSCALEMODE=1\n", "ai_rect.eps",
+       L("<LA W=0.1>") + L("<AA CL=0,0,0,100>") + L("PL C AC") + L("26,240") + L("74,240") + L("74,264") +
+           L("26,264") + L("PLEND"),
+       20, 237, 80, 267},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(pagerun::Run("fig.def", Definition("CAD,EPS", c.lines + at), "fig.csv", std::string(c.record) + "\n"),
+              0)
+        << pagerun::ErrLog();
+    EXPECT_EQ(pagerun::ReadIfThere("P001.utf"), kHead + L("<TA TT=0>") + c.placed);
+    EXPECT_EQ(pagerun::ErrLog(), "");
+    const std::vector<double> drawn = DrawnBox();
+    EXPECT_GT(drawn[2], drawn[0]) << "something is drawn";
+    EXPECT_GE(drawn[0], c.x0 - 0.5);
+    EXPECT_GE(drawn[1], c.y0 - 0.5);
+    EXPECT_LE(drawn[2], c.x1 + 0.5);
+    EXPECT_LE(drawn[3], c.y1 + 0.5);
   }
 }

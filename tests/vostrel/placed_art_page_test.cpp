@@ -1,0 +1,174 @@
+// Placed art through whole conversions, as a host converts: page files with
+// placed EPS and Illustrator files and the figures and text after them,
+// converted by MidToEps2 of libvostrel.so; the EPS rendered by Ghostscript
+// (no PostScript error, the ink of each figure where the page puts it) and
+// its text read back through a PDF with pdftotext. The placed files are
+// small hand-written art in tests/data/vostrel/placed:
+//   ai8_square.eps  Illustrator 8 art: its procedure set in the dictionary
+//                   "Adobe_Illustrator_AI5" of userdict, made unless it is
+//                   there, with "~" and "`" of its own; a black square over
+//                   its 100 x 100 box.
+//   own_dict.eps    art with its own dictionary "LogoDict", begun in its
+//                   setup, ended in its trailer, with a "~" of its own; a
+//                   black square over its 100 x 100 box.
+//   chart.eps       a chart program's EPS: its procedures ("cmyk", "box")
+//                   in "chartdict", begun in the setup and ended after the
+//                   art; a black square over its 100 x 100 box.
+//   embedded.eps    a black square over its 100 x 100 box, with a document
+//                   of a 10 x 10 box embedded after its "%%EndComments".
+//   embedded_no_end.eps  the same without "%%EndComments": a line of
+//                   PostScript, then the embedded document.
+//   atend.eps       a black square over its box, which its header gives
+//                   as "(atend)" and its trailer as 100 x 100.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ghostscript_folder.h"
+#include "png_gray.h"
+#include "support/cid_font_map.h"
+#include "support/run_program.h"
+#include "vostrel_test_env.h"
+
+namespace {
+
+using namespace vostreltest;
+
+// Fixed marks of every page: after the placed files a polygon, a rule and a
+// text, which print only when the placed art left the page working.
+const char kAfterArt[] =
+    "<LA W=1>\n<AA CL=0,0,0,100>\n"
+    "PL C AC\n10,60\n30,60\n30,70\n10,70\nPLEND\n"
+    "L 40,65 90,65\n"
+    "T 10,85 After\n";
+
+class PlacedArtPage : public GhostscriptFolder {
+protected:
+    void SetUp() override {
+        GhostscriptFolder::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(0, RunProgram({"pdftotext", "-v"}).exitCode) << "pdftotext (poppler-utils) is needed";
+        ASSERT_TRUE(fs::exists(testprog::kIpaMincho)) << "IPA Mincho (fonts-ipafont-mincho) is needed";
+        WriteFile(Path("cidfmap"), testprog::CidFontMap());
+        m_lib = dlopen((BuildFolder() / "libvostrel.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(nullptr, m_lib) << dlerror();
+        m_midToEps2 = reinterpret_cast<MidToEps2Fn>(dlsym(m_lib, "MidToEps2"));
+        auto epsSetFilePath = reinterpret_cast<int32_t (*)(const char*, const char*)>(
+            dlsym(m_lib, "_Z14EpsSetFilePathPKcS0_"));
+        ASSERT_NE(nullptr, m_midToEps2);
+        ASSERT_NE(nullptr, epsSetFilePath);
+        epsSetFilePath(FolderText(BuildFolder()).c_str(), FolderText(BuildFolder() / "PITCH").c_str());
+        const fs::path data = fs::path(ORLATH_TEST_DATA) / "vostrel" / "placed";
+        for (const char* name :
+             {"ai8_square.eps", "own_dict.eps", "chart.eps", "embedded.eps", "embedded_no_end.eps", "atend.eps"})
+            fs::copy_file(data / name, Path(name));
+    }
+    void TearDown() override {
+        if (m_lib) dlclose(m_lib);
+        GhostscriptFolder::TearDown();
+    }
+
+    // The page file of a 100 x 100 mm page with the lines given (LF line
+    // ends) converted by MidToEps2 into name.eps: the call's result.
+    int Convert(const std::string& lines, const std::string& name = "page") {
+        std::string page = "<HD PSIZE=100,100>\r\n";
+        for (char c : lines) page += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        WriteFile(Path(name + ".utf"), page);
+        return m_midToEps2(Path(name + ".utf").c_str(), Path(name + ".eps").c_str(), "", 0, "",
+                           FolderText(m_dir).c_str(), (BuildFolder() / "PITCH" / "EPSFONT.TBL").c_str());
+    }
+
+    // page.eps at 72 dpi in gray; Ghostscript must render it without error,
+    // and the EPS's trailer must end what its setup began: the dictionary
+    // stack is back to its three permanent dictionaries after it.
+    GrayImage Render() {
+        const ProgramRun run = RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray", "-r72",
+                                           "-sCIDFMAP=" + Path("cidfmap").string(), "-dEPSCrop",
+                                           "-sOutputFile=" + Path("page.png").string(), Path("page.eps").string(),
+                                           "-c", "(dictionaries after the EPS: ) print countdictstack =="});
+        EXPECT_EQ(0, run.exitCode) << run.output;
+        EXPECT_FALSE(HasPostScriptError(run.output)) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("dictionaries after the EPS: 3\n")) << run.output;
+        GrayImage img;
+        EXPECT_TRUE(img.Read(ReadFile(Path("page.png"))));
+        return img;
+    }
+
+    // The text of page.eps, without blanks and line ends.
+    std::string TextBack() {
+        const ProgramRun pdf = RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                                           "-sCIDFMAP=" + Path("cidfmap").string(), "-dEPSCrop",
+                                           "-sOutputFile=" + Path("page.pdf").string(), Path("page.eps").string()});
+        EXPECT_FALSE(HasPostScriptError(pdf.output)) << pdf.output;
+        const ProgramRun back = RunProgram({"pdftotext", "-enc", "UTF-8", Path("page.pdf").string(), "-"});
+        std::string out;
+        for (char c : back.output)
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\f') out += c;
+        return out;
+    }
+
+    using MidToEps2Fn = short (*)(const char*, const char*, const char*, int, const char*, const char*, const char*);
+    void* m_lib = nullptr;
+    MidToEps2Fn m_midToEps2 = nullptr;
+};
+
+// Each placement of 40 x 40 mm at (10, 10) and (55, 10): inked all over
+// when the art is drawn there, white when nothing is, and nothing drawn
+// beyond it; the polygon, the rule and the text after the art always print.
+TEST_F(PlacedArtPage, PlacedArtStaysInItsBoxAndLeavesThePageWorking) {
+    // What the left placement shows.
+    enum Left { kNothing, kWholeBox, kClipOnly };
+    struct Case {
+        const char* name;
+        std::string lines;
+        Left left;
+        bool right;  // the right placement inked
+    };
+    const Case cases[] = {
+        {"Illustrator 8 art copied in", "IN 10,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
+        {"Illustrator 8 art twice", "IN 10,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n"
+                                    "IN 55,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n",
+         kWholeBox, true},
+        {"Illustrator 8 art merged, then copied in",
+         "IP 10,10 \"ai8_square.eps\" AI 40,40 BL 0 0\nIN 55,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", kWholeBox,
+         true},
+        {"Illustrator 8 art referred to, then copied in",
+         "IF 10,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\nIN 55,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", kNothing,
+         true},
+        {"art with a dictionary and a ~ of its own", "IN 10,10 \"own_dict.eps\" EPS 40,40 BL 0 0\n", kWholeBox,
+         false},
+        {"a page of this converter with Illustrator 8 art, copied in, and the art beside it",
+         "IN 10,10 \"inner.eps\" EPS 40,40 BL 0 0\nIN 55,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\n", kWholeBox,
+         true},
+        {"inside a clip group", "MS\nCS\nPL C\n10,10\n30,10\n30,30\n10,30\nPLEND\nCEND\n"
+                                "IN 10,10 \"ai8_square.eps\" EPS 40,40 BL 0 0\nMEND\n",
+         kClipOnly, false},
+        {"a chart program's EPS merged: copied in", "IP 10,10 \"chart.eps\" AI 40,40 BL 0 0\n", kWholeBox, false},
+        {"a chart program's EPS copied in", "IN 10,10 \"chart.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
+        {"a document embedded after the header", "IN 10,10 \"embedded.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
+        {"a document embedded after a line of PostScript, without the end of the comments",
+         "IN 10,10 \"embedded_no_end.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
+        {"a box at the end, referred to and copied in",
+         "IF 55,10 \"atend.eps\" EPS 40,40 BL 0 0\nIN 10,10 \"atend.eps\" EPS 40,40 BL 0 0\n", kWholeBox, false},
+    };
+    // A whole page of the art, to be placed as a page's EPS is.
+    ASSERT_EQ(0, Convert("IN 0,0 \"ai8_square.eps\" EPS 100,100 BL 0 0\n", "inner"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(0, Convert(c.lines + kAfterArt));
+        const GrayImage img = Render();
+        if (img.width == 0) continue;
+        EXPECT_EQ(c.left != kNothing, img.Darkest(15, 15, 25, 25) <= 60) << "the left placement";
+        EXPECT_EQ(c.left == kWholeBox, img.Darkest(46, 46, 49, 49) <= 60) << "the left placement's far corner";
+        EXPECT_EQ(c.right, img.Darkest(60, 15, 90, 45) <= 60) << "the right placement";
+        EXPECT_EQ(255, img.Darkest(52, 15, 53, 45)) << "between the placements";
+        EXPECT_EQ(255, img.Darkest(5, 52, 95, 56)) << "above the placements";
+        EXPECT_LE(img.Darkest(12, 62, 28, 68), 60) << "the polygon";
+        EXPECT_LE(img.Darkest(50, 64, 80, 66), 60) << "the rule";
+        EXPECT_EQ("After", TextBack());
+    }
+}
+
+}  // namespace
