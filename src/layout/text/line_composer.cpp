@@ -89,7 +89,8 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   }
   AdjustCondense();
   style.PrepareLineSpread(m_pItem, usable, m_dCharAcross, 0);
-  m_dLineAcross = m_dCharAcross;
+  m_dLineAcross = m_dStyleAcross = m_dCharAcross;
+  m_dRunHigh = m_dLineHigh = 0.0;
 
   const double along = tate ? usable.y : usable.x;
   const double across = tate ? usable.x : usable.y;
@@ -307,6 +308,37 @@ void CLineComposer::RestoreStyle() {
   m_nStyleState = m_nMode == 1 ? 0x2000 : 0;
 }
 
+void CLineComposer::ResumeInline(std::string_view text, size_t pos) {
+  // The escapes before pos, read as the composer reads them; a value-
+  // dependent style run is text whatever it holds.
+  const size_t stop = std::min(pos, text.size());
+  bool inStyle = (m_nStyleState & 0xFF) != 0;
+  for (size_t i = 0; i < stop;) {
+    if (m_bSpecStyle) {
+      if (const size_t run = SpecStyleRun(text, i); run != 0) {
+        i += run;
+        m_nSpecRun = m_nSpecDone = 0;
+        continue;
+      }
+    }
+    size_t len = 0;
+    const int esc = IsEscLead(text[i]) ? Escape(text, i, &len, inStyle) : kEscNone;
+    if (esc == kEscStyle) {
+      const size_t c1 = m_strCtrl1.size();
+      ApplyStyleCommands(text.substr(i + c1, len - c1 - m_strCtrl2.size()));
+      inStyle = true;
+    } else if (esc == kEscStyleEnd) {
+      RestoreStyle();
+      inStyle = false;
+    } else if (esc > kEscLabel + 1 && esc < kEscStyle) {
+      ApplyLabel(esc - kEscLabel, text.substr(i + kYen.size()));
+    }
+    i += esc != kEscNone && len > 0 ? len : MbCharLen(text, i);
+  }
+  m_nSpecRun = m_nSpecDone = 0;
+  m_nPendingTags = 0;
+}
+
 int CLineComposer::NextLine(std::string_view text, const std::string& prefix, int* pos, int* end,
                             int mode) {
   const double entryLen = m_CurLlen;
@@ -337,6 +369,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
                          m_pItem->GetNameFlag() == 0;
   m_nCharClass = 0;
   if (g_PrgMode.m_cDqvMode == 1 && g_PTbl.GetFontType() == 1) {
+    m_dLineHigh = 0.0;
     *pos = static_cast<int>(std::min(start, text.size()));
     return WholeText(text, pos, end, pieceMode);
   }
@@ -351,9 +384,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // Font pieces end where the whole line ends, found at the line's first
   // piece.
   size_t knownBreak = kNoBreak;
+  bool lineBegins = !laterPiece;
   if (pieceMode) {
-    if (m_nPieceBreak == kNoBreak || start < m_nPieceLineStart || start >= m_nPieceBreak)
-      FindPieceBreak(text, prefix, start);
+    lineBegins =
+        m_nPieceBreak == kNoBreak || start < m_nPieceLineStart || start >= m_nPieceBreak;
+    if (lineBegins) FindPieceBreak(text, prefix, start);
     knownBreak = m_nPieceBreak;
   } else if (mode == 1 && (!m_strCtrl1.empty() || g_PrgMode.m_cDqvMainMode)) {
     // A line cut into pieces at inline style changes or labels ends where
@@ -366,6 +401,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         FindPieceBreak(text, prefix, start);
     }
     knownBreak = m_nPieceBreak;
+  }
+  if (lineBegins) {
+    m_dRunHigh = 0.0;
+    m_dLineHigh = knownBreak != kNoBreak ? m_dPieceLineHigh : 0.0;
   }
   m_nCharCnt = 0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
@@ -432,6 +471,15 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // HENKEI characters, the rarer ways a character advances.
   bool cross = m_cRunDir != m_cDir;
   bool unitSteps = keepListed || cross;
+  // The tallest across of the line so far: the extent across in force is
+  // taken in where it changes and where the loop ends, when characters
+  // were set in it.
+  double runHigh = m_dRunHigh;
+  int charsAtChange = 0;
+  auto takeHigh = [&]() {
+    if (m_nCharCnt > charsAtChange && m_dCharAcross > runHigh) runHigh = m_dCharAcross;
+    charsAtChange = m_nCharCnt;
+  };
 
   for (;;) {
     if (i >= text.size()) {
@@ -517,11 +565,16 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       } else if (!m_bSplitLine) {
         MeasureSplitLine(text, i);
       }
+      takeHigh();
+      m_dRunHigh = runHigh;
+      // The line's pieces stand across as the whole line does.
+      if (m_dLineHigh <= 0.0) m_dLineHigh = std::max(runHigh, m_dSplitHigh);
       m_bSplitLine = m_bPieceNext = true;
       *pos = *end = static_cast<int>(i);
       return kPiece;
     }
     if (esc == kEscStyle || esc == kEscStyleEnd) {
+      takeHigh();
       MarkInline(i);
       if (esc == kEscStyle) {
         const size_t c1 = m_strCtrl1.size();
@@ -548,6 +601,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         ++m_nCharCnt;
         lineHasChar = true;
       } else {
+        takeHigh();
         ApplyLabel(n, text.substr(i + kYen.size()));
       }
       m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
@@ -565,6 +619,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       // the piece it stands in.
       const int cls = CharClass(text, i, clen);
       if (i != start && FontSwitch(m_nPrevClass, cls)) {
+        takeHigh();
+        m_dRunHigh = runHigh;
         m_bTip = 1;
         m_dTiplen = m_CurLlen - entryLen;
         m_dTiplenTotal = entryLen;
@@ -587,6 +643,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         // a vertical one) takes one character's extent across along the
         // line, however many characters it holds.
         m_dCrossLen += adv;
+        if (m_dCrossLen > runHigh) runHigh = m_dCrossLen;
         adv = m_bCrossStarted ? 0.0 : m_dCharAcross;
         m_bCrossStarted = true;
       }
@@ -707,6 +764,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (hasSpacing) m_CurLlen += spacing;
   }
   if (hasSpacing && m_nCharCnt > 0) m_CurLlen -= spacing;
+  takeHigh();
+  m_dRunHigh = runHigh;
   // A style change the break left for the next line is made there.
   if (!m_InlineMarks.empty()) RewindInline(breakPos);
   m_dLoopLen = m_CurLlen;
@@ -715,16 +774,23 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // --- line end ---
   const size_t next = breakPos + consumedLF;
   const bool ended = next >= text.size();
+  // The line is as high as the tallest it holds (a line of nothing, one of
+  // the size in force); its first line in a group block's flow goes on the
+  // line of the texts before it, as high as they made it.
+  double high = std::max(m_dRunHigh, m_dLineHigh);
+  if (high <= 0.0) high = m_dCharAcross;
+  m_dLineHigh = high;
+  high = std::max(high, m_dFlowHigh);
+  const bool aligned = (m_pItem->GetFlags() & (CStdItem::kAlignX | CStdItem::kAlignY)) != 0;
   double pitch = 0.0;
   if (ended && consumedLF == 0)
-    pitch = m_dCharAcross;
-  else if (m_pItem->GetFlags() & (CStdItem::kAlignX | CStdItem::kAlignY))
+    pitch = std::max(m_dCharAcross, high);
+  else if (aligned)
     pitch = 0.0;
   else
-    pitch = m_pStyle->GetLinePitch(m_dCharAcross);
+    pitch = LinePitchFor(high);
   // A style without a line pitch sets its lines one character apart.
-  if (pitch <= 0.0 && !(m_pItem->GetFlags() & (CStdItem::kAlignX | CStdItem::kAlignY)))
-    pitch = m_dCharAcross;
+  if (pitch <= 0.0 && !aligned) pitch = std::max(m_dCharAcross, high);
   m_dLastPitch = pitch;
   const double usedBefore = m_dAcrossUsed;
   m_dAcrossUsed += pitch;
@@ -753,6 +819,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   }
 
   ++m_CurLno;
+  m_dFlowHigh = 0.0;
   if (m_CurLno == 2) m_dFirstLineEnd = m_CurLlen;
   if (m_nRubyState != 0) m_nRubyState = 2;
   if (consumedLF && ended) m_nRubyState = 1;
@@ -782,6 +849,17 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   return kLine;
 }
 
+double CLineComposer::LinePitchFor(double high) const {
+  double pitch = m_pStyle->GetLinePitch(m_dCharAcross);
+  // A pitch of its own for the line's height (a gap after the tallest),
+  // and, where the style gives its pitch from line to line whatever the
+  // size, that pitch grown by what the line holds beyond the style's size.
+  if (high > m_dCharAcross + kEps) pitch = std::max(pitch, m_pStyle->GetLinePitch(high));
+  if (high > m_dStyleAcross + kEps)
+    pitch = std::max(pitch, m_pStyle->GetLinePitch(m_dStyleAcross) + high - m_dStyleAcross);
+  return pitch;
+}
+
 int CLineComposer::NoRoomAcross(size_t start, double usedBefore, double entryLen, int* pos,
                                 int* end) {
   // The line is composed again at the top of the next column of a
@@ -801,6 +879,7 @@ int CLineComposer::NoRoomAcross(size_t start, double usedBefore, double entryLen
   m_Llimit = m_pMcol->GetColumnWidth();
   m_dAcrossLimit = m_dColAcross;
   if (m_bGroup) m_dStartLen = 0.0;
+  m_dFlowHigh = 0.0;
   m_dAcrossTotal = std::max(m_dAcrossTotal, usedBefore);
   m_dAcrossUsed = 0.0;
   m_CurLlen = m_dStartLen;
@@ -830,6 +909,7 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
   g_PrgMode.m_nChkLastChar = chkLastChar;
   m_dSplitLen = probe.m_dLoopLen;
   m_nSplitChars = m_nCharCnt + probe.m_nLoopChars;
+  m_dSplitHigh = probe.m_dLineHigh;
   return probe.m_dAcrossUsed - probe.m_dAcrossLimit <= kEps + 1e-6;
 }
 
@@ -1009,23 +1089,27 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
     const double whole = WholeLineLength() - m_dStartLen;
     along = centre ? m_dPieceOfs + run / 2 - whole / 2 : m_dPieceOfs + run - whole;
   }
-  // Across: the line's top or middle (vertical writing: its right edge or
-  // middle), where every piece of it is aligned, whatever its own size; a
-  // run set across the line hangs from the line's top (right edge).
-  const double cross = m_cRunDir != m_cDir ? m_dCrossLen : -1.0;
+  // Across: the line's top, middle or bottom (vertical writing: its right
+  // edge, middle or left edge), where every piece of it is aligned,
+  // whatever its own size; the line is as high as the tallest it holds,
+  // its top at the start point's line extent above m_ptLine. A run set
+  // across the line hangs from the line's top (right edge).
+  const double high = m_cRunDir != m_cDir ? m_dCrossLen
+                      : m_dLineHigh > 0.0 ? m_dLineHigh
+                                          : m_dLineAcross;
   if (!tate) {
     p.x += along + m_dColOfs;
     switch (textPos[0]) {
       case 'T': p.y += m_dLineAcross; break;
-      case 'M': p.y += cross < 0 ? m_dLineAcross / 2 : m_dLineAcross - cross / 2; break;
-      default: p.y += cross < 0 ? 0.0 : m_dLineAcross - cross; break;
+      case 'M': p.y += m_dLineAcross - high / 2; break;
+      default: p.y += m_dLineAcross - high; break;
     }
   } else {
     p.y -= along + m_dColOfs;
     switch (textPos[1]) {
       case 'R': p.x += m_dLineAcross; break;
-      case 'C': p.x += cross < 0 ? m_dLineAcross / 2 : m_dLineAcross - cross / 2; break;
-      default: p.x += cross < 0 ? 0.0 : m_dLineAcross - cross; break;
+      case 'C': p.x += m_dLineAcross - high / 2; break;
+      default: p.x += m_dLineAcross - high; break;
     }
   }
   if (const double ofs = TtypeOffset(); ofs != 0.0) {

@@ -93,6 +93,11 @@ class CLineComposer {
   double TtypeOffset() const;
   // Once per item: the font-metric corrections of the style's sizes.
   void ApplyFontMetrics();
+  // The fit of a later area of a NEXT chain, whose text begins at byte pos:
+  // the inline styles (and style labels) of the text before pos are taken
+  // up, so that the area is composed in the style in force there, as the
+  // output, which composes the whole chain in one go, composes it.
+  void ResumeInline(std::string_view text, size_t pos);
   // Font class of the character of clen bytes at i: 1 Japanese (multi-byte
   // and half-width katakana), 2 European (other single bytes), 3 numeral
   // (digits, "." and ",").
@@ -160,6 +165,11 @@ class CLineComposer {
   const std::string& GetFont() const { return m_strFont; }
 
  private:
+  // The pitch from a line to the next, for a line whose tallest extent
+  // across is high: the style's line pitch for the extent across in force
+  // at the line's end, and at least its pitch for high and the pitch of
+  // the style's own size grown by what the line holds beyond that size.
+  double LinePitchFor(double high) const;
   // Classification of the text at i (escapes).
   enum Esc : int {
     kEscNone = 0,
@@ -327,6 +337,17 @@ class CLineComposer {
   // The extent across that the start point gave the lines: LinePos aligns
   // a line's top or middle (its right edge or middle when vertical) there.
   double m_dLineAcross = 0.0;
+  // The style's extent across (Setup). A line holds its characters'
+  // extents across (a run set across the line: its length): the tallest
+  // of the current line so far, over its pieces; the height the line is
+  // set with, known for the whole line at its first piece (0: not known,
+  // one of the style's); in a group block, the height of the flow's line
+  // that the item's first line goes on (what the items before it set
+  // there), while that line is composed.
+  double m_dStyleAcross = 0.0;
+  double m_dRunHigh = 0.0;
+  double m_dLineHigh = 0.0;
+  double m_dFlowHigh = 0.0;
 
   // The item's marks (its own strings: the item outlives the composer and
   // keeps them while it is composed).
@@ -403,8 +424,10 @@ class CLineComposer {
   size_t m_nPieceBreak = kNoBreak;
   size_t m_nPieceBreakLF = 0;
   double m_dPieceLineLen = 0.0;
-  // The line's characters, and whether it has room across where it stands.
+  // The line's characters, its height, and whether it has room across
+  // where it stands.
   int m_nPieceLineChars = 0;
+  double m_dPieceLineHigh = 0.0;
   bool m_bPieceLineRoom = true;
   int m_nPieceLFUsed = 0;
   int m_nCharClass = 0;
@@ -438,6 +461,7 @@ class CLineComposer {
   bool m_bEmptyPiece = false;
   double m_dSplitLen = 0.0;
   int m_nSplitChars = 0;
+  double m_dSplitHigh = 0.0;
   int m_nCharsBefore = 0;
   double m_dPieceShift = 0.0;
   // What the character loop of the last call reached, before the limits

@@ -193,6 +193,7 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
     m_dPieceLineLen = probe.m_CurLlen;
     m_nPieceLFUsed = probe.m_nLFUsed;
     m_nPieceLineChars = probe.m_nLoopChars;
+    m_dPieceLineHigh = probe.m_dLineHigh;
     m_bPieceLineRoom = probe.m_dAcrossUsed - probe.m_dAcrossLimit <= 1e-9 + 1e-6;
   }
 }

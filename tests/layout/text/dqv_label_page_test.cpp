@@ -7,7 +7,8 @@
 // in the style's. The label "文章内データ" (the table's first) is taken out
 // of the text like the others; before, it was printed and measured.
 //
-// Item A is 12 mm wide, style F sets 4 mm characters 4 mm apart.
+// Item A is 12 mm wide, style F sets 4 mm characters 4 mm apart (a line
+// holding larger characters: as far as they are high).
 #include <string>
 
 #include "layout/text/text_page_fixture.h"
@@ -53,9 +54,21 @@ TEST_F(DqvLabelPage, StyleLabelsReachThePageFile) {
     std::string lines;
   } cases[] = {
       // 8 mm characters: "い" ends the first line, "う" and "え" a line
-      // each.
+      // each, 8 mm below the line before (8 mm high).
       {"あ￥文字サイズ（8）いうえ", L("T 10,287 あ") + L("<TA SZ=8.00>") + L("T 14,287 い") +
-                                   L("T 10,283 う") + L("T 10,279 え") + L("<TA SZ=4.00>")},
+                                   L("T 10,279 う") + L("T 10,271 え") + L("<TA SZ=4.00>")},
+      // A line holding characters larger than the size in force at its
+      // end (a label gave the size back, or condensed the larger ones
+      // along the line) is as high as they are: the next line stands 8 mm
+      // below its top. Before, the pitch came from the size at the line's
+      // end (4 mm): "うえお" was set over "い", "えおか" over "いう".
+      {"あ￥文字サイズ（8）い￥文字サイズ（4）うえおか",
+       L("T 10,287 あ") + L("<TA SZ=8.00>") + L("T 14,287 い") + L("<TA SZ=4.00>") +
+           L("T 10,279 うえお") + L("T 10,275 か") + L("<TA SZ=4.00>")},
+      {"あ￥文字サイズ（8）￥長体（50）いう￥文字サイズ（4）￥長体（0）えおか",
+       L("T 10,287 あ") + L("<TA SZ=8.00>") + L("<TA CH=C,R=0.5>") + L("T 14,287 いう") +
+           L("<TA SZ=4.00>") + L("<TA CH=0>") + L("T 10,279 えおか") + L("<TA SZ=4.00>") +
+           L("<TA CH=0>")},
       // Condensed to half: four characters in the 8 mm after "あ".
       {"あ￥長体（50）いうえお",
        L("T 10,287 あ") + L("<TA CH=C,R=0.5>") + L("T 14,287 いうえお") + L("<TA CH=0>")},

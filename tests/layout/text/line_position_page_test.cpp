@@ -210,12 +210,15 @@ TEST_F(LinePositionPage, RightAlignMarkAlignsItsLine) {
 // character's width (4 mm) along the line: the next piece follows it. "あ
 // いう" 12 mm, "えお" 4 mm wide and 8 mm high, "かき" 8 mm, in a 40 x 40 mm
 // box (10 to 50, 247 to 287), set from the top left, the bottom left (the
-// line's top at 251: えお from 251 down to 243), the top right (the line of
-// 24 mm ends at 50) and the middle right (the line's top at 269). The same
-// with an inline Y in a vertical line ("ＡＢ" 8 mm wide, 4 mm high, its
-// right edge on the line's right edge), from the top right and the bottom
-// left. えお was written at the line's start 16 mm below the line (and at
-// the box's end for the end-aligned lines, every piece over the others).
+// line is as high as えお: its top at 255, えお from 255 down to 247), the
+// top right (the line of 24 mm ends at 50) and the middle right (the
+// line's top at 271, its middle at 267). The same with an inline Y in a
+// vertical line ("ＡＢ" 8 mm wide, 4 mm high, its right edge on the line's
+// right edge, the line 8 mm wide), from the top right and the bottom left
+// (the line from 18 to 10). えお was written at the line's start 16 mm
+// below the line (and at the box's end for the end-aligned lines, every
+// piece over the others); later the line counted one character across,
+// and えお (ＡＢ) left the box at its bottom (left) edge.
 TEST_F(LinePositionPage, InlineDirectionPieceStaysOnItsLine) {
   const struct {
     const char* style;
@@ -224,15 +227,15 @@ TEST_F(LinePositionPage, InlineDirectionPieceStaysOnItsLine) {
   } cases[] = {
       {"", "TL", L("T 10,287 あいう") + L("<TA K=T>") + L("T 22,287 えお") + L("<TA K=Y>") +
                      L("T 26,287 かき")},
-      {"", "BL", L("T 10,247 あいう") + L("<TA K=T>") + L("T 22,243 えお") + L("<TA K=Y>") +
+      {"", "BL", L("T 10,247 あいう") + L("<TA K=T>") + L("T 22,247 えお") + L("<TA K=Y>") +
                      L("T 26,247 かき")},
       {"", "TR", L("T 38,287 あいう") + L("<TA K=T>") + L("T 42,287 えお") + L("<TA K=Y>") +
                      L("T 50,287 かき")},
-      {"", "MR", L("T 38,267 あいう") + L("<TA K=T>") + L("T 42,265 えお") + L("<TA K=Y>") +
+      {"", "MR", L("T 38,267 あいう") + L("<TA K=T>") + L("T 42,267 えお") + L("<TA K=Y>") +
                      L("T 50,267 かき")},
       {"TY=T\n", "TR", L("T 50,287 あいう") + L("<TA K=Y>") + L("T 50,275 ＡＢ") +
                            L("<TA K=T>") + L("T 50,271 かき")},
-      {"TY=T\n", "BL", L("T 10,259 あいう") + L("<TA K=Y>") + L("T 6,255 ＡＢ") +
+      {"TY=T\n", "BL", L("T 10,259 あいう") + L("<TA K=Y>") + L("T 10,255 ＡＢ") +
                            L("<TA K=T>") + L("T 10,247 かき")},
   };
   for (const auto& c : cases) {
