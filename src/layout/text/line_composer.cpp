@@ -344,17 +344,14 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const double entryLen = m_CurLlen;
   m_dPieceOfs = entryLen - m_dStartLen;
   const bool laterPiece = m_bPieceNext;
-  // The pieces of a line cut at inline-style changes count the characters
-  // before them; a new line starts afresh.
-  if (m_bPieceNext) {
-    m_nCharsBefore += m_nCharCnt;
-  } else {
-    m_nCharsBefore = 0;
-    m_bSplitLine = false;
-  }
+  // The pieces of a line count the characters (and the pieces holding
+  // any) before them; a new line starts afresh.
+  const int charsBeforeAtEntry = m_nCharsBefore + m_nCharCnt;
+  const int runsBeforeAtEntry = m_nRunsBefore + (m_nCharCnt > 0 ? 1 : 0);
+  if (!m_bPieceNext) m_bSplitLine = false;
   m_bPieceNext = false;
   m_bEmptyPiece = false;
-  m_dPieceShift = 0.0;
+  m_dPieceShift = m_dPieceGrow = m_dLineGrow = 0.0;
   m_nLineNo = m_CurLno;
   m_bCrossStarted = false;
   m_dCrossLen = 0.0;
@@ -368,6 +365,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const bool pieceMode = mode == 1 && g_PrgMode.m_cDqvMode != 0 && m_flgDiffFont != 0 &&
                          m_pItem->GetNameFlag() == 0;
   m_nCharClass = 0;
+  m_bFontPieces = pieceMode;
   if (g_PrgMode.m_cDqvMode == 1 && g_PTbl.GetFontType() == 1) {
     m_dLineHigh = 0.0;
     *pos = static_cast<int>(std::min(start, text.size()));
@@ -388,7 +386,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   if (pieceMode) {
     lineBegins =
         m_nPieceBreak == kNoBreak || start < m_nPieceLineStart || start >= m_nPieceBreak;
-    if (lineBegins) FindPieceBreak(text, prefix, start);
+    if (lineBegins) FindPieceBreak(text, prefix, start, true);
     knownBreak = m_nPieceBreak;
   } else if (mode == 1 && (!m_strCtrl1.empty() || g_PrgMode.m_cDqvMainMode)) {
     // A line cut into pieces at inline style changes or labels ends where
@@ -398,13 +396,24 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       m_nPieceBreak = kNoBreak;
       if ((!m_strCtrl1.empty() && text.find(m_strCtrl1, start) != std::string_view::npos) ||
           (g_PrgMode.m_cDqvMainMode && text.find(kYen, start) != std::string_view::npos))
-        FindPieceBreak(text, prefix, start);
+        FindPieceBreak(text, prefix, start, false);
     }
     knownBreak = m_nPieceBreak;
   }
   if (lineBegins) {
     m_dRunHigh = 0.0;
     m_dLineHigh = knownBreak != kNoBreak ? m_dPieceLineHigh : 0.0;
+    m_nCharsBefore = m_nRunsBefore = 0;
+    // A line of font pieces that has no room across where it stands goes
+    // on whole in the next column or area, as the fit set it, before any
+    // piece of it is written.
+    if (pieceMode && knownBreak != kNoBreak && !m_bPieceLineRoom && !g_PrgMode.m_nOverflowMark) {
+      m_nPieceBreak = kNoBreak;  // found again where the line goes on
+      return NoRoomAcross(start, m_dAcrossUsed, entryLen, pos, end);
+    }
+  } else {
+    m_nCharsBefore = charsBeforeAtEntry;
+    m_nRunsBefore = runsBeforeAtEntry;
   }
   m_nCharCnt = 0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
@@ -457,7 +466,19 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const int userSplit = m_nUserSplit;
   const int userResume = m_nUserResume;
   const bool specStyle = m_bSpecStyle;
-  const bool extras = userSplit >= 0 || specStyle || pieceMode || knownBreak != kNoBreak;
+  // A copy that measures a line for its pieces counts the pieces that hold
+  // characters: a piece begins at an inline style change or a style label
+  // away from the line's start and, in the piece mode, where the font
+  // class changes.
+  const bool countRuns = m_bCountRuns;
+  int runs = 0;
+  int charsAtCut = 0;
+  auto cutRun = [&]() {
+    if (m_nCharCnt > charsAtCut) ++runs;
+    charsAtCut = m_nCharCnt;
+  };
+  const bool extras =
+      userSplit >= 0 || specStyle || pieceMode || knownBreak != kNoBreak || countRuns;
 
   // A line whose break is known (font pieces) ends there and is not
   // tested against the limits. A line with a squeeze limit per gap is
@@ -555,15 +576,16 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         if (knownBreak != kNoBreak) {
           m_dSplitLen = m_dPieceLineLen;
           m_nSplitChars = m_nPieceLineChars;
+          m_nSplitRuns = m_nPieceLineRuns;
         } else {
-          room = MeasureSplitLine(text, i);
+          room = MeasureSplitLine(text, i, false);
         }
         if (!room) {
           restart();
           return NoRoomAcross(start, m_dAcrossUsed, entryLen, pos, end);
         }
       } else if (!m_bSplitLine) {
-        MeasureSplitLine(text, i);
+        MeasureSplitLine(text, i, pieceMode);
       }
       takeHigh();
       m_dRunHigh = runHigh;
@@ -575,6 +597,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     }
     if (esc == kEscStyle || esc == kEscStyleEnd) {
       takeHigh();
+      if (countRuns && i != start) cutRun();
       MarkInline(i);
       if (esc == kEscStyle) {
         const size_t c1 = m_strCtrl1.size();
@@ -602,6 +625,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         lineHasChar = true;
       } else {
         takeHigh();
+        if (countRuns && i != start && IsStyleLabel(n)) cutRun();
         ApplyLabel(n, text.substr(i + kYen.size()));
       }
       m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
@@ -629,6 +653,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         return kPiece;
       }
       if (m_nCharClass == 0) m_nCharClass = cls;
+      m_nPrevClass = cls;
+    }
+    if (extras && countRuns && m_bCountFontRuns && clen == MbCharLen(text, i)) {
+      const int cls = CharClass(text, i, clen);
+      if (i != start && FontSwitch(m_nPrevClass, cls)) cutRun();
       m_nPrevClass = cls;
     }
     if (extras && inSpecRun) m_nSpecDone += clen;
@@ -766,6 +795,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   if (hasSpacing && m_nCharCnt > 0) m_CurLlen -= spacing;
   takeHigh();
   m_dRunHigh = runHigh;
+  if (countRuns) {
+    cutRun();
+    m_nLineRuns = runs;
+  }
   // A style change the break left for the next line is made there.
   if (!m_InlineMarks.empty()) RewindInline(breakPos);
   m_dLoopLen = m_CurLlen;
@@ -888,7 +921,7 @@ int CLineComposer::NoRoomAcross(size_t start, double usedBefore, double entryLen
   return kNextColumn;
 }
 
-bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
+bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at, bool fontRuns) {
   // The rest of the line composed as the fit composes it, in one go, on a
   // copy: the line's length and characters decide the tume of each piece.
   // The copy leaves the run's state as it found it (no limits are tested,
@@ -899,6 +932,9 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
   probe.m_bGroup = false;  // the group block's flow is the composer's own
   probe.m_dLoopLen = m_CurLlen;
   probe.m_nLoopChars = 0;
+  probe.m_bCountRuns = true;
+  probe.m_bCountFontRuns = fontRuns;
+  probe.m_nLineRuns = 0;
   const auto chkLastChar = g_PrgMode.m_nChkLastChar;
   const auto overflowMark = g_PrgMode.m_nOverflowMark;
   g_PrgMode.m_nOverflowMark = 1;
@@ -910,6 +946,7 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
   m_dSplitLen = probe.m_dLoopLen;
   m_nSplitChars = m_nCharCnt + probe.m_nLoopChars;
   m_dSplitHigh = probe.m_dLineHigh;
+  m_nSplitRuns = (m_nCharCnt > 0 ? 1 : 0) + probe.m_nLineRuns;
   return probe.m_dAcrossUsed - probe.m_dAcrossLimit <= kEps + 1e-6;
 }
 

@@ -130,9 +130,12 @@ class CLineComposer {
   double GetSpreadRate() const { return m_dSpreadRate; }
   double GetTumeGap() const { return m_dTumeGap; }
   // How far SetTume moved the current piece of a cut line along, for the
-  // spreading of the pieces before it (0 for a whole line): the output adds
-  // it to the line position of a start-aligned line.
-  double GetPieceShift() const { return m_dPieceShift; }
+  // spreading (squeezing) of the line's pieces (0 for a whole line): the
+  // output adds it to the line position, which LinePos gave for the
+  // composed lengths. Set from the start, the piece moves by the spreading
+  // of the pieces before it; centred (end-aligned), also by half (all) of
+  // what the piece grows, and back by half (all) of what the line grows.
+  double GetPieceShift(char alongAlign) const;
   bool IsSpread() const { return m_bSpread; }
   // The last call ended the line at the start of a later piece, whose
   // first character had no room: nothing of it is written, the line is
@@ -208,12 +211,14 @@ class CLineComposer {
   // Font pieces (output in the Dqv mode): the break of the line that
   // begins at start, as the fit breaks it, composed whole on a copy
   // (m_nPieceBreak; kNoBreak when the copy finds none).
-  void FindPieceBreak(std::string_view text, const std::string& prefix, size_t start);
+  // fontRuns: the pieces are cut where the font class changes too.
+  void FindPieceBreak(std::string_view text, const std::string& prefix, size_t start,
+                      bool fontRuns);
   static constexpr size_t kNoBreak = std::string_view::npos;
   // Output: the line cut at the inline-style change at byte at, measured
   // whole (m_dSplitLen, m_nSplitChars).
   // False when the line so composed needs more room across than is left.
-  bool MeasureSplitLine(std::string_view text, size_t at);
+  bool MeasureSplitLine(std::string_view text, size_t at, bool fontRuns);
   // The line from start has no room across where it stands (usedBefore
   // the room used before it): kNextColumn with the composer moved to the
   // next column of a multi-column setting, else kNoFit with the length
@@ -221,8 +226,14 @@ class CLineComposer {
   int NoRoomAcross(size_t start, double usedBefore, double entryLen, int* pos, int* end);
   // The tume of a piece of a cut line: the line's spreading from its
   // length to lineTarget (from the start length) shared out over its
-  // characters.
-  void SetPieceTume(COutFileVusk& writer, char kind, double lineTarget);
+  // characters. The whole line: its length (from the line start), its
+  // characters and the pieces that hold any.
+  struct LineFigures {
+    double len;
+    int chars;
+    int runs;
+  };
+  void SetPieceTume(COutFileVusk& writer, char kind, double lineTarget, const LineFigures& line);
   // Inside a group block (line_composer_group.cpp): the block's limits
   // and the item's start in the flow; the line's place in output; a first
   // line without room moved to the block's next line (true when moved);
@@ -418,15 +429,18 @@ class CLineComposer {
   // the character before, the last piece's length, the line length before
   // it and its character count.
   int m_flgDiffFont = 0;
+  // The line composed last was cut where the font class changes.
+  bool m_bFontPieces = false;
   // The line the pieces belong to: where it begins and ends, the line feed
   // consumed at its end and whether it ended at one.
   size_t m_nPieceLineStart = 0;
   size_t m_nPieceBreak = kNoBreak;
   size_t m_nPieceBreakLF = 0;
   double m_dPieceLineLen = 0.0;
-  // The line's characters, its height, and whether it has room across
-  // where it stands.
+  // The line's characters, the pieces holding any, its height, and
+  // whether it has room across where it stands.
   int m_nPieceLineChars = 0;
+  int m_nPieceLineRuns = 0;
   double m_dPieceLineHigh = 0.0;
   bool m_bPieceLineRoom = true;
   int m_nPieceLFUsed = 0;
@@ -462,8 +476,21 @@ class CLineComposer {
   double m_dSplitLen = 0.0;
   int m_nSplitChars = 0;
   double m_dSplitHigh = 0.0;
+  int m_nSplitRuns = 0;
   int m_nCharsBefore = 0;
+  int m_nRunsBefore = 0;
+  // How far the current piece moves along for the spreading (squeezing) of
+  // the pieces before it, how much longer it is drawn, and how much longer
+  // the whole line is drawn.
   double m_dPieceShift = 0.0;
+  double m_dPieceGrow = 0.0;
+  double m_dLineGrow = 0.0;
+  // A copy measuring a line for its pieces (FindPieceBreak,
+  // MeasureSplitLine) counts those that hold characters, font pieces too
+  // when m_bCountFontRuns; the count of the last line.
+  bool m_bCountRuns = false;
+  bool m_bCountFontRuns = false;
+  int m_nLineRuns = 0;
   // What the character loop of the last call reached, before the limits
   // of the line end.
   double m_dLoopLen = 0.0;

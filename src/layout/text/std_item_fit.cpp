@@ -227,11 +227,14 @@ int CStdItem::OutputItem() {
         composer.SetTume(g_OutFile);
       else
         g_OutFile.SetTaTt(0, 0, 0);
-      // A piece of a spread line starts further along by the spreading of
-      // the pieces before it (lines set from their start).
-      if (const double shift = composer.GetPieceShift(); shift != 0.0) {
-        if (dir != 'T' && textPos[1] != 'C' && textPos[1] != 'R') at.x += shift;
-        if (dir == 'T' && textPos[0] != 'M' && textPos[0] != 'B') at.y -= shift;
+      // A piece of a spread (squeezed) line stands where the spreading of
+      // the line's pieces puts it.
+      if (const double shift = composer.GetPieceShift(dir == 'T' ? textPos[0] : textPos[1]);
+          shift != 0.0) {
+        if (dir != 'T')
+          at.x += shift;
+        else
+          at.y -= shift;
       }
       AdjustByMargins(&at.x, &at.y, dir);
       if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;

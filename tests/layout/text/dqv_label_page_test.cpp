@@ -34,11 +34,12 @@ class DqvLabelPage : public textpage::TextPageTest {
   }
 };
 
-// The page of one record of A, whose lines are given; the block's record
-// information follows, as the Dqv main mode writes it.
-std::string PageOf(const std::string& lines) {
+// The page of one record of A, whose lines are given (the first after
+// the spreading tag tt of the style's); the block's record information
+// follows, as the Dqv main mode writes it.
+std::string PageOf(const std::string& lines, const std::string& tt = L("<TA TT=0>")) {
   return pagerun::kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
-         L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") + lines +
+         L("<TA SZ=4>") + L("<TA CP=0.00>") + tt + lines +
          L("<HD BLKINFO=10.00,247.00,100.00,40.00,0>") + L("<HD BLKKEY>");
 }
 
@@ -93,14 +94,35 @@ TEST_F(DqvLabelPage, StyleLabelsReachThePageFile) {
 // in the next area of the chain, as the fit set it: A's first area holds
 // two lines, the third ("き", then "くけ" at 3 mm) stands in the NEXT area
 // 30 mm to the right. Before, "き" was written below the first area and
-// only the piece after the label went on in the next.
+// only the piece after the label went on in the next. The fit of the NEXT
+// area goes on in the size a label set before it: with areas of one line,
+// "あいう" and "え" at 2 mm (14 mm, squeezed to 12 in the three gaps of
+// "あいう": 10 and 2 mm) fill the first, "おかきくけ" at 2 mm (10 mm) the
+// next. Before, the NEXT area was fitted at 4 mm (two lines): the record
+// was logged as an overflow and set in the first area.
 TEST_F(DqvLabelPage, LineCutAtALabelGoesOnWholeInTheNextArea) {
-  const std::string def = Definition(
-      {"A"}, "<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\n>\n" +
-                 Item("A", "STYLEREF=F\nSIZE=12,8\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n"
-                           "NEXT\nSIZE=12,8\nXPOS=30,L,P,L\nYPOS=0,T,P,T\n"));
-  ASSERT_EQ(RunDqv(def, "あいうえおかき￥文字サイズ（3）くけ\n"), 0) << Log();
-  EXPECT_EQ(Page(), PageOf(L("T 10,287 あいう") + L("T 10,283 えおか") + L("T 40,287 き") +
-                           L("<TA SZ=3.00>") + L("T 44,287 くけ") + L("<TA SZ=4.00>")));
-  EXPECT_EQ(Log(), "");
+  const struct {
+    int height;
+    const char* value;
+    std::string lines;
+  } cases[] = {
+      {8, "あいうえおかき￥文字サイズ（3）くけ",
+       L("T 10,287 あいう") + L("T 10,283 えおか") + L("T 40,287 き") + L("<TA SZ=3.00>") +
+           L("T 44,287 くけ") + L("<TA SZ=4.00>")},
+      {4, "あいう￥文字サイズ（2）えおかきくけ",
+       L("<TA TT=T,R=10>") + L("T 10,287 あいう") + L("<TA SZ=2.00>") + L("<TA TT=T,R=2>") +
+           L("T 20,287 え") + L("<TA TT=0>") + L("T 40,287 おかきくけ") + L("<TA SZ=4.00>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string h = std::to_string(c.height);
+    const std::string def = Definition(
+        {"A"}, "<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\n>\n" +
+                   Item("A", "STYLEREF=F\nSIZE=12," + h + "\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n"
+                             "NEXT\nSIZE=12," + h + "\nXPOS=30,L,P,L\nYPOS=0,T,P,T\n"),
+        "ERRMODE=1000\n");
+    ASSERT_EQ(RunDqv(def, std::string(c.value) + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), c.height == 8 ? PageOf(c.lines) : PageOf(c.lines, ""));
+    EXPECT_EQ(Log(), "");
+  }
 }
