@@ -344,10 +344,6 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const double entryLen = m_CurLlen;
   m_dPieceOfs = entryLen - m_dStartLen;
   const bool laterPiece = m_bPieceNext;
-  // The pieces of a line count the characters (and the pieces holding
-  // any) before them; a new line starts afresh.
-  const int charsBeforeAtEntry = m_nCharsBefore + m_nCharCnt;
-  const int runsBeforeAtEntry = m_nRunsBefore + (m_nCharCnt > 0 ? 1 : 0);
   if (!m_bPieceNext) m_bSplitLine = false;
   m_bPieceNext = false;
   m_bEmptyPiece = false;
@@ -403,6 +399,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   if (lineBegins) {
     m_dRunHigh = 0.0;
     m_dLineHigh = knownBreak != kNoBreak ? m_dPieceLineHigh : 0.0;
+    // The pieces of a line count the characters (and the pieces holding
+    // any) before them; a new line starts afresh.
     m_nCharsBefore = m_nRunsBefore = 0;
     // A line of font pieces that has no room across where it stands goes
     // on whole in the next column or area, as the fit set it, before any
@@ -412,8 +410,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       return NoRoomAcross(start, m_dAcrossUsed, entryLen, pos, end);
     }
   } else {
-    m_nCharsBefore = charsBeforeAtEntry;
-    m_nRunsBefore = runsBeforeAtEntry;
+    m_nCharsBefore += m_nCharCnt;  // the characters of the call before
+    if (m_nCharCnt > 0) ++m_nRunsBefore;
   }
   m_nCharCnt = 0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
@@ -469,16 +467,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // A copy that measures a line for its pieces counts the pieces that hold
   // characters: a piece begins at an inline style change or a style label
   // away from the line's start and, in the piece mode, where the font
-  // class changes.
-  const bool countRuns = m_bCountRuns;
-  int runs = 0;
-  int charsAtCut = 0;
-  auto cutRun = [&]() {
-    if (m_nCharCnt > charsAtCut) ++runs;
-    charsAtCut = m_nCharCnt;
-  };
+  // class changes (CutRun).
+  m_nLineRuns = m_nRunChars = 0;
   const bool extras =
-      userSplit >= 0 || specStyle || pieceMode || knownBreak != kNoBreak || countRuns;
+      userSplit >= 0 || specStyle || pieceMode || knownBreak != kNoBreak || m_bCountRuns;
 
   // A line whose break is known (font pieces) ends there and is not
   // tested against the limits. A line with a squeeze limit per gap is
@@ -492,15 +484,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // HENKEI characters, the rarer ways a character advances.
   bool cross = m_cRunDir != m_cDir;
   bool unitSteps = keepListed || cross;
-  // The tallest across of the line so far: the extent across in force is
-  // taken in where it changes and where the loop ends, when characters
-  // were set in it.
-  double runHigh = m_dRunHigh;
-  int charsAtChange = 0;
-  auto takeHigh = [&]() {
-    if (m_nCharCnt > charsAtChange && m_dCharAcross > runHigh) runHigh = m_dCharAcross;
-    charsAtChange = m_nCharCnt;
-  };
+  // The tallest across of the line so far (TakeHigh).
+  m_nHighChars = 0;
 
   for (;;) {
     if (i >= text.size()) {
@@ -587,17 +572,16 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       } else if (!m_bSplitLine) {
         MeasureSplitLine(text, i, pieceMode);
       }
-      takeHigh();
-      m_dRunHigh = runHigh;
+      TakeHigh();
       // The line's pieces stand across as the whole line does.
-      if (m_dLineHigh <= 0.0) m_dLineHigh = std::max(runHigh, m_dSplitHigh);
+      if (m_dLineHigh <= 0.0) m_dLineHigh = std::max(m_dRunHigh, m_dSplitHigh);
       m_bSplitLine = m_bPieceNext = true;
       *pos = *end = static_cast<int>(i);
       return kPiece;
     }
     if (esc == kEscStyle || esc == kEscStyleEnd) {
-      takeHigh();
-      if (countRuns && i != start) cutRun();
+      TakeHigh();
+      if (m_bCountRuns && i != start) CutRun();
       MarkInline(i);
       if (esc == kEscStyle) {
         const size_t c1 = m_strCtrl1.size();
@@ -624,8 +608,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         ++m_nCharCnt;
         lineHasChar = true;
       } else {
-        takeHigh();
-        if (countRuns && i != start && IsStyleLabel(n)) cutRun();
+        TakeHigh();
+        if (m_bCountRuns && i != start && IsStyleLabel(n)) CutRun();
         ApplyLabel(n, text.substr(i + kYen.size()));
       }
       m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
@@ -638,29 +622,30 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     size_t clen = 1;
     GetCharPitch(text, i, m_strFont.c_str(), m_cRunDir, &pitch, &clen);
     if (clen == 0) clen = 1;
-    if (extras && pieceMode && clen == MbCharLen(text, i)) {
-      // A spacing code (its length differs from the character's) keeps
-      // the piece it stands in.
-      const int cls = CharClass(text, i, clen);
-      if (i != start && FontSwitch(m_nPrevClass, cls)) {
-        takeHigh();
-        m_dRunHigh = runHigh;
-        m_bTip = 1;
-        m_dTiplen = m_CurLlen - entryLen;
-        m_dTiplenTotal = entryLen;
-        m_nTipCnt = m_nCharCnt;
-        *pos = *end = static_cast<int>(i);
-        return kPiece;
+    if (extras) {
+      // Font pieces: cut here (the output), or counted (a copy measuring
+      // the line). A spacing code (its length differs from the
+      // character's) keeps the piece it stands in.
+      const bool fontCut = pieceMode || (m_bCountRuns && m_bCountFontRuns);
+      if (fontCut && clen == MbCharLen(text, i)) {
+        const int cls = CharClass(text, i, clen);
+        if (i != start && FontSwitch(m_nPrevClass, cls)) {
+          if (pieceMode) {
+            TakeHigh();
+            m_bTip = 1;
+            m_dTiplen = m_CurLlen - entryLen;
+            m_dTiplenTotal = entryLen;
+            m_nTipCnt = m_nCharCnt;
+            *pos = *end = static_cast<int>(i);
+            return kPiece;
+          }
+          CutRun();
+        }
+        if (pieceMode && m_nCharClass == 0) m_nCharClass = cls;
+        m_nPrevClass = cls;
       }
-      if (m_nCharClass == 0) m_nCharClass = cls;
-      m_nPrevClass = cls;
+      if (inSpecRun) m_nSpecDone += clen;
     }
-    if (extras && countRuns && m_bCountFontRuns && clen == MbCharLen(text, i)) {
-      const int cls = CharClass(text, i, clen);
-      if (i != start && FontSwitch(m_nPrevClass, cls)) cutRun();
-      m_nPrevClass = cls;
-    }
-    if (extras && inSpecRun) m_nSpecDone += clen;
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
     double adv = absolute ? pitch : pitch * m_dCharAdv;
     if (unitSteps) {
@@ -672,7 +657,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         // a vertical one) takes one character's extent across along the
         // line, however many characters it holds.
         m_dCrossLen += adv;
-        if (m_dCrossLen > runHigh) runHigh = m_dCrossLen;
+        if (m_dCrossLen > m_dRunHigh) m_dRunHigh = m_dCrossLen;
         adv = m_bCrossStarted ? 0.0 : m_dCharAcross;
         m_bCrossStarted = true;
       }
@@ -793,12 +778,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (hasSpacing) m_CurLlen += spacing;
   }
   if (hasSpacing && m_nCharCnt > 0) m_CurLlen -= spacing;
-  takeHigh();
-  m_dRunHigh = runHigh;
-  if (countRuns) {
-    cutRun();
-    m_nLineRuns = runs;
-  }
+  TakeHigh();
+  if (m_bCountRuns) CutRun();
   // A style change the break left for the next line is made there.
   if (!m_InlineMarks.empty()) RewindInline(breakPos);
   m_dLoopLen = m_CurLlen;
@@ -810,18 +791,20 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // The line is as high as the tallest it holds (a line of nothing, one of
   // the size in force); its first line in a group block's flow goes on the
   // line of the texts before it, as high as they made it.
-  double high = std::max(m_dRunHigh, m_dLineHigh);
+  double high = m_dRunHigh > m_dLineHigh ? m_dRunHigh : m_dLineHigh;
   if (high <= 0.0) high = m_dCharAcross;
   m_dLineHigh = high;
-  high = std::max(high, m_dFlowHigh);
+  if (m_dFlowHigh > high) high = m_dFlowHigh;
   const bool aligned = (m_pItem->GetFlags() & (CStdItem::kAlignX | CStdItem::kAlignY)) != 0;
   double pitch = 0.0;
-  if (ended && consumedLF == 0)
+  if (ended && consumedLF == 0) {
     pitch = std::max(m_dCharAcross, high);
-  else if (aligned)
+  } else if (aligned) {
     pitch = 0.0;
-  else
-    pitch = LinePitchFor(high);
+  } else {
+    pitch = m_pStyle->GetLinePitch(m_dCharAcross);
+    if (high > m_dCharAcross + kEps || high > m_dStyleAcross + kEps) pitch = GrowPitch(pitch, high);
+  }
   // A style without a line pitch sets its lines one character apart.
   if (pitch <= 0.0 && !aligned) pitch = std::max(m_dCharAcross, high);
   m_dLastPitch = pitch;
@@ -883,7 +866,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
 }
 
 double CLineComposer::LinePitchFor(double high) const {
-  double pitch = m_pStyle->GetLinePitch(m_dCharAcross);
+  return GrowPitch(m_pStyle->GetLinePitch(m_dCharAcross), high);
+}
+
+double CLineComposer::GrowPitch(double pitch, double high) const {
   // A pitch of its own for the line's height (a gap after the tallest),
   // and, where the style gives its pitch from line to line whatever the
   // size, that pitch grown by what the line holds beyond the style's size.

@@ -173,6 +173,8 @@ class CLineComposer {
   // at the line's end, and at least its pitch for high and the pitch of
   // the style's own size grown by what the line holds beyond that size.
   double LinePitchFor(double high) const;
+  // The same from the style's line pitch for the size at the line's end.
+  double GrowPitch(double pitch, double high) const;
   // Classification of the text at i (escapes).
   enum Esc : int {
     kEscNone = 0,
@@ -357,6 +359,14 @@ class CLineComposer {
   // there), while that line is composed.
   double m_dStyleAcross = 0.0;
   double m_dRunHigh = 0.0;
+  // The extent across in force is taken into m_dRunHigh where it changes
+  // and where the line's loop ends, when characters were set in it since
+  // it was taken last (m_nHighChars characters of the call then).
+  int m_nHighChars = 0;
+  void TakeHigh() {
+    if (m_nCharCnt > m_nHighChars && m_dCharAcross > m_dRunHigh) m_dRunHigh = m_dCharAcross;
+    m_nHighChars = m_nCharCnt;
+  }
   double m_dLineHigh = 0.0;
   double m_dFlowHigh = 0.0;
 
@@ -491,6 +501,13 @@ class CLineComposer {
   bool m_bCountRuns = false;
   bool m_bCountFontRuns = false;
   int m_nLineRuns = 0;
+  // A piece ends: it counts when it holds characters (m_nRunChars
+  // characters of the call when the piece before ended).
+  int m_nRunChars = 0;
+  void CutRun() {
+    if (m_nCharCnt > m_nRunChars) ++m_nLineRuns;
+    m_nRunChars = m_nCharCnt;
+  }
   // What the character loop of the last call reached, before the limits
   // of the line end.
   double m_dLoopLen = 0.0;

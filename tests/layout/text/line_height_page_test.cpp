@@ -164,3 +164,21 @@ TEST_F(LineHeightPage, RunAcrossLongerThanTheBoxIsAnOverflow) {
                                   "STYLE:S, 項目値:あいう［T］えおかき［くけこ") +
                        "\r\n");
 }
+
+// A box of free height takes the room of its lines: A (40 mm wide, set
+// from the top) holds "あいう［M8］えおかきくけ［こさしすせそ" in three lines
+// (9 + 9 + 5 = 23 mm), and B, 1 mm below A, has its top at 287 - 24 = 263.
+// Before, A was 20 mm high, its third line at 272 over its second, and B
+// at 266.
+TEST_F(LineHeightPage, FreeBoxTakesTheRoomOfItsLargerLines) {
+  const std::string def = Definition(
+      {"A", "B"},
+      Item("A", "STYLEREF=S\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\nSIZE=40,FREE\n"
+                "TEXTPOS=TL\n") +
+          Item("B", "STYLEREF=S\nXPOS=0,L,A,L\nYPOS=-1,T,A,B\nSIZE=40,6\nTEXTPOS=TL\n"));
+  ASSERT_EQ(Run(def, "あいう［M8］えおかきくけ［こさしすせそ,かき\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + Tags("TL") + L("T 10,287 あいう") + L("<TA SZ=8.00>") +
+                        L("T 25,287 えおか") + L("T 10,278 きくけ") + L("<TA SZ=5.00>") +
+                        L("T 34,278 こさし") + L("T 10,269 すせそ") + L("T 10,263 かき"));
+  EXPECT_EQ(Log(), "");
+}
