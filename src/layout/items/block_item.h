@@ -100,6 +100,9 @@ class CBlockItem : public CdbRelArea {
   int GetFillPos(CDblPoint* pos, int vertical, CdbDefBase* item);
   // The column where item starts in the flow (0 the first).
   int GetFillColumn(const CdbDefBase* item) const;
+  // How thick the flow's line is where item starts: the extent across of
+  // the texts on it before item (0 before any text).
+  double GetFillExtent(const CdbDefBase* item) const;
   // Back to the fill cursor saved when the fit of the pattern began.
   void RestoreFillCursor() { m_Fill.cursor = m_SavedFillCursor; }
   // A text item begins to set its text in the flow. The block keeps the

@@ -76,6 +76,11 @@ const CBlockItem::FillState& CBlockItem::FillBefore(const CdbDefBase* item) cons
 
 int CBlockItem::GetFillColumn(const CdbDefBase* item) const { return FillBefore(item).column; }
 
+double CBlockItem::GetFillExtent(const CdbDefBase* item) const {
+  const FillState& from = FillBefore(item);
+  return from.hasText ? from.lastExtent : 0.0;
+}
+
 int CBlockItem::GetFillPos(CDblPoint* pos, int vertical, CdbDefBase* item) {
   if (!IsInGroupBlock()) return 0;
   const FillState* from = &FillBefore(item);

@@ -89,7 +89,8 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   }
   AdjustCondense();
   style.PrepareLineSpread(m_pItem, usable, m_dCharAcross, 0);
-  m_dLineAcross = m_dCharAcross;
+  m_dLineAcross = m_dStyleAcross = m_dCharAcross;
+  m_dRunHigh = m_dLineHigh = 0.0;
 
   const double along = tate ? usable.y : usable.x;
   const double across = tate ? usable.x : usable.y;
@@ -307,22 +308,46 @@ void CLineComposer::RestoreStyle() {
   m_nStyleState = m_nMode == 1 ? 0x2000 : 0;
 }
 
+void CLineComposer::ResumeInline(std::string_view text, size_t pos) {
+  // The escapes before pos, read as the composer reads them; a value-
+  // dependent style run is text whatever it holds.
+  const size_t stop = std::min(pos, text.size());
+  bool inStyle = (m_nStyleState & 0xFF) != 0;
+  for (size_t i = 0; i < stop;) {
+    if (m_bSpecStyle) {
+      if (const size_t run = SpecStyleRun(text, i); run != 0) {
+        i += run;
+        m_nSpecRun = m_nSpecDone = 0;
+        continue;
+      }
+    }
+    size_t len = 0;
+    const int esc = IsEscLead(text[i]) ? Escape(text, i, &len, inStyle) : kEscNone;
+    if (esc == kEscStyle) {
+      const size_t c1 = m_strCtrl1.size();
+      ApplyStyleCommands(text.substr(i + c1, len - c1 - m_strCtrl2.size()));
+      inStyle = true;
+    } else if (esc == kEscStyleEnd) {
+      RestoreStyle();
+      inStyle = false;
+    } else if (esc > kEscLabel + 1 && esc < kEscStyle) {
+      ApplyLabel(esc - kEscLabel, text.substr(i + kYen.size()));
+    }
+    i += esc != kEscNone && len > 0 ? len : MbCharLen(text, i);
+  }
+  m_nSpecRun = m_nSpecDone = 0;
+  m_nPendingTags = 0;
+}
+
 int CLineComposer::NextLine(std::string_view text, const std::string& prefix, int* pos, int* end,
                             int mode) {
   const double entryLen = m_CurLlen;
   m_dPieceOfs = entryLen - m_dStartLen;
   const bool laterPiece = m_bPieceNext;
-  // The pieces of a line cut at inline-style changes count the characters
-  // before them; a new line starts afresh.
-  if (m_bPieceNext) {
-    m_nCharsBefore += m_nCharCnt;
-  } else {
-    m_nCharsBefore = 0;
-    m_bSplitLine = false;
-  }
+  if (!m_bPieceNext) m_bSplitLine = false;
   m_bPieceNext = false;
   m_bEmptyPiece = false;
-  m_dPieceShift = 0.0;
+  m_dPieceShift = m_dPieceGrow = m_dLineGrow = 0.0;
   m_nLineNo = m_CurLno;
   m_bCrossStarted = false;
   m_dCrossLen = 0.0;
@@ -336,7 +361,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const bool pieceMode = mode == 1 && g_PrgMode.m_cDqvMode != 0 && m_flgDiffFont != 0 &&
                          m_pItem->GetNameFlag() == 0;
   m_nCharClass = 0;
+  m_bFontPieces = pieceMode;
   if (g_PrgMode.m_cDqvMode == 1 && g_PTbl.GetFontType() == 1) {
+    m_dLineHigh = 0.0;
     *pos = static_cast<int>(std::min(start, text.size()));
     return WholeText(text, pos, end, pieceMode);
   }
@@ -351,9 +378,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // Font pieces end where the whole line ends, found at the line's first
   // piece.
   size_t knownBreak = kNoBreak;
+  bool lineBegins = !laterPiece;
   if (pieceMode) {
-    if (m_nPieceBreak == kNoBreak || start < m_nPieceLineStart || start >= m_nPieceBreak)
-      FindPieceBreak(text, prefix, start);
+    lineBegins =
+        m_nPieceBreak == kNoBreak || start < m_nPieceLineStart || start >= m_nPieceBreak;
+    if (lineBegins) FindPieceBreak(text, prefix, start, true);
     knownBreak = m_nPieceBreak;
   } else if (mode == 1 && (!m_strCtrl1.empty() || g_PrgMode.m_cDqvMainMode)) {
     // A line cut into pieces at inline style changes or labels ends where
@@ -363,9 +392,26 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       m_nPieceBreak = kNoBreak;
       if ((!m_strCtrl1.empty() && text.find(m_strCtrl1, start) != std::string_view::npos) ||
           (g_PrgMode.m_cDqvMainMode && text.find(kYen, start) != std::string_view::npos))
-        FindPieceBreak(text, prefix, start);
+        FindPieceBreak(text, prefix, start, false);
     }
     knownBreak = m_nPieceBreak;
+  }
+  if (lineBegins) {
+    m_dRunHigh = 0.0;
+    m_dLineHigh = knownBreak != kNoBreak ? m_dPieceLineHigh : 0.0;
+    // The pieces of a line count the characters (and the pieces holding
+    // any) before them; a new line starts afresh.
+    m_nCharsBefore = m_nRunsBefore = 0;
+    // A line of font pieces that has no room across where it stands goes
+    // on whole in the next column or area, as the fit set it, before any
+    // piece of it is written.
+    if (pieceMode && knownBreak != kNoBreak && !m_bPieceLineRoom && !g_PrgMode.m_nOverflowMark) {
+      m_nPieceBreak = kNoBreak;  // found again where the line goes on
+      return NoRoomAcross(start, m_dAcrossUsed, entryLen, pos, end);
+    }
+  } else {
+    m_nCharsBefore += m_nCharCnt;  // the characters of the call before
+    if (m_nCharCnt > 0) ++m_nRunsBefore;
   }
   m_nCharCnt = 0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
@@ -418,7 +464,13 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const int userSplit = m_nUserSplit;
   const int userResume = m_nUserResume;
   const bool specStyle = m_bSpecStyle;
-  const bool extras = userSplit >= 0 || specStyle || pieceMode || knownBreak != kNoBreak;
+  // A copy that measures a line for its pieces counts the pieces that hold
+  // characters: a piece begins at an inline style change or a style label
+  // away from the line's start and, in the piece mode, where the font
+  // class changes (CutRun).
+  m_nLineRuns = m_nRunChars = 0;
+  const bool extras =
+      userSplit >= 0 || specStyle || pieceMode || knownBreak != kNoBreak || m_bCountRuns;
 
   // A line whose break is known (font pieces) ends there and is not
   // tested against the limits. A line with a squeeze limit per gap is
@@ -432,6 +484,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // HENKEI characters, the rarer ways a character advances.
   bool cross = m_cRunDir != m_cDir;
   bool unitSteps = keepListed || cross;
+  // The tallest across of the line so far (TakeHigh).
+  m_nHighChars = 0;
 
   for (;;) {
     if (i >= text.size()) {
@@ -508,21 +562,27 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
           m_dSplitLen = m_dPieceLineLen;
           m_nSplitChars = m_nPieceLineChars;
           m_bSplitMark = m_bPieceLineMark;
+          m_nSplitRuns = m_nPieceLineRuns;
         } else {
-          room = MeasureSplitLine(text, i);
+          room = MeasureSplitLine(text, i, false);
         }
         if (!room) {
           restart();
           return NoRoomAcross(start, m_dAcrossUsed, entryLen, pos, end);
         }
       } else if (!m_bSplitLine) {
-        MeasureSplitLine(text, i);
+        MeasureSplitLine(text, i, pieceMode);
       }
+      TakeHigh();
+      // The line's pieces stand across as the whole line does.
+      if (m_dLineHigh <= 0.0) m_dLineHigh = std::max(m_dRunHigh, m_dSplitHigh);
       m_bSplitLine = m_bPieceNext = true;
       *pos = *end = static_cast<int>(i);
       return kPiece;
     }
     if (esc == kEscStyle || esc == kEscStyleEnd) {
+      TakeHigh();
+      if (m_bCountRuns && i != start) CutRun();
       MarkInline(i);
       if (esc == kEscStyle) {
         const size_t c1 = m_strCtrl1.size();
@@ -549,6 +609,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         ++m_nCharCnt;
         lineHasChar = true;
       } else {
+        TakeHigh();
+        if (m_bCountRuns && i != start && IsStyleLabel(n)) CutRun();
         ApplyLabel(n, text.substr(i + kYen.size()));
       }
       m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
@@ -561,22 +623,30 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     size_t clen = 1;
     GetCharPitch(text, i, m_strFont.c_str(), m_cRunDir, &pitch, &clen);
     if (clen == 0) clen = 1;
-    if (extras && pieceMode && clen == MbCharLen(text, i)) {
-      // A spacing code (its length differs from the character's) keeps
-      // the piece it stands in.
-      const int cls = CharClass(text, i, clen);
-      if (i != start && FontSwitch(m_nPrevClass, cls)) {
-        m_bTip = 1;
-        m_dTiplen = m_CurLlen - entryLen;
-        m_dTiplenTotal = entryLen;
-        m_nTipCnt = m_nCharCnt;
-        *pos = *end = static_cast<int>(i);
-        return kPiece;
+    if (extras) {
+      // Font pieces: cut here (the output), or counted (a copy measuring
+      // the line). A spacing code (its length differs from the
+      // character's) keeps the piece it stands in.
+      const bool fontCut = pieceMode || (m_bCountRuns && m_bCountFontRuns);
+      if (fontCut && clen == MbCharLen(text, i)) {
+        const int cls = CharClass(text, i, clen);
+        if (i != start && FontSwitch(m_nPrevClass, cls)) {
+          if (pieceMode) {
+            TakeHigh();
+            m_bTip = 1;
+            m_dTiplen = m_CurLlen - entryLen;
+            m_dTiplenTotal = entryLen;
+            m_nTipCnt = m_nCharCnt;
+            *pos = *end = static_cast<int>(i);
+            return kPiece;
+          }
+          CutRun();
+        }
+        if (pieceMode && m_nCharClass == 0) m_nCharClass = cls;
+        m_nPrevClass = cls;
       }
-      if (m_nCharClass == 0) m_nCharClass = cls;
-      m_nPrevClass = cls;
+      if (inSpecRun) m_nSpecDone += clen;
     }
-    if (extras && inSpecRun) m_nSpecDone += clen;
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
     double adv = absolute ? pitch : pitch * m_dCharAdv;
     double crossAt = -1.0;
@@ -591,6 +661,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         // along the run, from the piece's start.
         crossAt = m_dPieceOfs + m_dCrossLen;
         m_dCrossLen += adv;
+        if (m_dCrossLen > m_dRunHigh) m_dRunHigh = m_dCrossLen;
         adv = m_bCrossStarted ? 0.0 : m_dCharAcross;
         m_bCrossStarted = true;
       }
@@ -712,6 +783,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (hasSpacing) m_CurLlen += spacing;
   }
   if (hasSpacing && m_nCharCnt > 0) m_CurLlen -= spacing;
+  TakeHigh();
+  if (m_bCountRuns) CutRun();
   // A style change the break left for the next line is made there.
   if (!m_InlineMarks.empty()) RewindInline(breakPos);
   m_dLoopLen = m_CurLlen;
@@ -720,16 +793,25 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // --- line end ---
   const size_t next = breakPos + consumedLF;
   const bool ended = next >= text.size();
+  // The line is as high as the tallest it holds (a line of nothing, one of
+  // the size in force); its first line in a group block's flow goes on the
+  // line of the texts before it, as high as they made it.
+  double high = m_dRunHigh > m_dLineHigh ? m_dRunHigh : m_dLineHigh;
+  if (high <= 0.0) high = m_dCharAcross;
+  m_dLineHigh = high;
+  if (m_dFlowHigh > high) high = m_dFlowHigh;
+  const bool aligned = (m_pItem->GetFlags() & (CStdItem::kAlignX | CStdItem::kAlignY)) != 0;
   double pitch = 0.0;
-  if (ended && consumedLF == 0)
-    pitch = m_dCharAcross;
-  else if (m_pItem->GetFlags() & (CStdItem::kAlignX | CStdItem::kAlignY))
+  if (ended && consumedLF == 0) {
+    pitch = std::max(m_dCharAcross, high);
+  } else if (aligned) {
     pitch = 0.0;
-  else
+  } else {
     pitch = m_pStyle->GetLinePitch(m_dCharAcross);
+    if (high > m_dCharAcross + kEps || high > m_dStyleAcross + kEps) pitch = GrowPitch(pitch, high);
+  }
   // A style without a line pitch sets its lines one character apart.
-  if (pitch <= 0.0 && !(m_pItem->GetFlags() & (CStdItem::kAlignX | CStdItem::kAlignY)))
-    pitch = m_dCharAcross;
+  if (pitch <= 0.0 && !aligned) pitch = std::max(m_dCharAcross, high);
   m_dLastPitch = pitch;
   const double usedBefore = m_dAcrossUsed;
   m_dAcrossUsed += pitch;
@@ -758,6 +840,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   }
 
   ++m_CurLno;
+  m_dFlowHigh = 0.0;
   if (m_CurLno == 2) m_dFirstLineEnd = m_CurLlen;
   if (m_nRubyState != 0) m_nRubyState = 2;
   if (consumedLF && ended) m_nRubyState = 1;
@@ -787,6 +870,20 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   return kLine;
 }
 
+double CLineComposer::LinePitchFor(double high) const {
+  return GrowPitch(m_pStyle->GetLinePitch(m_dCharAcross), high);
+}
+
+double CLineComposer::GrowPitch(double pitch, double high) const {
+  // A pitch of its own for the line's height (a gap after the tallest),
+  // and, where the style gives its pitch from line to line whatever the
+  // size, that pitch grown by what the line holds beyond the style's size.
+  if (high > m_dCharAcross + kEps) pitch = std::max(pitch, m_pStyle->GetLinePitch(high));
+  if (high > m_dStyleAcross + kEps)
+    pitch = std::max(pitch, m_pStyle->GetLinePitch(m_dStyleAcross) + high - m_dStyleAcross);
+  return pitch;
+}
+
 int CLineComposer::NoRoomAcross(size_t start, double usedBefore, double entryLen, int* pos,
                                 int* end) {
   // The line is composed again at the top of the next column of a
@@ -806,6 +903,7 @@ int CLineComposer::NoRoomAcross(size_t start, double usedBefore, double entryLen
   m_Llimit = m_pMcol->GetColumnWidth();
   m_dAcrossLimit = m_dColAcross;
   if (m_bGroup) m_dStartLen = 0.0;
+  m_dFlowHigh = 0.0;
   m_dAcrossTotal = std::max(m_dAcrossTotal, usedBefore);
   m_dAcrossUsed = 0.0;
   m_CurLlen = m_dStartLen;
@@ -814,7 +912,7 @@ int CLineComposer::NoRoomAcross(size_t start, double usedBefore, double entryLen
   return kNextColumn;
 }
 
-bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
+bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at, bool fontRuns) {
   // The rest of the line composed as the fit composes it, in one go, on a
   // copy: the line's length and characters decide the tume of each piece.
   // The copy leaves the run's state as it found it (no limits are tested,
@@ -825,6 +923,9 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
   probe.m_bGroup = false;  // the group block's flow is the composer's own
   probe.m_dLoopLen = m_CurLlen;
   probe.m_nLoopChars = 0;
+  probe.m_bCountRuns = true;
+  probe.m_bCountFontRuns = fontRuns;
+  probe.m_nLineRuns = 0;
   const auto chkLastChar = g_PrgMode.m_nChkLastChar;
   const auto overflowMark = g_PrgMode.m_nOverflowMark;
   g_PrgMode.m_nOverflowMark = 1;
@@ -836,6 +937,8 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at) {
   m_dSplitLen = probe.m_dLoopLen;
   m_nSplitChars = m_nCharCnt + probe.m_nLoopChars;
   m_bSplitMark = m_bRightAlignMark || probe.m_bRightAlignMark;
+  m_dSplitHigh = probe.m_dLineHigh;
+  m_nSplitRuns = (m_nCharCnt > 0 ? 1 : 0) + probe.m_nLineRuns;
   return probe.m_dAcrossUsed - probe.m_dAcrossLimit <= kEps + 1e-6;
 }
 
@@ -1017,23 +1120,27 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
     const double whole = WholeLineLength() - m_dStartLen;
     along = centre ? m_dPieceOfs + run / 2 - whole / 2 : m_dPieceOfs + run - whole;
   }
-  // Across: the line's top or middle (vertical writing: its right edge or
-  // middle), where every piece of it is aligned, whatever its own size; a
-  // run set across the line hangs from the line's top (right edge).
-  const double cross = m_cRunDir != m_cDir ? m_dCrossLen : -1.0;
+  // Across: the line's top, middle or bottom (vertical writing: its right
+  // edge, middle or left edge), where every piece of it is aligned,
+  // whatever its own size; the line is as high as the tallest it holds,
+  // its top at the start point's line extent above m_ptLine. A run set
+  // across the line hangs from the line's top (right edge).
+  const double high = m_cRunDir != m_cDir ? m_dCrossLen
+                      : m_dLineHigh > 0.0 ? m_dLineHigh
+                                          : m_dLineAcross;
   if (!tate) {
     p.x += along + m_dColOfs;
     switch (textPos[0]) {
       case 'T': p.y += m_dLineAcross; break;
-      case 'M': p.y += cross < 0 ? m_dLineAcross / 2 : m_dLineAcross - cross / 2; break;
-      default: p.y += cross < 0 ? 0.0 : m_dLineAcross - cross; break;
+      case 'M': p.y += m_dLineAcross - high / 2; break;
+      default: p.y += m_dLineAcross - high; break;
     }
   } else {
     p.y -= along + m_dColOfs;
     switch (textPos[1]) {
       case 'R': p.x += m_dLineAcross; break;
-      case 'C': p.x += cross < 0 ? m_dLineAcross / 2 : m_dLineAcross - cross / 2; break;
-      default: p.x += cross < 0 ? 0.0 : m_dLineAcross - cross; break;
+      case 'C': p.x += m_dLineAcross - high / 2; break;
+      default: p.x += m_dLineAcross - high; break;
     }
   }
   // A line that holds the right-align mark stands at the edge of its

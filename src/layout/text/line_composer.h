@@ -96,6 +96,11 @@ class CLineComposer {
   double TtypeOffset() const;
   // Once per item: the font-metric corrections of the style's sizes.
   void ApplyFontMetrics();
+  // The fit of a later area of a NEXT chain, whose text begins at byte pos:
+  // the inline styles (and style labels) of the text before pos are taken
+  // up, so that the area is composed in the style in force there, as the
+  // output, which composes the whole chain in one go, composes it.
+  void ResumeInline(std::string_view text, size_t pos);
   // Font class of the character of clen bytes at i: 1 Japanese (multi-byte
   // and half-width katakana), 2 European (other single bytes), 3 numeral
   // (digits, "." and ",").
@@ -128,9 +133,12 @@ class CLineComposer {
   double GetSpreadRate() const { return m_dSpreadRate; }
   double GetTumeGap() const { return m_dTumeGap; }
   // How far SetTume moved the current piece of a cut line along, for the
-  // spreading of the pieces before it (0 for a whole line): the output adds
-  // it to the line position of a start-aligned line.
-  double GetPieceShift() const { return m_dPieceShift; }
+  // spreading (squeezing) of the line's pieces (0 for a whole line): the
+  // output adds it to the line position, which LinePos gave for the
+  // composed lengths. Set from the start, the piece moves by the spreading
+  // of the pieces before it; centred (end-aligned), also by half (all) of
+  // what the piece grows, and back by half (all) of what the line grows.
+  double GetPieceShift(char alongAlign) const;
   bool IsSpread() const { return m_bSpread; }
   // The last call ended the line at the start of a later piece, whose
   // first character had no room: nothing of it is written, the line is
@@ -176,6 +184,13 @@ class CLineComposer {
   const std::string& GetFont() const { return m_strFont; }
 
  private:
+  // The pitch from a line to the next, for a line whose tallest extent
+  // across is high: the style's line pitch for the extent across in force
+  // at the line's end, and at least its pitch for high and the pitch of
+  // the style's own size grown by what the line holds beyond that size.
+  double LinePitchFor(double high) const;
+  // The same from the style's line pitch for the size at the line's end.
+  double GrowPitch(double pitch, double high) const;
   // Classification of the text at i (escapes).
   enum Esc : int {
     kEscNone = 0,
@@ -214,12 +229,14 @@ class CLineComposer {
   // Font pieces (output in the Dqv mode): the break of the line that
   // begins at start, as the fit breaks it, composed whole on a copy
   // (m_nPieceBreak; kNoBreak when the copy finds none).
-  void FindPieceBreak(std::string_view text, const std::string& prefix, size_t start);
+  // fontRuns: the pieces are cut where the font class changes too.
+  void FindPieceBreak(std::string_view text, const std::string& prefix, size_t start,
+                      bool fontRuns);
   static constexpr size_t kNoBreak = std::string_view::npos;
   // Output: the line cut at the inline-style change at byte at, measured
   // whole (m_dSplitLen, m_nSplitChars).
   // False when the line so composed needs more room across than is left.
-  bool MeasureSplitLine(std::string_view text, size_t at);
+  bool MeasureSplitLine(std::string_view text, size_t at, bool fontRuns);
   // The line from start has no room across where it stands (usedBefore
   // the room used before it): kNextColumn with the composer moved to the
   // next column of a multi-column setting, else kNoFit with the length
@@ -227,8 +244,14 @@ class CLineComposer {
   int NoRoomAcross(size_t start, double usedBefore, double entryLen, int* pos, int* end);
   // The tume of a piece of a cut line: the line's spreading from its
   // length to lineTarget (from the start length) shared out over its
-  // characters.
-  void SetPieceTume(COutFileVusk& writer, char kind, double lineTarget);
+  // characters. The whole line: its length (from the line start), its
+  // characters and the pieces that hold any.
+  struct LineFigures {
+    double len;
+    int chars;
+    int runs;
+  };
+  void SetPieceTume(COutFileVusk& writer, char kind, double lineTarget, const LineFigures& line);
   // Inside a group block (line_composer_group.cpp): the block's limits
   // and the item's start in the flow; the line's place in output; a first
   // line without room moved to the block's next line (true when moved);
@@ -345,6 +368,25 @@ class CLineComposer {
   // The extent across that the start point gave the lines: LinePos aligns
   // a line's top or middle (its right edge or middle when vertical) there.
   double m_dLineAcross = 0.0;
+  // The style's extent across (Setup). A line holds its characters'
+  // extents across (a run set across the line: its length): the tallest
+  // of the current line so far, over its pieces; the height the line is
+  // set with, known for the whole line at its first piece (0: not known,
+  // one of the style's); in a group block, the height of the flow's line
+  // that the item's first line goes on (what the items before it set
+  // there), while that line is composed.
+  double m_dStyleAcross = 0.0;
+  double m_dRunHigh = 0.0;
+  // The extent across in force is taken into m_dRunHigh where it changes
+  // and where the line's loop ends, when characters were set in it since
+  // it was taken last (m_nHighChars characters of the call then).
+  int m_nHighChars = 0;
+  void TakeHigh() {
+    if (m_nCharCnt > m_nHighChars && m_dCharAcross > m_dRunHigh) m_dRunHigh = m_dCharAcross;
+    m_nHighChars = m_nCharCnt;
+  }
+  double m_dLineHigh = 0.0;
+  double m_dFlowHigh = 0.0;
 
   // The item's marks (its own strings: the item outlives the composer and
   // keeps them while it is composed).
@@ -415,6 +457,8 @@ class CLineComposer {
   // the character before, the last piece's length, the line length before
   // it and its character count.
   int m_flgDiffFont = 0;
+  // The line composed last was cut where the font class changes.
+  bool m_bFontPieces = false;
   // The line the pieces belong to: where it begins and ends, the line feed
   // consumed at its end and whether it ended at one.
   size_t m_nPieceLineStart = 0;
@@ -425,8 +469,11 @@ class CLineComposer {
   // for the font pieces, and for a line cut at inline style changes.
   bool m_bPieceLineMark = false;
   bool m_bSplitMark = false;
-  // The line's characters, and whether it has room across where it stands.
+  // The line's characters, the pieces holding any, its height, and
+  // whether it has room across where it stands.
   int m_nPieceLineChars = 0;
+  int m_nPieceLineRuns = 0;
+  double m_dPieceLineHigh = 0.0;
   bool m_bPieceLineRoom = true;
   int m_nPieceLFUsed = 0;
   int m_nCharClass = 0;
@@ -460,8 +507,29 @@ class CLineComposer {
   bool m_bEmptyPiece = false;
   double m_dSplitLen = 0.0;
   int m_nSplitChars = 0;
+  double m_dSplitHigh = 0.0;
+  int m_nSplitRuns = 0;
   int m_nCharsBefore = 0;
+  int m_nRunsBefore = 0;
+  // How far the current piece moves along for the spreading (squeezing) of
+  // the pieces before it, how much longer it is drawn, and how much longer
+  // the whole line is drawn.
   double m_dPieceShift = 0.0;
+  double m_dPieceGrow = 0.0;
+  double m_dLineGrow = 0.0;
+  // A copy measuring a line for its pieces (FindPieceBreak,
+  // MeasureSplitLine) counts those that hold characters, font pieces too
+  // when m_bCountFontRuns; the count of the last line.
+  bool m_bCountRuns = false;
+  bool m_bCountFontRuns = false;
+  int m_nLineRuns = 0;
+  // A piece ends: it counts when it holds characters (m_nRunChars
+  // characters of the call when the piece before ended).
+  int m_nRunChars = 0;
+  void CutRun() {
+    if (m_nCharCnt > m_nRunChars) ++m_nLineRuns;
+    m_nRunChars = m_nCharCnt;
+  }
   // What the character loop of the last call reached, before the limits
   // of the line end.
   double m_dLoopLen = 0.0;

@@ -167,7 +167,7 @@ int CLineComposer::WholeText(std::string_view text, int* pos, int* end, bool pie
 }
 
 void CLineComposer::FindPieceBreak(std::string_view text, const std::string& prefix,
-                                   size_t start) {
+                                   size_t start, bool fontRuns) {
   // The line composed as the fit composes it, on a copy that leaves the
   // run's state as it found it: no limits are tested and no column is
   // stepped, and the group block's flow is the composer's own.
@@ -175,6 +175,9 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
   probe.m_nMode = 0;
   probe.m_bGroup = false;
   probe.m_bPieceNext = false;
+  probe.m_bCountRuns = true;
+  probe.m_bCountFontRuns = fontRuns;
+  probe.m_nLineRuns = 0;
   const auto chkLastChar = g_PrgMode.m_nChkLastChar;
   const auto overflowMark = g_PrgMode.m_nOverflowMark;
   g_PrgMode.m_nOverflowMark = 1;
@@ -195,6 +198,8 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
     m_bPieceLineMark = probe.m_bRightAlignMark;
     m_nPieceLFUsed = probe.m_nLFUsed;
     m_nPieceLineChars = probe.m_nLoopChars;
+    m_dPieceLineHigh = probe.m_dLineHigh;
+    m_nPieceLineRuns = probe.m_nLineRuns;
     m_bPieceLineRoom = probe.m_dAcrossUsed - probe.m_dAcrossLimit <= 1e-9 + 1e-6;
   }
 }

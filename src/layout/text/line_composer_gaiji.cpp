@@ -101,19 +101,20 @@ CDblPoint CLineComposer::RunEnd(const COutFileVusk& writer, const CDblPoint& at)
   CDblPoint end = RunStart(writer, at, m_cDir == 'T', m_CurLlen - m_dStartLen - m_dPieceOfs, &drawn);
   const char* bp = writer.TextAttr().m_cRunBase;
   // The line's far edge: its top or middle stands at the line position
-  // when the base point says so.
+  // when the base point says so, the line as high as the tallest it holds.
+  const double high = m_dLineHigh > 0.0 ? m_dLineHigh : m_dLineAcross;
   if (m_cDir != 'T') {
     end.x += drawn;
     if (bp[0] == 'T')
-      end.y -= m_dLineAcross;
+      end.y -= high;
     else if (bp[0] == 'M')
-      end.y -= m_dLineAcross / 2;
+      end.y -= high / 2;
   } else {
     end.y -= drawn;
     if (bp[1] == 'R')
-      end.x -= m_dLineAcross;
+      end.x -= high;
     else if (bp[1] == 'C')
-      end.x -= m_dLineAcross / 2;
+      end.x -= high / 2;
   }
   return end;
 }

@@ -22,9 +22,13 @@ constexpr double kEps = 1e-9;
 }  // namespace
 
 void CLineComposer::GroupSetup() {
+  m_dFlowHigh = 0.0;
   m_bGroup = m_pItem->GetGroupLimit(&m_Llimit, &m_dAcrossLimit, m_cDir) != 0;
   if (!m_bGroup) return;
   m_pItem->SetGroupStart();
+  // The first line goes on the flow's line, as high as the texts before
+  // made it: the line after it stands below all of them.
+  m_dFlowHigh = m_pItem->GetGroupLineExtent();
   // With the block's columns a line of the flow is one column long, the
   // flow goes on in the column where the item before ended and moves to
   // the top of the next one when a column's room across is used. (No
@@ -52,19 +56,23 @@ void CLineComposer::GroupPlaceLine() {
   CDblPoint origin;
   if (!m_pItem->GetGroupOrigin(&origin, m_cDir)) return;
   // The lower-left corner of the line (vertical writing: its left edge at
-  // the top of the flow), m_dAcrossUsed below the top of the flow.
+  // the top of the flow), m_dAcrossUsed below the top of the flow, one
+  // line extent of the start point high (LinePos sets the line's top
+  // there).
   if (m_cDir == 'T')
-    m_ptLine.SetXY(origin.x - m_dAcrossUsed - m_dCharAcross, origin.y);
+    m_ptLine.SetXY(origin.x - m_dAcrossUsed - m_dLineAcross, origin.y);
   else
-    m_ptLine.SetXY(origin.x, origin.y - m_dAcrossUsed - m_dCharAcross);
+    m_ptLine.SetXY(origin.x, origin.y - m_dAcrossUsed - m_dLineAcross);
 }
 
 bool CLineComposer::GroupWrap() {
   // Only a line that starts after the text of another item, and once.
   if (m_bGroupWrapped || m_dStartLen <= kEps) return false;
   m_bGroupWrapped = true;
-  double pitch = m_pStyle->GetLinePitch(m_dCharAcross);
-  if (pitch <= 0.0) pitch = m_dCharAcross;
+  // Below the flow's line, as high as the texts before made it.
+  double pitch = LinePitchFor(std::max(m_dFlowHigh, m_dCharAcross));
+  if (pitch <= 0.0) pitch = std::max(m_dFlowHigh, m_dCharAcross);
+  m_dFlowHigh = 0.0;
   m_dAcrossUsed += pitch;
   m_CurLlen -= m_dStartLen;  // a prefix measured already stays
   m_dStartLen = 0.0;

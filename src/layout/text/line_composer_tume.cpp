@@ -86,10 +86,15 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     return 1;
   }
   // Rules 3 to 6 look at the whole line: a line cut into pieces at inline
-  // style changes is measured whole at its first cut, and each piece takes
-  // its share of the line's spreading.
-  const bool split = m_bSplitLine && !pieces;
-  const double lineLen = split ? m_dSplitLen : m_CurLlen;
+  // style changes is measured whole at its first cut, one cut where the
+  // font changes at its first piece, and each piece takes its share of the
+  // line's spreading or squeeze.
+  const bool fontPieces = m_bFontPieces && m_nPieceBreak != kNoBreak;
+  const bool split = fontPieces || (m_bSplitLine && !pieces);
+  const LineFigures line = fontPieces
+                               ? LineFigures{m_dPieceLineLen, m_nPieceLineChars, m_nPieceLineRuns}
+                               : LineFigures{m_dSplitLen, m_nSplitChars, m_nSplitRuns};
+  const double lineLen = split ? line.len : m_CurLlen;
   // 3. A line exactly as long as the limit.
   if (lineLen == m_Llimit && !tumeKind) return clear();
   if (ttype == 'T' || ttype == 'K') {
@@ -99,19 +104,19 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     // A short first line of TTYPE T is centred, not spread.
     if (ttype == 'T' && TtypeOffset() > 0.0) return clear();
     if (split)
-      SetPieceTume(writer, ttype, style.GetFixedLen() - m_dStartLen);
+      SetPieceTume(writer, ttype, style.GetFixedLen() - m_dStartLen, line);
     else
       fixedLine(ttype, m_dTumeGap);
   } else if (ttype == 'R' && (!m_pItem->GetRightAlign().empty() || m_pItem->GetRightAlignMode() != 0)) {
     // 5. Right-aligned lines fitted to the limit.
     if (split)
-      SetPieceTume(writer, 'T', m_Llimit - m_dStartLen);
+      SetPieceTume(writer, 'T', m_Llimit - m_dStartLen, line);
     else
       writer.SetTaTt('T', m_Llimit - m_dStartLen, m_CurLlen - m_dStartLen);
   } else if (lineLen > m_Llimit + 0.01) {
     // 6. A line longer than the limit (within the tolerance) is squeezed.
     if (split)
-      SetPieceTume(writer, 'T', m_Llimit - m_dStartLen);
+      SetPieceTume(writer, 'T', m_Llimit - m_dStartLen, line);
     else
       writer.SetTaTt('T', m_Llimit - m_dStartLen - m_dTiplen, m_CurLlen - m_dStartLen - m_dTiplen);
   } else {
@@ -153,16 +158,39 @@ double CLineComposer::TtypeOffset() const {
   return (room - len) / (m_nCharCnt + 1);
 }
 
-void CLineComposer::SetPieceTume(COutFileVusk& writer, char kind, double lineTarget) {
-  // The line spread from its length to lineTarget puts gap between every
-  // two of its characters: a piece of n characters is drawn n - 1 gaps
-  // longer and starts one gap further along for every character before it.
-  const double gap =
-      m_nSplitChars > 1 ? (lineTarget - (m_dSplitLen - m_dStartLen)) / (m_nSplitChars - 1) : 0.0;
+void CLineComposer::SetPieceTume(COutFileVusk& writer, char kind, double lineTarget,
+                                 const LineFigures& line) {
+  // The converter spreads or squeezes a piece over the gaps between its
+  // own characters. A line spread from its length to lineTarget puts gap
+  // between every two of its characters: a piece of n characters is drawn
+  // n - 1 gaps longer and starts one gap further along for every character
+  // before it. A squeezed line takes its squeeze in the gaps inside its
+  // pieces only, so that the pieces touch in order, each drawn as long as
+  // its share, together exactly the line (a line of pieces of one
+  // character each has no such gap and is squeezed as a spread line is).
+  const double change = lineTarget - (line.len - m_dStartLen);
+  const int inner = line.chars - line.runs;
+  const bool touch = change < 0.0 && inner > 0;
+  const double gap = touch ? change / inner
+                     : line.chars > 1 ? change / (line.chars - 1)
+                                      : 0.0;
   const double piece = m_CurLlen - m_dStartLen - m_dPieceOfs;
-  writer.SetTaTt(kind, piece + std::max(m_nCharCnt - 1, 0) * gap, piece);
-  m_dPieceShift = m_nCharsBefore * gap;
+  const double grow = std::max(m_nCharCnt - 1, 0) * gap;
+  writer.SetTaTt(kind, piece + grow, piece);
+  m_dPieceShift = (touch ? m_nCharsBefore - m_nRunsBefore : m_nCharsBefore) * gap;
+  m_dPieceGrow = grow;
+  m_dLineGrow = change;
   m_dTumeGap = gap;
+}
+
+double CLineComposer::GetPieceShift(char alongAlign) const {
+  switch (alongAlign) {
+    case 'C':
+    case 'M': return m_dPieceShift + m_dPieceGrow / 2 - m_dLineGrow / 2;
+    case 'R':
+    case 'B': return m_dPieceShift + m_dPieceGrow - m_dLineGrow;
+    default: return m_dPieceShift;
+  }
 }
 
 void CLineComposer::DumpTume(char ttype) const {

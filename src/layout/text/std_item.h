@@ -227,6 +227,9 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   // The column of a block with columns (MCOL) where the item's text
   // begins in the flow (0 the first).
   int GetGroupColumn();
+  // How thick the flow's line is where the item's text begins: the extent
+  // across of the texts set on it before (0 on a line of no text).
+  double GetGroupLineExtent();
   // The item begins to set its text: a fit made again starts where the
   // first began, and what the item set before is taken back.
   int SetGroupStart();

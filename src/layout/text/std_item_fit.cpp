@@ -230,11 +230,14 @@ int CStdItem::OutputItem() {
         composer.SetTume(g_OutFile);
       else
         g_OutFile.SetTaTt(0, 0, 0);
-      // A piece of a spread line starts further along by the spreading of
-      // the pieces before it (lines set from their start).
-      if (const double shift = composer.GetPieceShift(); shift != 0.0) {
-        if (dir != 'T' && textPos[1] != 'C' && textPos[1] != 'R') at.x += shift;
-        if (dir == 'T' && textPos[0] != 'M' && textPos[0] != 'B') at.y -= shift;
+      // A piece of a spread (squeezed) line stands where the spreading of
+      // the line's pieces puts it.
+      if (const double shift = composer.GetPieceShift(dir == 'T' ? textPos[0] : textPos[1]);
+          shift != 0.0) {
+        if (dir != 'T')
+          at.x += shift;
+        else
+          at.y -= shift;
       }
       // A right-align mark on a line of several pieces moves them all.
       if (!m_strRightAlign.empty() && composer.IsPieceOfLine() && composer.LineHoldsAlignMark()) {

@@ -33,6 +33,11 @@ int CStdItem::SetGroupLine(double end, double depth, double extent, char dir, in
   return 1;
 }
 
+double CStdItem::GetGroupLineExtent() {
+  CBlockItem* block = GroupBlock();
+  return block ? block->GetFillExtent(this) : 0.0;
+}
+
 int CStdItem::GetGroupColumn() {
   CBlockItem* block = GroupBlock();
   return block ? block->GetFillColumn(this) : 0;

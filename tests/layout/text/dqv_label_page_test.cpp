@@ -7,7 +7,8 @@
 // in the style's. The label "文章内データ" (the table's first) is taken out
 // of the text like the others; before, it was printed and measured.
 //
-// Item A is 12 mm wide, style F sets 4 mm characters 4 mm apart.
+// Item A is 12 mm wide, style F sets 4 mm characters 4 mm apart (a line
+// holding larger characters: as far as they are high).
 #include <string>
 
 #include "layout/text/text_page_fixture.h"
@@ -33,11 +34,12 @@ class DqvLabelPage : public textpage::TextPageTest {
   }
 };
 
-// The page of one record of A, whose lines are given; the block's record
-// information follows, as the Dqv main mode writes it.
-std::string PageOf(const std::string& lines) {
+// The page of one record of A, whose lines are given (the first after
+// the spreading tag tt of the style's); the block's record information
+// follows, as the Dqv main mode writes it.
+std::string PageOf(const std::string& lines, const std::string& tt = L("<TA TT=0>")) {
   return pagerun::kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
-         L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>") + lines +
+         L("<TA SZ=4>") + L("<TA CP=0.00>") + tt + lines +
          L("<HD BLKINFO=10.00,247.00,100.00,40.00,0>") + L("<HD BLKKEY>");
 }
 
@@ -53,9 +55,21 @@ TEST_F(DqvLabelPage, StyleLabelsReachThePageFile) {
     std::string lines;
   } cases[] = {
       // 8 mm characters: "い" ends the first line, "う" and "え" a line
-      // each.
+      // each, 8 mm below the line before (8 mm high).
       {"あ￥文字サイズ（8）いうえ", L("T 10,287 あ") + L("<TA SZ=8.00>") + L("T 14,287 い") +
-                                   L("T 10,283 う") + L("T 10,279 え") + L("<TA SZ=4.00>")},
+                                   L("T 10,279 う") + L("T 10,271 え") + L("<TA SZ=4.00>")},
+      // A line holding characters larger than the size in force at its
+      // end (a label gave the size back, or condensed the larger ones
+      // along the line) is as high as they are: the next line stands 8 mm
+      // below its top. Before, the pitch came from the size at the line's
+      // end (4 mm): "うえお" was set over "い", "えおか" over "いう".
+      {"あ￥文字サイズ（8）い￥文字サイズ（4）うえおか",
+       L("T 10,287 あ") + L("<TA SZ=8.00>") + L("T 14,287 い") + L("<TA SZ=4.00>") +
+           L("T 10,279 うえお") + L("T 10,275 か") + L("<TA SZ=4.00>")},
+      {"あ￥文字サイズ（8）￥長体（50）いう￥文字サイズ（4）￥長体（0）えおか",
+       L("T 10,287 あ") + L("<TA SZ=8.00>") + L("<TA CH=C,R=0.5>") + L("T 14,287 いう") +
+           L("<TA SZ=4.00>") + L("<TA CH=0>") + L("T 10,279 えおか") + L("<TA SZ=4.00>") +
+           L("<TA CH=0>")},
       // Condensed to half: four characters in the 8 mm after "あ".
       {"あ￥長体（50）いうえお",
        L("T 10,287 あ") + L("<TA CH=C,R=0.5>") + L("T 14,287 いうえお") + L("<TA CH=0>")},
@@ -80,14 +94,35 @@ TEST_F(DqvLabelPage, StyleLabelsReachThePageFile) {
 // in the next area of the chain, as the fit set it: A's first area holds
 // two lines, the third ("き", then "くけ" at 3 mm) stands in the NEXT area
 // 30 mm to the right. Before, "き" was written below the first area and
-// only the piece after the label went on in the next.
+// only the piece after the label went on in the next. The fit of the NEXT
+// area goes on in the size a label set before it: with areas of one line,
+// "あいう" and "え" at 2 mm (14 mm, squeezed to 12 in the three gaps of
+// "あいう": 10 and 2 mm) fill the first, "おかきくけ" at 2 mm (10 mm) the
+// next. Before, the NEXT area was fitted at 4 mm (two lines): the record
+// was logged as an overflow and set in the first area.
 TEST_F(DqvLabelPage, LineCutAtALabelGoesOnWholeInTheNextArea) {
-  const std::string def = Definition(
-      {"A"}, "<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\n>\n" +
-                 Item("A", "STYLEREF=F\nSIZE=12,8\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n"
-                           "NEXT\nSIZE=12,8\nXPOS=30,L,P,L\nYPOS=0,T,P,T\n"));
-  ASSERT_EQ(RunDqv(def, "あいうえおかき￥文字サイズ（3）くけ\n"), 0) << Log();
-  EXPECT_EQ(Page(), PageOf(L("T 10,287 あいう") + L("T 10,283 えおか") + L("T 40,287 き") +
-                           L("<TA SZ=3.00>") + L("T 44,287 くけ") + L("<TA SZ=4.00>")));
-  EXPECT_EQ(Log(), "");
+  const struct {
+    int height;
+    const char* value;
+    std::string lines;
+  } cases[] = {
+      {8, "あいうえおかき￥文字サイズ（3）くけ",
+       L("T 10,287 あいう") + L("T 10,283 えおか") + L("T 40,287 き") + L("<TA SZ=3.00>") +
+           L("T 44,287 くけ") + L("<TA SZ=4.00>")},
+      {4, "あいう￥文字サイズ（2）えおかきくけ",
+       L("<TA TT=T,R=10>") + L("T 10,287 あいう") + L("<TA SZ=2.00>") + L("<TA TT=T,R=2>") +
+           L("T 20,287 え") + L("<TA TT=0>") + L("T 40,287 おかきくけ") + L("<TA SZ=4.00>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string h = std::to_string(c.height);
+    const std::string def = Definition(
+        {"A"}, "<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\n>\n" +
+                   Item("A", "STYLEREF=F\nSIZE=12," + h + "\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n"
+                             "NEXT\nSIZE=12," + h + "\nXPOS=30,L,P,L\nYPOS=0,T,P,T\n"),
+        "ERRMODE=1000\n");
+    ASSERT_EQ(RunDqv(def, std::string(c.value) + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), c.height == 8 ? PageOf(c.lines) : PageOf(c.lines, ""));
+    EXPECT_EQ(Log(), "");
+  }
 }

@@ -55,7 +55,9 @@ struct PiecedLine {
 // no-break run (NOTBREAK2 ＃) holding a change goes to the next line whole
 // when it passes the line's end, as in the fit, and the change is made
 // again there; before, the pieces broke the run like text ("えおか" on
-// the first line).
+// the first line). That line (21 mm) is squeezed to 20 in the gaps inside
+// its pieces (1/3 mm each): the pieces touch, 10 to 14, 14 to 22.33 and
+// 22.33 to 30; they overlapped by 0.2 mm each.
 TEST_F(InlineBreakPage, PiecedLineGoesOnWholeWhereTheFitSetIt) {
   const std::string kFirstColumn = L("T 10,287 あいうえお") + L("T 10,283 かきくけこ");
   const std::vector<PiecedLine> cases = {
@@ -72,8 +74,9 @@ TEST_F(InlineBreakPage, PiecedLineGoesOnWholeWhereTheFitSetIt) {
       {"a no-break run going to the next line whole", "SIZE=20,20\nNOTBREAK2=＃\n",
        "あいう＃え［M3］おかき［く＃けこ",
        L("T 10,287 あいう") + L("<TA TT=T,R=4>") + L("T 10,283 え") + L("<TA SZ=3.00>") +
-           L("<TA TT=T,R=8.6>") + L("T 13.8,283 おかき") + L("<TA SZ=4.00>") +
-           L("<TA TT=T,R=7.8>") + L("T 22.2,283 くけ") + L("<TA TT=0>") + L("T 10,279 こ")},
+           L("<TA TT=T,R=8.3333>") + L("T 14,283 おかき") + L("<TA SZ=4.00>") +
+           L("<TA TT=T,R=7.6667>") + L("T 22.3333,283 くけ") + L("<TA TT=0>") +
+           L("T 10,279 こ")},
   };
   for (const PiecedLine& c : cases) {
     SCOPED_TRACE(c.label);

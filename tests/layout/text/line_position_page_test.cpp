@@ -211,12 +211,15 @@ TEST_F(LinePositionPage, RightAlignMarkAlignsItsLine) {
 // character's width (4 mm) along the line: the next piece follows it. "あ
 // いう" 12 mm, "えお" 4 mm wide and 8 mm high, "かき" 8 mm, in a 40 x 40 mm
 // box (10 to 50, 247 to 287), set from the top left, the bottom left (the
-// line's top at 251: えお from 251 down to 243), the top right (the line of
-// 24 mm ends at 50) and the middle right (the line's top at 269). The same
-// with an inline Y in a vertical line ("ＡＢ" 8 mm wide, 4 mm high, its
-// right edge on the line's right edge), from the top right and the bottom
-// left. えお was written at the line's start 16 mm below the line (and at
-// the box's end for the end-aligned lines, every piece over the others).
+// line is as high as えお: its top at 255, えお from 255 down to 247), the
+// top right (the line of 24 mm ends at 50) and the middle right (the
+// line's top at 271, its middle at 267). The same with an inline Y in a
+// vertical line ("ＡＢ" 8 mm wide, 4 mm high, its right edge on the line's
+// right edge, the line 8 mm wide), from the top right and the bottom left
+// (the line from 18 to 10). えお was written at the line's start 16 mm
+// below the line (and at the box's end for the end-aligned lines, every
+// piece over the others); later the line counted one character across,
+// and えお (ＡＢ) left the box at its bottom (left) edge.
 TEST_F(LinePositionPage, InlineDirectionPieceStaysOnItsLine) {
   const struct {
     const char* style;
@@ -225,15 +228,15 @@ TEST_F(LinePositionPage, InlineDirectionPieceStaysOnItsLine) {
   } cases[] = {
       {"", "TL", L("T 10,287 あいう") + L("<TA K=T>") + L("T 22,287 えお") + L("<TA K=Y>") +
                      L("T 26,287 かき")},
-      {"", "BL", L("T 10,247 あいう") + L("<TA K=T>") + L("T 22,243 えお") + L("<TA K=Y>") +
+      {"", "BL", L("T 10,247 あいう") + L("<TA K=T>") + L("T 22,247 えお") + L("<TA K=Y>") +
                      L("T 26,247 かき")},
       {"", "TR", L("T 38,287 あいう") + L("<TA K=T>") + L("T 42,287 えお") + L("<TA K=Y>") +
                      L("T 50,287 かき")},
-      {"", "MR", L("T 38,267 あいう") + L("<TA K=T>") + L("T 42,265 えお") + L("<TA K=Y>") +
+      {"", "MR", L("T 38,267 あいう") + L("<TA K=T>") + L("T 42,267 えお") + L("<TA K=Y>") +
                      L("T 50,267 かき")},
       {"TY=T\n", "TR", L("T 50,287 あいう") + L("<TA K=Y>") + L("T 50,275 ＡＢ") +
                            L("<TA K=T>") + L("T 50,271 かき")},
-      {"TY=T\n", "BL", L("T 10,259 あいう") + L("<TA K=Y>") + L("T 6,255 ＡＢ") +
+      {"TY=T\n", "BL", L("T 10,259 あいう") + L("<TA K=Y>") + L("T 10,255 ＡＢ") +
                            L("<TA K=T>") + L("T 10,247 かき")},
   };
   for (const auto& c : cases) {
@@ -254,25 +257,42 @@ TEST_F(LinePositionPage, InlineDirectionPieceStaysOnItsLine) {
 // whatever the line's alignment: "あいう" 12 mm, "えお" at 3 mm 6 mm,
 // "かき" 8 mm make a line of 26 mm, which ends at the box's end (50) or
 // stands centred on it (30). Every piece was written at the box's end or
-// centre, over the others.
+// centre, over the others. Spread over TTYPE K,40 (14 mm over the six
+// gaps between its seven characters, 7/3 mm each) the pieces are 16.6667,
+// 8.3333 and 10.3333 mm long, from 10, 29 and 39.6667 to 50: centred and
+// end-aligned they stand there too. Before, a centred or end-aligned
+// spread piece was placed by its composed length, over the piece before.
 TEST_F(LinePositionPage, PiecesOfAnEndAlignedLineFollowOneAnother) {
   const struct {
     const char* textPos;
+    const char* style;
     std::string lines;
   } cases[] = {
-      {"TR", L("T 36,287 あいう") + L("<TA SZ=3.00>") + L("T 42,287 えお") + L("<TA SZ=4.00>") +
-                 L("T 50,287 かき")},
-      {"TC", L("T 23,287 あいう") + L("<TA SZ=3.00>") + L("T 32,287 えお") + L("<TA SZ=4.00>") +
-                 L("T 39,287 かき")},
+      {"TR", "", L("<TA TT=0>") + L("T 36,287 あいう") + L("<TA SZ=3.00>") + L("T 42,287 えお") +
+                     L("<TA SZ=4.00>") + L("T 50,287 かき")},
+      {"TC", "", L("<TA TT=0>") + L("T 23,287 あいう") + L("<TA SZ=3.00>") + L("T 32,287 えお") +
+                     L("<TA SZ=4.00>") + L("T 39,287 かき")},
+      {"TL", "TTYPE=K,40\n",
+       L("<TA TT=T,R=16.6667>") + L("T 10,287 あいう") + L("<TA SZ=3.00>") +
+           L("<TA TT=T,R=8.3333>") + L("T 29,287 えお") + L("<TA SZ=4.00>") +
+           L("<TA TT=T,R=10.3333>") + L("T 39.6667,287 かき")},
+      {"TC", "TTYPE=K,40\n",
+       L("<TA TT=T,R=16.6667>") + L("T 18.3333,287 あいう") + L("<TA SZ=3.00>") +
+           L("<TA TT=T,R=8.3333>") + L("T 33.1667,287 えお") + L("<TA SZ=4.00>") +
+           L("<TA TT=T,R=10.3333>") + L("T 44.8333,287 かき")},
+      {"TR", "TTYPE=K,40\n",
+       L("<TA TT=T,R=16.6667>") + L("T 26.6667,287 あいう") + L("<TA SZ=3.00>") +
+           L("<TA TT=T,R=8.3333>") + L("T 37.3333,287 えお") + L("<TA SZ=4.00>") +
+           L("<TA TT=T,R=10.3333>") + L("T 50,287 かき")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.textPos);
+    SCOPED_TRACE(std::string(c.textPos) + " " + c.style);
     const std::string def = Definition(
-        {"A"}, "", Item("A", std::string("SIZE=40,40\nCTRLCHAR=［］\nTEXTPOS=") + c.textPos));
+        {"A"}, c.style, Item("A", std::string("SIZE=40,40\nCTRLCHAR=［］\nTEXTPOS=") + c.textPos));
     ASSERT_EQ(Run(def, "あいう［M3］えお［かき\n"), 0) << Log();
     EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
                           L(std::string("<TA BP=") + c.textPos + ">") + L("<TA SZ=4>") +
-                          L("<TA CP=0.00>") + L("<TA TT=0>") + c.lines);
+                          L("<TA CP=0.00>") + c.lines);
     EXPECT_EQ(Log(), "");
   }
   // So do the pieces the Dqv mode cuts where the font changes: "あいう"

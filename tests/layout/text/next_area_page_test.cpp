@@ -11,6 +11,7 @@
 #include <string>
 
 #include "layout/text/text_page_fixture.h"
+#include "support/page_eps.h"
 #include "support/page_run.h"
 
 namespace {
@@ -76,4 +77,55 @@ TEST_F(NextAreaPage, TextLongerThanTheChainIsAnOverflow) {
   EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:A, ITEMDEF:IA, "
                                   "STYLE:M, 項目値:あいうえおかきくけこさしすせそた") +
                        "\r\n");
+}
+
+// The fit of a NEXT area takes up the inline style in force where the text
+// goes on: "あいう［M3］えおかきくけこさしす" fills the first area (45 mm,
+// one line of 6 mm), "せそたちつてとなにぬね" (3 mm each, 33) and "の"
+// (5 mm, the style closed before it) make one line of 38 mm, which the
+// NEXT area (50 mm to the right; vertically 20 mm, 6 mm wide) holds, as
+// the output sets it. Before, the NEXT area was fitted at the style's 5 mm
+// (two lines, 11 mm): the record was logged as an overflow and set in the
+// first area under the overflow mark, its lines over each other.
+TEST_F(NextAreaPage, NextAreaGoesOnInTheInlineStyleOfItsStart) {
+  const std::string value = "あいう［M3］えおかきくけこさしすせそたちつてとなにぬね［の\n";
+  auto tags = [](const char* k, const char* bp) {
+    return L("<TA F=1>") + L(std::string("<TA K=") + k + ">") + L("<TA CH=0>") +
+           L(std::string("<TA BP=") + bp + ">") + L("<TA SZ=5>") + L("<TA CP=0.00>") +
+           L("<TA TT=0>");
+  };
+  const struct {
+    const char* label;
+    const char* style;
+    const char* item;
+    std::string page;
+  } cases[] = {
+      {"from the top left", "", "SIZE=45,6\nTEXTPOS=TL\nNEXT\nSIZE=45,6\nXPOS=50,L,P,L\n",
+       tags("Y", "TL") + L("T 10,287 あいう") + L("<TA SZ=3.00>") + L("T 25,287 えおかきくけこさしす") +
+           L("T 60,287 せそたちつてとなにぬね") + L("<TA SZ=5.00>") + L("T 93,287 の")},
+      {"from the bottom left", "", "SIZE=45,6\nNEXT\nSIZE=45,6\nXPOS=50,L,P,L\n",
+       tags("Y", "BL") + L("T 10,282 あいう") + L("<TA SZ=3.00>") +
+           L("T 25,282 えおかきくけこさしす") + L("T 60,282 せそたちつてとなにぬね") +
+           L("<TA SZ=5.00>") + L("T 93,282 の")},
+      {"vertical, from the top right", "TY=T\n",
+       "SIZE=6,45\nTEXTPOS=TR\nNEXT\nSIZE=6,45\nXPOS=20,L,P,L\n",
+       tags("T", "TR") + L("T 16,287 あいう") + L("<TA SZ=3.00>") +
+           L("T 16,272 えおかきくけこさしす") + L("T 36,287 せそたちつてとなにぬね") +
+           L("<TA SZ=5.00>") + L("T 36,254 の")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def = Definition(
+        {"A"}, std::string("<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=5\nLTYPE=G,1\n") + c.style + ">\n" +
+                   Item("A", std::string("STYLEREF=F\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\n") +
+                                 c.item + "YPOS=0,T,P,T\n"),
+        "ERRMODE=1000\n");
+    ASSERT_EQ(Run(def, value), 0) << Log();
+    EXPECT_EQ(Page(), kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    if (&c == &cases[0]) {
+      const vostreltest::GrayImage img = pageeps::Render("P001.utf");
+      EXPECT_LE(img.Darkest(60, 284, 93, 287), 60) << "the NEXT area's text is drawn";
+    }
+  }
 }

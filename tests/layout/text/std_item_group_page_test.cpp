@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "layout/text/text_page_fixture.h"
+#include "support/page_eps.h"
 #include "support/page_run.h"
 
 namespace {
@@ -196,5 +197,91 @@ TEST_F(StdItemGroupPage, FreeGroupBlockShrinksToItsFlow) {
   ASSERT_EQ(Run(def, "あい,かき,z\n"), 0) << Log();
   EXPECT_EQ(Page(), kHead + kStyleTags + L("T 15,277 あい") + L("T 27,277 かき") +
                         L("T 38,276 z"));
+  EXPECT_EQ(Log(), "");
+}
+
+// A text that goes on the line of a larger text before it and wraps sets
+// its next line below the larger one: A at 8 mm (style L; LV vertically)
+// makes the flow's first line 8 mm high, so B's (C's) next line stands
+// 8 + 1 mm below its top, at d 9 (282 - 9 - 5 = 268; vertically its right
+// edge at 45 - 9 = 36). Block BK is 40 mm along its lines and 30 across.
+//   A あいう 0-24 at (15, 274); B かきく from 24 to 39 on A's line, its top
+//   on the line's top (277); けこさしすせそ at d 9.
+//   With A filling the line (あいうえお, 40), B begins the next line at d 9
+//   and goes on at d 15 (262).
+//   Three texts: B かき ends on A's line (24-34), C く 34-39, けこさし d 9.
+// Before, the next line stood B's own pitch (6 mm) below the top, 2 mm
+// over A's characters.
+TEST_F(StdItemGroupPage, WrappedLineStandsBelowTheLargerTextBefore) {
+  const std::string large = "<STYLEDEF\nNAME=L\nFONT=1\nCSIZE=8\nLTYPE=G,1\n>\n"
+                            "<STYLEDEF\nNAME=LV\nFONT=1\nCSIZE=8\nLTYPE=G,1\nTY=T\n>\n";
+  auto items = [&](bool tate) {
+    const std::string pos = tate ? "TEXTPOS=TR\n" : "";
+    const std::string small = std::string("STYLEREF=") + (tate ? "V" : "S") + "\nSIZE=40,40\n" + pos;
+    return large +
+           Item("IA", std::string("STYLEREF=") + (tate ? "LV" : "L") + "\nSIZE=40,40\n" + pos +
+                          (tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
+           Item("IB", small + "XPOS=0,L,A,R\nYPOS=0,T,A,T") +
+           Item("IC", small + "XPOS=0,L,B,R\nYPOS=0,T,B,T");
+  };
+  const std::string entries = "ITEMSET=A,IA\nITEMSET=B,IB\nITEMSET=C,IC\n";
+  auto tags = [](bool tate) {
+    return L("<TA F=1>") + L(tate ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
+           L(tate ? "<TA BP=TR>" : "<TA BP=BL>") + L("<TA SZ=8>") + L("<TA CP=0.00>") +
+           L("<TA TT=0>");
+  };
+  const struct {
+    const char* label;
+    bool tate;
+    const char* block;
+    const char* values;
+    std::string lines;
+  } cases[] = {
+      {"B wraps after A", false, "SIZE=40,30\nGTYPE=3", "あいう,かきくけこさしすせそ,",
+       L("T 15,274 あいう") + L("<TA SZ=5>") + L("T 39,277 かきく") + L("T 15,268 けこさしすせそ")},
+      {"A fills the line, GTYPE 2", false, "SIZE=40,30\nGTYPE=2\nITEMGAP=2",
+       "あいうえお,かきくけこさしすせそ,",
+       L("T 15,274 あいうえお") + L("<TA SZ=5>") + L("T 15,268 かきくけこさしす") +
+           L("T 15,262 せそ")},
+      {"three texts", false, "SIZE=40,30\nGTYPE=3", "あいう,かき,くけこさし",
+       L("T 15,274 あいう") + L("<TA SZ=5>") + L("T 39,277 かき") + L("T 49,277 く") +
+           L("T 15,268 けこさし")},
+      {"vertical", true, "SIZE=30,40\nGTYPE=3", "あいう,かきくけこさしすせそ,",
+       L("T 45,282 あいう") + L("<TA SZ=5>") + L("T 45,258 かきく") + L("T 36,282 けこさしすせそ")},
+  };
+  bool rendered = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def = Definition({"A", "B", "C"}, items(c.tate) + Block(c.block, entries));
+    ASSERT_EQ(Run(def, std::string(c.values) + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + tags(c.tate) + c.lines);
+    EXPECT_EQ(Log(), "");
+    if (!rendered) {
+      const vostreltest::GrayImage img = pageeps::Render("P001.utf");
+      EXPECT_LE(img.Darkest(15, 268, 55, 282), 60) << "the texts are drawn";
+      rendered = true;
+    }
+  }
+}
+
+// A group block of free size is as deep as the tallest text of its last
+// line: A at 8 mm and B at 5 mm on one line make BK 8 mm deep (282 to
+// 274), and IZ, 1 mm below BK, has its top at 273 (its line at the bottom
+// of its 6 mm box, 267). Before, BK took B's 5 mm and IZ was set over A.
+TEST_F(StdItemGroupPage, FreeGroupBlockIsAsDeepAsItsTallestText) {
+  const std::string items =
+      "<STYLEDEF\nNAME=L\nFONT=1\nCSIZE=8\nLTYPE=G,1\n>\n" +
+      Item("IA", "STYLEREF=L\nSIZE=10,5\nXPOS=0,L,P,L\nYPOS=0,T,P,T") +
+      Item("IB", "STYLEREF=S\nSIZE=10,5\nXPOS=0,L,A,R\nYPOS=0,T,A,T") +
+      Item("IZ", "STYLEREF=S\nSIZE=30,6\nXPOS=0,L,BK,L\nYPOS=-1,T,BK,B");
+  std::string def = Definition(
+      {"A", "B", "Z"},
+      items + Block("SIZE=FREE,FREE\nGTYPE=2\nITEMGAP=2", "ITEMSET=A,IA\nITEMSET=B,IB\n"));
+  def.replace(def.find("BLKITEM=BK\n"), 11, "BLKITEM=BK\nITEMSET=Z,IZ\n");
+  ASSERT_EQ(Run(def, "あい,かき,z\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=BL>") +
+                        L("<TA SZ=8>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                        L("T 15,274 あい") + L("<TA SZ=5>") + L("T 33,277 かき") +
+                        L("T 15,267 z"));
   EXPECT_EQ(Log(), "");
 }

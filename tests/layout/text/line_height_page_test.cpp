@@ -1,0 +1,184 @@
+// How far apart the lines of a text item stand when a line holds more than
+// the style's size across, on whole pages through OrlathMain4, each page
+// file compared whole: an inline size (or flattening) larger than the one
+// in force where the line ends, and a run set across the line (an inline T
+// in a horizontal line, Y in a vertical one) of several characters. The
+// line takes the room of the largest it holds: the next line (column)
+// stands that far plus the style's gap below it, lines set from the bottom
+// (left) put their characters on the line's bottom, and the box's room,
+// its columns and its NEXT areas count that room. Before, the pitch came
+// from the size in force at the line's end and one character across: the
+// next line was set over the large characters, and a line set from the
+// bottom reached up into the line before it.
+//
+// Style S sets 5 mm characters (1 em each in the table pitches) with a
+// line pitch of 6 mm (LTYPE G,1); style V the same vertically. Item A
+// stands at the block's top-left corner (10, 287).
+#include <string>
+#include <vector>
+
+#include "layout/text/text_page_fixture.h"
+#include "support/page_eps.h"
+#include "support/page_run.h"
+
+namespace {
+
+using pagerun::kHead;
+using pagerun::L;
+using textpage::Definition;
+using textpage::Item;
+
+const std::string kVertical = "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n";
+
+// The tags of the first text: style S (or V) from the base point bp.
+std::string Tags(const std::string& bp, bool vertical = false) {
+  return L("<TA F=1>") + L(vertical ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
+         L("<TA BP=" + bp + ">") + L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
+}
+
+struct LineCase {
+  const char* label;
+  bool vertical;
+  std::string item;  // size, alignment, areas of item A
+  const char* value;
+  std::string page;  // after the page's head
+};
+
+using LineHeightPage = textpage::TextPageTest;
+
+// Checks each case's page and an empty log; the first page is also
+// converted and rendered.
+void ExpectPages(const std::vector<LineCase>& cases,
+                 int (*run)(const std::string&, const std::string&)) {
+  bool rendered = false;
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def = Definition(
+        {"A"}, kVertical + Item("A", std::string("STYLEREF=") + (c.vertical ? "V" : "S") +
+                                         "\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\n" + c.item));
+    ASSERT_EQ(run(def, std::string(c.value) + "\n"), 0);
+    EXPECT_EQ(pagerun::ReadIfThere("P001.utf"), kHead + c.page);
+    g_ErrLog.Close();
+    EXPECT_EQ(pagerun::ErrLog(), "");
+    if (!rendered) {
+      const vostreltest::GrayImage img = pageeps::Render("P001.utf");
+      EXPECT_LE(img.Darkest(10, 250, 50, 287), 60) << "the text is drawn";
+      rendered = true;
+    }
+  }
+}
+
+}  // namespace
+
+// "あいう［M8］えおかきくけ［こさしすせそ" in a 40 mm line: あいう (15) and
+// えおか at 8 mm (24); きくけ at 8 mm and こさし, back at 5 mm at the line's
+// end; すせそ. Each of the first two lines is 8 mm high: the next stands
+// 9 mm below it (8 plus the gap of 1). The line set from the bottom:
+// "あいうえおかきく" fills the first line (40), "けこ［M8］さし［す" the
+// second, 8 mm high: 6 + 8 = 14 mm from the box's bottom (247) up, the
+// first line's bottom at 256, the second's at 247. Vertically the lines
+// stand leftward from the right edge (50) or, set from the left, from
+// 10 + 14 = 24 down to 10. Flattened to 0.75 (6 mm high) the lines stand
+// 7 mm apart. With columns (two of 40 mm, 5 apart) and with a NEXT area
+// the third line has no room left in a box 20 mm high (9 + 9 + 5 = 23)
+// and goes on in the next column or area.
+TEST_F(LineHeightPage, NextLineStandsBelowTheLargestSizeOfTheLineBefore) {
+  const char* larger = "あいう［M8］えおかきくけ［こさしすせそ";
+  const char* later = "あいうえおかきくけこ［M8］さし［す";
+  const std::string firstTwo = L("T 10,287 あいう") + L("<TA SZ=8.00>") + L("T 25,287 えおか") +
+                               L("T 10,278 きくけ") + L("<TA SZ=5.00>") + L("T 34,278 こさし");
+  ExpectPages(
+      {
+          {"from the top left", false, "SIZE=40,40\nTEXTPOS=TL\n", larger,
+           Tags("TL") + firstTwo + L("T 10,269 すせそ")},
+          {"from the bottom left", false, "SIZE=40,40\n", later,
+           Tags("BL") + L("T 10,256 あいうえおかきく") + L("T 10,247 けこ") + L("<TA SZ=8.00>") +
+               L("T 20,247 さし") + L("<TA SZ=5.00>") + L("T 36,247 す")},
+          {"from the middle left", false, "SIZE=40,40\nTEXTPOS=ML\n", later,
+           Tags("ML") + L("T 10,271.5 あいうえおかきく") + L("T 10,264 けこ") +
+               L("<TA SZ=8.00>") + L("T 20,264 さし") + L("<TA SZ=5.00>") + L("T 36,264 す")},
+          {"flattened", false, "SIZE=40,40\nTEXTPOS=TL\n", "あいう［M8H0.75］えおかきくけ［こさしすせそ",
+           Tags("TL") + L("T 10,287 あいう") + L("<TA SZ=8.00>") + L("<TA CH=H,R=0.75>") +
+               L("T 25,287 えおか") + L("T 10,280 きくけ") + L("<TA SZ=5.00>") + L("<TA CH=0>") +
+               L("T 34,280 こさし") + L("T 10,273 すせそ")},
+          {"vertical, from the top right", true, "SIZE=40,40\nTEXTPOS=TR\n", larger,
+           Tags("TR", true) + L("T 50,287 あいう") + L("<TA SZ=8.00>") + L("T 50,272 えおか") +
+               L("T 41,287 きくけ") + L("<TA SZ=5.00>") + L("T 41,263 こさし") +
+               L("T 32,287 すせそ")},
+          {"vertical, from the bottom left", true, "SIZE=40,40\n", later,
+           Tags("BL", true) + L("T 19,247 あいうえおかきく") + L("T 10,268 けこ") +
+               L("<TA SZ=8.00>") + L("T 10,252 さし") + L("<TA SZ=5.00>") + L("T 10,247 す")},
+          {"columns", false, "SIZE=85,20\nTEXTPOS=TL\nMCOL=2,40,5,L\n", larger,
+           Tags("TL") + firstTwo + L("T 55,287 すせそ")},
+          {"a NEXT area", false,
+           "SIZE=40,20\nTEXTPOS=TL\nNEXT\nSIZE=40,20\nXPOS=50,L,P,L\nYPOS=0,T,P,T\n", larger,
+           Tags("TL") + firstTwo + L("T 60,287 すせそ")},
+      },
+      Run);
+}
+
+// A run set across the line takes the room of its length across: "１２"
+// set vertically in a horizontal line is 10 mm high, so the line is, and
+// the next stands 11 mm below its top. In a box 18 mm high (10 + 1 + 5):
+// from the top (287, the next line at 276), from the bottom (the line's
+// top at 269 + 16 = 285: the run from 285 down to 275, the characters on
+// 275, the next line at 269) and from the middle (the top at 286). The
+// same with a horizontal run "１２" in a vertical line, 10 mm wide: the
+// next line's right edge 11 mm left of the first's (28 to 17). Before,
+// the next line stood one character's pitch (6 mm) away, over the run.
+TEST_F(LineHeightPage, RunAcrossTheLineTakesItsLength) {
+  const char* across = "あいう［T］１２［えおかきくけこさしすせそたちつてと";
+  const std::string run = L("<TA K=T>");
+  ExpectPages(
+      {
+          {"from the top left", false, "SIZE=60,18\nTEXTPOS=TL\n", across,
+           Tags("TL") + L("T 10,287 あいう") + run + L("T 25,287 １２") + L("<TA K=Y>") +
+               L("T 30,287 えおかきくけこさ") + L("T 10,276 しすせそたちつてと")},
+          {"from the bottom left", false, "SIZE=60,18\n", across,
+           Tags("BL") + L("T 10,275 あいう") + run + L("T 25,275 １２") + L("<TA K=Y>") +
+               L("T 30,275 えおかきくけこさ") + L("T 10,269 しすせそたちつてと")},
+          {"from the middle left", false, "SIZE=60,18\nTEXTPOS=ML\n", across,
+           Tags("ML") + L("T 10,281 あいう") + run + L("T 25,281 １２") + L("<TA K=Y>") +
+               L("T 30,281 えおかきくけこさ") + L("T 10,272.5 しすせそたちつてと")},
+          {"vertical, from the top right", true, "SIZE=18,60\nTEXTPOS=TR\n",
+           "あいう［Y］１２［えおかきくけこさしすせそたちつてと",
+           Tags("TR", true) + L("T 28,287 あいう") + L("<TA K=Y>") + L("T 28,272 １２") +
+               L("<TA K=T>") + L("T 28,267 えおかきくけこさ") + L("T 17,287 しすせそたちつてと")},
+      },
+      Run);
+}
+
+// A run across the line longer than the box's room across (four
+// characters, 20 mm, in 18) fits nowhere: the record is an overflow
+// (ERRMODE 1000 logs it and goes on), set under the overflow mark. Before,
+// it was set, reaching 5 mm below the box, and the next line over it.
+TEST_F(LineHeightPage, RunAcrossLongerThanTheBoxIsAnOverflow) {
+  const std::string def = Definition(
+      {"A"}, Item("A", "STYLEREF=S\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\nSIZE=60,18\n"
+                       "TEXTPOS=TL\n"),
+      "ERRMODE=1000\n");
+  ASSERT_EQ(Run(def, "あいう［T］えおかき［くけこ\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + Tags("TL") + L("T 10,287 あいう") + L("<TA K=T>") +
+                        L("T 25,287 えおかき") + L("<TA K=Y>") + L("T 30,287 くけこ"));
+  EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:A, ITEMDEF:IA, "
+                                  "STYLE:S, 項目値:あいう［T］えおかき［くけこ") +
+                       "\r\n");
+}
+
+// A box of free height takes the room of its lines: A (40 mm wide, set
+// from the top) holds "あいう［M8］えおかきくけ［こさしすせそ" in three lines
+// (9 + 9 + 5 = 23 mm), and B, 1 mm below A, has its top at 287 - 24 = 263.
+// Before, A was 20 mm high, its third line at 272 over its second, and B
+// at 266.
+TEST_F(LineHeightPage, FreeBoxTakesTheRoomOfItsLargerLines) {
+  const std::string def = Definition(
+      {"A", "B"},
+      Item("A", "STYLEREF=S\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\nSIZE=40,FREE\n"
+                "TEXTPOS=TL\n") +
+          Item("B", "STYLEREF=S\nXPOS=0,L,A,L\nYPOS=-1,T,A,B\nSIZE=40,6\nTEXTPOS=TL\n"));
+  ASSERT_EQ(Run(def, "あいう［M8］えおかきくけ［こさしすせそ,かき\n"), 0) << Log();
+  EXPECT_EQ(Page(), kHead + Tags("TL") + L("T 10,287 あいう") + L("<TA SZ=8.00>") +
+                        L("T 25,287 えおか") + L("T 10,278 きくけ") + L("<TA SZ=5.00>") +
+                        L("T 34,278 こさし") + L("T 10,269 すせそ") + L("T 10,263 かき"));
+  EXPECT_EQ(Log(), "");
+}

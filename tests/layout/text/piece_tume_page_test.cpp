@@ -1,0 +1,176 @@
+// A squeezed line cut into pieces, on whole pages through OrlathMain4, each
+// page file compared whole: pieces cut where the font changes (the Dqv
+// piece mode, SetDqvMode 2, FONTE not FONT) and pieces cut at inline style
+// changes (CTRLCHAR). The converter squeezes each piece over the gaps
+// between its own characters (its TT length): the line's squeeze is shared
+// out over the gaps inside its pieces, so that the pieces touch in order,
+// each as long as its share, together exactly the line, wherever the line
+// is aligned. Before, only the piece that passed the line's end was
+// squeezed, by the length of the piece before it alone (from three pieces
+// on it ran past the box and over the piece before), the pieces of an
+// inline style line overlapped by one gap each, and a centred line of
+// pieces was placed by its composed length, out of its box.
+#include <string>
+#include <vector>
+
+#include "layout/text/text_page_fixture.h"
+#include "orlath.h"
+#include "support/page_eps.h"
+#include "support/page_run.h"
+
+namespace {
+
+using pagerun::kHead;
+using pagerun::L;
+using textpage::Definition;
+using textpage::Item;
+
+class PieceTumePage : public textpage::TextPageTest {
+ protected:
+  void TearDown() override {
+    SetDqvMode(0);
+    textpage::TextPageTest::TearDown();
+  }
+};
+
+struct PieceCase {
+  const char* label;
+  int dqvMode;
+  std::string style;  // lines of style F (its size first)
+  std::string item;   // size and alignment of item A
+  std::string page;   // after the page's head
+};
+
+// The first text's tags: font 1, direction k, base point bp, size sz.
+std::string Tags(const char* k, const std::string& bp, const char* sz) {
+  return L("<TA F=1>") + L(std::string("<TA K=") + k + ">") + L("<TA CH=0>") +
+         L("<TA BP=" + bp + ">") + L(std::string("<TA SZ=") + sz + ">") + L("<TA CP=0.00>");
+}
+
+// Runs value in item A (style F) for each case, with the kinsoku settings
+// given; the first page is also converted and rendered.
+void ExpectPages(int (*run)(const std::string&, const std::string&), const std::string& kinsoku,
+                 const std::string& value, const std::vector<PieceCase>& cases) {
+  runtest::WriteFile("k.txt", kinsoku);
+  bool rendered = false;
+  for (const PieceCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetDqvMode(static_cast<char>(c.dqvMode));
+    const std::string def = Definition(
+        {"A"}, "<STYLEDEF\nNAME=F\nFONT=1\n" + c.style + "LTYPE=G,1\nKINSOKU=11\n>\n" +
+                   Item("A", "STYLEREF=F\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\n" + c.item),
+        "KINSOKUFILE=k.txt\n");
+    ASSERT_EQ(run(def, value + "\n"), 0);
+    EXPECT_EQ(pagerun::ReadIfThere("P001.utf"), kHead + c.page);
+    g_ErrLog.Close();
+    EXPECT_EQ(pagerun::ErrLog(), "");
+    if (!rendered) {
+      const vostreltest::GrayImage img = pageeps::Render("P001.utf");
+      EXPECT_LE(img.Darkest(10, 275, 30, 287), 60) << "the text is drawn";
+      rendered = true;
+    }
+  }
+}
+
+}  // namespace
+
+// Style F: 5 mm characters, the European font 2 (letters 2.5 mm), in a box
+// 20 mm wide (10 to 30). "ABCあ、い" (22.5 mm, 、 kept on the line) and
+// "うえDEF。" (22.5, 。 kept) are squeezed to 20; "「GH」" (15) is not.
+// Line 1, pieces ABC and あ、い: 2.5 mm over four inner gaps, 0.625 each:
+// 6.25 and 13.75 mm. Line 2, pieces うえ, DEF and 。: 2.5 mm over three,
+// 5/6 each: 9.1667, 5.8333 and 5 mm, from 10, 19.1667 and 25 to 30. Set
+// from the left, centred on 20 and from the right (30), in two columns
+// of 12 mm (the third line at the top of the second, x 35) and in a NEXT
+// area 30 mm to the right (x 40); vertically from the
+// top right (its lines from 287 down to 267). The plain mode writes
+// each line whole in the same 10 to 30. Before, "。" was given a length of
+// 12.5 mm (the limit less DEF's 7.5) and drawn from 27.5 to 40, and the
+// third line's first pieces were written below the first column (area),
+// only its last piece in the next.
+TEST_F(PieceTumePage, FontPiecesShareTheSqueezeOfTheirLine) {
+  const std::string font = "CSIZE=5\nFONTE=2\n";
+  auto lines = [](const char* x1, const char* x2, const char* x3, const char* x4,
+                  const char* x5, const char* x6, const char* x7, const char* x8,
+                  const std::string& y3 = "275") {
+    return L("<TA F=2_E>") + L("<TA TT=T,R=6.25>") + L(std::string("T ") + x1 + ",287 ABC") +
+           L("<TA F=1>") + L("<TA TT=T,R=13.75>") + L(std::string("T ") + x2 + ",287 あ、い") +
+           L("<TA TT=T,R=9.1667>") + L(std::string("T ") + x3 + ",281 うえ") + L("<TA F=2_E>") +
+           L("<TA TT=T,R=5.8333>") + L(std::string("T ") + x4 + ",281 DEF") + L("<TA F=1>") +
+           L("<TA TT=T,R=5>") + L(std::string("T ") + x5 + ",281 。") + L("<TA TT=0>") +
+           L(std::string("T ") + x6 + "," + y3 + " 「") + L("<TA F=2_E>") +
+           L(std::string("T ") + x7 + "," + y3 + " GH") + L("<TA F=1>") +
+           L(std::string("T ") + x8 + "," + y3 + " 」");
+  };
+  ExpectPages(Run, "H:、。」\r\nT:「\r\n", "ABCあ、いうえDEF。「GH」",
+              {
+                  {"from the left", 2, font, "SIZE=20,40\nTEXTPOS=TL\n",
+                   Tags("Y", "TL", "5") + lines("10", "16.25", "10", "19.1667", "25", "10", "15", "20")},
+                  {"centred", 2, font, "SIZE=20,40\nTEXTPOS=TC\n",
+                   Tags("Y", "TC", "5") + lines("13.125", "23.125", "14.5833", "22.0833", "27.5",
+                                                "15", "20", "25")},
+                  {"from the right", 2, font, "SIZE=20,40\nTEXTPOS=TR\n",
+                   Tags("Y", "TR", "5") + lines("16.25", "30", "19.1667", "25", "30", "20", "25",
+                                                "30")},
+                  {"columns", 2, font, "SIZE=45,12\nTEXTPOS=TL\nMCOL=2,20,5,L\n",
+                   Tags("Y", "TL", "5") +
+                       lines("10", "16.25", "10", "19.1667", "25", "35", "40", "45", "287")},
+                  {"a NEXT area", 2, font,
+                   "SIZE=20,12\nTEXTPOS=TL\nNEXT\nSIZE=20,12\nXPOS=30,L,P,L\nYPOS=0,T,P,T\n",
+                   Tags("Y", "TL", "5") +
+                       lines("10", "16.25", "10", "19.1667", "25", "40", "45", "50", "287")},
+                  {"vertical, from the top right", 2, font + "TY=T\n", "SIZE=20,20\nTEXTPOS=TR\n",
+                   Tags("T", "TR", "5") + L("<TA F=2_E>") + L("<TA TT=T,R=6.25>") +
+                       L("T 30,287 ABC") + L("<TA F=1>") + L("<TA TT=T,R=13.75>") +
+                       L("T 30,280.75 あ、い") + L("<TA TT=T,R=9.1667>") + L("T 24,287 うえ") +
+                       L("<TA F=2_E>") + L("<TA TT=T,R=5.8333>") + L("T 24,277.8333 DEF") +
+                       L("<TA F=1>") + L("<TA TT=T,R=5>") + L("T 24,272 。") + L("<TA TT=0>") +
+                       L("T 18,287 「") + L("<TA F=2_E>") + L("T 18,282 GH") + L("<TA F=1>") +
+                       L("T 18,277 」")},
+                  {"the plain mode", 0, font, "SIZE=20,40\nTEXTPOS=TL\n",
+                   L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
+                       L("<TA SZ=5>") + L("<TA F_E=2>") + L("<TA CP=0.00>") + L("<TA TT=T,R=20>") +
+                       L("T 10,287 ABCあ、い") + L("<TA TT=T,R=20>") + L("T 10,281 うえDEF。") +
+                       L("<TA TT=0>") + L("T 10,275 「GH」")},
+              });
+}
+
+// Style F: 4 mm characters in a box 60 mm wide (10 to 70). The first line,
+// "」", "０９３号" flattened to 0.8 and "（下鴨南茶ノ木仁左平）・" (） and ・
+// kept on it), is 68 mm: squeezed to 60 over the 14 gaps inside its three
+// pieces (4/7 mm each), they are 4, 14.2857 and 41.7143 mm long, from 10,
+// 14 and 28.2857; centred on 40 and set from the right (70) the same
+// line. Vertically the flattened digits are 3.2 mm along: the line of
+// 64.8 mm takes 4.8 over the 14 gaps, its pieces from 287, 283 and
+// 271.2286 down to 227. The Dqv piece mode cuts that line at the same
+// changes. Before, the pieces took one gap each past their end (61 mm on
+// the line, each over the next by 0.5 mm), and a centred line stood from
+// 6 (its pieces placed by the composed 68 mm), out of the box.
+TEST_F(PieceTumePage, InlineStylePiecesOfASqueezedLineTouch) {
+  auto lines = [](const char* x1, const char* x2, const char* x3, const char* x4) {
+    return L("<TA TT=T,R=4>") + L(std::string("T ") + x1 + ",287 」") + L("<TA CH=H,R=0.8>") +
+           L("<TA TT=T,R=14.2857>") + L(std::string("T ") + x2 + ",287 ０９３号") +
+           L("<TA CH=0>") + L("<TA TT=T,R=41.7143>") +
+           L(std::string("T ") + x3 + ",287 （下鴨南茶ノ木仁左平）・") + L("<TA TT=0>") +
+           L(std::string("T ") + x4 + ",282 とん平");
+  };
+  const std::string size = "CSIZE=4\n";
+  ExpectPages(
+      Run, "H:」）・\r\n", "」［H0.8］０９３号［（下鴨南茶ノ木仁左平）・とん平",
+      {
+          {"from the left", 0, size, "SIZE=60,20\nTEXTPOS=TL\n",
+           Tags("Y", "TL", "4") + lines("10", "14", "28.2857", "10")},
+          {"centred", 0, size, "SIZE=60,20\nTEXTPOS=TC\n",
+           Tags("Y", "TC", "4") + lines("12", "21.1429", "49.1429", "40")},
+          {"from the right", 0, size, "SIZE=60,20\nTEXTPOS=TR\n",
+           Tags("Y", "TR", "4") + lines("14", "28.2857", "70", "70")},
+          {"centred, the Dqv piece mode", 2, size + "FONTE=2\n", "SIZE=60,20\nTEXTPOS=TC\n",
+           Tags("Y", "TC", "4") + lines("12", "21.1429", "49.1429", "40")},
+          {"vertical, from the top right", 0, size + "TY=T\n", "SIZE=20,60\nTEXTPOS=TR\n",
+           Tags("T", "TR", "4") + L("<TA TT=T,R=4>") + L("T 30,287 」") +
+               L("<TA CH=H,R=0.8>") + L("<TA TT=T,R=11.7714>") + L("T 30,283 ０９３号") +
+               L("<TA CH=0>") + L("<TA TT=T,R=44.2286>") +
+               L("T 30,271.2286 （下鴨南茶ノ木仁左平）・") + L("<TA TT=0>") +
+               L("T 25,287 とん平")},
+      });
+}
