@@ -17,13 +17,9 @@ using pagerun::kHead;
 using pagerun::L;
 using textpage::Definition;
 using textpage::Item;
+using textpage::StyleTags;
 
 using FreeSizePage = textpage::TextPageTest;
-
-std::string Tags(const std::string& bp, bool vertical = false) {
-  return L("<TA F=1>") + L(vertical ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
-         L("<TA BP=" + bp + ">") + L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
-}
 
 // One case: the items (style S horizontal, V vertical), the pattern's
 // entries ("" for one entry a field), two records and the page they make
@@ -64,8 +60,8 @@ const std::string kShortAndLong = "下森原,山田\nあいうえおかきくけ
 // record's size as its room (record 2 an overflow); a free height was an
 // overflow of every record.
 TEST_F(FreeSizePage, BracketedFreeSizeIsTheTextsButAtLeastItsLeast) {
-  const std::string h1 = Tags("TL") + L("T 10,287 下森原");
-  const std::string h2 = Tags("TL") + L("T 10,237 あいうえおかきくけこさしす");
+  const std::string h1 = StyleTags("TL") + L("T 10,287 下森原");
+  const std::string h2 = StyleTags("TL") + L("T 10,237 あいうえおかきくけこさしす");
   const std::string blockItem =
       "XPOS=0,L,P,L\nYPOS=0,T,P,T\n<ITEMLINE\nITEMSET=A,IA\n>\n";
   const std::vector<FreeCase> cases = {
@@ -74,36 +70,36 @@ TEST_F(FreeSizePage, BracketedFreeSizeIsTheTextsButAtLeastItsLeast) {
        h1 + L("T 32,272 山田") + h2 + L("T 77,222 山田")},
       {"[20|40] width", {"A", "B"},
        AB("SIZE=[20|40],14\n" + kAtTop + "TEXTPOS=TL\n", kAfterA), "", kShortAndLong,
-       h1 + L("T 32,272 山田") + Tags("TL") + L("T 10,237 あいうえおかきく") +
+       h1 + L("T 32,272 山田") + StyleTags("TL") + L("T 10,237 あいうえおかきく") +
            L("T 10,231 けこさしす") + L("T 52,222 山田")},
       {"[14|FREE] height", {"A", "B"},
        AB("SIZE=30,[14|FREE]\n" + kAtTop + "TEXTPOS=TL\n", kAfterA), "",
        "下森原,山田\nあいうえおかきくけこさしす,山田\n",
-       h1 + L("T 42,272 山田") + Tags("TL") + L("T 10,237 あいうえおか") +
+       h1 + L("T 42,272 山田") + StyleTags("TL") + L("T 10,237 あいうえおか") +
            L("T 10,231 きくけこさし") + L("T 10,225 す") + L("T 42,219 山田")},
       {"[14|40] height", {"A", "B"},
        AB("SIZE=30,[14|40]\n" + kAtTop + "TEXTPOS=TL\n", kAfterA), "", kShortAndLong,
-       h1 + L("T 42,272 山田") + Tags("TL") + L("T 10,237 あいうえおか") +
+       h1 + L("T 42,272 山田") + StyleTags("TL") + L("T 10,237 あいうえおか") +
            L("T 10,231 きくけこさし") + L("T 10,225 す") + L("T 42,219 山田")},
       // A's right edge at 100, B 2 mm left of A.
       {"[20|FREE] width set from the right", {"A", "B"},
        AB("SIZE=[20|FREE],6\nXPOS=90,R,P,L\nYPOS=0,T,P,T\nTEXTPOS=TR\n",
           "XPOS=-2,R,A,L\nYPOS=0,T,A,T\nTEXTPOS=TR\n"),
        "", kShortAndLong,
-       Tags("TR") + L("T 100,287 下森原") + L("T 78,287 山田") + Tags("TR") +
+       StyleTags("TR") + L("T 100,287 下森原") + L("T 78,287 山田") + StyleTags("TR") +
            L("T 100,237 あいうえおかきくけこさしす") + L("T 33,237 山田")},
       // A centred on x 60: 50..70, then 27.5..92.5.
       {"[20|FREE] width set from the middle", {"A", "B"},
        AB("SIZE=[20|FREE],6\nXPOS=50,C,P,L\nYPOS=0,T,P,T\nTEXTPOS=TC\n",
           "XPOS=2,L,A,R\nYPOS=0,T,A,T\nTEXTPOS=TL\n"),
        "", kShortAndLong,
-       Tags("TC") + L("T 60,287 下森原") + L("<TA BP=TL>") + L("T 72,287 山田") + Tags("TC") +
+       StyleTags("TC") + L("T 60,287 下森原") + L("<TA BP=TL>") + L("T 72,287 山田") + StyleTags("TC") +
            L("T 60,237 あいうえおかきくけこさしす") + L("<TA BP=TL>") + L("T 94.5,237 山田")},
       {"both axes bracketed, set from the bottom", {"A", "B"},
        AB("SIZE=[20|FREE],[6|FREE]\n" + kAtTop + "TEXTPOS=BL\n",
           "XPOS=2,L,A,R\nYPOS=0,B,A,B\nTEXTPOS=BL\n"),
        "", kShortAndLong,
-       Tags("BL") + L("T 10,281 下森原") + L("T 32,281 山田") + Tags("BL") +
+       StyleTags("BL") + L("T 10,281 下森原") + L("T 32,281 山田") + StyleTags("BL") +
            L("T 10,231 あいうえおかきくけこさしす") + L("T 77,231 山田")},
       // Vertical: A 20 mm deep, then 35 (FREE) or 30 (two columns of the
       // 30 mm room); B 2 mm below it.
@@ -111,20 +107,20 @@ TEST_F(FreeSizePage, BracketedFreeSizeIsTheTextsButAtLeastItsLeast) {
        kStyleV + AB("SIZE=6,[20|FREE]\n" + kAtTop + "TEXTPOS=TR\n",
                     "XPOS=0,L,A,L\nYPOS=-2,T,A,B\nTEXTPOS=TR\n", "V"),
        "", "下森原,山田\nあいうえおかき,山田\n",
-       Tags("TR", true) + L("T 16,287 下森原") + L("T 16,265 山田") + Tags("TR", true) +
+       StyleTags("TR", true) + L("T 16,287 下森原") + L("T 16,265 山田") + StyleTags("TR", true) +
            L("T 16,237 あいうえおかき") + L("T 16,200 山田")},
       {"vertical [20|30] height", {"A", "B"},
        kStyleV + AB("SIZE=12,[20|30]\n" + kAtTop + "TEXTPOS=TR\n",
                     "XPOS=0,L,A,L\nYPOS=-2,T,A,B\nTEXTPOS=TR\n", "V"),
        "", "下森原,山田\nあいうえおかき,山田\n",
-       Tags("TR", true) + L("T 22,287 下森原") + L("T 16,265 山田") + Tags("TR", true) +
+       StyleTags("TR", true) + L("T 22,287 下森原") + L("T 16,265 山田") + StyleTags("TR", true) +
            L("T 22,237 あいうえおか") + L("T 16,237 き") + L("T 16,205 山田")},
       // Two columns of two lines: A one line (6 mm), then both columns.
       {"[6|12] height in two columns", {"A", "B"},
        AB("SIZE=65,[6|12]\nMCOL=2,30,5,L\n" + kAtTop + "TEXTPOS=TL\n",
           "XPOS=0,L,A,L\nYPOS=-1,T,A,B\nTEXTPOS=TL\n"),
        "", "下森原,山田\nあいうえおかきくけこさしすせそたち,山田\n",
-       h1 + L("T 10,280 山田") + Tags("TL") + L("T 10,237 あいうえおか") +
+       h1 + L("T 10,280 山田") + StyleTags("TL") + L("T 10,237 あいうえおか") +
            L("T 10,231 きくけこさし") + L("T 45,237 すせそたち") + L("T 10,224 山田")},
       {"[20|FREE] width in a block item", {"A", "B"},
        AB("SIZE=[20|FREE],14\n" + kAtTop + "TEXTPOS=TL\n", "XPOS=2,L,IK,R\nYPOS=-1,T,IK,B\n"
@@ -147,8 +143,8 @@ TEST_F(FreeSizePage, BracketedFreeSizeIsTheTextsButAtLeastItsLeast) {
                          "TEXTPOS=TL\nBACKWORDOVERLAP=R,2\n") +
            Item("C", "STYLEREF=S\nSIZE=30,6\nXPOS=1,L,B,R\nYPOS=-1,T,B,B\nTEXTPOS=TL\n"),
        "", "あいう,あいうえおかきくけこ,山田\nあいう,あ,山田\n",
-       Tags("TL") + L("T 50,287 あいう") + L("<TA TT=T,R=38>") + L("T 10,287 あいうえおかきく") +
-           L("<TA TT=0>") + L("T 10,281 けこ") + L("T 49,275 山田") + Tags("TL") +
+       StyleTags("TL") + L("T 50,287 あいう") + L("<TA TT=T,R=38>") + L("T 10,287 あいうえおかきく") +
+           L("<TA TT=0>") + L("T 10,281 けこ") + L("T 49,275 山田") + StyleTags("TL") +
            L("T 50,237 あいう") + L("T 10,237 あ") + L("T 21,231 山田")},
   };
   for (const FreeCase& c : cases) {

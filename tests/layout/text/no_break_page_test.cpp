@@ -23,13 +23,9 @@ using pagerun::kHead;
 using pagerun::L;
 using textpage::Definition;
 using textpage::Item;
+using textpage::StyleTags;
 
 using NoBreakPage = textpage::TextPageTest;
-
-std::string Tags(const std::string& bp, bool vertical = false) {
-  return L("<TA F=1>") + L(vertical ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
-         L("<TA BP=" + bp + ">") + L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
-}
 
 // Record 2 holds a run of ten characters (50 mm) after four.
 const std::string kRun = "山田太郎＃東京都千代田区丸の内＃一丁目";
@@ -59,12 +55,14 @@ TEST_F(NoBreakPage, RunLongerThanALineIsAnOverflowOfItsRecord) {
     std::string second;
   } cases[] = {
       {"0", -99, "", ""},
-      {"1", 0, kHead + Tags("TL") + L("T 10,287 あいう") + Tags("TL") + L("T 10,237 かきく"), ""},
-      {"2", -300, kHead + Tags("TL") + L("T 10,287 あいう"), ""},
+      {"1", 0,
+       kHead + StyleTags("TL") + L("T 10,287 あいう") + StyleTags("TL") + L("T 10,237 かきく"),
+       ""},
+      {"2", -300, kHead + StyleTags("TL") + L("T 10,287 あいう"), ""},
       {"1000", 0,
-       kHead + Tags("TL") + L("T 10,287 あいう") + Tags("TL") + L("T 10,237 山田太郎") +
+       kHead + StyleTags("TL") + L("T 10,287 あいう") + StyleTags("TL") + L("T 10,237 山田太郎") +
            L("T 10,231 東京都千代田") + L("T 10,225 区丸の内一丁") + L("T 10,219 目"),
-       kHead + Tags("TL") + L("T 10,287 かきく")},
+       kHead + StyleTags("TL") + L("T 10,287 かきく")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("ERRMODE ") + c.errMode);
@@ -96,14 +94,15 @@ TEST_F(NoBreakPage, OverflowingRunSetUnderTheMark) {
   const std::string inBlock =
       Item("A", "STYLEREF=S\nSIZE=65,12\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\nNOTBREAK=＃\n") +
       b +
-      Item("K", "SIZE=65,12\nMCOL=2,30,5,L\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n<ITEMLINE\nITEMSET=A,IA\n>\n",
+      Item("K",
+           "SIZE=65,12\nMCOL=2,30,5,L\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n<ITEMLINE\nITEMSET=A,IA\n>\n",
            "BLOCK");
   // A's record at y (the top of its box) in A's tags, then B's.
   auto topLeft = [](int y, const std::string& lines) {
-    return Tags("TL") + L("T 10," + std::to_string(y) + " " + lines) +
+    return StyleTags("TL") + L("T 10," + std::to_string(y) + " " + lines) +
            L("T 80," + std::to_string(y) + " か");
   };
-  const std::string kanji = Tags("TL") + L("T 10,237 山田太郎") + L("T 10,231 東京都千代田") +
+  const std::string kanji = StyleTags("TL") + L("T 10,237 山田太郎") + L("T 10,231 東京都千代田") +
                             L("T 10,225 区丸の内一丁") + L("T 10,219 目") + L("T 80,237 か");
   const std::string bTags = L("<TA K=Y>") + L("<TA BP=TL>");
   const struct {
@@ -128,30 +127,30 @@ TEST_F(NoBreakPage, OverflowingRunSetUnderTheMark) {
        topLeft(287, "かきく")},
       {"set from the bottom right", Item("A", "STYLEREF=S\nTEXTPOS=BR\n" + a) + b, "", kRun,
        "山田太郎＃東京都千代田区丸の内＃",
-       Tags("BR") + L("T 40,275 あいう") + L("<TA BP=TL>") + L("T 80,287 か") + Tags("BR") +
+       StyleTags("BR") + L("T 40,275 あいう") + L("<TA BP=TL>") + L("T 80,287 か") + StyleTags("BR") +
            L("T 40,232 山田太郎") + L("T 40,226 東京都千代田") + L("T 40,220 区丸の内一丁") +
            L("T 40,214 目") + L("<TA BP=TL>") + L("T 80,237 か"),
-       Tags("BR") + L("T 40,275 かきく") + L("<TA BP=TL>") + L("T 80,287 か")},
+       StyleTags("BR") + L("T 40,275 かきく") + L("<TA BP=TL>") + L("T 80,287 か")},
       {"vertical, set from the top right",
        v + Item("A", "STYLEREF=V\nSIZE=12,30\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nNOTBREAK=＃\n"
                      "TEXTPOS=TR\n") + b,
        "", kRun, "山田太郎＃東京都千代田区丸の内＃",
-       Tags("TR", true) + L("T 22,287 あいう") + bTags + L("T 80,287 か") + Tags("TR", true) +
+       StyleTags("TR", true) + L("T 22,287 あいう") + bTags + L("T 80,287 か") + StyleTags("TR", true) +
            L("T 22,237 山田太郎") + L("T 16,237 東京都千代田") + L("T 10,237 区丸の内一丁") +
            L("T 4,237 目") + bTags + L("T 80,237 か"),
-       Tags("TR", true) + L("T 22,287 かきく") + bTags + L("T 80,287 か")},
+       StyleTags("TR", true) + L("T 22,287 かきく") + bTags + L("T 80,287 か")},
       // The run broken like text: 東京都 at 5 mm and 千代田区丸 at 3 mm fill
       // the second line.
       {"an inline style inside the run", Item("A", "STYLEREF=S\nTEXTPOS=TL\n" + a) + b, "",
        "山田太郎＃東京都［M3］千代田区丸［の内＃一丁目", "山田太郎＃東京都［M3］千代田区丸［",
-       topLeft(287, "あいう") + Tags("TL") + L("T 10,237 山田太郎") + L("T 10,231 東京都") +
+       topLeft(287, "あいう") + StyleTags("TL") + L("T 10,237 山田太郎") + L("T 10,231 東京都") +
            L("<TA SZ=3.00>") + L("T 25,231 千代田区丸") + L("<TA SZ=5.00>") +
            L("T 10,225 の内一丁目") + L("T 80,237 か"),
        topLeft(287, "かきく")},
       {"a run shorter than a line past the line end",
        Item("A", "STYLEREF=S\nTEXTPOS=TL\n" + a) + b, "", "あいうえ＃おかき＃く",
        "あいうえ＃おかき＃く",
-       topLeft(287, "あいう") + Tags("TL") + L("T 10,237 あいうえ") + L("T 10,231 おかきく") +
+       topLeft(287, "あいう") + StyleTags("TL") + L("T 10,237 あいうえ") + L("T 10,231 おかきく") +
            L("T 80,237 か"),
        topLeft(287, "かきく")},
   };
