@@ -20,8 +20,11 @@
 // pass its limit, or characters are missing; the other items of the record
 // are checked as above.
 //
-// The features are switched on and off in one place (kFeatures); a failure
-// prints the variant's seed, the record, its values and its page.
+// The features are switched on and off in one place (kFeatures); those
+// that still trip faults are off there, and a second test draws them all and
+// checks the characters alone, as this test did before it checked where
+// they stand. A failure prints the variant's seed, the record, its values
+// and its page.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -42,36 +45,38 @@ namespace {
 // beside them with a variant seed and record that shows one.
 struct Features {
   bool sizes = true;           // styles of 3, 4 and 5 mm (else all 4 mm)
-  // Off: a line holding a larger size than the one in force at its end is
-  // overprinted by the next; pieces of a squeezed line run into each other
-  // (seed 20261215 record 5: "様方大阪府大阪市北区梅田" over "。"); a
-  // centred piece line leaves its box.
+  // Off: pieces of a fitted line run into each other (seed 20261215 record
+  // 14: "東京都千代田区丸の内" over "様方"), or, in a condensed or flattened
+  // style, are each fitted to the whole line (record 4: "福岡県福岡市博多区"
+  // at 137..172, the box ends at 164); a line holding a larger size than
+  // the one in force at its end is overprinted by the next.
   bool inlineSizes = false;    // ［M3］...［ in values
   // Off: a piece of several characters set across the line runs over the
-  // next line (seed 20261215 record 7: "ＡＢ" over "北区梅田渡辺「").
+  // next line (seed 20261215 record 13: "１２" over "三"; record 4: "ＡＢ"
+  // below its box).
   bool pieces = false;         // ［T］...［ in horizontal, ［Y］...［ in vertical items
   bool rightAlign = true;      // RIGHTALIGN marks ＠ in values
   bool noBreak = true;         // NOTBREAK2 runs ＃...＃ in values
   bool ttype = true;           // an item of a style with TTYPE T or K
   // Off: the mark sets the line past the TTYPE length and the box (seed
-  // 20261220 record 8: "、、" at 135..155 in a box to 150).
+  // 20261220 record 7: "、、" at 135..155 in a box to 150).
   bool ttypeRightAlign = false;  // RIGHTALIGN on that item
   bool nextAreas = true;       // an item with a NEXT area
   // Off: a NEXT area holding more lines than the first, set from the
-  // bottom or the middle, puts them below itself (seed 20261218 record 3:
-  // "の内" at 208..212 under the area from 212).
+  // bottom or the middle, puts them below itself (seed 20261218 record 2:
+  // "北区梅田" at 208..212 under the area from 212).
   bool nextAreasDeeper = false;  // that NEXT area deeper than the first
   bool columns = true;         // a text area of two columns
   // Off: a continuation of a text that ended in the second column runs
-  // past the column and the box (seed 20261215 record 17: "美咲京都府京都"
-  // at 88..123, the box ends at 85).
+  // past the column and the box (seed 20261215 record 24: "」第一ビル（" at
+  // 63..93, the box ends at 85).
   bool columnContinuation = false;  // a continuation of the text in it
   bool chains = true;          // a continuation chain of three items
   // Off: a chain set from the end or the middle puts one item over another
-  // (seed 20261215 record 5: "山田花子" over "北海道札幌市中央区高橋").
+  // (seed 20261215 record 2: "様方京都府京都市左京区」" over "高橋").
   bool chainsAlignedToEnd = false;  // chains set from the end or the middle
   // Off: such a character is set after the full line of the item before,
-  // past its end (seed 20261215 record 33: "・" at 193..198, the box ends
+  // past its end (seed 20261215 record 30: "・" at 193..198, the box ends
   // at 190).
   bool hangingHeads = false;   // a continuation, or a text going on in a group
                                // flow, beginning with a character that may not
@@ -79,7 +84,7 @@ struct Features {
   bool groups = true;          // a group block (GTYPE 3) of three texts
   bool groupColumns = true;    // the group block in two columns
   // Off: a smaller text that wraps after a larger one is set over it (seed
-  // 20261217 record 20: "ハイツ」" over "阪府大阪市北区梅田").
+  // 20261217 record 3: "渡辺花子１２３" over "太）東京都千代田区丸の内").
   bool groupMixedSizes = false;  // its texts of different sizes
   bool freeSizes = true;       // "[a|FREE]" and "[a|b]" sizes
   bool condensed = true;       // an item of condensed or flattened characters
@@ -87,6 +92,14 @@ struct Features {
 };
 
 const Features kFeatures;
+
+// Every feature, for the check of the characters alone.
+const Features kEveryFeature = [] {
+  Features f;
+  f.inlineSizes = f.pieces = f.ttypeRightAlign = f.nextAreasDeeper = f.columnContinuation =
+      f.chainsAlignedToEnd = f.hangingHeads = f.groupMixedSizes = true;
+  return f;
+}();
 
 // --- drawing -----------------------------------------------------------------------------
 
@@ -121,7 +134,7 @@ struct ValueKind {
                             // line, or a half-width one
 };
 
-Value DrawValue(Draw& d, const ValueKind& k) {
+Value DrawValue(Draw& d, const ValueKind& k, const Features& f) {
   static const std::vector<std::string> words = {
       "山田", "佐藤", "鈴木", "高橋", "渡辺", "太郎", "花子", "美咲", "健太",
       "東京都千代田区丸の内", "大阪府大阪市北区梅田", "北海道札幌市中央区", "福岡県福岡市博多区",
@@ -130,7 +143,6 @@ Value DrawValue(Draw& d, const ValueKind& k) {
   static const std::vector<std::string> names = {"山田", "佐藤", "鈴木", "太郎", "花子", "美咲"};
   static const std::vector<std::string> sizes = {"M3", "M5", "Q16", "P9"};
   static const std::vector<std::string> across = {"１２", "12", "ＡＢ", "三"};
-  const Features& f = kFeatures;
   Value v;
   const int count = 1 + static_cast<int>(d.Pick(static_cast<size_t>(k.most)));
   bool marked = false;
@@ -192,6 +204,7 @@ const char* const kHorizontalAnchors = "LCR";
 // on the page.
 struct Variant {
   unsigned seed = 0;
+  Features features;
   std::string def;
   std::vector<std::string> fields;
   std::map<std::string, int> region;  // field -> index into kRegions
@@ -202,10 +215,13 @@ struct Variant {
 
 class VariantBuilder {
  public:
-  explicit VariantBuilder(unsigned seed) : m_d(seed) { m_v.seed = seed; }
+  VariantBuilder(unsigned seed, const Features& f) : m_f(f), m_d(seed) {
+    m_v.seed = seed;
+    m_v.features = f;
+  }
 
   Variant Build() {
-    const Features& f = kFeatures;
+    const Features& f = m_f;
     Plain("A", 0, false);
     if (f.vertical) Plain("V", 1, true);
     if (f.nextAreas) Next("X", 2, f.vertical && m_d.OneIn(3));
@@ -233,7 +249,7 @@ class VariantBuilder {
   }
 
  private:
-  double Size() { return kFeatures.sizes ? static_cast<double>(m_d.Between(3, 5)) : 4.0; }
+  double Size() { return m_f.sizes ? static_cast<double>(m_d.Between(3, 5)) : 4.0; }
   // A style of 1 mm between lines.
   std::string Style(const std::string& name, double size, bool vertical,
                     const std::string& more = "") {
@@ -266,7 +282,7 @@ class VariantBuilder {
               (text ? "NOTBREAK2=＃\n" : "") + lines + ">\n";
   }
   std::string RightAlign(ValueKind* k) {
-    if (!kFeatures.rightAlign || !m_d.OneIn(2)) return "";
+    if (!m_f.rightAlign || !m_d.OneIn(2)) return "";
     k->rightAlign = true;
     return "RIGHTALIGN=＠\nRIGHTALIGNMODE=" + std::string(1, "LCR"[m_d.Pick(3)]) + "\n";
   }
@@ -300,7 +316,7 @@ class VariantBuilder {
   void Next(const std::string& field, int r, bool vertical) {
     const double size = Size();
     const int lines = m_d.Between(1, 3);
-    const int nextLines = kFeatures.nextAreasDeeper ? m_d.Between(lines, 4) : lines;
+    const int nextLines = m_f.nextAreasDeeper ? m_d.Between(lines, 4) : lines;
     ValueKind k;
     k.most = 7;
     k.vertical = vertical;
@@ -328,7 +344,7 @@ class VariantBuilder {
     const double len = 5.0 * m_d.Between(6, 12);
     const int lines = m_d.Between(1, 3);
     const double w = len + 5.0 * m_d.Between(0, 3);
-    const std::string more = kFeatures.ttypeRightAlign ? RightAlign(&k) : "";
+    const std::string more = m_f.ttypeRightAlign ? RightAlign(&k) : "";
     Item(field, "STYLEREF=" +
                     Style("S" + field, size, false,
                           "TTYPE=" + std::string(m_d.OneIn(2) ? "T" : "K") + "," + Num(len) +
@@ -353,7 +369,7 @@ class VariantBuilder {
     k.most = 5;
     Item("M1", "STYLEREF=" + style + "\nREFNAME=TA\nTEXTPOS=TL\n", "STANDARD,TOP");
     Field("M1", r, k);
-    if (!kFeatures.columnContinuation) return;
+    if (!m_f.columnContinuation) return;
     Item("M2", "STYLEREF=" + style + "\nSIZE=" + Num(w) + "," + Num(h) + "\nLASTITEM=M1,Y,3,0\n",
          "STANDARD,CONT");
     k.most = 3;
@@ -368,7 +384,7 @@ class VariantBuilder {
     const double w = vertical ? Depth(lines, size) : along;
     const double h = vertical ? along : Depth(lines, size);
     std::string pos = TextPos();
-    if (!kFeatures.chainsAlignedToEnd) pos[vertical ? 0 : 1] = vertical ? 'T' : 'L';
+    if (!m_f.chainsAlignedToEnd) pos[vertical ? 0 : 1] = vertical ? 'T' : 'L';
     const std::string style = Style("SC", size, vertical);
     ValueKind k;
     k.most = 3;
@@ -377,7 +393,7 @@ class VariantBuilder {
                    At(r, vertical ? kRegionW - w : 0, 0) + "TEXTPOS=" + pos + "\n",
          "STANDARD,TOP");
     Field("C1", r, k);
-    k.hangingHead = kFeatures.hangingHeads;
+    k.hangingHead = m_f.hangingHeads;
     Item("C2", "STYLEREF=" + style + "\nSIZE=" + Num(w) + "," + Num(h) + "\nLASTITEM=C1,Y,2,0\n",
          "STANDARD,CONT");
     Field("C2", r, k);
@@ -389,8 +405,8 @@ class VariantBuilder {
 
   // A group block whose three texts flow one after the other.
   void Group(int r) {
-    const bool vertical = kFeatures.vertical && m_d.OneIn(3);
-    const bool columns = kFeatures.groupColumns && m_d.OneIn(2);
+    const bool vertical = m_f.vertical && m_d.OneIn(3);
+    const bool columns = m_f.groupColumns && m_d.OneIn(2);
     const double size = Size();
     const int lines = m_d.Between(2, 4);
     // Columns of a vertical block go down.
@@ -411,13 +427,13 @@ class VariantBuilder {
       const std::string place = i == 1 ? first
                                        : "XPOS=0,L,G" + std::to_string(i - 1) + ",R\nYPOS=0,T,G" +
                                              std::to_string(i - 1) + ",T\n";
-      const double own = kFeatures.groupMixedSizes ? Size() : size;
+      const double own = m_f.groupMixedSizes ? Size() : size;
       Item(field, "STYLEREF=" + Style("S" + field, own, vertical) + "\nSIZE=1,1\nTEXTPOS=" +
                       pos + "\n" + place);
       m_v.fields.push_back(field);
       m_v.region[field] = r;
       m_v.kinds[field] = k;
-      k.hangingHead = kFeatures.hangingHeads;
+      k.hangingHead = m_f.hangingHeads;
       entries += "ITEMSET=" + field + ",I" + field + "\n";
     }
     const double x = vertical ? kRegionW - w : 0;
@@ -467,6 +483,7 @@ class VariantBuilder {
     Field("W2", r, k);
   }
 
+  const Features& m_f;
   Draw m_d;
   Variant m_v;
   std::string m_defs;
@@ -571,18 +588,22 @@ std::map<int, std::set<std::string>> Overflows(const std::string& log) {
   return out;
 }
 
-using TextKeptRandom = textpage::TextPageTest;
+// Runs of drawn variants; what a run checks is counted in items of a
+// record (regions) set in their room and logged as overflows.
+class TextKeptRandom : public textpage::TextPageTest {
+ protected:
+  static constexpr int kRecords = 60;  // a variant
 
-}  // namespace
+  void SetUp() override {
+    textpage::TextPageTest::SetUp();
+    runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
+  }
 
-TEST_F(TextKeptRandom, EveryCharacterStandsInItsBoxAndOnNoOtherOrTheRecordOverflows) {
-  constexpr int kVariants = 8;
-  constexpr int kRecords = 60;  // a variant
-  runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
-  int checked = 0;     // items of a record (regions) set in their room
-  int overflowed = 0;  // items of a record logged as overflows
-  for (int n = 0; n < kVariants; ++n) {
-    const Variant v = VariantBuilder(20261215u + static_cast<unsigned>(n)).Build();
+  // Lays out kRecords drawn records of variant seed; with positions, every
+  // page is checked as the head of this file says, else only the characters
+  // of the records that are not overflows.
+  void RunVariant(unsigned seed, const Features& features, bool positions) {
+    const Variant v = VariantBuilder(seed, features).Build();
     SCOPED_TRACE("variant seed " + std::to_string(v.seed));
     Draw draw(v.seed * 7 + 1);
     std::string data;
@@ -592,7 +613,7 @@ TEST_F(TextKeptRandom, EveryCharacterStandsInItsBoxAndOnNoOtherOrTheRecordOverfl
       std::string record;
       std::string text;
       for (size_t i = 0; i < v.fields.size(); ++i) {
-        const Value val = DrawValue(draw, v.kinds.at(v.fields[i]));
+        const Value val = DrawValue(draw, v.kinds.at(v.fields[i]), v.features);
         record += (i ? "," : "") + val.raw;
         text += val.shown;
       }
@@ -602,40 +623,71 @@ TEST_F(TextKeptRandom, EveryCharacterStandsInItsBoxAndOnNoOtherOrTheRecordOverfl
     }
     // Nothing of the variant before: its pages, its log (a run that logs
     // nothing leaves the log as it was).
-    for (int r = 1; r <= kRecords; ++r) {
-      char name[16];
-      std::snprintf(name, sizeof name, "P%03d.utf", r);
-      std::remove(name);
-    }
+    for (int r = 1; r <= kRecords; ++r) std::remove(PageName(r).c_str());
     std::remove("ERR_u.LOG");
     ASSERT_EQ(Run(v.def, data), 0) << Log() << "\n" << v.def;
     const auto overflows = Overflows(Log());
     std::set<int> used;  // the regions of the variant's items
     for (const auto& [field, region] : v.region) used.insert(region);
     for (int r = 0; r < kRecords; ++r) {
-      char name[16];
-      std::snprintf(name, sizeof name, "P%03d.utf", r + 1);
-      const std::string page = pagerun::ReadIfThere(name);
+      const std::string page = pagerun::ReadIfThere(PageName(r + 1));
+      const std::string& values = raw[static_cast<size_t>(r)];
       std::set<int> regions;
       if (auto it = overflows.find(r + 1); it != overflows.end()) {
         for (const std::string& field : it->second) regions.insert(v.region.at(field));
       }
+      m_overflowed += static_cast<int>(regions.size());
+      m_checked += static_cast<int>(used.size() - regions.size());
+      if (!positions) {
+        if (regions.empty()) {
+          std::string text;
+          for (const pageink::Text& t : pageink::ReadInk(page, pageink::TableEm()).texts)
+            text += t.text;
+          EXPECT_EQ(text, shown[static_cast<size_t>(r)]) << "record " << r + 1 << ": " << values;
+        }
+        continue;
+      }
       const RecordCheck c = CheckPage(page, v, shown[static_cast<size_t>(r)], regions);
       std::string faults;
       for (const std::string& f : c.faults) faults += "  " + f + "\n";
-      EXPECT_TRUE(c.faults.empty()) << "record " << r + 1 << ": " << raw[static_cast<size_t>(r)]
-                                    << "\n" << faults << page;
+      EXPECT_TRUE(c.faults.empty()) << "record " << r + 1 << ": " << values << "\n"
+                                    << faults << page;
       if (!regions.empty()) {
-        EXPECT_EQ(c.witnessed, regions) << "record " << r + 1
-                                 << " logged as an overflow but set in its room: "
-                                 << raw[static_cast<size_t>(r)] << "\n" << page;
+        EXPECT_EQ(c.witnessed, regions)
+            << "record " << r + 1 << " logged as an overflow but set in its room: " << values
+            << "\n" << page;
       }
-      overflowed += static_cast<int>(regions.size());
-      checked += static_cast<int>(used.size() - regions.size());
     }
   }
-  // Most items fit (the checks are not empty); some overflow (their
-  // check is not empty either).
-  EXPECT_GT(checked, 3 * overflowed);
-  EXPECT_GT(overflowed, 0);
+
+  // Most items fit (the checks are not empty); some overflow (their check
+  // is not empty either).
+  void ExpectBothChecked() const {
+    EXPECT_GT(m_checked, 3 * m_overflowed);
+    EXPECT_GT(m_overflowed, 0);
+  }
+
+ private:
+  static std::string PageName(int n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%03d.utf", n);
+    return name;
+  }
+
+  int m_checked = 0;
+  int m_overflowed = 0;
+};
+
+}  // namespace
+
+TEST_F(TextKeptRandom, EveryCharacterStandsInItsBoxAndOnNoOtherOrTheRecordOverflows) {
+  for (unsigned n = 0; n < 8; ++n) RunVariant(20261215u + n, kFeatures, true);
+  ExpectBothChecked();
+}
+
+// The features switched off above too: every character of a record is on
+// its page, in order, unless the record overflows.
+TEST_F(TextKeptRandom, EveryCharacterOfARecordIsOnItsPageOrTheRecordOverflows) {
+  for (unsigned n = 0; n < 4; ++n) RunVariant(20261215u + n, kEveryFeature, false);
+  ExpectBothChecked();
 }
