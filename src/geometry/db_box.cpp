@@ -24,6 +24,7 @@ void CdbBox::CopyBoxTo(CdbBox* box) const {
   // A copy keeps the minimum size that the line composer reads and the
   // flag that makes the pattern skip the item.
   box->m_MinSize = m_MinSize;
+  box->m_MaxSize = m_MaxSize;
   box->m_nFlags = m_nFlags;
 }
 
@@ -55,6 +56,8 @@ int CdbBox::SetAttr(CDefParser* parser) {
       m_cFreeY = SizeMode((flags >> 4) & 0xF);
       m_MinSize.x = m_cFreeX != kSizeFixed ? StrToDbl(sx) : 0.0;
       m_MinSize.y = m_cFreeY != kSizeFixed ? StrToDbl(sy) : 0.0;
+      m_MaxSize.x = m_cFreeX == kSizeMinMax ? m_DefRect.size.x : 0.0;
+      m_MaxSize.y = m_cFreeY == kSizeMinMax ? m_DefRect.size.y : 0.0;
       m_CurRect.size = m_DefRect.size;
       return 0;
     }
@@ -126,7 +129,9 @@ void CdbBox::SetBoxFlag(int on) {
 }
 
 int CdbBox::GetFreeXY() {
-  return (m_cFreeX == kSizeFree ? 1 : 0) + (m_cFreeY == kSizeFree ? 2 : 0);
+  // "[a|FREE]" is free as "FREE" is, with a least size the fit keeps.
+  auto free = [](uint8_t mode) { return mode == kSizeFree || mode == kSizeMinFree; };
+  return (free(m_cFreeX) ? 1 : 0) + (free(m_cFreeY) ? 2 : 0);
 }
 
 int CdbBox::GetSize(CDblPoint* out) {

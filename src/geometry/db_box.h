@@ -96,7 +96,16 @@ class CdbBox : public CdbDefBase {
   void SetPosXY(const CDblPoint& pos) { m_DefRect.pos = pos; }
   void SetFreeSize(int bX);
   void SetSizeVal(double v, int bX);
+  // Gives an axis back the size mode it had (a retry's shrinking fixes it
+  // for one record).
+  void SetSizeMode(uint8_t mode, int bX) { (bX ? m_cFreeX : m_cFreeY) = mode; }
   const CDblPoint& GetMinSize() const { return m_MinSize; }
+  // The room to fit into on each axis sized "[a|b]": b, every record (the
+  // size the fit leaves on that axis is the text's, at least a).
+  void TakeBracketRoom(CDblPoint* room) const {
+    if (m_cFreeX == kSizeMinMax) room->x = m_MaxSize.x;
+    if (m_cFreeY == kSizeMinMax) room->y = m_MaxSize.y;
+  }
   // Margins in the order of the MARGIN tokens; null until MARGIN.
   const std::array<double, 4>* GetMargin() const { return m_Margin ? &*m_Margin : nullptr; }
 
@@ -117,6 +126,7 @@ class CdbBox : public CdbDefBase {
   CDblRect m_DefRect;
   CDblRect m_CurRect;
   CDblPoint m_MinSize;
+  CDblPoint m_MaxSize;  // b of a "[a|b]" size; 0 on other axes
   uint8_t m_cFreeX = kSizeFixed;
   uint8_t m_cFreeY = kSizeFixed;
   char m_cAlign[2] = {0, 0};  // vertical T/M/B first, then horizontal L/C/R

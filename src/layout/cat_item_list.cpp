@@ -289,8 +289,12 @@ void CatItemList::RestoreDefSize() {
   if (!box) return;
   box->SetSizeVal(m_SavedDefSize.x, 1);
   box->SetSizeVal(m_SavedDefSize.y, 0);
-  if (m_cSavedFreeX != CdbBox::kSizeFixed) box->SetFreeSize(1);
-  if (m_cSavedFreeY != CdbBox::kSizeFixed) box->SetFreeSize(0);
+  // Each axis gets its own mode back: "[a|FREE]" and "[a|b]" keep their
+  // least size.
+  if (m_cSavedFreeX == CdbBox::kSizeFree) box->SetFreeSize(1);
+  else box->SetSizeMode(m_cSavedFreeX, 1);
+  if (m_cSavedFreeY == CdbBox::kSizeFree) box->SetFreeSize(0);
+  else box->SetSizeMode(m_cSavedFreeY, 0);
 }
 
 int CatItemList::IsAdjItem() { return m_pItem ? m_pItem->IsAdjItem() : 0; }

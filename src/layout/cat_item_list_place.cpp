@@ -93,6 +93,9 @@ int CatItemList::PlaceEntry(CdbBox* base, CdbBox* box, int first) {
         areaBox->CalcFreeSize(base, &size, freeAxes);
       else
         areaBox->GetBaseSize(&size);
+      // The last fit left the text's size as the box's: an axis sized
+      // "[a|b]" offers b again.
+      areaBox->TakeBracketRoom(&size);
       areaBox->SetCurSize(&size);
     }
     // A NEXT area takes the text the areas before it left: a text item

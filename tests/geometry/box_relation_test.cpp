@@ -66,11 +66,15 @@ TEST_F(BoxTest, SizeModesAndMinimumSizes) {
     const char* line;
     int modeX, modeY;
     double minX, minY, w, h;
+    int freeXY;        // the axes a fit measures against its base's room
+    double roomX, roomY;  // the room of a fit that left a size of 1 x 1
   };
+  // "[a|FREE]" is free as FREE is; "[a|b]" offers b every record.
   const Case cases[] = {
-      {"SIZE = FREE, 20", 1, 0, 0, 0, 0, 20},
-      {"SIZE = [12|FREE], [5|30]", 2, 3, 12, 5, 0, 30},
-      {"SIZE = 10*2, 7.5", 0, 0, 0, 0, 20, 7.5},
+      {"SIZE = FREE, 20", 1, 0, 0, 0, 0, 20, 1, 1, 1},
+      {"SIZE = [12|FREE], [5|30]", 2, 3, 12, 5, 0, 30, 1, 1, 30},
+      {"SIZE = [2|40], [5|FREE]", 3, 2, 2, 5, 40, 0, 2, 40, 1},
+      {"SIZE = 10*2, 7.5", 0, 0, 0, 0, 20, 7.5, 0, 1, 1},
   };
   for (const Case& c : cases) {
     CdbBox box;
@@ -85,6 +89,11 @@ TEST_F(BoxTest, SizeModesAndMinimumSizes) {
     EXPECT_DOUBLE_EQ(size.y, c.h) << c.line;
     box.GetSize(&size);  // the current size follows
     EXPECT_DOUBLE_EQ(size.y, c.h) << c.line;
+    EXPECT_EQ(box.GetFreeXY(), c.freeXY) << c.line;
+    CDblPoint room(1, 1);
+    box.TakeBracketRoom(&room);
+    EXPECT_DOUBLE_EQ(room.x, c.roomX) << c.line;
+    EXPECT_DOUBLE_EQ(room.y, c.roomY) << c.line;
   }
 }
 
@@ -122,6 +131,9 @@ TEST_F(BoxTest, CopyKeepsEverythingIncludingMinimumSizeAndFlag) {
   EXPECT_EQ(copy.GetBoxFlag(), 1);
   EXPECT_EQ(copy.GetFreeX(), 2);
   EXPECT_EQ(copy.GetFreeY(), 3);
+  CDblPoint room;
+  copy.TakeBracketRoom(&room);
+  EXPECT_DOUBLE_EQ(room.y, 30);
   ASSERT_NE(copy.GetMargin(), nullptr);
   EXPECT_NE(copy.GetMargin(), box.GetMargin());
   EXPECT_DOUBLE_EQ((*copy.GetMargin())[3], 4);

@@ -84,15 +84,18 @@ void CBlockItem::ShrinkToEntries(const CDblPoint& min, const CDblPoint& max) {
   // the depth of its last line plus that line's extent.
   CDblPoint flowUsed;
   if (flows) GetFillUsed(&flowUsed);
+  // A size "[a|FREE]" takes the entries' extent, but at least a.
   if (free & 1) {
     double used = max.x >= min.x ? max.x - min.x : 0.0;
     if (flows) used = std::max(used, flowUsed.x);
+    if (m_cFreeX == kSizeMinFree) used = std::max(used, m_MinSize.x);
     m_ShrinkShift.x = m_Computed.x - used;
     m_Computed.x = used;
   }
   if (free & 2) {
     double used = max.y >= min.y ? max.y - min.y : 0.0;
     if (flows) used = std::max(used, flowUsed.y);
+    if (m_cFreeY == kSizeMinFree) used = std::max(used, m_MinSize.y);
     m_ShrinkShift.y = m_Computed.y - used;
     m_Computed.y = used;
   }

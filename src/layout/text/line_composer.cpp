@@ -676,7 +676,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     lineHasChar = true;
 
     if (runOpen && runKept && m_CurLlen - m_Llimit > runTolerance) {
-      if (!m_bNotBreak2) {
+      // A NOTBREAK run past the line end does not fit; set under the
+      // overflow mark, after its record's report, it goes to the next line
+      // whole, or is broken like text when it is longer than a line, as a
+      // NOTBREAK2 run is.
+      if (!m_bNotBreak2 && !forced) {
         restart();
         *pos = *end = static_cast<int>(start);
         m_CurLlen = entryLen;

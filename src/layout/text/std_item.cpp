@@ -387,10 +387,16 @@ void CStdItem::ResetState(int keep) {
   if (keep == 0) {
     if (m_nOverlapDir != 0) {
       m_nOverlapDir &= ~kOverlapDone;
+      // The axis the overlap shrinks is free again; one sized "[a|FREE]" or
+      // "[a|b]" is free already and keeps its least size.
+      auto freeAgain = [this](int bX) {
+        const int mode = bX ? m_cFreeX : m_cFreeY;
+        if (mode != kSizeMinFree && mode != kSizeMinMax) SetFreeSize(bX);
+      };
       if (m_nOverlapDir & (kOverlapD | kOverlapU))
-        SetFreeSize(0);
+        freeAgain(0);
       else if (m_nOverlapDir & (kOverlapL | kOverlapR))
-        SetFreeSize(1);
+        freeAgain(1);
     }
     if (m_pStyle) m_pStyle->ResetReductions();
     m_records.ResetSwitches(keep);

@@ -101,6 +101,11 @@ TEST_F(LineComposer, OverflowMarkLaysEverythingOut) {
   CStdItem* item = Item("MAXLNO=2\n", "SIZE=30,6\n");
   g_PrgMode.m_nOverflowMark = 1;
   EXPECT_EQ(Compose(item, "あいうえおかきくけこさしす"), "0@18 0@36 10@39");
+  // A NOTBREAK run past the line end goes to the next line whole; one
+  // longer than a line is broken like text there, as NOTBREAK2 runs are.
+  const char* noBreak = "SIZE=30,100\nNOTBREAK=＃\n";
+  EXPECT_EQ(Compose(Item("", noBreak), "あいうえ＃おかき＃"), "0@12 10@27");
+  EXPECT_EQ(Compose(Item("", noBreak), "あ＃いうえおかきく＃"), "0@3 0@24 10@30");
 }
 
 TEST_F(LineComposer, SecondColumnTakesTheLineAgain) {

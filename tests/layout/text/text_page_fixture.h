@@ -17,7 +17,14 @@
 namespace textpage {
 
 // The tags the first text of a page states for a style of font 1 and
-// 5 mm characters, written horizontally from its bottom-left corner.
+// 5 mm characters, written from base point bp, horizontally or vertically.
+inline std::string StyleTags(const std::string& bp, bool vertical = false) {
+  return pagerun::L("<TA F=1>") + pagerun::L(vertical ? "<TA K=T>" : "<TA K=Y>") +
+         pagerun::L("<TA CH=0>") + pagerun::L("<TA BP=" + bp + ">") + pagerun::L("<TA SZ=5>") +
+         pagerun::L("<TA CP=0.00>") + pagerun::L("<TA TT=0>");
+}
+
+// The same, written horizontally from the bottom-left corner.
 inline const std::string kStyleTags =
     pagerun::L("<TA F=1>") + pagerun::L("<TA K=Y>") + pagerun::L("<TA CH=0>") +
     pagerun::L("<TA BP=BL>") + pagerun::L("<TA SZ=5>") + pagerun::L("<TA CP=0.00>") +

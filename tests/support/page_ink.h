@@ -1,0 +1,83 @@
+// Where the texts of a page file stand, read from the page file alone, and
+// the two checks a proof reader makes first: no text over another text, no
+// text outside the box it was set in.
+//
+// The extent of a text line is its character box: from the line's point
+// and base point (BP), its direction (K), size (SZ, SZ_E for Latin letters
+// and SZ_N for digits where given), condensing (CH) and length: the
+// fit-to-length value (TT) where one is in force, else the pitches of its
+// characters (from the font in force, F) times the character size along
+// the line. The boxes are the text boxes the engine states before each area
+// of a text item when the definition's HEADER sets TEXTBOX=1 ("<TA BX=...>");
+// a text line belongs to the last box stated before it.
+//
+// Rotation (RA), slant (SL), top-left mode and the pitch switches (KANA,
+// YAKUH, SUJIH) are not read: pages checked here use none of them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pageink {
+
+// Millimetres, x to the right, y upward; (x1, y1) the lower-left corner.
+struct Rect {
+  double x1 = 0.0;
+  double y1 = 0.0;
+  double x2 = 0.0;
+  double y2 = 0.0;
+};
+
+struct Text {
+  int line = 0;      // 1-based line number in the page file
+  std::string text;  // as written
+  Rect ink;          // its character box
+  double length = 0.0;    // along the line: the fit-to-length value, else measured
+  double measured = 0.0;  // from the pitches of its characters
+  double size = 0.0;      // the extent of a character along
+  int box = -1;      // index into InkPage::boxes; -1 before any box
+};
+
+struct InkPage {
+  std::vector<Rect> boxes;
+  std::vector<Text> texts;
+};
+
+// The width in em of one character (its UTF-8 bytes) in a font (the
+// F tag's value).
+using EmWidth = std::function<double(const std::string& font, std::string_view ch)>;
+
+// Widths of table pitches without entries for single bytes: a character
+// of several bytes 1 em, a single byte `single` em. The text page tests'
+// font 1 measures so (the standard pitch file has no entry for it, and a
+// single byte starts at half an em).
+EmWidth TableEm(double single = 0.5);
+
+// What a page reaches past the box it was set in, and how far two texts may
+// share ink on both axes before they count as one over the other: the
+// page file's numbers carry four decimals, lengths of fitted lines two.
+inline constexpr double kTolerance = 0.01;
+
+InkPage ReadInk(std::string_view page, const EmWidth& em);
+
+// One line for each pair of texts that share ink on both axes by more than
+// tol: "line 12 [あいう] 10,282..25,287 over line 15 [かき] 20,280..30,285".
+std::vector<std::string> TextOverText(const InkPage& page, double tol = kTolerance);
+
+// One line for each text that reaches more than tol past its box (texts
+// before any box are not checked).
+std::vector<std::string> TextOutsideItsBox(const InkPage& page, double tol = kTolerance);
+
+// One line for each text fitted (TT) to a length shorter than its
+// characters by more than half a character and tol: a line may pass its
+// limit by half a character, and is squeezed back into it.
+std::vector<std::string> TextSqueezedPastHalfACharacter(const InkPage& page,
+                                                        double tol = kTolerance);
+
+// "line 12 [あいう] 10,282..25,287", as the checks report a text.
+std::string Describe(const Text& text);
+std::string Describe(const Rect& rect);
+
+}  // namespace pageink
