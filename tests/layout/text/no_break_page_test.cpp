@@ -44,7 +44,8 @@ void RemovePages() {
 
 // A 65 x 12 mm box of two columns of 30 mm, two lines deep. The report
 // follows ERRMODE: 0 stops the run (-99, the page deleted), 1 leaves the
-// record out (record 3 takes its place), 2 keeps the page written so far
+// record out (record 3 takes its place; the run answers -200 and the log
+// names the record left out), 2 keeps the page written so far
 // and stops (-300), 1000 logs it and sets the record under the mark, its
 // lines in the first column as every overflow set under the mark is.
 TEST_F(NoBreakPage, RunLongerThanALineIsAnOverflowOfItsRecord) {
@@ -53,11 +54,12 @@ TEST_F(NoBreakPage, RunLongerThanALineIsAnOverflowOfItsRecord) {
     int result;
     std::string first;
     std::string second;
+    std::string leftOut = "";
   } cases[] = {
       {"0", -99, "", ""},
-      {"1", 0,
+      {"1", -200,
        kHead + StyleTags("TL") + L("T 10,287 あいう") + StyleTags("TL") + L("T 10,237 かきく"),
-       ""},
+       "", runtest::Cp932("［実行エラー］レコード番号:2, レコードを出力しません:BODY") + "\r\n"},
       {"2", -300, kHead + StyleTags("TL") + L("T 10,287 あいう"), ""},
       {"1000", 0,
        kHead + StyleTags("TL") + L("T 10,287 あいう") + StyleTags("TL") + L("T 10,237 山田太郎") +
@@ -75,7 +77,7 @@ TEST_F(NoBreakPage, RunLongerThanALineIsAnOverflowOfItsRecord) {
     EXPECT_EQ(Run(def, "あいう\n" + kRun + "\nかきく\n"), c.result);
     EXPECT_EQ(Page(), c.first);
     EXPECT_EQ(pagerun::ReadIfThere("P002.utf"), c.second);
-    EXPECT_EQ(Log(), Overflow("S", "山田太郎＃東京都千代田区丸の内＃"));
+    EXPECT_EQ(Log(), Overflow("S", "山田太郎＃東京都千代田区丸の内＃") + c.leftOut);
   }
 }
 

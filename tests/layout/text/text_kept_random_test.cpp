@@ -58,9 +58,7 @@ struct Features {
   bool rightAlign = true;      // RIGHTALIGN marks ＠ in values
   bool noBreak = true;         // NOTBREAK2 runs ＃...＃ in values
   bool ttype = true;           // an item of a style with TTYPE T or K
-  // Off: the mark sets the line past the TTYPE length and the box (seed
-  // 20261220 record 7: "、、" at 135..155 in a box to 150).
-  bool ttypeRightAlign = false;  // RIGHTALIGN on that item
+  bool ttypeRightAlign = true;  // RIGHTALIGN on that item
   bool nextAreas = true;       // an item with a NEXT area
   // Off: a NEXT area holding more lines than the first, set from the
   // bottom or the middle, puts them below itself (seed 20261218 record 2:
@@ -83,9 +81,7 @@ struct Features {
                                // begin a line, or a half-width one
   bool groups = true;          // a group block (GTYPE 3) of three texts
   bool groupColumns = true;    // the group block in two columns
-  // Off: a smaller text that wraps after a larger one is set over it (seed
-  // 20261217 record 3: "渡辺花子１２３" over "太）東京都千代田区丸の内").
-  bool groupMixedSizes = false;  // its texts of different sizes
+  bool groupMixedSizes = true;  // its texts of different sizes
   bool freeSizes = true;       // "[a|FREE]" and "[a|b]" sizes
   bool condensed = true;       // an item of condensed or flattened characters
   bool vertical = true;        // vertical items
