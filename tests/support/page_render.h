@@ -23,13 +23,14 @@ namespace pagerun {
 // page (a page file of the current folder) converted to page.eps and
 // rendered to page.png: the rendering. The conversion must succeed and
 // Ghostscript must draw one page without a PostScript error. The
-// converter's settings and the font map are those of a fresh load again
-// afterwards, for the engine runs that follow.
+// converter's settings and the font map are those of a fresh load before
+// and after, for the engine runs around it.
 inline vostreltest::GrayImage ConvertAndRender(const std::string& page) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::current_path();
   const fs::path lib = vostreltest::BuildFolder();
   g_EpsEnv = EpsEnvironment();
+  g_FontMap.Reset();
   g_EpsEnv.SetFilePaths(vostreltest::FolderText(lib).c_str(),
                         vostreltest::FolderText(lib / "PITCH").c_str());
   g_EpsEnv.SetHomePath(vostreltest::FolderText(dir).c_str());

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "layout/text/text_page_fixture.h"
-#include "support/page_eps.h"
+#include "support/page_render.h"
 #include "support/page_run.h"
 
 namespace {
@@ -61,7 +61,7 @@ void ExpectPages(const std::vector<LineCase>& cases,
     g_ErrLog.Close();
     EXPECT_EQ(pagerun::ErrLog(), "");
     if (!rendered) {
-      const vostreltest::GrayImage img = pageeps::Render("P001.utf");
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
       EXPECT_LE(img.Darkest(10, 250, 50, 287), 60) << "the text is drawn";
       rendered = true;
     }

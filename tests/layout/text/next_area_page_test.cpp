@@ -11,7 +11,7 @@
 #include <string>
 
 #include "layout/text/text_page_fixture.h"
-#include "support/page_eps.h"
+#include "support/page_render.h"
 #include "support/page_run.h"
 
 namespace {
@@ -124,7 +124,7 @@ TEST_F(NextAreaPage, NextAreaGoesOnInTheInlineStyleOfItsStart) {
     EXPECT_EQ(Page(), kHead + c.page);
     EXPECT_EQ(Log(), "");
     if (&c == &cases[0]) {
-      const vostreltest::GrayImage img = pageeps::Render("P001.utf");
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
       EXPECT_LE(img.Darkest(60, 284, 93, 287), 60) << "the NEXT area's text is drawn";
     }
   }

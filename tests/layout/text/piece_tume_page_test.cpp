@@ -15,7 +15,7 @@
 
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
-#include "support/page_eps.h"
+#include "support/page_render.h"
 #include "support/page_run.h"
 
 namespace {
@@ -65,7 +65,7 @@ void ExpectPages(int (*run)(const std::string&, const std::string&), const std::
     g_ErrLog.Close();
     EXPECT_EQ(pagerun::ErrLog(), "");
     if (!rendered) {
-      const vostreltest::GrayImage img = pageeps::Render("P001.utf");
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
       EXPECT_LE(img.Darkest(10, 275, 30, 287), 60) << "the text is drawn";
       rendered = true;
     }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "layout/text/text_page_fixture.h"
-#include "support/page_eps.h"
+#include "support/page_render.h"
 #include "support/page_run.h"
 
 namespace {
@@ -257,7 +257,7 @@ TEST_F(StdItemGroupPage, WrappedLineStandsBelowTheLargerTextBefore) {
     EXPECT_EQ(Page(), kHead + tags(c.tate) + c.lines);
     EXPECT_EQ(Log(), "");
     if (!rendered) {
-      const vostreltest::GrayImage img = pageeps::Render("P001.utf");
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
       EXPECT_LE(img.Darkest(15, 268, 55, 282), 60) << "the texts are drawn";
       rendered = true;
     }
