@@ -1,7 +1,8 @@
 // The converter's placed art over any file: the first byte chooses the
 // image line (kind IN, IF or IP, placement size, explicit scales), the rest
 // is the placed file. ScanEpsHeader scans it, then the image line is read
-// and placed through WritePlacedEps or MergePlacedArt into a scratch body.
+// and placed through WritePlacedEps or MergePlacedArt into a scratch body;
+// a merge takes only Illustrator art and places any other file whole.
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The head scan keeps inside the file.
     bool postScript = false;
+    bool illustrator = false;
     {
         platform::File file;
         FUZZ_CHECK(file.Open(artPath, platform::File::kModeRead));
@@ -39,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(scan.end <= static_cast<std::int64_t>(art.size()));
         FUZZ_CHECK(scan.bbox.find_first_of("\r\n") == std::string::npos);
         postScript = scan.postScript;
+        illustrator = scan.illustrator;
     }
 
     static const char* const kinds[] = {"IN", "IF", "IP", "IP"};
@@ -72,8 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(result == 0);
-    FUZZ_CHECK(!merge || state.m_nForcedTextState == 1);
-    if (!merge) {
+    // Only Illustrator art is merged; any other file placed for merging is
+    // copied in whole as a placed EPS is.
+    const bool merged = merge && illustrator;
+    FUZZ_CHECK(!merged || state.m_nForcedTextState == 1);
+    if (!merged) {
         // The block: matrix and four numbers, the name, the file or its
         // reference, and the end.
         FUZZ_CHECK(out.rfind("[", 0) == 0);
