@@ -6,6 +6,7 @@
 #include "attributes.h"
 #include "eps_number.h"
 #include "pagefile/eps_art_style.h"
+#include "pagefile/eps_trailer_box.h"
 #include "placed_art.h"
 #include "platform/file_system.h"
 #include "util/number_util.h"
@@ -72,13 +73,6 @@ std::string_view NextLine(std::string_view text, std::size_t& at) {
     return text.substr(start, end - start);
 }
 
-// Whether a box text says the box is given in the trailer.
-bool IsAtEnd(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    return first != std::string_view::npos && text.substr(first, 7) == "(atend)" &&
-           text.find_first_not_of(" \t", first + 7) == std::string_view::npos;
-}
-
 // Reads up to kEpsHeadSize bytes from the current position.
 std::string ReadHead(platform::File& file) {
     std::string head(kEpsHeadSize, '\0');
@@ -92,40 +86,24 @@ std::string ReadHead(platform::File& file) {
     return head;
 }
 
-// The box of a header that gives it "(atend)": from the file's trailer, the
-// lines after its last "%%Trailer" within the last kEpsHeadSize bytes of
-// the PostScript, a "%%HiResBoundingBox:" before a "%%BoundingBox:". The
-// trailer of a document embedded near the end (a "%%Trailer" that an
-// "%%EndDocument" follows) is not the file's. scan.bbox stays as it is
-// when the trailer gives no box of four numbers.
+// Whether a box text gives four numbers as the placement reads them.
+bool IsBoxText(std::string_view text) {
+    std::array<double, 4> ignored;
+    return BoxNumbers(text, ignored);
+}
+
+// The box of a header that gives it "(atend)": from the file's trailer
+// within the last kEpsTrailerSpan bytes of the PostScript. scan.bbox stays
+// as it is when the trailer gives no box of four numbers.
 void ReadTrailerBox(platform::File& file, EpsScan& scan) {
-    const std::int64_t from = std::max(scan.start, scan.end - static_cast<std::int64_t>(kEpsHeadSize));
+    const std::int64_t from = std::max(scan.start, scan.end - static_cast<std::int64_t>(kEpsTrailerSpan));
     if (from >= scan.end) return;
     file.Seek(from, platform::File::SeekFrom::kBegin);
     std::string tail = ReadHead(file);
     if (static_cast<std::int64_t>(tail.size()) > scan.end - from)
         tail.resize(static_cast<std::size_t>(scan.end - from));
-    bool inTrailer = false;
-    std::string box, hiRes;
-    std::array<double, 4> ignored;
-    for (std::size_t at = 0; at < tail.size();) {
-        const std::string_view line = NextLine(tail, at);
-        if (At(line, 0, "%%Trailer")) {
-            inTrailer = true;
-            box.clear();
-            hiRes.clear();
-        } else if (At(line, 0, "%%EndDocument") || At(line, 0, "%%BeginDocument")) {
-            inTrailer = false;
-            box.clear();
-            hiRes.clear();
-        } else if (inTrailer && At(line, 0, "%%BoundingBox:")) {
-            if (BoxNumbers(line.substr(14), ignored)) box = line.substr(14);
-        } else if (inTrailer && At(line, 0, "%%HiResBoundingBox:")) {
-            if (BoxNumbers(line.substr(19), ignored)) hiRes = line.substr(19);
-        }
-    }
-    if (!hiRes.empty()) scan.bbox = std::move(hiRes);
-    else if (!box.empty()) scan.bbox = std::move(box);
+    std::string box = TrailerBoxText(tail, IsBoxText);
+    if (!box.empty()) scan.bbox = std::move(box);
 }
 
 }  // namespace
@@ -173,11 +151,11 @@ int ScanEpsHeader(platform::File& file, EpsScan& scan) {
         if (At(line, 0, "%%BoundingBox:")) {
             std::string text(line.substr(14));
             const bool four = BoxNumbers(text, ignored);
-            atEnd = atEnd || IsAtEnd(text);
+            atEnd = atEnd || IsAtEndBox(text);
             if (four || !BoxNumbers(scan.bbox, ignored)) scan.bbox = std::move(text);
         } else if (At(line, 0, "%%HiResBoundingBox:")) {
             std::string text(line.substr(19));
-            atEnd = atEnd || IsAtEnd(text);
+            atEnd = atEnd || IsAtEndBox(text);
             if (BoxNumbers(text, ignored) || !BoxNumbers(scan.bbox, ignored)) scan.bbox = std::move(text);
             // The high-resolution box is the last word on the box.
             boxDone = true;

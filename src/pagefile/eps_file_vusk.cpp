@@ -6,6 +6,7 @@
 
 #include "control/error_log.h"
 #include "control/prg_mode.h"
+#include "pagefile/eps_trailer_box.h"
 #include "pagefile/out_file_vusk.h"
 #include "util/number_util.h"
 
@@ -34,6 +35,26 @@ size_t StringEnd(std::string_view line) {
   return line.size();
 }
 
+// Whether a field of a box comment is a number.
+bool IsNumberField(std::string_view field) {
+  std::size_t d = 0;
+  if (d < field.size() && (field[d] == '-' || field[d] == '+')) ++d;
+  if (d < field.size() && field[d] == '.') ++d;
+  return d < field.size() && field[d] >= '0' && field[d] <= '9';
+}
+
+// Whether text gives four numbers, each a field of its own.
+bool GivesFourNumbers(std::string_view text) {
+  std::size_t i = 0;
+  for (int n = 0; n < 4; ++n) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    if (!IsNumberField(text.substr(start, i - start))) return false;
+  }
+  return true;
+}
+
 uint32_t LittleEndian32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -53,7 +74,11 @@ void CEpsFileVusk::StartFile() {
   m_nPlaceMode &= ~kScaling;
   // Each file answers %%EndComments by its own bounding-box comments.
   m_nBBoxKind = 0;
+  m_bBoxNumbers = false;
+  m_bTrailerBox = false;
+  m_bInTrailer = false;
   m_bEmptyBoxNoted = false;
+  m_nSectionStart = 0;
   m_nSectionEnd = -1;
   m_cState = 0;
   m_nDocDepth = 0;
@@ -117,6 +142,7 @@ int CEpsFileVusk::OpenEps(const char* path) {
     // A DOS EPS file: binary header, PostScript section, then a preview.
     const int64_t start = LittleEndian32(head + 4);
     const int64_t length = LittleEndian32(head + 8);
+    m_nSectionStart = std::min<int64_t>(start, INT_MAX);
     m_nSectionEnd = std::min<int64_t>(start + length, INT_MAX);
     SeekTo(static_cast<int>(std::min<int64_t>(start, INT_MAX)));
     return kOpened;
@@ -245,14 +271,18 @@ int CEpsFileVusk::ConvComment(std::string_view line, COutFileVusk* out) {
   // Inside binary or image data, and in an embedded document, the state
   // comments are data.
   const bool inData = m_cState >= kInBinary || m_nDocDepth > 0;
+  if (is("Trailer") && !inData) m_bInTrailer = true;
   if (is("BoundingBox")) {
     if (inData) return kEpsLine;
+    // A box taken from the trailer already is that trailer's last word.
+    if (m_bInTrailer && m_bTrailerBox) return kEpsComment;
     ReadBoundingBox(kw);
     m_nBBoxKind = 1;
     return kEpsBoundingBox;
   }
   if (is("HiResBoundingBox")) {
     if (inData) return kEpsLine;
+    if (m_bInTrailer && m_bTrailerBox) return kEpsComment;
     ReadBoundingBox(kw);
     m_nBBoxKind = 2;
     return kEpsBoxDone;
@@ -286,13 +316,29 @@ int CEpsFileVusk::ConvComment(std::string_view line, COutFileVusk* out) {
   return kEpsComment;
 }
 
-// kw is the comment after "%%": the keyword, its colon, then four numbers.
+// kw is the comment after "%%": the keyword, its colon, then four numbers,
+// or "(atend)" for a box that the trailer gives.
 int CEpsFileVusk::ReadBoundingBox(std::string_view kw) {
   std::string text(kw);
+  const std::size_t keyEnd = kw.find(':');
+  if (keyEnd != std::string_view::npos && IsAtEndBox(kw.substr(keyEnd + 1))) {
+    // A box of numbers read before stands.
+    if (m_bBoxNumbers) return 0;
+    // The figure is placed before its art is read: the box is fetched from
+    // the trailer now.
+    const std::string box = ReadTrailerBox();
+    if (!box.empty()) {
+      text = std::string(kw.substr(0, keyEnd)) + " " + box;
+      m_bTrailerBox = true;
+    }
+  }
   const std::size_t colon = text.find(':');
   if (colon != std::string::npos && (colon + 1 >= text.size() || text[colon + 1] != ' '))
     text[colon] = ' ';
   Tokenize(text);
+  if (m_Tok.size() >= 5 && IsNumberField(m_Tok[1]) && IsNumberField(m_Tok[2]) && IsNumberField(m_Tok[3]) &&
+      IsNumberField(m_Tok[4]))
+    m_bBoxNumbers = true;
   auto field = [this](std::size_t i) { return i < m_Tok.size() ? PtToMm(m_Tok[i]) : 0.0; };
   m_LL.SetXY(field(1), field(2));
   m_UR.SetXY(field(3), field(4));
@@ -309,8 +355,34 @@ int CEpsFileVusk::ReadBoundingBox(std::string_view kw) {
   }
   m_Scale = scale;
   if (m_nPlaceMode & kUniform) m_Scale.x = m_Scale.y = std::min(m_Scale.x, m_Scale.y);
+  if (m_dMaxScale > 0.0) m_Scale.SetXY(std::min(m_Scale.x, m_dMaxScale), std::min(m_Scale.y, m_dMaxScale));
   m_nPlaceMode |= kScaling;
   return 0;
+}
+
+std::string CEpsFileVusk::ReadTrailerBox() {
+  const int back = GetPos();
+  std::string box;
+  try {
+    const int64_t end = m_nSectionEnd >= 0 ? std::min(m_nSectionEnd, GetLength()) : GetLength();
+    const int64_t from = std::max(m_nSectionStart, end - static_cast<int64_t>(kEpsTrailerSpan));
+    if (from < end) {
+      std::string tail(static_cast<std::size_t>(end - from), '\0');
+      Seek(from, SeekFrom::kBegin);
+      std::size_t got = 0;
+      while (got < tail.size()) {
+        const std::size_t n = Read(tail.data() + got, tail.size() - got);
+        if (n == 0) break;
+        got += n;
+      }
+      tail.resize(got);
+      box = TrailerBoxText(tail, GivesFourNumbers);
+    }
+  } catch (const platform::FileException&) {
+    // A trailer that cannot be read gives no box.
+  }
+  SeekTo(back);
+  return box;
 }
 
 void CEpsFileVusk::NoteEmptyBox() {

@@ -53,6 +53,9 @@ class CEpsFileVusk : public CBufFileVusk {
   // Sets the place mode and clears the compound mode.
   void SetPlaceMode(int mode);
   int GetPlaceMode() const { return m_nPlaceMode; }
+  // The largest scale that fit mode gives (0: no limit): 1 shrinks art into
+  // its box but never enlarges it.
+  void SetMaxScale(double max) { m_dMaxScale = max; }
   // Check mode: comments are answered as usual, but no line of art is
   // converted and nothing is written.
   void SetCheckOnly(bool on) { m_bCheckOnly = on; }
@@ -117,6 +120,10 @@ class CEpsFileVusk : public CBufFileVusk {
   void TakeHeadLine(std::string_view line);
   int ConvComment(std::string_view line, COutFileVusk* out);
   int ReadBoundingBox(std::string_view rest);
+  // The box text (after the colon) of the file's trailer, for a header
+  // that gives its box "(atend)"; empty when the trailer gives none. The
+  // reading goes on where it was.
+  std::string ReadTrailerBox();
   void SkipBinary(std::string_view rest);
 
   // Operators.
@@ -146,13 +153,21 @@ class CEpsFileVusk : public CBufFileVusk {
   CDblPoint m_BoxSize;
   CDblPoint m_Scale{1.0, 1.0};
   int m_nPlaceMode = 0;
+  double m_dMaxScale = 0.0;
   bool m_bCheckOnly = false;
   // Which bounding-box comment was read last in this file: 1 %%BoundingBox,
   // 2 %%HiResBoundingBox.
   int m_nBBoxKind = 0;
+  // A box of four numbers has been read; it came from the trailer, for a
+  // header that gives it "(atend)"; the trailer is being read.
+  bool m_bBoxNumbers = false;
+  bool m_bTrailerBox = false;
+  bool m_bInTrailer = false;
   bool m_bEmptyBoxNoted = false;
   std::string m_strPath;
-  // End of the PostScript section of a DOS EPS file; -1 for other files.
+  // Start and end of the PostScript section of a DOS EPS file; 0 and -1
+  // for other files.
+  int64_t m_nSectionStart = 0;
   int64_t m_nSectionEnd = -1;
 
   // Reading state: 1 in the body, 2 inside binary data, 4 inside image data.

@@ -178,10 +178,13 @@ void COutFileVusk::ForgetWrittenAttr() {
   const uint32_t la = m_LineAttr.TagsOtherThanNew();
   // The top-left mode is the run's, not the page file's.
   const uint8_t tlMode = m_TextAttr.m_cTlMode;
+  const bool noted = !m_TextAttr.m_strNc.empty();
   ResetAttr();
   m_TextAttr.m_cTlMode = tlMode;
   m_TextAttr.m_nChgBits = ta;
   m_LineAttr.m_nStale = la;
+  // A note in force is stated again, an empty one as "null" too.
+  if (noted) ForgetNc();
 }
 
 // Text tags

@@ -80,16 +80,26 @@ struct TextAttrState {
   }
   bool IsTlMode() const { return (m_cTlMode & 1) != 0; }
   void Reset();
-  // The tags of the text's shape (CH, SL, RA) whose value in force may
-  // differ from a new page's: set otherwise than after Reset, or set and
-  // not written yet. Font, direction, size and base point start from values
-  // no text has, so the next text states them anyway, and a text in colour
-  // (TC) differs from the new page's black.
+  // The text tags whose value in force may differ from a new page's: set
+  // otherwise than after Reset, or set and not written yet. These are the
+  // text's shape (CH, SL, RA), its pitch switches (KANA, YAKUH, SUJIH) and
+  // its Latin and numeral fonts and sizes (F_E, F_N, SZ_E, SZ_N), whose
+  // values of a new page a text may set. Font, direction, size and base
+  // point start from values no text has, so the next text states them
+  // anyway, and a text in colour (TC) differs from the new page's black.
   uint32_t TagsOtherThanNew() const {
-    uint32_t bits = m_nChgBits & (kTaCh | kTaSl | kTaRa);
+    uint32_t bits = m_nChgBits & (kTaCh | kTaSl | kTaRa | kTaKana | kTaYakuh | kTaSujih | kTaFontE | kTaFontN |
+                                  kTaSizeE | kTaSizeN);
     if (m_cChKind != 0 || m_dChRate != 0.0) bits |= kTaCh;
     if (m_cSlKind != 0 || m_dSlant != 0.0) bits |= kTaSl;
     if (m_dRotate != 0.0) bits |= kTaRa;
+    if (m_cKana != 0) bits |= kTaKana;
+    if (m_cYakuh != 0) bits |= kTaYakuh;
+    if (m_cSujih != 0) bits |= kTaSujih;
+    if (!m_strFontE.empty()) bits |= kTaFontE;
+    if (!m_strFontN.empty()) bits |= kTaFontN;
+    if (m_dSizeE != 0.0) bits |= kTaSizeE;
+    if (m_dSizeN != 0.0) bits |= kTaSizeN;
     return bits;
   }
 

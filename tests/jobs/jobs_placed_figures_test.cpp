@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "own_pages.h"
+#include "support/dos_eps.h"
 #include "support/dxf_text.h"
 
 namespace {
@@ -54,6 +55,7 @@ std::string Record(const std::string& file, std::size_t items) {
 }
 
 using testdxf::Dxf;
+using testeps::DosEps;
 
 // An arch of 200 x 200 units from 0,0: a floor line, two posts of 100 and a
 // half circle over them (centre 100,100, radius 100), whose top is the
@@ -80,7 +82,12 @@ std::string ArchLines(double x, double y, double s) {
            L("A " + Pt(x + 100 * s, y + 100 * s) + " " + Num(100 * s) + " 0 180");
 }
 
-class PlacedFigures : public OwnPages {};
+class FigureGrid;
+
+class PlacedFigures : public OwnPages {
+protected:
+    void ExpectPlaced(const FigureGrid& grid);
+};
 
 // Drawings whose header extents are turned inside out -- the "no extents"
 // values 1e20 / -1e20 or 1e10 / -1e10 that many writers leave, on both axes
@@ -138,11 +145,18 @@ TEST_F(PlacedFigures, DrawingsWithoutHeaderExtentsStandInTheirBoxes) {
     }
 }
 
+// Illustrator art (its creator line) of a black rectangle of w x h points
+// from 0,0; box mode 4 converts it into the page. The header's and the
+// trailer's box comments as given.
+std::string Art(int w, int h, const std::string& headBox, const std::string& trailerBox = "") {
+    const std::string W = std::to_string(w), H = std::to_string(h);
+    return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n" + headBox +
+           "%%EndComments\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n0 0 0 1 k\n0 0 m\n" + W + " 0 l\n" + W + " " + H +
+           " l\n0 " + H + " l\nf\n%%PageTrailer\n%%Trailer\n" + trailerBox + "%%EOF\n";
+}
+
 // A figure of 100 x 200 points (35.2778 x 70.5556 mm), black all over.
-// Illustrator art (its creator line): box mode 4 converts it into the page.
-const char kTall[] =
-    "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n%%BoundingBox: 0 0 100 200\n%%EndComments\n%%EndProlog\n%%BeginSetup\n"
-    "%%EndSetup\n0 0 0 1 k\n0 0 m\n100 0 l\n100 200 l\n0 200 l\nf\n%%PageTrailer\n%%Trailer\n%%EOF\n";
+const std::string kTall = Art(100, 200, "%%BoundingBox: 0 0 100 200\n");
 
 // Ink all over the rectangle x0..x1, y0..y1 (its corners, 1 mm in) and
 // none around it (1.5 to 2.5 mm out).
@@ -231,6 +245,150 @@ TEST_F(PlacedFigures, FiguresStandInTheirBoxesByEveryInsertionBase) {
             EXPECT_LE(img.Darkest(it.x + 13, it.y + 29.5, it.x + 17, it.y + 30.5), 128) << "the top";
         }
     }
+}
+
+// A kind of figure item: its lines, and whether it converts the art into
+// the page (else it refers to the file). Its box is 30 x 40 mm, or
+// boxWidth x 40 set boxLeft into its slot.
+struct FigureKind {
+    const char* what;
+    const char* lines;
+    bool converted;
+    double boxLeft = 0, boxWidth = 30;
+};
+
+// The figure's offset within its box by the insertion base's letter
+// (B/L, M/C, T/R) on an axis of box extent a and figure extent b.
+double Within(char letter, double a, double b) {
+    if (letter == 'M' || letter == 'C') return (a - b) / 2;
+    if (letter == 'T' || letter == 'R') return a - b;
+    return 0.0;
+}
+
+// Figure items in slots of 34 x 47 mm, six a row from the page's top left,
+// each box 40 mm high hanging from its slot's top: the items of one record
+// and the page file they make.
+class FigureGrid {
+public:
+    // A figure of file (its box text size, in mm) placed by an item of kind k
+    // and the insertion base: drawn w x h at the scale sx, sy (referenced) or
+    // converted into the page, where the base puts it in its box.
+    void Add(const std::string& dir, const std::string& file, const std::string& size, const FigureKind& k,
+             const std::string& base, double w, double h, double sx, double sy) {
+        const std::size_t i = m_items.size();
+        const double x = 5 + 34.0 * (i % 6) + k.boxLeft, top = 290 - 47.0 * (i / 6);
+        const double fx = x + Within(base[1], k.boxWidth, w), fy = top - 40 + Within(base[0], 40, h);
+        m_items.push_back(std::string(k.lines) + "SIZE=" + Num(k.boxWidth) + ",40\nINSBASE=" + base + "\nFNAME=" +
+                          file + "\nFILEPATH=" + dir + "/\nXPOS=" + Num(x) + ",L,P,L\nYPOS=" + Num(top) + ",T,P,B\n");
+        m_drawn.push_back({file + ", " + k.what + ", " + base, fx, fy, w, h});
+        if (k.converted) {
+            // The first converted figure states the line width and fill.
+            if (!m_converted) m_page += L("<LA W=0.1>") + L("<AA CL=0,0,0,100>");
+            m_converted = true;
+            m_page += L("PL C AC") + L(Pt(fx, fy)) + L(Pt(fx + w, fy)) + L(Pt(fx + w, fy + h)) + L(Pt(fx, fy + h)) +
+                      L("PLEND");
+        } else {
+            m_page += L("IN " + Pt(fx, fy) + " \"" + dir + "/" + file + "\" EPS " + size + " BL " + Num(sx) + " " +
+                        Num(sy));
+        }
+    }
+    const std::vector<std::string>& Items() const { return m_items; }
+    const std::string& Page() const { return m_page; }
+    // Where each figure is drawn: lower-left corner and size.
+    struct Drawn {
+        std::string what;
+        double x, y, w, h;
+    };
+    const std::vector<Drawn>& DrawnFigures() const { return m_drawn; }
+
+private:
+    std::vector<std::string> m_items;
+    std::string m_page = L("<HD PSIZE=210,297>") + L("<HD RGB=0>") + L("<TA TT=0>");
+    std::vector<Drawn> m_drawn;
+    bool m_converted = false;
+};
+
+// The grid's one record run: its page file whole, no log, and each
+// figure's ink just in its place.
+void PlacedFigures::ExpectPlaced(const FigureGrid& grid) {
+    const JobRun run = Run(Definition(grid.Items()), Record("x", grid.Items().size()));
+    EXPECT_EQ(grid.Page(), ReadFile(run.PageFile(run.pages[0])));
+    EXPECT_EQ("", ErrLog(run));
+    const vostreltest::GrayImage img = Render(run.EpsFile(run.pages[0]));
+    ASSERT_GT(img.width, 0);
+    for (const FigureGrid::Drawn& d : grid.DrawnFigures()) {
+        SCOPED_TRACE(d.what);
+        ExpectInkJustIn(img, d.x, d.y, d.x + d.w, d.y + d.h);
+    }
+}
+
+// Figures whose header gives their box as "(atend)" and whose trailer
+// gives it (a high-resolution box in the trailer winning over the plain
+// one; a DOS EPS file whose preview after its PostScript is longer than
+// the part of the end that is searched) stand in their boxes as a figure
+// with its box in the header does: by every scale mode and insertion base,
+// referenced or converted into the page. (The referenced figure's line
+// said 0 x 0 and the converter drew the art unscaled, running out of its
+// box; converted art was drawn unscaled.)
+TEST_F(PlacedFigures, FiguresWhoseTrailerGivesTheBoxStandInTheirBoxes) {
+    const std::string atEnd = "%%BoundingBox: (atend)\n";
+    const std::pair<std::string, std::string> files[] = {
+        {"atend.eps", Art(100, 200, atEnd, "%%BoundingBox: 0 0 100 200\n")},
+        {"atend_hires.eps", Art(100, 200, atEnd + "%%HiResBoundingBox: (atend)\n",
+                                "%%HiResBoundingBox: 0 0 100 200\n%%BoundingBox: 0 0 101 201\n")},
+        {"atend_dos.eps", DosEps(Art(100, 200, atEnd, "%%BoundingBox: 0 0 100 200\n"), std::string(6000, 'P'))},
+    };
+    // The figure of 35.3 x 70.6 mm: 20 x 40 fitted, 30 x 40 stretched.
+    const FigureKind kinds[] = {
+        {"referenced, SCALEMODE 1", "TYPE=CAD,EPS\nSCALEMODE=1\n", false},
+        {"referenced, SCALEMODE 2", "TYPE=CAD,EPS\nSCALEMODE=2\n", false},
+        // The larger ratio: 20 x 40 mm out of a box of 10 x 40.
+        {"referenced, SCALEMODE 3", "TYPE=CAD,EPS\nSCALEMODE=3\n", false, 10, 10},
+        {"converted, SCALEMODE 1", "TYPE=CAD,EPS\nBOXMODE=4\nSCALEMODE=1\n", true},
+    };
+    FigureGrid grid;
+    for (const auto& [file, bytes] : files) {
+        WriteFile(Path(file), bytes);
+        for (const FigureKind& k : kinds)
+            for (const char* base : {"BL", "MC", "TR"}) {
+                const double w = std::string(k.lines).find("SCALEMODE=2") != std::string::npos ? 30 : 20;
+                grid.Add(m_dir.string(), file, "35.2778,70.5556", k, base, w, 40, w / 35.2778, 0.5669);
+            }
+    }
+    ExpectPlaced(grid);
+}
+
+// SCALE 1 shrinks a figure larger than its box of 30 x 40 mm into it and
+// never enlarges a smaller one, whatever the scale mode says, converted
+// into the page or referenced: a square of 12.7 mm keeps its size, the
+// figure of 35.3 x 70.6 mm is drawn 20 x 40, both where the insertion base
+// puts them. (Converted art was fitted by the scale mode alone: the square
+// enlarged to 30 x 30 mm with SCALEMODE 1, the tall figure drawn whole,
+// out of its box, with SCALEMODE 2 or none.)
+TEST_F(PlacedFigures, ScaleOneShrinksAFigureIntoItsBoxButNeverEnlargesIt) {
+    WriteFile(Path("small.eps"), Art(36, 36, "%%BoundingBox: 0 0 36 36\n"));
+    WriteFile(Path("tall.eps"), kTall);
+    struct Figure {
+        const char* file;
+        const char* size;  // in the placed line
+        double w, h;       // as drawn
+        double scale;
+    };
+    const Figure figures[] = {{"small.eps", "12.7,12.7", 12.7, 12.7, 1.0},
+                              {"tall.eps", "35.2778,70.5556", 20, 40, 0.5669}};
+    const FigureKind kinds[] = {
+        {"referenced, SCALEMODE 1", "TYPE=CAD,EPS\nSCALE=1\nSCALEMODE=1\n", false},
+        {"referenced, SCALEMODE 2", "TYPE=CAD,EPS\nSCALE=1\nSCALEMODE=2\n", false},
+        {"converted, SCALEMODE 1", "TYPE=CAD,EPS\nSCALE=1\nBOXMODE=4\nSCALEMODE=1\n", true},
+        {"converted, SCALEMODE 2", "TYPE=CAD,EPS\nSCALE=1\nBOXMODE=4\nSCALEMODE=2\n", true},
+        {"converted, no SCALEMODE", "TYPE=CAD,EPS\nSCALE=1\nBOXMODE=4\n", true},
+    };
+    FigureGrid grid;
+    for (const Figure& f : figures)
+        for (const FigureKind& k : kinds)
+            for (const char* base : {"BL", "MC", "TR"})
+                grid.Add(m_dir.string(), f.file, f.size, k, base, f.w, f.h, f.scale, f.scale);
+    ExpectPlaced(grid);
 }
 
 }  // namespace

@@ -195,25 +195,32 @@ TEST_F(LayoutFileRun, MissingFormIsLoggedAndThePageGoesOn) {
 // EPS entries: converted into page-file lines at the entry's place, or with
 // TYPE 1 only referenced by a placed-figure line with the art's size; an EPS
 // that is not Illustrator art (another program's, drawing with procedures
-// of its own) is referenced as with TYPE 1. A file type the engine does not
-// know places nothing.
+// of its own) is referenced as with TYPE 1. An EPS whose header gives its
+// box "(atend)" is placed by its trailer's box, converted or referenced. A
+// file type the engine does not know places nothing.
 TEST_F(LayoutFileRun, EpsFormsAreConvertedOrReferenced) {
   WriteFile("other.eps", ReadFile(std::string(ORLATH_TEST_DATA) + "/pagefile/eps/pdf_ellipse.eps"));
   WriteFile("art.eps",
             "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n%%BoundingBox: 0 0 72 36\n"
             "%%EndComments\n"
             "%%EndProlog\n%%BeginSetup\n%%EndSetup\n0 0 0 1 K\n1 w\n0 0 m\n72 0 l\nS\n%%EOF\n");
+  WriteFile("atend.eps",
+            "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n%%BoundingBox: (atend)\n"
+            "%%EndComments\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n0 0 0 1 K\n1 w\n10 10 m\n82 10 l\nS\n"
+            "%%PageTrailer\n%%Trailer\n%%BoundingBox: 10 10 82 46\n%%EOF\n");
   const std::string layout =
       "<LAYOUT\nFNAME=art.eps\nFILETYPE=EPS\nOFFSET=10,20\nNEXT\nFNAME=art.eps\n"
       "FILETYPE=EPS\nTYPE=1\nOFFSET=30,40\nNEXT\nFNAME=other.eps\nFILETYPE=EPS\nOFFSET=50,60\nNEXT\n"
-      "FNAME=art.eps\nFILETYPE=DXF\n>\n";
+      "FNAME=atend.eps\nFILETYPE=EPS\nOFFSET=70,80\nNEXT\nFNAME=atend.eps\nFILETYPE=EPS\nTYPE=1\nOFFSET=90,100\n"
+      "NEXT\nFNAME=art.eps\nFILETYPE=DXF\n>\n";
   EXPECT_EQ(Run(Definition(layout), "1,alpha\n"), 0);
   // 72 x 36 points are 25.4 x 12.7 mm; the art's line lies on its
   // bounding box's lower edge, at the first entry's place.
   EXPECT_EQ(ReadFile("P001.utf"),
             kHead + L("<LA W=0.35>") + L("<AA CL=0,0,0,100>") + L("L 10,20 35.4,20") +
                 L("IN 30,40 \"art.eps\" EPS 25.4,12.7 BL 1 1") +
-                L("IN 50,60 \"other.eps\" EPS 35.2778,17.6389 BL 1 1") + kTags +
+                L("IN 50,60 \"other.eps\" EPS 35.2778,17.6389 BL 1 1") + L("L 70,80 95.4,80") +
+                L("IN 90,100 \"atend.eps\" EPS 25.4,12.7 BL 1 1") + kTags +
                 L("T_NAME 12,53 20x5 alpha"));
   EXPECT_EQ(Log(), "");
 }

@@ -9,6 +9,7 @@
 #include "control/prg_mode.h"
 #include "pagefile/eps_file_vusk.h"
 #include "pagefile/figure_fixture.h"
+#include "support/dos_eps.h"
 
 namespace pagefile_test {
 namespace {
@@ -253,6 +254,63 @@ TEST_F(EpsTest, CheckModeWritesNothing) {
   r = ReadAll(eps, &w);
   EXPECT_EQ(r.last, CEpsFileVusk::kEpsEof);
   EXPECT_EQ(Text(), "");
+}
+
+// A box that the header gives "(atend)" is fetched from the trailer when
+// the header names it, as the converter reads it: a high-resolution box of
+// the trailer before its plain one, the file's own trailer only, within a
+// DOS EPS file's PostScript section. A box of numbers read before stands,
+// and the trailer's boxes met later do not replace the one taken.
+TEST_F(EpsTest, ABoxGivenAtTheEndIsTakenFromTheTrailer) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    double width;  // points
+    bool fromTrailer = true;
+  };
+  auto eps = [](const std::string& head, const std::string& trailer) {
+    return "%!PS-Adobe-3.0 EPSF-3.0\n" + head + "%%EndComments\n%%EndProlog\n%%EndSetup\n0 0 m\n9 9 l\nS\n" +
+           "%%PageTrailer\n%%Trailer\n" + trailer + "%%EOF\n";
+  };
+  const std::string atEnd = "%%BoundingBox: (atend)\n";
+  const Case cases[] = {
+      {"the trailer's box", eps(atEnd, "%%BoundingBox: 0 0 72 72\n"), 72},
+      {"the trailer's high-resolution box before its plain one",
+       eps(atEnd + "%%HiResBoundingBox: (atend)\n", "%%HiResBoundingBox: 0.5 0.5 7.5 7.5\r\n%%BoundingBox: 0 0 8 8\r\n"),
+       7},
+      {"a box of numbers stands", eps("%%BoundingBox: 0 0 73 73\n%%HiResBoundingBox: (atend)\n",
+                                      "%%HiResBoundingBox: 0 0 10 10\n"),
+       73, false},
+      {"a trailer beyond the first 4 KB after the header",
+       eps(atEnd, "%" + std::string(8000, 'x') + "\n%%Trailer\n%%BoundingBox: 1 1 9 9\n"), 8},
+      {"the trailer of a document embedded at the end is not the file's",
+       eps(atEnd, "%%BeginDocument: a.eps\n%!PS-Adobe-3.0\n%%BoundingBox: (atend)\n%%Trailer\n"
+                  "%%BoundingBox: 0 0 10 10\n%%EndDocument\n"),
+       0},
+      {"no box in the trailer", eps(atEnd, ""), 0},
+      {"a DOS EPS file: its section's trailer, before a long preview",
+       testeps::DosEps(eps(atEnd, "%%BoundingBox: 0 0 36 36\n"), std::string(6000, '%')), 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CEpsFileVusk eps;
+    ASSERT_EQ(eps.OpenEps(Write("atend.eps", c.bytes).c_str()), CEpsFileVusk::kOpened);
+    eps.SetCheckOnly(true);
+    CDblPoint size;
+    // As the figure item reads it: placed at the end of the comments ...
+    EpsRead r = ReadAll(eps, nullptr, CEpsFileVusk::kEpsBoxDone);
+    eps.GetBBoxSize(&size);
+    EXPECT_NEAR(size.x, c.width * 25.4 / 72, 1e-9);
+    EXPECT_NEAR(size.y, c.width * 25.4 / 72, 1e-9);
+    // ... and after the whole file, the box taken from the trailer.
+    if (!c.fromTrailer) continue;
+    ASSERT_EQ(eps.OpenEps(Write("atend.eps", c.bytes).c_str()), CEpsFileVusk::kOpened);
+    eps.SetCheckOnly(true);
+    r = ReadAll(eps, nullptr);
+    EXPECT_EQ(r.last, CEpsFileVusk::kEpsEof);
+    eps.GetBBoxSize(&size);
+    EXPECT_NEAR(size.x, c.width * 25.4 / 72, 1e-9);
+  }
 }
 
 TEST_F(EpsTest, EachFileAnswersEndCommentsByItsOwnBoundingBox) {

@@ -203,25 +203,42 @@ TEST_F(TagsTest, ForgetWrittenAttrStatesWhatTheFileHoldsOtherwiseThanANewPage) {
   w.SetTlMode(1);
   w.SetTaAttr("F", 'Y', 3, "BL", nullptr);
   w.SetTaChSlRa('C', 0.8, 'R', 15, 90);
+  w.SetTaKanaYakuhSujih(1, 1, 1);
+  w.SetTaFontEN("E", "N", 2, 2.5);
   w.WriteTaTags();
+  w.WriteTaNc("note");
   w.WriteLaTags(0.3, 1, dash, &area, &grey);
   Bytes();
   Clear();
   w.ForgetWrittenAttr();
-  w.SetTaAttr("F", 'Y', 3, "BL", nullptr);
-  w.SetTaChSlRa(0, 1.0, 0, 0, 0);
-  w.WriteTaTags();
+  auto plainText = [this] {
+    w.SetTaAttr("F", 'Y', 3, "BL", nullptr);
+    w.SetTaChSlRa(0, 1.0, 0, 0, 0);
+    w.SetTaKanaYakuhSujih(0, 0, 0);
+    w.SetTaFontEN("", "", 0, 0);
+    w.WriteTaTags();
+    w.WriteTaNc("");
+  };
+  plainText();
   w.WriteLaTags(0.3, 0, nullptr, nullptr, &black);
   w.WriteAaCl(&area);
   EXPECT_EQ(Text(), "<TA F=F>\n<TA K=Y>\n<TA CH=0>\n<TA SL=0>\n<TA SZ=3>\n<TA RA=0>\n<TA BP=TL>\n"
-                    "<LA W=0.3>\n<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,20>\n");
+                    "<TA KANA=0>\n<TA YAKUH=0>\n<TA SUJIH=0>\n<TA F_E=0>\n<TA F_N=0>\n<TA SZ_E=0>\n<TA SZ_N=0>\n"
+                    "<TA NC=null>\n<LA W=0.3>\n<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,20>\n");
   // Stated once, the values are known again.
   Clear();
-  w.SetTaAttr("F", 'Y', 3, "BL", nullptr);
-  w.SetTaChSlRa(0, 1.0, 0, 0, 0);
-  w.WriteTaTags();
+  plainText();
   w.WriteLaTags(0.3, 0, nullptr, &area, &black);
   EXPECT_EQ(Text(), "");
+  // A text that sets the values again states them as after a new page.
+  w.ForgetWrittenAttr();
+  w.SetTaAttr("F", 'Y', 3, "BL", nullptr);
+  w.SetTaKanaYakuhSujih(1, 0, 0);
+  w.SetTaFontEN("E", nullptr, 2, 0);
+  w.WriteTaTags();
+  w.WriteTaNc("note");
+  EXPECT_EQ(Text(), "<TA F=F>\n<TA K=Y>\n<TA CH=0>\n<TA SZ=3>\n<TA BP=TL>\n<TA KANA=1>\n<TA F_E=E>\n"
+                    "<TA SZ_E=2.00>\n<TA NC=note>\n");
 }
 
 TEST_F(TagsTest, LineTagsComeInOrderAndOnlyOnChange) {

@@ -9,6 +9,7 @@
 
 #include "body_run.h"
 #include "placed_art.h"
+#include "support/dos_eps.h"
 
 namespace {
 
@@ -24,23 +25,7 @@ std::string Fixture(const std::string& name) {
     return ReadFile(fs::path(ORLATH_TEST_DATA) / "vostrel" / "placed" / name);
 }
 
-// A DOS EPS: the 30-byte header, the PostScript section and a preview.
-std::string DosEps(const std::string& postScript, const std::string& preview, std::uint32_t offset = 30,
-                   std::uint32_t length = 0) {
-    if (length == 0) length = static_cast<std::uint32_t>(postScript.size());
-    std::string out = "\xC5\xD0\xD3\xC6";
-    auto le32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    le32(offset);
-    le32(length);
-    le32(0);
-    le32(0);
-    le32(30 + static_cast<std::uint32_t>(postScript.size()));
-    le32(static_cast<std::uint32_t>(preview.size()));
-    out += "\xFF\xFF";
-    return out + postScript + preview;
-}
+using testeps::DosEps;
 
 class PlacedArt : public InScratchFolder {
 protected:

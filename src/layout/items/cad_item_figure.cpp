@@ -109,6 +109,13 @@ int CCadItem::EpsFile(CDblPoint* size, CDblPoint* pos, int mode) {
     eps.SetBoxSize(size);
     int placeMode = scaleKind == 1 ? (CEpsFileVusk::kFitBox | CEpsFileVusk::kUniform)
                                    : static_cast<unsigned char>(g_PrgMode.m_cEpsBase);
+    if (m_nScale == 1) {
+      // The scale switch shrinks a figure into its box, never enlarging it,
+      // whatever the scale mode: converted art is drawn as a referenced
+      // figure is.
+      placeMode |= CEpsFileVusk::kFitBox | CEpsFileVusk::kUniform;
+      eps.SetMaxScale(1.0);
+    }
     // A box without a size takes the figure's: there is nothing to scale to.
     if (freeSize) placeMode &= ~CEpsFileVusk::kFitBox;
     eps.SetPlaceMode(placeMode);

@@ -213,16 +213,31 @@ TEST_F(CadRun, Failures) {
   EXPECT_EQ(Log(), "");
 }
 
-// The bounding box comes at the end of the file: the fit reads the file
-// without writing, and the figure is converted once, unscaled, with a note.
-TEST_F(CadRun, ABoundingBoxAtTheEndIsConvertedOnceUnscaled) {
-  std::string eps = Eps("%%BoundingBox: (atend)\n");
-  eps.insert(eps.find("%%EOF"), "%%BoundingBox: 0 0 144 72\n");
-  Write("A.eps", eps);
-  EXPECT_EQ(Placed("EPS", "SIZE=60,30\nBOXMODE=4\nSCALEMODE=1\n", "A.eps"),
-            "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n10,5\n60.8,5\n60.8,30.4\n"
-            "10,30.4\nPLEND\n");
-  EXPECT_EQ(Log(), "[Warning] Empty BoundingBox, figure placed unscaled / FileName:A.eps\r\n");
+// The bounding box comes at the end of the file: it is fetched from the
+// trailer before the art is converted, so the figure is fitted into its box
+// once. A trailer without a box leaves the figure unscaled, with a note.
+TEST_F(CadRun, ABoundingBoxAtTheEndIsTakenFromTheTrailer) {
+  struct Case {
+    const char* what;
+    const char* trailer;
+    const char* page;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"the trailer gives the box", "%%BoundingBox: 0 0 144 72\n",
+       "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n10,5\n70,5\n70,35\n10,35\nPLEND\n", ""},
+      {"the trailer gives none", "",
+       "<TA TT=0>\n<LA W=0.1>\n<AA CL=0,0,0,100>\nPL C AC\n10,5\n60.8,5\n60.8,30.4\n10,30.4\nPLEND\n",
+       "[Warning] Empty BoundingBox, figure placed unscaled / FileName:A.eps\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string eps = Eps("%%BoundingBox: (atend)\n");
+    eps.insert(eps.find("%%EOF"), c.trailer);
+    Write("A.eps", eps);
+    EXPECT_EQ(Placed("EPS", "SIZE=60,30\nBOXMODE=4\nSCALEMODE=1\n", "A.eps"), c.page);
+    EXPECT_EQ(Log(), c.log);
+  }
 }
 
 TEST_F(CadRun, MaskAroundAReferencedFigure) {

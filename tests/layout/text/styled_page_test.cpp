@@ -34,7 +34,9 @@ class StyledPage : public pagerun::GoldenPages {
 //   set vertically in S2; 4 and 5 exhaust the style (reported, set at the
 //   last step: 3 mm, the CSIZE limit, with half-width punctuation; a size
 //   step past the limit is not taken, so 4 no longer fits at 2.5 mm);
-//   6 back at 5 mm; 7 FLAG X: T_NAME2 with its inline style stands in;
+//   6 back at 5 mm, its punctuation switch stated off again after the
+//   blocks that set it; 7 FLAG X: T_NAME2 with its inline style stands in,
+//   the switch stated off after the note of record 6;
 //   8 KIND B: T_NOTE2 stands in for the note.
 TEST_F(StyledPage, StylesReduceAndSwitchOnTheWholePage) {
   ASSERT_EQ(Main4("styles.def", "styles.csv"), 0) << Log();
