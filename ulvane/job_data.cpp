@@ -25,17 +25,10 @@ void SplitJobLine(std::string_view line, JobLine& out) {
     out.pageName.assign(record.substr(0, record.find('|')));
 }
 
-namespace {
-
-// The page file of a page name; empty for a name that would lead outside
-// the output folder (the page run logs and skips it).
-std::string PagePath(const std::string& pageName, const std::string& home) {
+std::string PageFileStem(const std::string& pageName, const std::string& home) {
     if (!IsNameInsideFolder(pageName)) return {};
-    const std::string& folder = g_UlvState.explicitFolders ? g_UlvState.outDir : home;
-    return folder + (g_UlvState.explicitFolders ? "" : "UTF\\") + pageName + ".UTF";
+    return (g_UlvState.explicitFolders ? g_UlvState.outDir : home + "UTF\\") + AnsiPath(pageName);
 }
-
-}  // namespace
 
 int ReadJobDataList(CBufFileVusk& data, CDataAray& pattern, const std::string& home) {
     // The entries grow with the lines read: a DATANUM far beyond the data
@@ -59,7 +52,8 @@ int ReadJobDataList(CBufFileVusk& data, CDataAray& pattern, const std::string& h
         UlvanePageEntry& e = pattern.m_entries[static_cast<size_t>(k)];
         e.defName = std::move(split.defName);
         e.recordText = std::move(split.recordText);
-        e.pagePath = PagePath(split.pageName, home);
+        e.pagePath = PageFileStem(split.pageName, home);
+        if (!e.pagePath.empty()) e.pagePath += ".UTF";
     }
     return 0;
 }

@@ -248,9 +248,9 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
         const std::string pageName = record.substr(0, bar);
         // A page name from the job data names a file below the output
         // folder only: any other is logged as a bad text and not run.
-        const bool nameAccepted = IsNameInsideFolder(pageName);
-        const std::string pagePath =
-            (g_UlvState.explicitFolders ? g_UlvState.outDir : home + "UTF\\") + pageName + ".utf";
+        std::string pagePath = PageFileStem(pageName, home);
+        const bool nameAccepted = !pagePath.empty();
+        if (nameAccepted) pagePath += ".utf";
         if (bar == std::string::npos || !nameAccepted) WriteJobLog(DriverText("テキストが不正です"));
         else WriteJobLog(pagePath);
 

@@ -39,6 +39,13 @@ struct JobLine {
 };
 void SplitJobLine(std::string_view line, JobLine& out);
 
+// The page file of a page name without its extension, as the engine names
+// it: the output folder (explicit-folder mode) or home + "UTF\", then the
+// name, which is UTF-8 in the job data, in the ANSI code page like every
+// path (kept as it is when it has no ANSI form, as the engine keeps it).
+// Empty for a name that would lead outside the folder.
+std::string PageFileStem(const std::string& pageName, const std::string& home);
+
 // The page entries of a job, from the open data file after its first line:
 // at most data-count lines. Always 0.
 int ReadJobDataList(CBufFileVusk& data, CDataAray& pattern, const std::string& home);

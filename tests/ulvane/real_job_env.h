@@ -29,7 +29,9 @@ public:
         links.orlathMain4 = reinterpret_cast<decltype(links.orlathMain4)>(dlsym(m_orlath, "OrlathMain4"));
         links.setChgInfoStr = reinterpret_cast<decltype(links.setChgInfoStr)>(dlsym(m_orlath, "SetChgInfoStr"));
         links.resetChgInfo = reinterpret_cast<decltype(links.resetChgInfo)>(dlsym(m_orlath, "ResetChgInfo"));
-        if (!links.orlathMain4 || !links.setChgInfoStr || !links.resetChgInfo) return Fail(message);
+        links.vuskSetFilePath = reinterpret_cast<decltype(links.vuskSetFilePath)>(dlsym(m_orlath, "VuskSetFilePath"));
+        if (!links.orlathMain4 || !links.setChgInfoStr || !links.resetChgInfo || !links.vuskSetFilePath)
+            return Fail(message);
         return true;
     }
     // Binds the converter's entries, with the macro and pitch folders of

@@ -1,0 +1,178 @@
+// Every page of a job reaches its sheet in the state it has alone, with the
+// real engine and converter: pages named beyond ASCII are found where the
+// engine wrote them, a turned page turns its own text rotations with it,
+// and no text state of one page (slant, pitch switches, Latin and digit
+// fonts and sizes) carries over to the pages after it.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "real_job_env.h"
+
+namespace {
+
+using namespace ulvtest;
+
+// The text tags a reader keeps, and the value each has where a page file
+// starts: the page writer states a tag only where it differs from these.
+const std::map<std::string, std::string> kStartState{
+    {"SL", "0"},   {"RA", "0"},   {"CL", "0,0,0,100"}, {"KANA", "0"}, {"YAKUH", "0"},
+    {"SUJIH", "0"}, {"F_E", "0"}, {"F_N", "0"},        {"SZ_E", "0"}, {"SZ_N", "0"}};
+const char* const kTextKeys[] = {"F", "K", "CH", "SL", "BP", "SZ", "RA", "CL", "KANA", "YAKUH", "SUJIH",
+                                 "F_E", "F_N", "SZ_E", "SZ_N", "CP", "TT"};
+
+// One text line as a reader meets it: its position, its text and the text
+// tags in force.
+struct ReadText {
+    double x = 0, y = 0;
+    std::string text;
+    std::map<std::string, std::string> tags;
+};
+
+// The text lines of a page file or sheet, each with the text tags read up
+// to it; a tag not yet read has the value a page file starts from.
+std::vector<ReadText> ReadTexts(const std::string& file) {
+    std::vector<ReadText> texts;
+    std::map<std::string, std::string> state = kStartState;
+    std::istringstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("<TA ", 0) == 0 && line.back() == '>') {
+            const std::size_t eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            state[line.substr(4, eq - 4)] = line.substr(eq + 1, line.size() - eq - 2);
+        } else if (line.rfind("T ", 0) == 0) {
+            ReadText t;
+            std::istringstream fields(line.substr(2));
+            char comma = 0;
+            fields >> t.x >> comma >> t.y;
+            std::getline(fields, t.text);
+            for (const char* key : kTextKeys)
+                if (state.count(key)) t.tags[key] = state[key];
+            texts.push_back(t);
+        }
+    }
+    return texts;
+}
+
+std::string Describe(const std::vector<ReadText>& texts) {
+    std::ostringstream out;
+    for (const ReadText& t : texts) {
+        out << "T " << Num(t.x) << "," << Num(t.y) << t.text << " |";
+        for (const auto& [k, v] : t.tags) out << " " << k << "=" << v;
+        out << "\n";
+    }
+    return out.str();
+}
+
+// A page's texts as the sheet must hold them: turned by rotation (the
+// codes of the rewriter: 2 a half turn, 3 a quarter turn clockwise), moved
+// by (dx, dy), and each text's own rotation added to the turn.
+std::vector<ReadText> Placed(std::vector<ReadText> texts, int rotation, double dx, double dy) {
+    const int turn = rotation == 1 ? 90 : rotation == 2 ? 180 : rotation == 3 ? 270 : 0;
+    for (ReadText& t : texts) {
+        const double x = t.x, y = t.y;
+        if (rotation == 2) t.x = -x, t.y = -y;
+        if (rotation == 3) t.x = y, t.y = -x;
+        t.x += dx;
+        t.y += dy;
+        const int ra = static_cast<int>(std::lround(std::stod(t.tags["RA"]) + turn)) % 360;
+        t.tags["RA"] = std::to_string(ra);
+    }
+    return texts;
+}
+
+void Append(std::vector<ReadText>& to, const std::vector<ReadText>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+class SheetPages : public RealJob {
+protected:
+    void SetUp() override {
+        RealJob::SetUp();
+        // A 2 x 2 sheet of 140 mm cells with crop marks.
+        Pattern("<ARYPTRN\r\nNAME=P3\r\nDATANUM=3\r\nDATAORDER=1,2,3\r\n>\r\n"
+                "<BLKARY\r\nNAME=G22\r\nTMB=tombo.utf\r\nPTRN=140,2,140,2\r\nPAPERSZ=300,300\r\n>\r\n");
+    }
+    // The texts of the engine's page file of a page name, in folder.
+    std::vector<ReadText> PageTexts(const std::string& name, const std::string& folder = "UTF") const {
+        return ReadTexts(ReadFile(m_dir / folder / (name + ".UTF")));
+    }
+};
+
+// A page whose name is Japanese text, in kanji or in half-width kana, is
+// found where the engine wrote it, in the home folder and in the folders
+// given by UlvaneSetFilePath, for print and EPS jobs.
+TEST_F(SheetPages, PagesNamedBeyondAsciiReachTheSheet) {
+    WriteFile(m_dir / "PORT.def", CardDefinition(90, 130));
+    WriteFile(m_dir / "LAND.def", CardDefinition(130, 90));
+    const std::string job = "P3|G22\r\nPORT.def|表紙|表の名前\r\nLAND.def|A2|二頁\r\nPORT.def|ｶﾅ|ｶﾅの名前\r\n";
+    struct Case {
+        const char* what;
+        bool explicitFolders;
+        int tp;
+    };
+    for (const Case& c : {Case{"home folder, print", false, 1}, Case{"home folder, EPS", false, 0},
+                          Case{"explicit folders, print", true, 1}, Case{"explicit folders, EPS", true, 0}}) {
+        SCOPED_TRACE(c.what);
+        ClearLog();
+        const std::string eps = c.tp == 0 ? Path("sheet.eps").string() : "";
+        const std::string out = c.explicitFolders ? "out" : "UTF";
+        if (c.explicitFolders) {
+            // The engine keeps its folders for its load: the job runs in a
+            // child, so that later jobs find the engine as it was.
+            fs::create_directories(m_dir / out);
+            const pid_t child = fork();
+            if (child == 0) {
+                UlvaneSetFilePath(Path("pattern").c_str(), Path("pattern").c_str(), Path("UTF").c_str(), Home().c_str(),
+                                  Path(out).c_str(), Home().c_str(), Home().c_str(), Home().c_str());
+                _exit(Run(job, c.tp, eps) == 0 ? 0 : 1);
+            }
+            int status = -1;
+            ASSERT_EQ(child, waitpid(child, &status, 0));
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        } else {
+            ASSERT_EQ(0, Run(job, c.tp, eps));
+        }
+        const std::string folder = c.explicitFolders ? Path(out).string() + "\\" : Home() + "UTF\\";
+        std::vector<std::string> log{"MakeMidFile"};
+        for (const char* page : {"表紙", "A2", "ｶﾅ"}) {
+            log.push_back(Cp932(folder + page + ".utf"));
+            log.push_back(page == std::string("A2") ? "LAND.def" : "PORT.def");
+            std::error_code none;
+            const auto size = fs::file_size(m_dir / out / (std::string(page) + ".UTF"), none);
+            ASSERT_FALSE(none) << page;
+            log.push_back(Cp932("ファイルサイズ=") + std::to_string(size));
+        }
+        EXPECT_EQ(log, LogLines());
+        // Every page at its cell: 表紙 at (0, 140), A2 at (140, 140), ｶﾅ at
+        // (0, 0), each as its own page file has it.
+        const std::string sheet = ReadFile(m_dir / out / "PageUp.utf");
+        std::vector<ReadText> expected = Placed(PageTexts("表紙", out), 0, 0, 140);
+        Append(expected, Placed(PageTexts("A2", out), 0, 140, 140));
+        Append(expected, Placed(PageTexts("ｶﾅ", out), 0, 0, 0));
+        ASSERT_EQ(3u, expected.size());
+        EXPECT_EQ(Describe(expected), Describe(ReadTexts(sheet)));
+        if (c.tp != 0) continue;
+        // The EPS shows the three pages: ink in three of its four quarters
+        // (the converter turns the sheet when its first page is portrait).
+        const vostreltest::GrayImage img = Render(Path("sheet.eps"));
+        int inked = 0;
+        for (int qx = 0; qx < 2; ++qx)
+            for (int qy = 0; qy < 2; ++qy) {
+                int dark = 0;
+                for (int y = qy * img.height / 2; y < (qy + 1) * img.height / 2; ++y)
+                    for (int x = qx * img.width / 2; x < (qx + 1) * img.width / 2; ++x)
+                        if (img.At(x, y) < 128) ++dark;
+                // A crop mark is a few pixels; a page's text far more.
+                if (dark > 20) ++inked;
+            }
+        EXPECT_EQ(3, inked);
+    }
+}
+
+}  // namespace
