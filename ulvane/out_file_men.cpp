@@ -73,10 +73,17 @@ size_t ReadLetters(std::string_view s, size_t pos, Letters& l) {
     return pos;
 }
 
+constexpr std::string_view kRotationTag = "<TA RA=";
+
+// The degrees of a turn, anticlockwise as text rotations count them.
+double TurnDegrees(int rotation) {
+    return rotation == kTurnLeft ? 90.0 : rotation == kTurnHalf ? 180.0 : rotation == kTurnRight ? 270.0 : 0.0;
+}
+
 // The angle of a turned arc: the turn added, the start brought into
 // [0, 360) and the sweep kept.
 void AppendTurnedAngles(std::string& out, std::string_view from, std::string_view to, int rotation) {
-    const double turn = rotation == kTurnLeft ? 90.0 : rotation == kTurnHalf ? 180.0 : 270.0;
+    const double turn = TurnDegrees(rotation);
     const double a = NumberValue(from);
     const double b = NumberValue(to);
     double start = std::fmod(a + turn, 360.0);
@@ -214,6 +221,20 @@ bool COutFileMen::RewritePhoto(std::string_view line, std::string& out) const {
     return true;
 }
 
+// "<TA RA=a>" of a turned page: the text turns with the page, so its
+// rotation is the page's own plus the turn, brought into [0, 360).
+bool COutFileMen::RewriteRotation(std::string_view line, std::string& out) const {
+    size_t pos = kRotationTag.size();
+    const double own = NumberValue(ScanNumber(line, pos));
+    double turned = std::fmod(own + TurnDegrees(m_rotation), 360.0);
+    if (turned < 0) turned += 360.0;
+    out.assign(kRotationTag);
+    pagenum::AppendNum4(out, turned);
+    const size_t close = line.find('>', pos);
+    out.append(close == std::string_view::npos ? std::string_view(">") : line.substr(close));
+    return true;
+}
+
 bool COutFileMen::RewriteLine(std::string_view line, std::string& out) {
     // An empty line is never copied (inside a polyline it is no vertex).
     if (line.empty()) return false;
@@ -277,6 +298,7 @@ bool COutFileMen::RewriteLine(std::string_view line, std::string& out) {
         } else if (c0 == '<') {
             // A tag ends arc text.
             m_blocks &= ~kBlockArcText;
+            if (m_rotation != kTurnNone && StartsWith(line, kRotationTag)) return RewriteRotation(line, out);
         }
         break;
     }

@@ -4,11 +4,12 @@
 // code, optionally scaled, then shifted -- and reads a page file's size.
 //
 // What moves: straight lines, arcs and circles (arc angles follow a turn),
-// text positions (their options and TL values stay as they are), polyline
+// text positions (their options and TL values stay as they are) and text
+// rotations (a turned page's "<TA RA=" adds the turn), polyline
 // and rounded-rectangle vertices, image positions, photo frames (turned
 // with the page). What stays:
 // Bezier and spline blocks, arc text, ellipses and elliptical arcs, text
-// blocks, "P" lines other than the above, clip and mask groups, tags.
+// blocks, "P" lines other than the above, clip and mask groups, other tags.
 #pragma once
 
 #include <string>
@@ -81,6 +82,7 @@ private:
     bool RewriteText(std::string_view line, std::string& out) const;
     bool RewriteImage(std::string_view line, std::string& out) const;
     bool RewritePhoto(std::string_view line, std::string& out) const;
+    bool RewriteRotation(std::string_view line, std::string& out) const;
 
     // Blocks that stay open over several lines (bits of kBlock*).
     unsigned m_blocks = 0;

@@ -97,6 +97,18 @@ TEST_F(Rewriter, LinesOfEveryKind) {
         {1, {9, 9}, "P 1,2", "P 1,2"},
         {1, {9, 9}, "MS", "MS"},
         {1, {9, 9}, "MEND", "MEND"},
+        // a text's own rotation: the turn added, within [0, 360); unturned
+        // it stays as the page wrote it
+        {0, {9, 9}, "<TA RA=90>", "<TA RA=90>"},
+        {0, {9, 9}, "<TA RA=-90>", "<TA RA=-90>"},
+        {1, {9, 9}, "<TA RA=0>", "<TA RA=90>"},
+        {2, {9, 9}, "<TA RA=270>", "<TA RA=90>"},
+        {3, {9, 9}, "<TA RA=90>", "<TA RA=0>"},
+        {3, {9, 9}, "<TA RA=0>", "<TA RA=270>"},
+        {3, {9, 9}, "<TA RA=45.25>", "<TA RA=315.25>"},
+        {1, {9, 9}, "<TA RA=-90>", "<TA RA=0>"},
+        {2, {9, 9}, "<TA RA=725>", "<TA RA=185>"},
+        {1, {9, 9}, "<TA RAX=1>", "<TA RAX=1>"},
         {1, {9, 9}, "<HD TPOS=0>", "<HD TPOS=0>"},
         {1, {9, 9}, "<TA BX=1,2 3.5,4.25 TL>", "<TA BX=1,2 3.5,4.25 TL>"},
         {1, {9, 9}, "12,13", "12,13"},

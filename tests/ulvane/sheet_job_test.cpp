@@ -46,23 +46,6 @@ TEST_F(RealJob, EveryFillKeepsItsColourOnTheSheet) {
     EXPECT_EQ(255, at(400, 30)) << "the white form after the cyan one";
 }
 
-// The box of the dark pixels of an image within [x0, x1) x [y0, y1) mm
-// (y upward), in pixels: width and height; (0, 0) when there are none.
-std::pair<int, int> InkExtent(const vostreltest::GrayImage& img, double x0, double y0, double x1, double y1) {
-    const double px = 72 / 25.4;
-    int left = img.width, right = -1, top = img.height, bottom = -1;
-    for (int y = std::max(0, img.height - static_cast<int>(y1 * px)); y < img.height - static_cast<int>(y0 * px); ++y)
-        for (int x = static_cast<int>(x0 * px); x < std::min(img.width, static_cast<int>(x1 * px)); ++x)
-            if (img.At(x, y) < 128) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    if (right < 0) return {0, 0};
-    return {right - left + 1, bottom - top + 1};
-}
-
 TEST_F(RealJob, OnlyTurnedPagesHaveTheirTextTurned) {
     // A portrait card lies on its side; the landscape card after it does
     // not, and its name runs along the sheet.

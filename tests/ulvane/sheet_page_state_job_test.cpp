@@ -16,6 +16,34 @@ namespace {
 
 using namespace ulvtest;
 
+// A card of width x height mm whose record is page | name | address: the
+// name in style S_NAME (nameStyle added to it) 10 mm from the top, the
+// address in S_ADDR (addrStyle added) 10 mm above the foot.
+std::string StyledCard(int width, int height, const std::string& nameStyle, const std::string& addrStyle) {
+    return "<HEADER\r\nERRMODE=1\r\nPOSUNIT=M\r\n>\r\n"
+           "<PITCH\r\nFONTTBL=fonts.tbl\r\n>\r\n"
+           "<DBLINKDEF\r\nNAME=REC\r\nFILETYPE=CSV1(|\"3)\r\n<OUTITEM\r\nREFNAME=PAGE\r\n>\r\n"
+           "ITEM=PAGE,NAME,ADDR\r\n>\r\n"
+           "<STYLEDEF\r\nNAME=S_NAME\r\nFONT=1\r\nCSIZE=5\r\nMAXLNO=1\r\n" +
+           nameStyle +
+           ">\r\n"
+           "<STYLEDEF\r\nNAME=S_ADDR\r\nFONT=1\r\nCSIZE=4\r\nMAXLNO=1\r\n" +
+           addrStyle +
+           ">\r\n"
+           "<ITEMDEF\r\nNAME=T_NAME\r\nTYPE=STANDARD\r\nSTYLEREF=S_NAME\r\nSIZE=60,8\r\n"
+           "XPOS=5,L,P,L\r\nYPOS=-5,T,P,T\r\n>\r\n"
+           "<ITEMDEF\r\nNAME=T_ADDR\r\nTYPE=STANDARD\r\nSTYLEREF=S_ADDR\r\nSIZE=60,8\r\n"
+           "XPOS=5,L,P,L\r\nYPOS=5,B,P,B\r\n>\r\n"
+           "<BLOCKDEF\r\nNAME=CARD\r\nSIZE=" +
+           std::to_string(width - 10) + "," + std::to_string(height - 10) +
+           "\r\nPATTERNREF=PCARD\r\n>\r\n"
+           "<PATTERNDEF\r\nNAME=PCARD\r\nITEMSET=NAME,T_NAME\r\nITEMSET=ADDR,T_ADDR\r\n>\r\n"
+           "<PAGEDEF\r\nSIZE=" +
+           std::to_string(width) + "," + std::to_string(height) +
+           "\r\nOUTPATH=UTF/\r\n"
+           "<BLOCKREF\r\nDBLINKREF=REC\r\nXPOS=5,L,P,L\r\nYPOS=-5,T,P,T\r\nBLOCK=CARD,1\r\n>\r\n>\r\n";
+}
+
 // The text tags a reader keeps, and the value each has where a page file
 // starts: the page writer states a tag only where it differs from these.
 const std::map<std::string, std::string> kStartState{
@@ -173,6 +201,63 @@ TEST_F(SheetPages, PagesNamedBeyondAsciiReachTheSheet) {
             }
         EXPECT_EQ(3, inked);
     }
+}
+
+// A turned page turns every text with it: the turn and the rotation each
+// text has on its page add up (mod 360), so that every text stands on the
+// sheet as on its page, turned with the page. Quarter turns of portrait
+// pages, half turns of every page and of the backs of two-sided jobs;
+// horizontal and vertical text, upright and rotated.
+TEST_F(SheetPages, TurnedPagesTurnTheirOwnTextRotations) {
+    // The name rotated, the address upright after it; and a card whose
+    // vertical name is rotated and whose address is rotated back.
+    WriteFile(m_dir / "ROT.def", StyledCard(90, 130, "ROTATE=90\r\n", ""));
+    WriteFile(m_dir / "VROT.def", StyledCard(90, 130, "TY=T\r\nROTATE=270\r\n", "ROTATE=45\r\n"));
+    Pattern("<ARYPTRN\r\nNAME=P1\r\nDATANUM=1\r\nDATAORDER=1\r\n>\r\n"
+            "<BLKARY\r\nNAME=S1\r\nPTRN=140,1,140,1\r\nPAPERSZ=150,150\r\n>\r\n");
+    struct Case {
+        const char* what;
+        int tatekaiten, uramenKaiten;
+        bool twoSided;
+        int rotation;
+        double dx, dy;  // where the turned page's origin lands
+    };
+    // A quarter turn clockwise puts the 90 x 130 page's origin at (0, 90);
+    // a half turn at (90, 130).
+    for (const char* def : {"ROT.def", "VROT.def"}) {
+        for (const Case& c : {Case{"quarter turn", 1, 0, false, 3, 0, 90}, Case{"half turn", 0, 9, false, 2, 90, 130},
+                              Case{"back of a two-sided job", 0, 1, true, 2, 90, 130}}) {
+            SCOPED_TRACE(std::string(def) + ", " + c.what);
+            SetTatekaiten(c.tatekaiten);
+            SetUramenKaiten(c.uramenKaiten);
+            const std::string page = std::string(def) + "|A01|名前|東京都千代田区\r\n";
+            const std::string back = std::string(def) + "|B01|裏名|大阪府大阪市\r\n";
+            ASSERT_EQ(0, Run(c.twoSided ? "RYOMEN\r\nP1|S1\r\n" + page + "PAGEGAE\r\nP1|S1\r\n" + back
+                                        : "P1|S1\r\n" + page,
+                             1));
+            std::vector<ReadText> expected;
+            if (c.twoSided) Append(expected, PageTexts("A01"));
+            Append(expected, Placed(PageTexts(c.twoSided ? "B01" : "A01"), c.rotation, c.dx, c.dy));
+            ASSERT_EQ(c.twoSided ? 4u : 2u, expected.size()) << ReadFile(m_dir / "UTF" / "A01.UTF");
+            EXPECT_EQ(Describe(expected), Describe(ReadTexts(Sheet())));
+        }
+    }
+    SetTatekaiten(0);
+    SetUramenKaiten(0);
+
+    // The quarter-turned card through the converter: its name, rotated a
+    // quarter turn on the page, runs along the sheet; its address, upright
+    // on the page, runs down the sheet.
+    SetTatekaiten(1);
+    ASSERT_EQ(0, Run("P1|S1\r\nROT.def|A01|名前名前名前|東京都千代田区\r\n", 1));
+    EXPECT_EQ("<HD PSIZE=150.00,150.00>\r\n" + TurnedInsert(270) + kRgb, Sheet().substr(0, Sheet().find("<TA F=")));
+    const std::string sheetPath = Home() + "UTF\\PageUp.utf";
+    ASSERT_EQ(0, Links().midToEps3(sheetPath.c_str(), Path("sheet.eps").c_str(), "", 0, "", Home().c_str(), "", 0));
+    const vostreltest::GrayImage img = Render(Path("sheet.eps"));
+    const auto name = InkExtent(img, 95, 0, 150, 90);
+    const auto address = InkExtent(img, 0, 0, 30, 90);
+    EXPECT_GT(name.first, 2 * name.second) << name.first << " x " << name.second;
+    EXPECT_GT(address.second, 2 * address.first) << address.first << " x " << address.second;
 }
 
 }  // namespace
