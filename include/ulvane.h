@@ -10,7 +10,10 @@
      -2 the data file has no first line; a printer set-up failure
      -3 no pattern answers the first line (or it names no BLKARY); the print
         dialog was cancelled
-     -6 the pattern file cannot be read; no BLKARY answers the first line
+     -6 the pattern file cannot be read; no BLKARY answers the first line;
+        the ARYPTRN or the BLKARY can place no page (too few values in a
+        list, no positions, no DATANUM, no DATAORDER value naming an entry,
+        no PAPERSZ): ulvane_u.log names the record and its key
      -7 a run of the layout engine failed
      -8 a work file, the sheet or an EPS file cannot be opened or written
    and a negative result of the EPS conversion as it stands.

@@ -84,6 +84,10 @@ public:
     std::vector<double> m_stepX, m_stepY;
     // Columns and rows of the free grid (steps + 1 each).
     int m_nFreeCols = 0, m_nFreeRows = 0;
+    // The first key whose list held fewer numbers than it needs (PTRN
+    // four, OFFSET, LOFFSET and PAPERSZ two); empty when none did. The
+    // missing numbers read as 0, and a job on this sheet fails.
+    std::string m_strShortKey;
 
     int GetPageCount() const;
     UlvanePoint GetPagePos(int k) const;

@@ -5,6 +5,7 @@
 
 #include "job_log.h"
 #include "pagefile/buf_file_vusk.h"
+#include "pattern_check.h"
 #include "pattern_file.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
@@ -156,6 +157,7 @@ int RunPass(CInfoLists& lists, const JobArgs& args) {
     if (!pattern) return kJobNoPattern;
     const CBlkAray* blk = FindBlkAray(lists, names[1]);
     if (!blk) return kJobPatternFile;
+    if (int r = CheckPatternPlacesPages(*pattern, *blk); r != 0) return r;
     ReadJobDataList(data, *pattern, home);
     data.Close();
 

@@ -56,6 +56,10 @@ void ReadDataArayKey(CDataAray& r, const std::string& key, const std::string& va
     }
 }
 
+void NoteShortList(CBlkAray& r, const std::string& key, const NumberList& values, std::size_t needed) {
+    if (values.fields.size() < needed && r.m_strShortKey.empty()) r.m_strShortKey = key;
+}
+
 int ReadBlkArayKey(CBlkAray& r, const std::string& key, const std::string& value) {
     if (key == "NAME") {
         r.m_strName = value;
@@ -68,6 +72,7 @@ int ReadBlkArayKey(CBlkAray& r, const std::string& key, const std::string& value
         r.m_strTmb = ansi;
     } else if (key == "PTRN") {
         NumberList v(value);
+        NoteShortList(r, key, v, 4);
         r.m_dPitchX = v.Dbl(0);
         r.m_nCols = v.Int(1);
         r.m_dPitchY = v.Dbl(2);
@@ -80,6 +85,7 @@ int ReadBlkArayKey(CBlkAray& r, const std::string& key, const std::string& value
         r.m_nFreeGrid = 1;
     } else if (key == "OFFSET" || key == "LOFFSET" || key == "PAPERSZ") {
         NumberList v(value);
+        NoteShortList(r, key, v, 2);
         UlvanePoint& p = key == "OFFSET" ? r.m_ofs : (key == "LOFFSET" ? r.m_tmbOfs : r.m_paper);
         p.x = v.Dbl(0);
         p.y = v.Dbl(1);

@@ -85,11 +85,14 @@ TEST_F(PatternFile, RecordsKeysCommentsAndWhatIsIgnored) {
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(PatternFile, ShortValueListsReadAsZero) {
+// A list with a number missing reads it as 0 and marks its sheet with the
+// first key that was short, so that a job on it fails.
+TEST_F(PatternFile, ShortValueListsReadAsZeroAndMarkTheirSheet) {
     Pattern("<BLKARY\r\nNAME=B\r\nPTRN=100,2\r\nOFFSET=7\r\nLOFFSET=\r\nPAPERSZ=210\r\n>\r\n"
             "<ARYPTRN\r\nNAME=P\r\nDATAORDER=\r\n>\r\n");
     ASSERT_EQ(0, Read());
     const CBlkAray& b = *m_lists.m_blkAray[0];
+    EXPECT_EQ("PTRN", b.m_strShortKey);
     EXPECT_EQ(100, b.m_dPitchX);
     EXPECT_EQ(2, b.m_nCols);
     EXPECT_EQ(0, b.m_dPitchY);
@@ -100,6 +103,24 @@ TEST_F(PatternFile, ShortValueListsReadAsZero) {
     EXPECT_EQ(0, b.m_paper.y);
     EXPECT_EQ(0, b.GetPageCount());
     EXPECT_TRUE(m_lists.m_dataAray[0]->m_nDataOrder.empty());
+}
+
+TEST_F(PatternFile, EachShortListNamesItsKey) {
+    const struct {
+        const char* line;
+        const char* shortKey;
+    } cases[] = {
+        {"PTRN=140,2", "PTRN"},       {"PTRN=140,2,140", "PTRN"}, {"OFFSET=7", "OFFSET"},
+        {"LOFFSET=3", "LOFFSET"},     {"PAPERSZ=210", "PAPERSZ"}, {"PTRN=140,2,140,2", ""},
+        {"NEW_PTRN=50,5,50;30", ""},  {"OFFSET=1,2", ""},         {"PAPERSZ=300,300", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        m_lists.RemoveAll();
+        Pattern(std::string("<BLKARY\r\nNAME=B\r\n") + c.line + "\r\n>\r\n");
+        ASSERT_EQ(0, Read());
+        EXPECT_EQ(c.shortKey, m_lists.m_blkAray[0]->m_strShortKey);
+    }
 }
 
 TEST_F(PatternFile, LinesOfAnyLength) {
