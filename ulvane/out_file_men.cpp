@@ -367,10 +367,16 @@ bool COutFileMen::OpenWithRetries(const std::string& path) {
 namespace {
 
 // Before every inserted file the sheet goes back to where a page file
-// starts: solid black lines, no fill colour, black text. A page writes an
-// attribute only where it differs from that start, so a fill without an
-// area tag is white and must not take the colour of the page before it.
-constexpr const char* kInsertHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>";
+// starts: solid black lines, no fill colour, black text, upright, with no
+// slant, no kana, punctuation or digit pitch rule, and Latin letters and
+// digits in the main font and size. A page writes an attribute only where
+// it differs from that start, so a fill without an area tag is white and
+// an upright text states no slant: neither may take the state of the page
+// before it. (Font, direction, shape, base point and size a page states
+// before its first text.)
+constexpr const char* kInsertHeader =
+    "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\n<TA SL=0>\n<TA KANA=0>\n<TA YAKUH=0>\n"
+    "<TA SUJIH=0>\n<TA F_E=0>\n<TA F_N=0>\n<TA SZ_E=0>\n<TA SZ_N=0>";
 // An unturned page sets its text upright again after a turned one.
 const std::string kUprightHeader = std::string(kInsertHeader) + "\n<TA RA=0>";
 

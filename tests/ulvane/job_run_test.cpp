@@ -50,7 +50,8 @@ std::vector<std::string> Head(std::vector<std::string> lines, std::size_t n) {
     return lines;
 }
 
-const char* kHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\n<TA RA=0>\r\n";
+const char* kHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\n<TA SL=0>\n"
+    "<TA KANA=0>\n<TA YAKUH=0>\n<TA SUJIH=0>\n<TA F_E=0>\n<TA F_N=0>\n<TA SZ_E=0>\n<TA SZ_N=0>\n<TA RA=0>\r\n";
 
 class Job : public UlvaneTest {
 protected:

@@ -30,7 +30,9 @@ protected:
                      double dy = 0) {
         std::string out = Insert(text, rotation, offset, dx, dy);
         // The page writer's defaults; an unturned page sets its text upright.
-        const std::string header = std::string("<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>") +
+        const std::string header = std::string("<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\n"
+                                               "<TA SL=0>\n<TA KANA=0>\n<TA YAKUH=0>\n<TA SUJIH=0>\n<TA F_E=0>\n"
+                                               "<TA F_N=0>\n<TA SZ_E=0>\n<TA SZ_N=0>") +
                                    (rotation == 0 ? "\n<TA RA=0>\r\n" : "\r\n");
         EXPECT_EQ(header, out.substr(0, header.size()));
         out.erase(0, header.size());

@@ -112,11 +112,11 @@ inline std::string Pt(double x, double y) { return Num(x) + "," + Num(y); }
 
 // What the sheet holds before every page: the page writer's defaults, the
 // text upright; before a turned page the turn follows the defaults.
-inline const std::string kInsert = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\n<TA RA=0>\r\n";
-inline std::string TurnedInsert(int degrees) {
-    return "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\r\n<TA RA=" + std::to_string(degrees) +
-           ">\n\r\n";
-}
+inline const std::string kPageStart =
+    "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\n<TA SL=0>\n<TA KANA=0>\n<TA YAKUH=0>\n"
+    "<TA SUJIH=0>\n<TA F_E=0>\n<TA F_N=0>\n<TA SZ_E=0>\n<TA SZ_N=0>";
+inline const std::string kInsert = kPageStart + "\n<TA RA=0>\r\n";
+inline std::string TurnedInsert(int degrees) { return kPageStart + "\r\n<TA RA=" + std::to_string(degrees) + ">\n\r\n"; }
 // The colour mode a card's page states first.
 inline const std::string kRgb = "<HD RGB=0>\r\n";
 // The tags of a card's name and its text line at (x, y) on the sheet.

@@ -10,8 +10,10 @@ using namespace ulvtest;
 
 // Before every page: the page writer's defaults and the text upright; before
 // a turned page the defaults, then its turn.
-const char* kHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\n<TA RA=0>\r\n";
-const char* kTurnHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\r\n";
+const char* kHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\n<TA SL=0>\n"
+    "<TA KANA=0>\n<TA YAKUH=0>\n<TA SUJIH=0>\n<TA F_E=0>\n<TA F_N=0>\n<TA SZ_E=0>\n<TA SZ_N=0>\n<TA RA=0>\r\n";
+const char* kTurnHeader = "<LA T=0>\n<LA CL=0,0,0,100>\n<AA CL=0,0,0,0>\n<TA CL=0,0,0,100>\n<TA SL=0>\n"
+    "<TA KANA=0>\n<TA YAKUH=0>\n<TA SUJIH=0>\n<TA F_E=0>\n<TA F_N=0>\n<TA SZ_E=0>\n<TA SZ_N=0>\r\n";
 
 class Composer : public UlvaneTest {
 protected:

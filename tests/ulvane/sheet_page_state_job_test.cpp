@@ -260,4 +260,35 @@ TEST_F(SheetPages, TurnedPagesTurnTheirOwnTextRotations) {
     EXPECT_GT(address.second, 2 * address.first) << address.first << " x " << address.second;
 }
 
+// Each page of a sheet reads with the text state of its own page file:
+// the slant, the pitch switches and the Latin and digit fonts and sizes of
+// one page stay with it, on unturned and on turned pages.
+TEST_F(SheetPages, NoTextStateCarriesToTheNextPages) {
+    WriteFile(m_dir / "fonts.tbl", "1:MINCHO_N,MINCHO,IPAMincho\r\n2:GOTHIC_N,GOTHIC,IPAGothic\r\n");
+    const std::string styled = "SLANT=R,30\r\nKANA=1\r\nYAKUH=1\r\nSUJIH=1\r\nCSIZEE=4\r\nCSIZEN=4\r\nFONTE=2\r\nFONTN=2\r\n";
+    for (int height : {90, 130}) {
+        SCOPED_TRACE(height == 90 ? "unturned pages" : "turned pages");
+        const int width = height == 90 ? 130 : 90;
+        WriteFile(m_dir / "STYLED.def", StyledCard(width, height, styled, styled));
+        WriteFile(m_dir / "PLAIN.def", StyledCard(width, height, "", ""));
+        SetTatekaiten(height == 130 ? 1 : 0);
+        ASSERT_EQ(0, Run("P3|G22\r\nSTYLED.def|A01|Abc 123 かな|Tokyo 1-2-3\r\nPLAIN.def|A02|Abc 123 かな|Tokyo 1-2-3\r\n"
+                         "PLAIN.def|A03|Xyz 456|Osaka 4-5-6\r\n",
+                         1));
+        std::vector<ReadText> expected;
+        const double cells[3][2] = {{0, 140}, {140, 140}, {0, 0}};
+        const char* pages[3] = {"A01", "A02", "A03"};
+        for (int i = 0; i < 3; ++i) {
+            // A turned portrait page lies with its origin at its cell's
+            // corner raised by the page's width.
+            if (height == 130) Append(expected, Placed(PageTexts(pages[i]), 3, cells[i][0], cells[i][1] + 90));
+            else Append(expected, Placed(PageTexts(pages[i]), 0, cells[i][0], cells[i][1]));
+        }
+        ASSERT_EQ(6u, expected.size());
+        EXPECT_EQ("R,R=30", expected[0].tags["SL"]);
+        EXPECT_EQ(Describe(expected), Describe(ReadTexts(Sheet())));
+    }
+    SetTatekaiten(0);
+}
+
 }  // namespace
