@@ -42,7 +42,14 @@ typedef struct OrlathDeviceContext* HDC;
    1 and 2 print jobs (the sheet gets the side's offset and stretch and is
    left for the host to print; only 1 turns portrait pages with
    SetTatekaiten). hdc: device context for text measurement (tp 1: the
-   printer's). title: the EPS title (empty: the EPS file's name). */
+   printer's). title: the EPS title (empty: the EPS file's name).
+   Each line of the job data after the first is definition|page|fields:
+   the definition file is opened as the line names it (a relative name
+   from the current folder; the definition folder of UlvaneSetFilePath
+   serves only its INCLUDE files). The page is looked for as the page
+   name + ".UTF" in homeDir\UTF\, or in the output folder of
+   UlvaneSetFilePath: the definition names its page file by the page
+   field. */
 ULVANE_API int UlvaneVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName,
                           const char* epsFile, const char* title);
 /* As UlvaneVusk, the pattern and sheet found through the ARYLST records
@@ -59,10 +66,15 @@ ULVANE_API int ZovVusk(const char* dataFile, int tp, HDC hdc, const char* homeDi
 ULVANE_API int UlvaneVusk2(const char* dataFile, long tp, HDC hdc, const char* homeDir, const char* tblName,
                            const char* epsFile, const char* title, long nPri);
 
-/* Folders for the rest of the load: a1 pattern files, a2 crop-mark files,
-   a3 EPS.TXT, a4 definitions, a5 output (page files and the sheet), a6
-   font tables, a7 logs, a8 jidori settings. Also sets the engine's and the
-   converter's folders. 0. */
+/* Folders for the rest of the load: a1 pattern files (menptrn.dat), a2
+   crop-mark files, a3 EPS.TXT, a4 the INCLUDE files of definitions (not
+   the definitions the job data names, which are opened as given) and the
+   converter's macro files (EPSMACRO.DAT to EPSMCR4.DAT; downloadable fonts
+   in the folder fon\ beside it), a5 output (page files and the sheet), a6
+   the engine's font and pitch tables and the converter's font table
+   (epsfont.tbl, psa.ptb), a7 logs, a8 jidori settings. The engine is given
+   VuskSetFilePath(a4, a2, a5, a6, a7, a8), the converter
+   EpsSetFilePath(a4, a6). 0. */
 ULVANE_API int UlvaneSetFilePath(const char* a1, const char* a2, const char* a3, const char* a4, const char* a5,
                                  const char* a6, const char* a7, const char* a8);
 /* The font-table version of the engine, and of the converter for the EPS
