@@ -109,6 +109,52 @@ TEST_F(WholeOutputs, PrintJobKilledWhileItWritesItsSheetLeavesTheEarlierSheet) {
     }
 }
 
+// A sheet that cannot be written whole (here past a file-size limit):
+// the job gives -8 and the sheet under its name is the earlier one; a
+// two-sided print job whose back side fails leaves its whole front sheet.
+TEST_F(WholeOutputs, PrintJobThatCannotWriteItsSheetLeavesAWholeOne) {
+    std::string marks;
+    for (int i = 0; i < 2000; ++i) marks += "L 0,0 " + std::to_string(i % 297) + ",1\r\n";
+    WriteFile(m_dir / "pattern" / "tombo.utf", marks);
+    const fs::path sheet = m_dir / "UTF" / "PageUp.utf";
+    enum Left { kEarlier, kFront };
+    const struct Case {
+        const char* name;
+        const char* data;
+        bool failInBack;
+        Left left;
+    } cases[] = {
+        {"one-sided", kOneSided, false, kEarlier},
+        {"two-sided, in its front", kTwoSided, false, kEarlier},
+        {"two-sided, in its back", kTwoSided, true, kFront},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRyomenOffset(0, 0, 0, 0);
+        ASSERT_EQ(0, Run(c.data, 1));
+        const std::string earlier = ReadFile(sheet);
+        SetRyomenOffset(5, 5, 7, 7);
+        ASSERT_EQ(0, Run(c.data, 1));
+        const std::string whole = ReadFile(sheet);
+        const std::string front = whole.substr(0, whole.find("<HD PGCHG>"));
+        WriteFile(sheet, earlier);
+        const std::size_t limit = c.failInBack ? front.size() + 8 : front.size() - 1;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit fileSize{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &fileSize);
+            ::_exit(Run(c.data, 1) == -8 ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not -8";
+        EXPECT_TRUE((c.left == kEarlier ? earlier : front) == ReadFile(sheet));
+        for (const std::string& name : Names(m_dir / "UTF")) EXPECT_NE('.', name[0]) << name;
+    }
+}
+
 // The converter of these jobs: the fake, with a back side that fails,
 // kills the job or is larger, as a case asks.
 struct Converter {
