@@ -1,7 +1,9 @@
 #include "job_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "job_log.h"
 #include "pagefile/buf_file_vusk.h"
@@ -18,7 +20,6 @@
 namespace {
 
 constexpr int kDataBufSize = 8192;
-constexpr std::size_t kEpsChunk = 10240;
 constexpr const char* kBackEpsName = "page2.eps";
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -74,55 +75,101 @@ void ResetEngineChanges() {
     if (Links().resetChgInfo) Links().resetChgInfo();
 }
 
-// Appends the back EPS file to the front one. 0 or -8.
-int AppendEpsFile(const std::string& frontPath, const std::string& backPath) {
-    platform::File front;
-    if (!front.Open(frontPath, platform::File::kModeWrite | platform::File::kModeNoTruncate |
-                                   platform::File::kTypeBinary))
-        return kJobFileError;
-    platform::File back;
-    if (!back.Open(backPath, platform::File::kModeRead | platform::File::kTypeBinary)) return kJobFileError;
-    try {
-        front.SeekToEnd();
-        std::string chunk(kEpsChunk, '\0');
-        for (;;) {
-            const std::size_t n = back.Read(chunk.data(), chunk.size());
-            if (n < 1) break;
-            front.Write(chunk.data(), n);
+// Opens a hidden file of place beside the file ansiName and closes it
+// again, for the converter to write into: the ANSI name it goes by, or
+// empty when the folder takes no new file.
+std::string HiddenFileBeside(CPageFilePlace& place, const std::string& ansiName) {
+    platform::File file;
+    if (!place.Create(file, ansiName)) return {};
+    file.Close();
+    return platform::NativePathToAnsi(HiddenNameOf(place));
+}
+
+// The back EPS file (backName, hidden) appended to the front EPS file
+// frontPath: into the front's own hidden file while it waits in outputs,
+// else into a hidden copy of the front file. The whole takes the front's
+// name. 0, or -8 with the front file under its name as it was.
+int AppendEpsFile(JobOutputs* outputs, const std::string& frontPath, const std::string& backName) {
+    std::optional<CPageFilePlace> copyPlace;
+    const bool waiting = outputs && outputs->frontEps.Pending();
+    CPageFilePlace& whole = waiting ? outputs->frontEps : outputs ? copyPlace.emplace(outputs->sweep) : copyPlace.emplace();
+    platform::File target;
+    if (waiting) {
+        if (!target.Open(platform::NativePathToAnsi(HiddenNameOf(whole)),
+                         platform::File::kModeWrite | platform::File::kModeNoTruncate | platform::File::kTypeBinary))
+            return kJobFileError;
+    } else {
+        platform::File front;
+        if (!front.Open(frontPath, platform::File::kModeRead | platform::File::kTypeBinary)) return kJobFileError;
+        if (!whole.Create(target, frontPath)) return kJobFileError;
+        try {
+            target.CopyFrom(front, INT64_MAX);
+        } catch (const platform::FileException&) {
+            return kJobFileError;
         }
+    }
+    platform::File back;
+    if (!back.Open(backName, platform::File::kModeRead | platform::File::kTypeBinary)) return kJobFileError;
+    try {
+        target.SeekToEnd();
+        target.CopyFrom(back, INT64_MAX);
     } catch (const platform::FileException&) {
         return kJobFileError;
     }
-    return 0;
+    target.Close();
+    return whole.Place(frontPath) ? 0 : kJobFileError;
 }
 
-// The EPS output of a pass (tp 0). 0, -8, or the converter's negative result.
+// The file name the converter titles an EPS file by when it is given no
+// title: the name without its folders. A side converted into a hidden file
+// keeps the title of the name it stands for.
+std::string TitleOfName(std::string_view path) {
+    const std::size_t sep = path.find_last_of("\\/");
+    return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
+}
+
+// The EPS output of a pass (tp 0). 0, -8, or the converter's negative
+// result. The EPS file takes its name only when whole: the converter
+// writes a one-sided job's file so by itself; the front of a two-sided job
+// goes into a hidden file that waits in args.outputs, and the back pass
+// converts its side into a hidden file of its own, appends it and gives
+// the whole the job's name.
 int ConvertSheet(const JobArgs& args, const std::string& sheetPath, int rotation) {
     const UlvaneLinks& links = Links();
     if (!links.midToEps3) return kJobFileError;
+    const bool back = g_UlvState.side == kSideBackEps;
+    const char* epsFile = args.epsFile ? args.epsFile : "";
+    const char* title = args.title ? args.title : "";
+    std::optional<CPageFilePlace> backPlace;
+    std::string target = epsFile;
+    if (back) {
+        // The back's own name holds no file of a job: one that a killed
+        // job left there goes.
+        platform::DeleteFile(epsFile);
+        CPageFilePlace& place = args.outputs ? backPlace.emplace(args.outputs->sweep) : backPlace.emplace();
+        target = HiddenFileBeside(place, g_UlvState.frontEpsPath);
+    } else if (g_UlvState.side == kSideFront && args.outputs) {
+        target = HiddenFileBeside(args.outputs->frontEps, epsFile);
+    }
+    if (target.empty()) return kJobFileError;
+    const bool hidden = target != epsFile;
     // Every pass states its own title and offset: nothing carries over from
     // an earlier job.
-    if (links.setEpsTitle) links.setEpsTitle(args.title ? args.title : "");
+    const std::string ownTitle = *title || !hidden ? std::string(title) : TitleOfName(epsFile);
+    if (links.setEpsTitle) links.setEpsTitle(ownTitle.c_str());
     if (links.setEpsOffset) {
         if (g_UlvState.side == kSideFront) links.setEpsOffset(g_UlvState.frontOffset.x, g_UlvState.frontOffset.y);
-        else if (g_UlvState.side == kSideBackEps) links.setEpsOffset(g_UlvState.backOffset.x, g_UlvState.backOffset.y);
+        else if (back) links.setEpsOffset(g_UlvState.backOffset.x, g_UlvState.backOffset.y);
         else links.setEpsOffset(0.0, 0.0);
     }
     if (links.setEngineTableVersion) links.setEngineTableVersion(g_UlvState.tableVersion);
-    const bool back = g_UlvState.side == kSideBackEps;
-    const char* epsFile = args.epsFile ? args.epsFile : "";
-    // A back EPS file of an earlier job must never be appended again.
-    if (back) platform::DeleteFile(epsFile);
-    const int converted = links.midToEps3(sheetPath.c_str(), epsFile, "", rotation, "", args.homeDir ? args.homeDir : "",
-                                          args.tblName ? args.tblName : "", g_UlvState.tableVersion);
-    if (converted < 0) {
-        if (back) platform::DeleteFile(epsFile);
-        return converted;
-    }
-    if (!back) return 0;
-    const int appended = AppendEpsFile(g_UlvState.frontEpsPath, epsFile);
-    platform::DeleteFile(epsFile);
-    return appended;
+    const int converted = links.midToEps3(sheetPath.c_str(), target.c_str(), "", rotation, "",
+                                          args.homeDir ? args.homeDir : "", args.tblName ? args.tblName : "",
+                                          g_UlvState.tableVersion);
+    // The title of a hidden file's name serves that file alone.
+    if (ownTitle != title && links.setEpsTitle) links.setEpsTitle(title);
+    if (converted < 0 || !back) return converted < 0 ? converted : 0;
+    return AppendEpsFile(args.outputs, g_UlvState.frontEpsPath, target);
 }
 
 // Opens a job data file and reads its first line. 0; -1 when it cannot be
@@ -171,7 +218,9 @@ int RunPass(CInfoLists& lists, const JobArgs& args) {
     }
     int rotation = 0;
     std::string sheetPath;
-    if (int r = ComposeSheet(*pattern, *blk, home, rotation, offset, stretch, sheetPath, args.tp); r != 0) return r;
+    if (int r = ComposeSheet(*pattern, *blk, home, rotation, offset, stretch, sheetPath, args.tp, args.outputs);
+        r != 0)
+        return r;
     if (args.tp == 0) return ConvertSheet(args, sheetPath, rotation);
     return 0;
 }
@@ -213,12 +262,16 @@ int RunJobSides(CInfoLists& lists, const JobArgs& args) {
     if (int r = SplitSides(data, file1, file2); r != 0) return r;
     data.Close();
 
+    // The front's output waits, hidden, for the back: a job that ends
+    // before leaves the earlier output under its name.
+    JobOutputs outputs;
     JobArgs front = args;
     front.dataFile = file1.c_str();
+    front.outputs = &outputs;
     g_UlvState.side = kSideFront;
     if (int r = RunPass(lists, front); r != 0) return r;
 
-    JobArgs back = args;
+    JobArgs back = front;
     back.dataFile = file2.c_str();
     back.epsFile = kBackEpsName;
     if (args.tp != 0) {
@@ -227,7 +280,12 @@ int RunJobSides(CInfoLists& lists, const JobArgs& args) {
         g_UlvState.frontEpsPath = args.epsFile ? args.epsFile : "";
         g_UlvState.side = kSideBackEps;
     }
-    return RunPass(lists, back);
+    const int r = RunPass(lists, back);
+    // A back pass that fails leaves the front sheet of a print job (it
+    // is whole by itself); an EPS job's file is both sides or the earlier
+    // one.
+    if (r != 0 && outputs.frontSheet.Pending()) outputs.frontSheet.Place(outputs.frontSheetName);
+    return r;
 }
 
 }  // namespace

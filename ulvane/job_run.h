@@ -5,6 +5,7 @@
 #include <string>
 
 #include "info_lists.h"
+#include "job_outputs.h"
 #include "neighbour_links.h"
 
 inline constexpr int kJobOpenError = -1;
@@ -22,6 +23,9 @@ struct JobArgs {
     const char* tblName = nullptr;
     const char* epsFile = nullptr;
     const char* title = nullptr;
+    // The job's outputs that wait for the back side of a two-sided job;
+    // none for a pass the host runs alone.
+    JobOutputs* outputs = nullptr;
 };
 
 // One job (UlvaneVusk): the change rows are kept for all its passes and

@@ -1,6 +1,7 @@
 #include "sheet_composer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "job_log.h"
 #include "out_file_men.h"
 #include "pagefile/page_num.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -43,21 +45,29 @@ private:
     std::map<std::string, std::optional<UlvanePoint>> m_sizes;
 };
 
-bool OpenSheet(COutFileMen& sheet, const std::string& path) {
-    if (g_UlvState.side == kSideBackPrint) {
-        // The back of a two-sided print job follows the front in one file.
-        if (!sheet.Open(path, platform::File::kModeWrite | platform::File::kModeCreate |
-                                  platform::File::kModeNoTruncate | platform::File::kTypeBinary))
-            return false;
+// Opens the hidden file the sheet is composed into, beside the sheet's
+// name. The back of a two-sided print job follows the front in one file:
+// the front sheet (waiting in its own hidden file, or else the sheet file
+// under its name, when there is one) is copied in first, then
+// "<HD PGCHG>" follows.
+bool OpenSheet(COutFileMen& sheet, CPageFilePlace& place, const std::string& path, JobOutputs* outputs) {
+    sheet.ResetWrite();
+    if (!place.Create(sheet, path)) return false;
+    if (g_UlvState.side != kSideBackPrint) return true;
+    platform::File front;
+    const bool waiting = outputs && outputs->frontSheet.Pending();
+    if (front.Open(waiting ? platform::NativePathToAnsi(HiddenNameOf(outputs->frontSheet)) : path,
+                   platform::File::kModeRead | platform::File::kTypeBinary)) {
         try {
-            sheet.SeekToEnd();
+            sheet.CopyFrom(front, INT64_MAX);
         } catch (const platform::FileException&) {
             return false;
         }
-        sheet.WriteLine("<HD PGCHG>");
-        return true;
+    } else if (waiting || front.LastError() != ENOENT) {
+        return false;
     }
-    return sheet.OpenWrite(path.c_str()) != 0;
+    sheet.WriteLine("<HD PGCHG>");
+    return true;
 }
 
 std::string CropMarkPath(const CBlkAray& blk, const std::string& home) {
@@ -73,11 +83,22 @@ std::string SheetPath(const std::string& home) {
 }
 
 int ComposeSheet(CDataAray& pattern, const CBlkAray& blk, const std::string& home, int& rotation,
-                 UlvanePoint sheetOffset, UlvanePoint stretch, std::string& sheetPath, int tp) {
+                 UlvanePoint sheetOffset, UlvanePoint stretch, std::string& sheetPath, int tp, JobOutputs* outputs) {
     rotation = 0;
     sheetPath = SheetPath(home);
+    // The front sheet of a two-sided print job waits for its back; any
+    // other sheet takes its name at its end.
+    const bool waitsForBack = outputs && g_UlvState.side == kSideFront && tp != 0;
+    std::optional<CPageFilePlace> ownPlace;
+    CPageFilePlace& place = waitsForBack ? outputs->frontSheet
+                            : outputs    ? ownPlace.emplace(outputs->sweep)
+                                         : ownPlace.emplace();
     COutFileMen sheet(kSheetBufSize);
-    if (!OpenSheet(sheet, sheetPath)) return kSheetError;
+    if (!OpenSheet(sheet, place, sheetPath, outputs)) {
+        sheet.Close();
+        place.Discard();
+        return kSheetError;
+    }
 
     std::string line("<HD PSIZE=");
     pagenum::AppendFixed2(line, blk.m_paper.x);
@@ -171,5 +192,13 @@ int ComposeSheet(CDataAray& pattern, const CBlkAray& blk, const std::string& hom
 
     const int flushed = sheet.Flush();
     sheet.Close();
-    return flushed == 0 ? 0 : kSheetError;
+    if (flushed != 0) {
+        place.Discard();
+        return kSheetError;
+    }
+    if (waitsForBack) {
+        outputs->frontSheetName = sheetPath;
+        return 0;
+    }
+    return place.Place(sheetPath) ? 0 : kSheetError;
 }

@@ -145,8 +145,13 @@ TEST_F(Job, TwoSidedEpsJobAppendsTheBack) {
                      Path("out.eps").c_str(), "Title"));
     const auto& c = TheFakes().conversions;
     ASSERT_EQ(2u, c.size());
-    EXPECT_EQ(Path("out.eps").string(), c[0].epsFile);
-    EXPECT_EQ("page2.eps", c[1].epsFile);
+    // Both sides are converted into hidden files beside the EPS file, which
+    // takes its name when the back is appended.
+    for (const Conversion& conv : c) {
+        EXPECT_EQ(m_dir, fs::path(conv.epsFile).parent_path());
+        EXPECT_TRUE(fs::path(conv.epsFile).filename().string().starts_with(".out.eps.")) << conv.epsFile;
+    }
+    EXPECT_NE(c[0].epsFile, c[1].epsFile);
     // Front and back offsets reach the converter; the sheets are neither
     // shifted nor stretched.
     EXPECT_EQ(2, c[0].ofsX);
@@ -171,7 +176,8 @@ TEST_F(Job, TwoSidedEpsJobAppendsTheBack) {
 TEST_F(Job, FailedConversionEndsTheJobWithItsResult) {
     TheFakes().convertRc = -2001;
     EXPECT_EQ(-2001, Run("P2|S2\r\nD.def|A01|a\r\n", 0, Path("out.eps").c_str()));
-    // A failed back conversion appends nothing, stale or new.
+    // A failed back conversion appends nothing, stale or new, and the
+    // earlier EPS file stays.
     TheFakes().convertRc = 0;
     TheFakes().conversions.clear();
     WriteFile(m_dir / "out.eps", "");
@@ -180,7 +186,7 @@ TEST_F(Job, FailedConversionEndsTheJobWithItsResult) {
     struct FailBack {
         static short Convert(const char* page, const char* eps, const char* mode, int rot, const char* ini,
                              const char* home, const char* table, int32_t version) {
-            if (std::string(eps) == "page2.eps") return -2003;
+            if (TheFakes().conversions.size() == 1) return -2003;
             return FakeLinks().midToEps3(page, eps, mode, rot, ini, home, table, version);
         }
     };
@@ -189,7 +195,7 @@ TEST_F(Job, FailedConversionEndsTheJobWithItsResult) {
     InstallLinks(links);
     EXPECT_EQ(-2003, Run("RYOMEN\r\nP2|S2\r\nF.def|A01|a\r\nPAGEGAE\r\nP2|S2\r\nB.def|B01|c\r\n", 0,
                          Path("out.eps").c_str()));
-    EXPECT_EQ("%!EPS 1\n", ReadFile(m_dir / "out.eps"));
+    EXPECT_EQ("", ReadFile(m_dir / "out.eps"));
     EXPECT_FALSE(fs::exists(m_dir / "page2.eps"));
 }
 
