@@ -984,6 +984,12 @@ void CLineComposer::NextLineStep() {
   m_CurLlen = m_dStartLen = m_pItem->IndentFor(m_CurLno, m_dCharAdv);
 }
 
+CDblPoint CLineComposer::AreaExtent() const {
+  double along = std::max(m_dMaxLen, m_CurLlen);
+  for (double l : m_LineLens) along = std::max(along, l);
+  return m_cDir == 'T' ? CDblPoint(m_dAcrossTotal, along) : CDblPoint(along, m_dAcrossTotal);
+}
+
 void CLineComposer::Finish(int result) {
   const bool tate = m_cDir == 'T';
   double along = std::max(m_dMaxLen, m_CurLlen);
@@ -1036,9 +1042,10 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
   char align[2];
   area->GetAlign(align);
   pos.AlignPos(size, align);  // lower-left corner
-  // The block of lines across, from the fit.
+  // The block of lines across, from the fit: a NEXT area's own lines.
   CDblPoint composed;
-  m_pItem->GetComposedSize(&composed);
+  if (area == m_pItem || !m_pItem->GetNextAreaExtent(area, &composed))
+    m_pItem->GetComposedSize(&composed);
   const bool tate = m_cDir == 'T';
   // A continuation that goes on below the last line makes the block of
   // lines deeper: the item and its continuations are aligned as one.

@@ -55,6 +55,9 @@ class CLineComposer {
   void NextLineStep();
   // Records the text extent in the item.
   void Finish(int result);
+  // The extent of the lines composed so far in the current area (page x,
+  // y): the longest line along, the lines' depth across.
+  CDblPoint AreaExtent() const;
   // An extent measured by the item itself (along, across) in place of the
   // composed lines' (the postal-code form); Finish records it.
   void SetTextExtent(const CDblPoint& extent) {

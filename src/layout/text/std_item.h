@@ -268,6 +268,11 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
     m_ComposedSize = size;
     SetTextSize(size);
   }
+  // The extent (page x, y) of the lines a NEXT area of the chain holds, as
+  // its fit composed them: each area aligns its own block of lines. False
+  // for an area not fitted.
+  void SetNextAreaExtent(const CdbDefBase* area, const CDblPoint& extent);
+  bool GetNextAreaExtent(const CdbDefBase* area, CDblPoint* out);
   // A free axis (bX 1 the width, 0 the height) takes the extent of this
   // record's text, at least the box's minimum with a minimum given; the
   // axis stays free, so that the next record is given the room again.
@@ -367,6 +372,8 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   int m_nMetricsDone = 0;
   std::vector<GaijiMark> m_Gaiji;
   CDblPoint m_ComposedSize;
+  // By the area's place in the NEXT chain (0 the first NEXT area).
+  std::vector<std::optional<CDblPoint>> m_NextAreaExtents;
   // Host changes of the style that arrived before the style named by
   // STYLEREF was taken: applied to it whenever it is taken.
   struct StyleChg {
