@@ -74,8 +74,11 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   // first column of a record may be smaller by its offset: the fit records
   // the room it had, the output finds it there.
   const CDblPoint whole = usable;
+  // A continuation in the columns of the text it continues begins in the
+  // column where that text ended.
+  const int startColumn = m_pMcol ? m_pItem->GetContColumn() : 0;
   if (m_pMcol) {
-    m_pMcol->GoToColumn(0);
+    m_pMcol->GoToColumn(startColumn);
     m_pMcol->AdjustSize(m_pItem, &usable);
     if (mode == 0) m_pMcol->Record(m_pItem, CDblPoint(), usable);
   }
@@ -134,7 +137,8 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_CurLno = 1;
   m_dAcrossTotal = m_dLenTotal = m_dMaxLen = 0.0;
   m_LineLens.clear();
-  m_nColSteps = m_bGroup ? m_nFlowColumn : 0;
+  m_nColSteps = m_bGroup ? m_nFlowColumn : startColumn;
+  if (startColumn > 0) m_dColOfs = startColumn * m_pMcol->GetPitch();
   m_bTip = m_nTipCnt = 0;
   m_dTiplen = m_dTiplenTotal = 0.0;
   m_nCharClass = m_nPrevClass = 0;
@@ -341,7 +345,7 @@ void CLineComposer::ResumeInline(std::string_view text, size_t pos) {
 
 int CLineComposer::NextLine(std::string_view text, const std::string& prefix, int* pos, int* end,
                             int mode) {
-  const double entryLen = m_CurLlen;
+  double entryLen = m_CurLlen;
   m_dPieceOfs = entryLen - m_dStartLen;
   const bool laterPiece = m_bPieceNext;
   if (!m_bPieceNext) m_bSplitLine = false;
@@ -395,6 +399,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         FindPieceBreak(text, prefix, start, false);
     }
     knownBreak = m_nPieceBreak;
+  }
+  if (knownBreak != kNoBreak && m_bPieceLineWraps) {
+    // The line, composed whole, had no room after the related text and
+    // moved to the line start below: so does its first piece.
+    m_bPieceLineWraps = false;
+    if (ContWrap()) entryLen = m_CurLlen;
   }
   if (lineBegins) {
     m_dRunHigh = 0.0;
@@ -1020,6 +1030,7 @@ void CLineComposer::Finish(int result) {
       cont->SetEndAcross(m_dAcrossUsed + m_dCharAcross);
       cont->SetEnd(m_CurLlen, m_nStartLines + 1);
     }
+    cont->SetEndColumn(m_pMcol ? m_nColSteps : 0);
     // A blank continuation stands on the related line where its text
     // would have begun: what joins it joins that line.
     cont->SetOnRelatedLine(m_bContStart && !m_bContWrapped &&

@@ -478,6 +478,9 @@ class CLineComposer {
   int m_nPieceLineRuns = 0;
   double m_dPieceLineHigh = 0.0;
   bool m_bPieceLineRoom = true;
+  // The line (a continuation's first) moved to the line start below the
+  // related text, having no room after it.
+  bool m_bPieceLineWraps = false;
   int m_nPieceLFUsed = 0;
   int m_nCharClass = 0;
   int m_nPrevClass = 0;

@@ -237,8 +237,15 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   int GetGroupOrigin(CDblPoint* out, char dir);
   // 0, 'T' or 'K' (TUME ON/T/K on a box of defined size along dir).
   int GetTumeKind(char dir) const;
-  // The multi-column setting the composer steps through, or null.
+  // The multi-column setting the composer steps through, or null: a
+  // block item's with columns that holds the item, else the item's own,
+  // else, for a continuation (a last item), the columns of the text it
+  // continues (down a chain of continuations).
   CMultiColumn* GetMcol() const;
+  // The column of GetMcol where the item's text begins: for a continuation
+  // set in the columns of the text it continues (its own or those of a
+  // block item holding both), the column where that text ended; else 0.
+  int GetContColumn() const;
   // Area margins as (left, right, top, bottom); false without.
   bool GetMargins(double* left, double* right, double* top, double* bottom) const;
   // The separator text of the continuation attributes, "" without.
@@ -306,6 +313,9 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   CBlockItem* GroupBlock() const;
 
  private:
+  // The columns of the text a continuation continues, down its chain:
+  // those of the first related text with columns of its own; null.
+  CMultiColumn* ContinuedColumns() const;
   friend class CStdItemTest;
   void Init();
   // Reports the value as not fitting its item (level 999 with the item,
