@@ -496,6 +496,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   bool unitSteps = keepListed || cross;
   // The tallest across of the line so far (TakeHigh).
   m_nHighChars = 0;
+  // The first line of a text that goes on after another text's line
+  // passes the line's end by at most half of its own run (the writer
+  // squeezes the run back into the room left): a half-width character
+  // after a full line begins the next line.
+  bool joined = knownBreak == kNoBreak && StartsAfterOtherText();
 
   for (;;) {
     if (i >= text.size()) {
@@ -710,33 +715,44 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         break;
       }
     }
-    if (!(runOpen && runKept) && m_CurLlen - m_Llimit > lineTolerance &&
+    if (!(runOpen && runKept) &&
+        (m_CurLlen - m_Llimit > lineTolerance ||
+         (joined && m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen) / 2 + kEps)) &&
         !(m_bTumeLimited && SqueezeAllowed())) {
       m_CurLlen -= adv;
       --m_nCharCnt;
+      size_t kept = charStart;
+      double keptLen = m_CurLlen;
       if ((charStart <= start || m_nCharCnt == 0) && StartsAfterOtherText()) {
-        if (const size_t kept = KeepLineHead(text, charStart); kept > charStart) {
-          // A character that may not begin a line stays after the text
-          // before, at the end of its line.
-          m_CurLlen += adv + (hasSpacing ? spacing : 0.0);
-          ++m_nCharCnt;
+        kept = KeepLineHead(text, charStart);
+        if (kept > charStart) {
+          keptLen += adv + (hasSpacing ? spacing : 0.0);
           for (size_t k = i; k < kept;) {
             double p = 0.0;
             size_t n = 1;
             GetCharPitch(text, k, m_strFont.c_str(), m_cRunDir, &p, &n);
-            m_CurLlen += p * m_dCharAdv + (hasSpacing ? spacing : 0.0);
-            ++m_nCharCnt;
+            keptLen += p * m_dCharAdv + (hasSpacing ? spacing : 0.0);
             k += std::max<size_t>(n, 1);
           }
-          breakPos = kept;
-          if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
-          size_t lfLen = 0;
-          if (breakPos < text.size() && Escape(text, breakPos, &lfLen, false) == kEscLF) {
-            consumedLF = lfLen;
-            m_nLFUsed = 1;
-          }
-          break;
+          // Kept only where they begin inside the line (the writer squeezes
+          // them into the room left); after a full line the text begins
+          // on the next line.
+          if (m_Llimit - m_CurLlen <= kEps) kept = charStart;
         }
+      }
+      if (kept > charStart) {
+        // A character that may not begin a line stays after the text
+        // before, at the end of its line.
+        m_nCharCnt += static_cast<int>(CountMbChars(text.substr(charStart, kept - charStart)));
+        m_CurLlen = keptLen;
+        breakPos = kept;
+        if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
+        size_t lfLen = 0;
+        if (breakPos < text.size() && Escape(text, breakPos, &lfLen, false) == kEscLF) {
+          consumedLF = lfLen;
+          m_nLFUsed = 1;
+        }
+        break;
       }
       if ((charStart <= start || m_nCharCnt == 0) &&
           ((m_bGroup && GroupWrap()) || (m_bContStart && ContWrap()))) {
@@ -744,6 +760,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         m_pItem->UnmarkGaijiFrom(charStart);
         i = charStart;
         lineHasChar = false;
+        joined = false;
         continue;
       }
       if ((charStart <= start || m_nCharCnt == 0) && m_dPieceOfs > kEps) {

@@ -11,6 +11,7 @@
 
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
+#include "support/page_render.h"
 #include "support/page_run.h"
 
 namespace {
@@ -172,4 +173,78 @@ TEST_F(KinsokuPage, ContinuationKeepsALineHeadCharacterAfterTheRelatedText) {
                         L("T 10,287 あいうえおかきくけこさ") + L("<TA TT=T,R=2>") +
                         L("T 68,287 」") + L("<TA TT=0>") + L("T 10,281 かき"));
   EXPECT_EQ(Log(), "");
+}
+
+namespace {
+
+// Items A and B of 30 mm lines (six characters of style S; vertically of
+// style V), B a continuation 0 mm after A's text.
+std::string ContinuationItems(bool tate, const char* textPos) {
+  const std::string style = tate ? "V" : "S";
+  const std::string size = tate ? "SIZE=18,30\n" : "SIZE=30,18\n";
+  return (tate ? "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=1\nTY=T\n>\n"
+               : std::string()) +
+         Item("IA", "STYLEREF=" + style + "\n" + size + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
+                        textPos,
+              "STANDARD,TOP") +
+         Item("IB", "STYLEREF=" + style + "\n" + size + "LASTITEM=A," + (tate ? "T" : "Y") +
+                        ",0,0",
+              "STANDARD,CONT");
+}
+
+}  // namespace
+
+// A text that goes on after another text's full line (a continuation after
+// its related text, the next text of a group block's flow) and begins with
+// a character that may not begin a line, or with a half-width character,
+// begins the next line: no room is left on the line for it. Before, the
+// character was set after the full line, past the box (・ at 40 of a box
+// ending at 40), unsqueezed. A row of six 5 mm characters fills the
+// 30 mm line; a line of the flow or of A is 6 mm deep.
+TEST_F(KinsokuPage, ALineHeadOrHalfWidthCharacterAfterAFullLineBeginsTheNext) {
+  runtest::WriteFile("k.txt", "H:、」・ー\r\n");
+  const struct {
+    const char* label;
+    std::string def;
+    const char* kbp;   // the direction (Y or T) and the base point of the pages' text
+    const char* data;  // two records, a page each
+    std::string pages[2];
+  } cases[] = {
+      {"continuation, from the top left",
+       Definition({"A", "B"}, "KINSOKU=1\n", ContinuationItems(false, "TL"),
+                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+       "YTL", "あいうえおか,・かき\nあいうえおか,4かき\n",
+       {L("T 10,287 あいうえおか") + L("T 10,281 ・かき"),
+        L("T 10,287 あいうえおか") + L("T 10,281 4かき")}},
+      {"continuation, from the bottom right",
+       Definition({"A", "B"}, "KINSOKU=1\n", ContinuationItems(false, "BR"),
+                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+       "YBR", "あいうえおか,・かき\nあいうえおか,4かき\n",
+       {L("T 40,275 あいうえおか") + L("T 40,269 ・かき"),
+        L("T 40,275 あいうえおか") + L("T 40,269 4かき")}},
+      {"vertical continuation, from the top right",
+       Definition({"A", "B"}, "KINSOKU=1\n", ContinuationItems(true, "TR"),
+                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+       "TTR", "あいうえおか,ーかき\nあいうえおか,4かき\n",
+       {L("T 28,287 あいうえおか") + L("T 22,287 ーかき"),
+        L("T 28,287 あいうえおか") + L("T 22,287 4かき")}},
+      {"group flow", FlowDefinition(), "YBL", "あいうえおか,」かき,さ\nあいうえおか,4かき,さ\n",
+       {L("T 15,277 あいうえおか") + L("T 15,271 」かき") + L("T 32,271 さ"),
+        L("T 15,277 あいうえおか") + L("T 15,271 4かき") + L("T 29.5,271 さ")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(Run(c.def, c.data), 0) << Log();
+    const std::string tags = L("<TA F=1>") + L(std::string("<TA K=") + c.kbp[0] + ">") +
+                             L("<TA CH=0>") + L(std::string("<TA BP=") + (c.kbp + 1) + ">") +
+                             L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
+    EXPECT_EQ(Page(), kHead + tags + c.pages[0]);
+    EXPECT_EQ(pagerun::ReadIfThere("P002.utf"), kHead + tags + c.pages[1]);
+    EXPECT_EQ(Log(), "");
+    if (&c == &cases[0]) {
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(10, 276, 20, 281), 60) << "the continuation's line is drawn";
+      EXPECT_EQ(img.Darkest(40.5, 270, 60, 292), 255) << "nothing right of the box";
+    }
+  }
 }
