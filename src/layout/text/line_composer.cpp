@@ -317,6 +317,7 @@ void CLineComposer::ResumeInline(std::string_view text, size_t pos) {
   // dependent style run is text whatever it holds.
   const size_t stop = std::min(pos, text.size());
   bool inStyle = (m_nStyleState & 0xFF) != 0;
+  bool inRun = false;
   for (size_t i = 0; i < stop;) {
     if (m_bSpecStyle) {
       if (const size_t run = SpecStyleRun(text, i); run != 0) {
@@ -336,9 +337,14 @@ void CLineComposer::ResumeInline(std::string_view text, size_t pos) {
       inStyle = false;
     } else if (esc > kEscLabel + 1 && esc < kEscStyle) {
       ApplyLabel(esc - kEscLabel, text.substr(i + kYen.size()));
+    } else if (esc == kEscNoBreak || esc == kEscNoBreak2) {
+      inRun = !inRun;
     }
     i += esc != kEscNone && len > 0 ? len : MbCharLen(text, i);
   }
+  // A no-break run still open at pos was longer than a line and broken
+  // like text in the areas before: it goes on so, up to its closing mark.
+  m_bInRun = m_bNoBreakGiveUp = inRun;
   m_nSpecRun = m_nSpecDone = 0;
   m_nPendingTags = 0;
 }

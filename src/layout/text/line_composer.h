@@ -101,8 +101,9 @@ class CLineComposer {
   void ApplyFontMetrics();
   // The fit of a later area of a NEXT chain, whose text begins at byte pos:
   // the inline styles (and style labels) of the text before pos are taken
-  // up, so that the area is composed in the style in force there, as the
-  // output, which composes the whole chain in one go, composes it.
+  // up, and a no-break run open there, so that the area is composed in the
+  // style in force there, as the output, which composes the whole chain in
+  // one go, composes it.
   void ResumeInline(std::string_view text, size_t pos);
   // Font class of the character of clen bytes at i: 1 Japanese (multi-byte
   // and half-width katakana), 2 European (other single bytes), 3 numeral

@@ -206,3 +206,39 @@ TEST_F(NextAreaPage, EachAreaAlignsItsOwnLines) {
     }
   }
 }
+
+// A no-break run (NOTBREAK2) longer than a line is broken like text and
+// goes on so into the NEXT area, up to its closing mark; the next run, too
+// long for the rest of the line, begins the line below. The NEXT area's
+// fit reads the marks before it as the output does: its three lines
+// (17 mm) stand in the 18 mm area, from the bottom or the middle. Before,
+// the fit took the run's closing mark for an opening one and composed two
+// lines: from the bottom the third line fell below the area (at 263 in an
+// area from 269), from the middle it stood 3 mm low.
+TEST_F(NextAreaPage, NoBreakRunGoesOnIntoTheNextArea) {
+  const std::string value = "＃あいうえおかきく＃＃けこさしす＃たちつて\n";
+  const struct {
+    const char* textPos;
+    std::string lines;
+  } cases[] = {
+      {"BL", L("T 10,282 あいうえおか") + L("<TA BX=60,269 90,287 BL>") + L("T 60,281 きく") +
+                 L("T 60,275 けこさしすた") + L("T 60,269 ちつて")},
+      {"MC", L("T 25,284.5 あいうえおか") + L("<TA BX=60,269 90,287 BL>") +
+                 L("T 75,284 きく") + L("T 75,278 けこさしすた") + L("T 75,272 ちつて")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.textPos);
+    const std::string def = Definition(
+        {"A"}, std::string("<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=5\nLTYPE=G,1\n>\n") +
+                   Item("A", std::string("STYLEREF=F\nNOTBREAK2=＃\nSIZE=30,6\nXPOS=0,L,P,L\n"
+                                         "YPOS=0,T,P,T\nTEXTPOS=") +
+                                 c.textPos +
+                                 "\nNEXT\nSIZE=30,18\nXPOS=50,L,P,L\nYPOS=0,T,P,T\n"),
+        "ERRMODE=1000\nTEXTBOX=1\n");
+    ASSERT_EQ(Run(def, value), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA BX=10,281 40,287 BL>") + L("<TA F=1>") + L("<TA K=Y>") +
+                          L("<TA CH=0>") + L(std::string("<TA BP=") + c.textPos + ">") +
+                          L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+}
