@@ -700,7 +700,25 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       // A NOTBREAK run past the line end does not fit; set under the
       // overflow mark, after its record's report, it goes to the next line
       // whole, or is broken like text when it is longer than a line, as a
-      // NOTBREAK2 run is.
+      // NOTBREAK2 run is. A run that begins the text after another
+      // text's line goes to the line below first, where it has the
+      // whole line.
+      if (atRunStartOfLine && runCount == 0 && runStart <= start && StartsAfterOtherText()) {
+        const double at = m_CurLlen;
+        m_CurLlen = runLen;
+        if ((m_bGroup && GroupWrap()) || (m_bContStart && ContWrap())) {
+          m_pItem->UnmarkGaijiFrom(runStart);
+          while (!m_Skips.empty() && m_Skips.back().first >= static_cast<int>(runStart))
+            m_Skips.pop_back();
+          m_nCharCnt = 0;
+          i = runStart;  // its opening mark is read again
+          runOpen = false;
+          lineHasChar = false;
+          joined = false;
+          continue;
+        }
+        m_CurLlen = at;
+      }
       if (!m_bNotBreak2 && !forced) {
         restart();
         *pos = *end = static_cast<int>(start);

@@ -178,17 +178,17 @@ TEST_F(KinsokuPage, ContinuationKeepsALineHeadCharacterAfterTheRelatedText) {
 namespace {
 
 // Items A and B of 30 mm lines (six characters of style S; vertically of
-// style V), B a continuation 0 mm after A's text.
-std::string ContinuationItems(bool tate, const char* textPos) {
+// style V), B a continuation 0 mm after A's text; more lines of both.
+std::string ContinuationItems(bool tate, const char* textPos, const std::string& more = "") {
   const std::string style = tate ? "V" : "S";
   const std::string size = tate ? "SIZE=18,30\n" : "SIZE=30,18\n";
   return (tate ? "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=1\nTY=T\n>\n"
                : std::string()) +
-         Item("IA", "STYLEREF=" + style + "\n" + size + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
-                        textPos,
+         Item("IA", more + "STYLEREF=" + style + "\n" + size +
+                        "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + textPos,
               "STANDARD,TOP") +
-         Item("IB", "STYLEREF=" + style + "\n" + size + "LASTITEM=A," + (tate ? "T" : "Y") +
-                        ",0,0",
+         Item("IB", more + "STYLEREF=" + style + "\n" + size + "LASTITEM=A," +
+                        (tate ? "T" : "Y") + ",0,0",
               "STANDARD,CONT");
 }
 
@@ -246,5 +246,39 @@ TEST_F(KinsokuPage, ALineHeadOrHalfWidthCharacterAfterAFullLineBeginsTheNext) {
       EXPECT_LE(img.Darkest(10, 276, 20, 281), 60) << "the continuation's line is drawn";
       EXPECT_EQ(img.Darkest(40.5, 270, 60, 292), 255) << "nothing right of the box";
     }
+  }
+}
+
+// A continuation that begins with a no-break run (NOTBREAK2) which has no
+// room after the related text goes to the line below whole, where it has
+// the whole line. Before, the run was taken for one longer than a line and
+// broken like text: 4 stood after A's full line, past the box (at 40 of a
+// box ending at 40), かき after あいうえお.
+TEST_F(KinsokuPage, NoBreakRunBeginningAContinuationGoesBelowWhole) {
+  const struct {
+    const char* label;
+    bool tate;
+    const char* textPos;
+    std::string pages[2];
+  } cases[] = {
+      {"horizontal", false, "TL",
+       {L("T 10,287 あいうえおか") + L("T 10,281 4-5あ"),
+        L("T 10,287 あいうえお") + L("T 10,281 かきくけ")}},
+      {"vertical", true, "TR",
+       {L("T 28,287 あいうえおか") + L("T 22,287 4-5あ"),
+        L("T 28,287 あいうえお") + L("T 22,287 かきくけ")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def =
+        Definition({"A", "B"}, "KINSOKU=1\n", ContinuationItems(c.tate, c.textPos, "NOTBREAK2=＃\n"),
+                   "ITEMSET=A,IA\nITEMSET=B,IB\n");
+    ASSERT_EQ(Run(def, "あいうえおか,＃4-5＃あ\nあいうえお,＃かきく＃け\n"), 0) << Log();
+    const std::string tags = L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
+                             L("<TA CH=0>") + L(std::string("<TA BP=") + c.textPos + ">") +
+                             L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
+    EXPECT_EQ(Page(), kHead + tags + c.pages[0]);
+    EXPECT_EQ(pagerun::ReadIfThere("P002.utf"), kHead + tags + c.pages[1]);
+    EXPECT_EQ(Log(), "");
   }
 }
