@@ -80,10 +80,10 @@ namespace {
 
 // Text items IA, IB and IC of style S flowing in the block item BK
 // (GTYPE 2, ITEMGAP 2, 30 x 20 mm, its top-left corner at (15, 282)): IA at
-// BK's top-left corner, IB after IA, IC after IB.
-std::string FlowDefinition() {
-  auto item = [](const char* name, const char* pos) {
-    return Item(name, std::string("STYLEREF=S\nSIZE=30,20\n") + pos);
+// BK's top-left corner, IB after IA, IC after IB; more lines of each.
+std::string FlowDefinition(const std::string& more = "") {
+  auto item = [&more](const char* name, const char* pos) {
+    return Item(name, more + "STYLEREF=S\nSIZE=30,20\n" + pos);
   };
   return Definition({"A", "B", "C"}, "KINSOKU=11\n",
                     item("IA", "XPOS=0,L,P,L\nYPOS=0,T,P,T") +
@@ -249,18 +249,23 @@ TEST_F(KinsokuPage, ALineHeadOrHalfWidthCharacterAfterAFullLineBeginsTheNext) {
   }
 }
 
-// A continuation that begins with a no-break run (NOTBREAK2) which has no
-// room after the related text goes to the line below whole, where it has
-// the whole line. Before, the run was taken for one longer than a line and
-// broken like text: 4 stood after A's full line, past the box (at 40 of a
-// box ending at 40), かき after あいうえお.
-TEST_F(KinsokuPage, NoBreakRunBeginningAContinuationGoesBelowWhole) {
+// A continuation, or the next text of a group block's flow, that begins
+// with a no-break run (NOTBREAK2) which has no room after the text before
+// goes to the line below whole, where it has the whole line. Before, the
+// run of a continuation was taken for one longer than a line and broken
+// like text: 4 stood after A's full line, past the box (at 40 of a box
+// ending at 40), か after あいうえお.
+TEST_F(KinsokuPage, NoBreakRunBeginningATextAfterAnotherGoesBelowWhole) {
+  runtest::WriteFile("k.txt", "H:、」・ー\r\n");
   const struct {
     const char* label;
     bool tate;
     const char* textPos;
     std::string pages[2];
   } cases[] = {
+      {"group flow", false, "BL",
+       {L("T 15,277 あいうえおか") + L("T 15,271 4-5あ") + L("T 29.5,271 さ"),
+        L("T 15,277 あいうえお") + L("T 15,271 かきくけ") + L("T 37,271 さ")}},
       {"horizontal", false, "TL",
        {L("T 10,287 あいうえおか") + L("T 10,281 4-5あ"),
         L("T 10,287 あいうえお") + L("T 10,281 かきくけ")}},
@@ -270,10 +275,16 @@ TEST_F(KinsokuPage, NoBreakRunBeginningAContinuationGoesBelowWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
+    const bool flow = &c == &cases[0];
     const std::string def =
-        Definition({"A", "B"}, "KINSOKU=1\n", ContinuationItems(c.tate, c.textPos, "NOTBREAK2=＃\n"),
-                   "ITEMSET=A,IA\nITEMSET=B,IB\n");
-    ASSERT_EQ(Run(def, "あいうえおか,＃4-5＃あ\nあいうえお,＃かきく＃け\n"), 0) << Log();
+        flow ? FlowDefinition("NOTBREAK2=＃\n")
+             : Definition({"A", "B"}, "KINSOKU=1\n",
+                          ContinuationItems(c.tate, c.textPos, "NOTBREAK2=＃\n"),
+                          "ITEMSET=A,IA\nITEMSET=B,IB\n");
+    ASSERT_EQ(Run(def, flow ? "あいうえおか,＃4-5＃あ,さ\nあいうえお,＃かきく＃け,さ\n"
+                            : "あいうえおか,＃4-5＃あ\nあいうえお,＃かきく＃け\n"),
+              0)
+        << Log();
     const std::string tags = L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
                              L("<TA CH=0>") + L(std::string("<TA BP=") + c.textPos + ">") +
                              L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
