@@ -89,6 +89,10 @@ class CContAtr {
   }
   double GetEndPos() const { return m_dEndPos; }
   int GetLineCount() const { return m_nLines; }
+  // The column (0 the first) of the multi-column setting the text was set
+  // in where it ended: a continuation goes on in that column.
+  void SetEndColumn(int column) { m_nEndColumn = column; }
+  int GetEndColumn() const { return m_nEndColumn; }
   // The depth of the far edge of that line (its bottom; in vertical
   // writing its left edge) below the top of the item's first line.
   void SetEndAcross(double depth) { m_dEndAcross = m_dJoinAcross = depth; }
@@ -145,6 +149,7 @@ class CContAtr {
   double m_dContPos = 0.0;
   double m_dEndPos = 0.0;
   int m_nLines = 0;
+  int m_nEndColumn = 0;
   double m_dEndAcross = 0.0;
   double m_dJoinAlong = 0.0;
   double m_dJoinAcross = 0.0;

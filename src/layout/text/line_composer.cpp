@@ -74,8 +74,11 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   // first column of a record may be smaller by its offset: the fit records
   // the room it had, the output finds it there.
   const CDblPoint whole = usable;
+  // A continuation in the columns of the text it continues begins in the
+  // column where that text ended.
+  const int startColumn = m_pMcol ? m_pItem->GetContColumn() : 0;
   if (m_pMcol) {
-    m_pMcol->GoToColumn(0);
+    m_pMcol->GoToColumn(startColumn);
     m_pMcol->AdjustSize(m_pItem, &usable);
     if (mode == 0) m_pMcol->Record(m_pItem, CDblPoint(), usable);
   }
@@ -134,7 +137,8 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_CurLno = 1;
   m_dAcrossTotal = m_dLenTotal = m_dMaxLen = 0.0;
   m_LineLens.clear();
-  m_nColSteps = m_bGroup ? m_nFlowColumn : 0;
+  m_nColSteps = m_bGroup ? m_nFlowColumn : startColumn;
+  if (startColumn > 0) m_dColOfs = startColumn * m_pMcol->GetPitch();
   m_bTip = m_nTipCnt = 0;
   m_dTiplen = m_dTiplenTotal = 0.0;
   m_nCharClass = m_nPrevClass = 0;
@@ -313,6 +317,7 @@ void CLineComposer::ResumeInline(std::string_view text, size_t pos) {
   // dependent style run is text whatever it holds.
   const size_t stop = std::min(pos, text.size());
   bool inStyle = (m_nStyleState & 0xFF) != 0;
+  bool inRun = false;
   for (size_t i = 0; i < stop;) {
     if (m_bSpecStyle) {
       if (const size_t run = SpecStyleRun(text, i); run != 0) {
@@ -332,16 +337,21 @@ void CLineComposer::ResumeInline(std::string_view text, size_t pos) {
       inStyle = false;
     } else if (esc > kEscLabel + 1 && esc < kEscStyle) {
       ApplyLabel(esc - kEscLabel, text.substr(i + kYen.size()));
+    } else if (esc == kEscNoBreak || esc == kEscNoBreak2) {
+      inRun = !inRun;
     }
     i += esc != kEscNone && len > 0 ? len : MbCharLen(text, i);
   }
+  // A no-break run still open at pos was longer than a line and broken
+  // like text in the areas before: it goes on so, up to its closing mark.
+  m_bInRun = m_bNoBreakGiveUp = inRun;
   m_nSpecRun = m_nSpecDone = 0;
   m_nPendingTags = 0;
 }
 
 int CLineComposer::NextLine(std::string_view text, const std::string& prefix, int* pos, int* end,
                             int mode) {
-  const double entryLen = m_CurLlen;
+  double entryLen = m_CurLlen;
   m_dPieceOfs = entryLen - m_dStartLen;
   const bool laterPiece = m_bPieceNext;
   if (!m_bPieceNext) m_bSplitLine = false;
@@ -395,6 +405,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         FindPieceBreak(text, prefix, start, false);
     }
     knownBreak = m_nPieceBreak;
+  }
+  if (knownBreak != kNoBreak && m_bPieceLineWraps) {
+    // The line, composed whole, had no room after the related text and
+    // moved to the line start below: so does its first piece.
+    m_bPieceLineWraps = false;
+    if (ContWrap()) entryLen = m_CurLlen;
   }
   if (lineBegins) {
     m_dRunHigh = 0.0;
@@ -486,6 +502,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   bool unitSteps = keepListed || cross;
   // The tallest across of the line so far (TakeHigh).
   m_nHighChars = 0;
+  // The first line of a text that goes on after another text's line
+  // passes the line's end by at most half of its own run (the writer
+  // squeezes the run back into the room left): a half-width character
+  // after a full line begins the next line.
+  bool joined = knownBreak == kNoBreak && StartsAfterOtherText();
 
   for (;;) {
     if (i >= text.size()) {
@@ -679,7 +700,25 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       // A NOTBREAK run past the line end does not fit; set under the
       // overflow mark, after its record's report, it goes to the next line
       // whole, or is broken like text when it is longer than a line, as a
-      // NOTBREAK2 run is.
+      // NOTBREAK2 run is. A run that begins the text after another
+      // text's line goes to the line below first, where it has the
+      // whole line.
+      if (atRunStartOfLine && runCount == 0 && runStart <= start && StartsAfterOtherText()) {
+        const double at = m_CurLlen;
+        m_CurLlen = runLen;
+        if ((m_bGroup && GroupWrap()) || (m_bContStart && ContWrap())) {
+          m_pItem->UnmarkGaijiFrom(runStart);
+          while (!m_Skips.empty() && m_Skips.back().first >= static_cast<int>(runStart))
+            m_Skips.pop_back();
+          m_nCharCnt = 0;
+          i = runStart;  // its opening mark is read again
+          runOpen = false;
+          lineHasChar = false;
+          joined = false;
+          continue;
+        }
+        m_CurLlen = at;
+      }
       if (!m_bNotBreak2 && !forced) {
         restart();
         *pos = *end = static_cast<int>(start);
@@ -700,33 +739,44 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         break;
       }
     }
-    if (!(runOpen && runKept) && m_CurLlen - m_Llimit > lineTolerance &&
+    if (!(runOpen && runKept) &&
+        (m_CurLlen - m_Llimit > lineTolerance ||
+         (joined && m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen) / 2 + kEps)) &&
         !(m_bTumeLimited && SqueezeAllowed())) {
       m_CurLlen -= adv;
       --m_nCharCnt;
+      size_t kept = charStart;
+      double keptLen = m_CurLlen;
       if ((charStart <= start || m_nCharCnt == 0) && StartsAfterOtherText()) {
-        if (const size_t kept = KeepLineHead(text, charStart); kept > charStart) {
-          // A character that may not begin a line stays after the text
-          // before, at the end of its line.
-          m_CurLlen += adv + (hasSpacing ? spacing : 0.0);
-          ++m_nCharCnt;
+        kept = KeepLineHead(text, charStart);
+        if (kept > charStart) {
+          keptLen += adv + (hasSpacing ? spacing : 0.0);
           for (size_t k = i; k < kept;) {
             double p = 0.0;
             size_t n = 1;
             GetCharPitch(text, k, m_strFont.c_str(), m_cRunDir, &p, &n);
-            m_CurLlen += p * m_dCharAdv + (hasSpacing ? spacing : 0.0);
-            ++m_nCharCnt;
+            keptLen += p * m_dCharAdv + (hasSpacing ? spacing : 0.0);
             k += std::max<size_t>(n, 1);
           }
-          breakPos = kept;
-          if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
-          size_t lfLen = 0;
-          if (breakPos < text.size() && Escape(text, breakPos, &lfLen, false) == kEscLF) {
-            consumedLF = lfLen;
-            m_nLFUsed = 1;
-          }
-          break;
+          // Kept only where they begin inside the line (the writer squeezes
+          // them into the room left); after a full line the text begins
+          // on the next line.
+          if (m_Llimit - m_CurLlen <= kEps) kept = charStart;
         }
+      }
+      if (kept > charStart) {
+        // A character that may not begin a line stays after the text
+        // before, at the end of its line.
+        m_nCharCnt += static_cast<int>(CountMbChars(text.substr(charStart, kept - charStart)));
+        m_CurLlen = keptLen;
+        breakPos = kept;
+        if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
+        size_t lfLen = 0;
+        if (breakPos < text.size() && Escape(text, breakPos, &lfLen, false) == kEscLF) {
+          consumedLF = lfLen;
+          m_nLFUsed = 1;
+        }
+        break;
       }
       if ((charStart <= start || m_nCharCnt == 0) &&
           ((m_bGroup && GroupWrap()) || (m_bContStart && ContWrap()))) {
@@ -734,6 +784,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         m_pItem->UnmarkGaijiFrom(charStart);
         i = charStart;
         lineHasChar = false;
+        joined = false;
         continue;
       }
       if ((charStart <= start || m_nCharCnt == 0) && m_dPieceOfs > kEps) {
@@ -984,6 +1035,12 @@ void CLineComposer::NextLineStep() {
   m_CurLlen = m_dStartLen = m_pItem->IndentFor(m_CurLno, m_dCharAdv);
 }
 
+CDblPoint CLineComposer::AreaExtent() const {
+  double along = std::max(m_dMaxLen, m_CurLlen);
+  for (double l : m_LineLens) along = std::max(along, l);
+  return m_cDir == 'T' ? CDblPoint(m_dAcrossTotal, along) : CDblPoint(along, m_dAcrossTotal);
+}
+
 void CLineComposer::Finish(int result) {
   const bool tate = m_cDir == 'T';
   double along = std::max(m_dMaxLen, m_CurLlen);
@@ -1014,6 +1071,7 @@ void CLineComposer::Finish(int result) {
       cont->SetEndAcross(m_dAcrossUsed + m_dCharAcross);
       cont->SetEnd(m_CurLlen, m_nStartLines + 1);
     }
+    cont->SetEndColumn(m_pMcol ? m_nColSteps : 0);
     // A blank continuation stands on the related line where its text
     // would have begun: what joins it joins that line.
     cont->SetOnRelatedLine(m_bContStart && !m_bContWrapped &&
@@ -1036,9 +1094,10 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
   char align[2];
   area->GetAlign(align);
   pos.AlignPos(size, align);  // lower-left corner
-  // The block of lines across, from the fit.
+  // The block of lines across, from the fit: a NEXT area's own lines.
   CDblPoint composed;
-  m_pItem->GetComposedSize(&composed);
+  if (area == m_pItem || !m_pItem->GetNextAreaExtent(area, &composed))
+    m_pItem->GetComposedSize(&composed);
   const bool tate = m_cDir == 'T';
   // A continuation that goes on below the last line makes the block of
   // lines deeper: the item and its continuations are aligned as one.

@@ -55,6 +55,9 @@ class CLineComposer {
   void NextLineStep();
   // Records the text extent in the item.
   void Finish(int result);
+  // The extent of the lines composed so far in the current area (page x,
+  // y): the longest line along, the lines' depth across.
+  CDblPoint AreaExtent() const;
   // An extent measured by the item itself (along, across) in place of the
   // composed lines' (the postal-code form); Finish records it.
   void SetTextExtent(const CDblPoint& extent) {
@@ -98,8 +101,9 @@ class CLineComposer {
   void ApplyFontMetrics();
   // The fit of a later area of a NEXT chain, whose text begins at byte pos:
   // the inline styles (and style labels) of the text before pos are taken
-  // up, so that the area is composed in the style in force there, as the
-  // output, which composes the whole chain in one go, composes it.
+  // up, and a no-break run open there, so that the area is composed in the
+  // style in force there, as the output, which composes the whole chain in
+  // one go, composes it.
   void ResumeInline(std::string_view text, size_t pos);
   // Font class of the character of clen bytes at i: 1 Japanese (multi-byte
   // and half-width katakana), 2 European (other single bytes), 3 numeral
@@ -475,6 +479,9 @@ class CLineComposer {
   int m_nPieceLineRuns = 0;
   double m_dPieceLineHigh = 0.0;
   bool m_bPieceLineRoom = true;
+  // The line (a continuation's first) moved to the line start below the
+  // related text, having no room after it.
+  bool m_bPieceLineWraps = false;
   int m_nPieceLFUsed = 0;
   int m_nCharClass = 0;
   int m_nPrevClass = 0;

@@ -627,7 +627,38 @@ CMultiColumn* CStdItem::GetMcol() const {
     if (auto* block = dynamic_cast<CBlockItem*>(parent); block && block->GetMultiColumn())
       return block->GetMultiColumn();
   }
-  return GetMultiColumn();
+  if (CMultiColumn* own = GetMultiColumn()) return own;
+  return ContinuedColumns();
+}
+
+CMultiColumn* CStdItem::ContinuedColumns() const {
+  // Down the chain of last items to the first text with columns of its
+  // own (each item once: items may name each other).
+  std::vector<const CStdItem*> visited;
+  for (const CStdItem* item = this; item && item->ContKind(CContAtr::kLast);) {
+    if (std::find(visited.begin(), visited.end(), item) != visited.end()) return nullptr;
+    visited.push_back(item);
+    const auto* related =
+        dynamic_cast<const CStdItem*>(item->m_records.GetContAtr()->GetFirstRelatedItem());
+    if (!related) return nullptr;
+    if (CMultiColumn* columns = related->GetMultiColumn();
+        columns && columns->GetCount() > 1)
+      return columns;
+    item = related;
+  }
+  return nullptr;
+}
+
+int CStdItem::GetContColumn() const {
+  const CContAtr* cont = m_records.GetContAtr();
+  if (!cont || !ContKind(CContAtr::kLast)) return 0;
+  // The text continued was set in the same columns (those of a block item
+  // holding both, or its own).
+  const auto* related = dynamic_cast<const CStdItem*>(cont->GetFirstRelatedItem());
+  const CMultiColumn* columns = GetMcol();
+  if (!related || !columns || related->GetMcol() != columns) return 0;
+  const CContAtr* theirs = related->m_records.GetContAtr();
+  return theirs ? theirs->GetEndColumn() : 0;
 }
 
 bool CStdItem::GetMargins(double* left, double* right, double* top, double* bottom) const {

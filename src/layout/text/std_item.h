@@ -237,8 +237,15 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   int GetGroupOrigin(CDblPoint* out, char dir);
   // 0, 'T' or 'K' (TUME ON/T/K on a box of defined size along dir).
   int GetTumeKind(char dir) const;
-  // The multi-column setting the composer steps through, or null.
+  // The multi-column setting the composer steps through, or null: a
+  // block item's with columns that holds the item, else the item's own,
+  // else, for a continuation (a last item), the columns of the text it
+  // continues (down a chain of continuations).
   CMultiColumn* GetMcol() const;
+  // The column of GetMcol where the item's text begins: for a continuation
+  // set in the columns of the text it continues (its own or those of a
+  // block item holding both), the column where that text ended; else 0.
+  int GetContColumn() const;
   // Area margins as (left, right, top, bottom); false without.
   bool GetMargins(double* left, double* right, double* top, double* bottom) const;
   // The separator text of the continuation attributes, "" without.
@@ -268,6 +275,11 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
     m_ComposedSize = size;
     SetTextSize(size);
   }
+  // The extent (page x, y) of the lines a NEXT area of the chain holds, as
+  // its fit composed them: each area aligns its own block of lines. False
+  // for an area not fitted.
+  void SetNextAreaExtent(const CdbDefBase* area, const CDblPoint& extent);
+  bool GetNextAreaExtent(const CdbDefBase* area, CDblPoint* out);
   // A free axis (bX 1 the width, 0 the height) takes the extent of this
   // record's text, at least the box's minimum with a minimum given; the
   // axis stays free, so that the next record is given the room again.
@@ -301,6 +313,9 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   CBlockItem* GroupBlock() const;
 
  private:
+  // The columns of the text a continuation continues, down its chain:
+  // those of the first related text with columns of its own; null.
+  CMultiColumn* ContinuedColumns() const;
   friend class CStdItemTest;
   void Init();
   // Reports the value as not fitting its item (level 999 with the item,
@@ -367,6 +382,8 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   int m_nMetricsDone = 0;
   std::vector<GaijiMark> m_Gaiji;
   CDblPoint m_ComposedSize;
+  // By the area's place in the NEXT chain (0 the first NEXT area).
+  std::vector<std::optional<CDblPoint>> m_NextAreaExtents;
   // Host changes of the style that arrived before the style named by
   // STYLEREF was taken: applied to it whenever it is taken.
   struct StyleChg {

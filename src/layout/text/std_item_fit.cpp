@@ -75,6 +75,7 @@ int CStdItem::CheckFit(double* size, int* pos) {
   CLineComposer composer(this);
   const CDblPoint box(size[0], size[1]);
   composer.Setup(box, 0);
+  m_NextAreaExtents.clear();  // the NEXT areas this fit reaches are fitted after it
   int start = 0, end = 0;
   const std::optional<int> result =
       ComposeToResult(composer, GetPrefixText(), true, pos, &start, &end);

@@ -9,7 +9,7 @@
 #include "layout/text/line_composer.h"
 #include "layout/text/std_item.h"
 
-int CStdItem::FitNextArea(CdbDefBase* /*area*/, double* size, int* pos) {
+int CStdItem::FitNextArea(CdbDefBase* area, double* size, int* pos) {
   if (!m_pStyle) return -1;
   CLineComposer composer(this);
   const CDblPoint box(size[0], size[1]);
@@ -21,6 +21,22 @@ int CStdItem::FitNextArea(CdbDefBase* /*area*/, double* size, int* pos) {
   const std::optional<int> r = ComposeToResult(composer, GetPrefixText(), false, pos, &start, &end);
   if (!r) return Overflow();
   if (*r < 0) ReportOverflow();
+  if (*r > 0) SetNextAreaExtent(area, composer.AreaExtent());
   if (*r > 0 && pos) *pos = (*r == CLineComposer::kNoFit) ? start : end;
   return *r;
+}
+
+void CStdItem::SetNextAreaExtent(const CdbDefBase* area, const CDblPoint& extent) {
+  size_t n = 0;
+  for (CdbDefBase* a = GetNextArea(); a && a != area; a = a->GetNextArea()) ++n;
+  if (m_NextAreaExtents.size() <= n) m_NextAreaExtents.resize(n + 1);
+  m_NextAreaExtents[n] = extent;
+}
+
+bool CStdItem::GetNextAreaExtent(const CdbDefBase* area, CDblPoint* out) {
+  size_t n = 0;
+  for (CdbDefBase* a = GetNextArea(); a && a != area; a = a->GetNextArea()) ++n;
+  if (n >= m_NextAreaExtents.size() || !m_NextAreaExtents[n]) return false;
+  *out = *m_NextAreaExtents[n];
+  return true;
 }

@@ -217,3 +217,43 @@ TEST_F(ContItemPage, ChainAlignedToTheEndOrTheMiddleIsOneRun) {
     }
   }
 }
+
+// A continuation whose first line holds an inline style change and has no
+// room after the related text (A fills its 30 mm line) begins at the line
+// start below, as the fit set it, every piece of the line with it: the
+// style at its start (record 1) or inside it (record 2); vertically the
+// column to the left. Before, the fit moved the line below and the output
+// wrote it after A's text, past the box (from 43).
+TEST_F(ContItemPage, FirstLineOfPiecesWithoutRoomGoesBelowWhole) {
+  const std::string data = "あいうえおか,［M3］たち［つて\nあいうえおか,たち［M3］つて［と\n";
+  const struct {
+    const char* label;
+    std::string defs;
+    std::string page;
+  } cases[] = {
+      {"horizontal",
+       Item("A", "STYLEREF=S\nSIZE=30,18\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n",
+            "STANDARD,TOP") +
+           Item("B", "STYLEREF=S\nSIZE=30,18\nLASTITEM=A,Y,3,0\n", "STANDARD,CONT"),
+       Tags("TL") + L("T 10,287 あいうえおか") + L("<TA SZ=3.00>") + L("T 10,281 たち") +
+           L("<TA SZ=5.00>") + L("T 16,281 つて") + Tags("TL") + L("T 10,237 あいうえおか") +
+           L("T 10,231 たち") + L("<TA SZ=3.00>") + L("T 20,231 つて") + L("<TA SZ=5.00>") +
+           L("T 26,231 と")},
+      {"vertical",
+       "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
+           Item("A", "STYLEREF=V\nSIZE=18,30\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TR\n",
+                "STANDARD,TOP") +
+           Item("B", "STYLEREF=V\nSIZE=18,30\nLASTITEM=A,T,3,0\n", "STANDARD,CONT"),
+       Tags("TR", true) + L("T 28,287 あいうえおか") + L("<TA SZ=3.00>") + L("T 22,287 たち") +
+           L("<TA SZ=5.00>") + L("T 22,281 つて") + Tags("TR", true) +
+           L("T 28,237 あいうえおか") + L("T 22,237 たち") + L("<TA SZ=3.00>") +
+           L("T 22,227 つて") + L("<TA SZ=5.00>") + L("T 22,221 と")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(Run(Definition({"A", "B"}, c.defs, "ERRMODE=1000\nCTRLCHAR=［］\n"), data), 0)
+        << Log();
+    EXPECT_EQ(Page(), kHead + c.page);
+    EXPECT_EQ(Log(), "");
+  }
+}

@@ -11,6 +11,7 @@
 
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
+#include "support/page_render.h"
 #include "support/page_run.h"
 
 namespace {
@@ -79,10 +80,10 @@ namespace {
 
 // Text items IA, IB and IC of style S flowing in the block item BK
 // (GTYPE 2, ITEMGAP 2, 30 x 20 mm, its top-left corner at (15, 282)): IA at
-// BK's top-left corner, IB after IA, IC after IB.
-std::string FlowDefinition() {
-  auto item = [](const char* name, const char* pos) {
-    return Item(name, std::string("STYLEREF=S\nSIZE=30,20\n") + pos);
+// BK's top-left corner, IB after IA, IC after IB; more lines of each.
+std::string FlowDefinition(const std::string& more = "") {
+  auto item = [&more](const char* name, const char* pos) {
+    return Item(name, more + "STYLEREF=S\nSIZE=30,20\n" + pos);
   };
   return Definition({"A", "B", "C"}, "KINSOKU=11\n",
                     item("IA", "XPOS=0,L,P,L\nYPOS=0,T,P,T") +
@@ -172,4 +173,123 @@ TEST_F(KinsokuPage, ContinuationKeepsALineHeadCharacterAfterTheRelatedText) {
                         L("T 10,287 あいうえおかきくけこさ") + L("<TA TT=T,R=2>") +
                         L("T 68,287 」") + L("<TA TT=0>") + L("T 10,281 かき"));
   EXPECT_EQ(Log(), "");
+}
+
+namespace {
+
+// Items A and B of 30 mm lines (six characters of style S; vertically of
+// style V), B a continuation 0 mm after A's text; more lines of both.
+std::string ContinuationItems(bool tate, const char* textPos, const std::string& more = "") {
+  const std::string style = tate ? "V" : "S";
+  const std::string size = tate ? "SIZE=18,30\n" : "SIZE=30,18\n";
+  return (tate ? "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=1\nTY=T\n>\n"
+               : std::string()) +
+         Item("IA", more + "STYLEREF=" + style + "\n" + size +
+                        "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + textPos,
+              "STANDARD,TOP") +
+         Item("IB", more + "STYLEREF=" + style + "\n" + size + "LASTITEM=A," +
+                        (tate ? "T" : "Y") + ",0,0",
+              "STANDARD,CONT");
+}
+
+}  // namespace
+
+// A text that goes on after another text's full line (a continuation after
+// its related text, the next text of a group block's flow) and begins with
+// a character that may not begin a line, or with a half-width character,
+// begins the next line: no room is left on the line for it. Before, the
+// character was set after the full line, past the box (・ at 40 of a box
+// ending at 40), unsqueezed. A row of six 5 mm characters fills the
+// 30 mm line; a line of the flow or of A is 6 mm deep.
+TEST_F(KinsokuPage, ALineHeadOrHalfWidthCharacterAfterAFullLineBeginsTheNext) {
+  runtest::WriteFile("k.txt", "H:、」・ー\r\n");
+  const struct {
+    const char* label;
+    std::string def;
+    const char* kbp;   // the direction (Y or T) and the base point of the pages' text
+    const char* data;  // two records, a page each
+    std::string pages[2];
+  } cases[] = {
+      {"continuation, from the top left",
+       Definition({"A", "B"}, "KINSOKU=1\n", ContinuationItems(false, "TL"),
+                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+       "YTL", "あいうえおか,・かき\nあいうえおか,4かき\n",
+       {L("T 10,287 あいうえおか") + L("T 10,281 ・かき"),
+        L("T 10,287 あいうえおか") + L("T 10,281 4かき")}},
+      {"continuation, from the bottom right",
+       Definition({"A", "B"}, "KINSOKU=1\n", ContinuationItems(false, "BR"),
+                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+       "YBR", "あいうえおか,・かき\nあいうえおか,4かき\n",
+       {L("T 40,275 あいうえおか") + L("T 40,269 ・かき"),
+        L("T 40,275 あいうえおか") + L("T 40,269 4かき")}},
+      {"vertical continuation, from the top right",
+       Definition({"A", "B"}, "KINSOKU=1\n", ContinuationItems(true, "TR"),
+                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+       "TTR", "あいうえおか,ーかき\nあいうえおか,4かき\n",
+       {L("T 28,287 あいうえおか") + L("T 22,287 ーかき"),
+        L("T 28,287 あいうえおか") + L("T 22,287 4かき")}},
+      {"group flow", FlowDefinition(), "YBL", "あいうえおか,」かき,さ\nあいうえおか,4かき,さ\n",
+       {L("T 15,277 あいうえおか") + L("T 15,271 」かき") + L("T 32,271 さ"),
+        L("T 15,277 あいうえおか") + L("T 15,271 4かき") + L("T 29.5,271 さ")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(Run(c.def, c.data), 0) << Log();
+    const std::string tags = L("<TA F=1>") + L(std::string("<TA K=") + c.kbp[0] + ">") +
+                             L("<TA CH=0>") + L(std::string("<TA BP=") + (c.kbp + 1) + ">") +
+                             L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
+    EXPECT_EQ(Page(), kHead + tags + c.pages[0]);
+    EXPECT_EQ(pagerun::ReadIfThere("P002.utf"), kHead + tags + c.pages[1]);
+    EXPECT_EQ(Log(), "");
+    if (&c == &cases[0]) {
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(10, 276, 20, 281), 60) << "the continuation's line is drawn";
+      EXPECT_EQ(img.Darkest(40.5, 270, 60, 292), 255) << "nothing right of the box";
+    }
+  }
+}
+
+// A continuation, or the next text of a group block's flow, that begins
+// with a no-break run (NOTBREAK2) which has no room after the text before
+// goes to the line below whole, where it has the whole line. Before, the
+// run of a continuation was taken for one longer than a line and broken
+// like text: 4 stood after A's full line, past the box (at 40 of a box
+// ending at 40), か after あいうえお.
+TEST_F(KinsokuPage, NoBreakRunBeginningATextAfterAnotherGoesBelowWhole) {
+  runtest::WriteFile("k.txt", "H:、」・ー\r\n");
+  const struct {
+    const char* label;
+    bool tate;
+    const char* textPos;
+    std::string pages[2];
+  } cases[] = {
+      {"group flow", false, "BL",
+       {L("T 15,277 あいうえおか") + L("T 15,271 4-5あ") + L("T 29.5,271 さ"),
+        L("T 15,277 あいうえお") + L("T 15,271 かきくけ") + L("T 37,271 さ")}},
+      {"horizontal", false, "TL",
+       {L("T 10,287 あいうえおか") + L("T 10,281 4-5あ"),
+        L("T 10,287 あいうえお") + L("T 10,281 かきくけ")}},
+      {"vertical", true, "TR",
+       {L("T 28,287 あいうえおか") + L("T 22,287 4-5あ"),
+        L("T 28,287 あいうえお") + L("T 22,287 かきくけ")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const bool flow = &c == &cases[0];
+    const std::string def =
+        flow ? FlowDefinition("NOTBREAK2=＃\n")
+             : Definition({"A", "B"}, "KINSOKU=1\n",
+                          ContinuationItems(c.tate, c.textPos, "NOTBREAK2=＃\n"),
+                          "ITEMSET=A,IA\nITEMSET=B,IB\n");
+    ASSERT_EQ(Run(def, flow ? "あいうえおか,＃4-5＃あ,さ\nあいうえお,＃かきく＃け,さ\n"
+                            : "あいうえおか,＃4-5＃あ\nあいうえお,＃かきく＃け\n"),
+              0)
+        << Log();
+    const std::string tags = L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
+                             L("<TA CH=0>") + L(std::string("<TA BP=") + c.textPos + ">") +
+                             L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
+    EXPECT_EQ(Page(), kHead + tags + c.pages[0]);
+    EXPECT_EQ(pagerun::ReadIfThere("P002.utf"), kHead + tags + c.pages[1]);
+    EXPECT_EQ(Log(), "");
+  }
 }

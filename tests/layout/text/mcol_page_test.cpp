@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "layout/text/text_page_fixture.h"
+#include "support/page_render.h"
 #include "support/page_run.h"
 
 namespace {
@@ -195,4 +196,94 @@ TEST_F(McolPage, GroupFlowLongerThanTheColumnsOverflows) {
   EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:B, ITEMDEF:IB, "
                                   "STYLE:F, 項目値:さしすせそ") +
                        "\r\n");
+}
+
+// A continuation (B, 3 mm after the text of A) of a text set in two
+// columns goes on in the column where that text ended, with that column's
+// room, then at the column's line start below and at the top of the next
+// column; what fits no column is an overflow. A takes the text area TA of
+// 65 x 12 mm: columns of 30 mm, 35 mm apart, two lines of style S (5 mm,
+// 6 mm from line to line) each. The same in a block item whose columns
+// hold both, down a chain of three (C 2 mm after B, 7 mm after where a
+// blank B would have begun) and in vertical writing (the columns go
+// down). Before, the continuation was given the room of its whole box from
+// where the text ended: it ran past the second column and the box (to
+// 83), and its next line went back to the first column, over the text
+// there.
+TEST_F(McolPage, ContinuationGoesOnInTheColumnOfItsText) {
+  const std::string styleV = "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n";
+  auto area = [&](bool tate) {
+    const std::string size = tate ? "12,65" : "65,12";
+    const std::string style = tate ? "V" : "S";
+    return styleV + "<TAREADEF\nNAME=TA\nSIZE=" + size +
+           "\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nMCOL=2,30,5,L\n>\n" +
+           Item("A", "STYLEREF=" + style + "\nREFNAME=TA\nTEXTPOS=" + (tate ? "TR" : "TL") + "\n",
+                "STANDARD,TOP") +
+           Item("B", "STYLEREF=" + style + "\nSIZE=" + size + "\nLASTITEM=A,Y,3,0\n",
+                "STANDARD,CONT");
+  };
+  const std::string c =
+      Item("C", "STYLEREF=S\nSIZE=65,12\nLASTITEM=B,Y,2,0,7,0\n", "STANDARD,CONT");
+  const std::string block =
+      Item("A", "STYLEREF=S\nSIZE=65,12\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n",
+           "STANDARD,TOP") +
+      Item("B", "STYLEREF=S\nSIZE=65,12\nLASTITEM=A,Y,3,0\n", "STANDARD,CONT") +
+      Item("K", "SIZE=65,12\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nMCOL=2,30,5,L\n<ITEMLINE\n"
+                "ITEMSET=A,IA\nITEMSET=B,IB\n>\n",
+           "BLOCK");
+  const std::string a14 = "あいうえおかきくけこさしすせ";
+  const std::string twoColumns = L("T 10,287 あいうえおか") + L("T 10,281 きくけこさし") +
+                                 L("T 45,287 すせ");
+  const struct {
+    const char* label;
+    std::string defs;
+    std::string entries;
+    std::vector<std::string> fields;
+    std::string values;
+    std::string page;
+    std::string log;
+  } cases[] = {
+      {"a text that ends in the second column", area(false), "", {"A", "B"}, a14 + ",たちつてと",
+       Tags() + twoColumns + L("T 58,287 たちつ") + L("T 45,281 てと"), ""},
+      {"from the first column into the second", area(false), "", {"A", "B"},
+       "あいうえおかきく,たちつてとなにぬねの",
+       Tags() + L("T 10,287 あいうえおか") + L("T 10,281 きく") + L("T 23,281 たちつ") +
+           L("T 45,287 てとなにぬね") + L("T 45,281 の"),
+       ""},
+      {"no room after the text: the line below, in its column", area(false), "", {"A", "B"},
+       "あいうえおかきくけこさしすせそたちつ,たち",
+       Tags() + L("T 10,287 あいうえおか") + L("T 10,281 きくけこさし") +
+           L("T 45,287 すせそたちつ") + L("T 45,281 たち"),
+       ""},
+      {"in a block item's columns", block, "BLKITEM=IK\n", {"A", "B"}, a14 + ",たちつてと",
+       Tags() + twoColumns + L("T 58,287 たちつ") + L("T 45,281 てと"), ""},
+      {"a chain of three", area(false) + c, "", {"A", "B", "C"}, a14 + ",たち,なに",
+       Tags() + twoColumns + L("T 58,287 たち") + L("T 70,287 な") + L("T 45,281 に"), ""},
+      {"a chain of three, the second blank", area(false) + c, "", {"A", "B", "C"}, a14 + ",,なに",
+       Tags() + twoColumns + L("T 65,287 なに"), ""},
+      {"vertical", area(true), "", {"A", "B"}, a14 + ",たちつてと",
+       Tags("TR", true) + L("T 22,287 あいうえおか") + L("T 16,287 きくけこさし") +
+           L("T 22,252 すせ") + L("T 22,239 たちつ") + L("T 16,252 てと"),
+       ""},
+      // Set under the overflow mark (ERRMODE 1000 only logs it), its last
+      // line below the column.
+      {"longer than the columns", area(false), "", {"A", "B"}, a14 + ",たちつてとなにぬねのはひ",
+       Tags() + twoColumns + L("T 58,287 たちつ") + L("T 45,281 てとなにぬね") +
+           L("T 45,275 のはひ"),
+       runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:B, ITEMDEF:IB, STYLE:S, "
+                      "項目値:たちつてとなにぬねのはひ") +
+           "\r\n"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.label);
+    ASSERT_EQ(Run(Definition(k.fields, k.defs, "ERRMODE=1000\n", k.entries), k.values + "\n"), 0)
+        << Log();
+    EXPECT_EQ(Page(), kHead + k.page);
+    EXPECT_EQ(Log(), k.log);
+    if (&k == &cases[0]) {
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(46, 277, 54, 280), 60) << "the continuation's second line is drawn";
+      EXPECT_EQ(img.Darkest(76, 260, 100, 290), 255) << "nothing right of the second column";
+    }
+  }
 }

@@ -32,8 +32,9 @@ using StdItemFitPage = textpage::TextPageTest;
 // Item A holds two lines (the first takes a pitch of 6 mm, the last its
 // 5 mm) in its 12 mm, then continues in its NEXT area 40 mm to the right,
 // 20 mm down. Record 1 needs three lines: the third goes into the NEXT
-// area, set like the first area's block of lines (bottom-left). Record 2
-// ends on the last line of the first area: the NEXT area stays unopened.
+// area, set from its bottom-left corner as the area's own block of one
+// line (at 255, the area's bottom). Record 2 ends on the last line of the
+// first area: the NEXT area stays unopened.
 TEST_F(StdItemFitPage, ValueContinuesInTheNextAreaOrEndsInTheFirst) {
   const std::string def = Definition(
       {"A"}, Item("A", "STYLEREF=S\nSIZE=30,12\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nNEXT\nSIZE=30,12\n"
@@ -41,7 +42,7 @@ TEST_F(StdItemFitPage, ValueContinuesInTheNextAreaOrEndsInTheFirst) {
   ASSERT_EQ(Run(def, "あいうえおかきくけこさしすせそたちつ\nあいうえおかきくけこさし\n"), 0)
       << Log();
   EXPECT_EQ(Page(), kHead + kStyleTags + L("T 10,282 あいうえおか") + L("T 10,276 きくけこさし") +
-                        L("T 50,262 すせそたちつ") + kStyleTags + L("T 10,231 あいうえおか") +
+                        L("T 50,255 すせそたちつ") + kStyleTags + L("T 10,231 あいうえおか") +
                         L("T 10,225 きくけこさし"));
   EXPECT_EQ(Log(), "");
 }

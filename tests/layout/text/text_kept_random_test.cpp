@@ -60,23 +60,14 @@ struct Features {
   bool ttype = true;           // an item of a style with TTYPE T or K
   bool ttypeRightAlign = true;  // RIGHTALIGN on that item
   bool nextAreas = true;       // an item with a NEXT area
-  // Off: a NEXT area holding more lines than the first, set from the
-  // bottom or the middle, puts them below itself (seed 20261218 record 2:
-  // "北区梅田" at 208..212 under the area from 212).
-  bool nextAreasDeeper = false;  // that NEXT area deeper than the first
+  bool nextAreasDeeper = true;  // that NEXT area deeper than the first
   bool columns = true;         // a text area of two columns
-  // Off: a continuation of a text that ended in the second column runs
-  // past the column and the box (seed 20261215 record 24: "」第一ビル（" at
-  // 63..93, the box ends at 85).
-  bool columnContinuation = false;  // a continuation of the text in it
+  bool columnContinuation = true;  // a continuation of the text in it
   bool chains = true;          // a continuation chain of three items
   // Off: a chain set from the end or the middle puts one item over another
   // (seed 20261215 record 2: "様方京都府京都市左京区」" over "高橋").
   bool chainsAlignedToEnd = false;  // chains set from the end or the middle
-  // Off: such a character is set after the full line of the item before,
-  // past its end (seed 20261215 record 30: "・" at 193..198, the box ends
-  // at 190).
-  bool hangingHeads = false;   // a continuation, or a text going on in a group
+  bool hangingHeads = true;    // a continuation, or a text going on in a group
                                // flow, beginning with a character that may not
                                // begin a line, or a half-width one
   bool groups = true;          // a group block (GTYPE 3) of three texts
