@@ -330,11 +330,15 @@ int CdbBlock::Layout(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** l
     explicit InLayout(bool& f) : flag(f) { flag = true; }
     ~InLayout() { flag = false; }
   } guard(m_bInLayout);
+  // The area fills of the block's rules lie beneath everything the block
+  // holds, their lines over it. A block whose size the interactive mode
+  // takes from its items only knows its box after them.
+  const bool sizedByItems = g_PrgMode.m_cDqvMainMode && GetFreeXY() != 0;
+  if (!sizedByItems) m_Keisen.Output(CdbKeisen::Layer::kAreas);
   bool laidOut = false;
   const int status = LayoutPatterns(link, units, pageNo, lastPattern, atPosition, &laidOut);
   if (!laidOut || (status != 0 && status != 20)) return status;
-  // The block's ruled lines lie over its pattern.
-  m_Keisen.Output();
+  m_Keisen.Output(sizedByItems ? CdbKeisen::Layer::kAll : CdbKeisen::Layer::kLines);
   // A record that ends its page still completes its block.
   if (m_pBlockRef) {
     const int r = m_pBlockRef->PlaceBlocks(pageNo, lastPattern);

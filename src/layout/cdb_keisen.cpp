@@ -183,17 +183,31 @@ CdbKeisen* CdbKeisen::CloneFor(CdbDefBase* parent) const {
 
 // --- drawing --------------------------------------------------------------------------------
 
-int CdbKeisen::OutputItem() {
+int CdbKeisen::OutputItem() { return OutputLayer(Layer::kAll); }
+
+int CdbKeisen::OutputLayer(Layer layer) {
+  // Most chains fill nothing: their fill pass places no rule.
+  if (layer == Layer::kAreas && !ChainFills()) return 0;
   int result = 0;
   for (CdbKeisen* rule = this; rule;) {
     // The box the rule is placed in: a page, a block or an item.
     auto* box = AsBox(rule->m_pParent);
-    if (!rule->DrawOne(box, &result)) return result;
+    if (!rule->DrawOne(box, layer, &result)) return result;
     CdbKeisen* next = rule->m_pNext.get();
     if (next) next->SetParent(rule->m_pParent);
     rule = next;
   }
   return 0;
+}
+
+bool CdbKeisen::ChainFills() const {
+  for (const CdbKeisen* rule = this; rule; rule = rule->m_pNext.get()) {
+    if (rule->m_cRuleMode != kRuleDrawn) continue;
+    if (rule->m_pFrame ? rule->m_pFrame->AreaColor().IsSet()
+                       : rule->m_cMode == kModeBox && rule->m_FillColor)
+      return true;
+  }
+  return false;
 }
 
 void CdbKeisen::PlacePoints(CdbBox* box, double* x1, double* y1, double* x2, double* y2) const {
@@ -218,7 +232,7 @@ void CdbKeisen::WriteLineTags() const {
                         m_LineColor ? &*m_LineColor : nullptr);
 }
 
-bool CdbKeisen::DrawOne(CdbBox* box, int* result) const {
+bool CdbKeisen::DrawOne(CdbBox* box, Layer layer, int* result) const {
   *result = 0;
   if ((!m_FillColor && !m_LineColor && !m_pFrame) || m_cRuleMode != kRuleDrawn || !box) {
     return true;
@@ -229,18 +243,25 @@ bool CdbKeisen::DrawOne(CdbBox* box, int* result) const {
   // were drawn this way.
   if (x1 == x2 && y1 == y2) return false;
   if (m_pFrame) {
-    *result = m_pFrame->Draw(x1, y1, x2, y2);
+    *result = m_pFrame->Draw(x1, y1, x2, y2, layer);
     return false;
   }
-  if (m_FillColor) g_OutFile.WriteAaClForce(&*m_FillColor);
-  WriteLineTags();
-  if (m_cMode == kModeBox) {
-    const double* radii = m_Radii ? m_Radii->data() : nullptr;
-    if (m_FillColor) g_OutFile.WritePlRect(x1, y1, x2, y2, radii, 1);
-    if (m_LineColor) g_OutFile.WritePlRect(x1, y1, x2, y2, radii, 2);
-  } else {
+  if (m_cMode != kModeBox) {
+    // A straight rule is a line, whatever its colours.
+    if (layer == Layer::kAreas) return true;
+    if (m_FillColor) g_OutFile.WriteAaClForce(&*m_FillColor);
+    WriteLineTags();
     g_OutFile.WriteL(x1, y1, x2, y2, m_LineColor ? 2 : 0);
+    return true;
   }
+  const bool area = m_FillColor && layer != Layer::kLines;
+  const bool outline = m_LineColor && layer != Layer::kAreas;
+  if (!area && !outline) return true;
+  if (area) g_OutFile.WriteAaClForce(&*m_FillColor);
+  WriteLineTags();
+  const double* radii = m_Radii ? m_Radii->data() : nullptr;
+  if (area) g_OutFile.WritePlRect(x1, y1, x2, y2, radii, 1);
+  if (outline) g_OutFile.WritePlRect(x1, y1, x2, y2, radii, 2);
   return true;
 }
 

@@ -59,6 +59,12 @@ class CdbKeisen : public CdbDefBase {
   // under- or over-line, draws nothing here; a rule whose two points fall
   // together, or that has a frame, ends the chain.
   int OutputItem() override;                                          // 50
+  // What a drawing writes: everything, or for an owner whose content lies
+  // between the two, the area fills (a rectangle's ACOLOR, a frame's
+  // AREACOLOR), painted beneath the content, and the rest (the lines),
+  // drawn over it. Each pass walks the chain as OutputItem does.
+  enum class Layer : uint8_t { kAll, kAreas, kLines };
+  int OutputLayer(Layer layer);
   // The fill colour (ACOLOR) from a colour text.
   void SetColor(const char* text) override;                           // 57
 
@@ -105,7 +111,9 @@ class CdbKeisen : public CdbDefBase {
  private:
   // Draws this rule alone in box (steps 2 to 6 of the chain's drawing):
   // false when the chain ends here, with *result its result.
-  bool DrawOne(CdbBox* box, int* result) const;
+  bool DrawOne(CdbBox* box, Layer layer, int* result) const;
+  // Whether a rule of the chain that starts here paints an area.
+  bool ChainFills() const;
   // The start and end points in the box.
   void PlacePoints(CdbBox* box, double* x1, double* y1, double* x2, double* y2) const;
   // This rule's under- or over-line along a block of text.

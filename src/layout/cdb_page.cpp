@@ -312,6 +312,9 @@ int CdbPage::OutputPage(const std::string& name)
     }
     int r = WriteHeader();
     if (r != 0) return r;
+    // The area fills of the page's rules lie beneath everything the page
+    // holds (its forms too), their lines over it.
+    if ((r = m_Keisen.Output(CdbKeisen::Layer::kAreas)) != 0) return r;
     // The forms that lie under the page (their placing logs its own
     // failures; a negative answer would end the page).
     if (m_pLayout && m_pLayout->Output(CDblPoint(), 1, 1) < 0) return -1112;
@@ -324,7 +327,7 @@ int CdbPage::OutputPage(const std::string& name)
     // A record whose key names no block ends the page as a failure.
     if (status == -90) return g_PrgMode.m_cApSelect ? -200 : -100;
     if (status < 0) return status;
-    if (const int r = m_Keisen.Output()) return r;
+    if (const int r = m_Keisen.Output(CdbKeisen::Layer::kLines)) return r;
     if (m_pNonburu) {
         if (pageNo == 0) pageNo = m_nCurPage;
         if (const int r = m_pNonburu->Output(pageNo)) return r;

@@ -29,4 +29,6 @@ void CKeisenChain::Append(CdbKeisen* rule) {
   m_pTail = rule;
 }
 
-int CKeisenChain::Output() { return m_pHead ? m_pHead->OutputItem() : 0; }
+int CKeisenChain::Output(CdbKeisen::Layer layer) {
+  return m_pHead ? m_pHead->OutputLayer(layer) : 0;
+}

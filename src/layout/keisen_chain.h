@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "layout/cdb_keisen.h"
+
 class CdbDefBase;
 class CdbKeisen;
 
@@ -22,8 +24,9 @@ class CKeisenChain {
   // Hangs a rule made elsewhere (owned from now on) at the end.
   void Append(CdbKeisen* rule);
   // Draws the chain in its owner's box: 0 without rules, else the chain's
-  // result.
-  int Output();
+  // result. A page or a block paints the area fills (kAreas) beneath its
+  // content and draws the lines (kLines) over it.
+  int Output(CdbKeisen::Layer layer = CdbKeisen::Layer::kAll);
 
   CdbKeisen* Head() const { return m_pHead.get(); }
 

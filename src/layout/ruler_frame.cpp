@@ -62,11 +62,12 @@ void CRulerFrame::WriteRulerTags(int n) const {
   g_OutFile.WriteLaTags(m_dWidth[n - 1], 0, nullptr, nullptr, &m_Color[n - 1]);
 }
 
-int CRulerFrame::Draw(double a, double b, double c, double d) const {
-  if (m_AreaColor.IsSet()) {
+int CRulerFrame::Draw(double a, double b, double c, double d, CdbKeisen::Layer layer) const {
+  if (m_AreaColor.IsSet() && layer != CdbKeisen::Layer::kLines) {
     g_OutFile.WriteAaCl(&m_AreaColor);
     g_OutFile.WritePlRect(a, b, c, d, nullptr, 1);
   }
+  if (layer == CdbKeisen::Layer::kAreas) return 0;
   // The radius record of the whole rectangle: its third value is corner
   // 1's second value (stored frames were drawn with it).
   const double radii[4] = {CornerH(kLowerLeft), CornerH(kLowerRight), CornerV(kUpperLeft),

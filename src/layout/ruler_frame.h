@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "geometry/cmyk_color.h"
+#include "layout/cdb_keisen.h"
 
 class CDefParser;
 
@@ -35,8 +36,10 @@ class CRulerFrame {
   void SetAttr(const CDefParser* parser);
 
   // Writes the frame of the rectangle from (a, b), its lower-left corner,
-  // to (c, d), its upper-right corner, into the page file; 0.
-  int Draw(double a, double b, double c, double d) const;
+  // to (c, d), its upper-right corner, into the page file; 0. layer: the
+  // whole frame, its area fill alone, or all but the fill.
+  int Draw(double a, double b, double c, double d,
+           CdbKeisen::Layer layer = CdbKeisen::Layer::kAll) const;
 
   // --- what the frame holds (by the definition's numbers) ---------------------
   bool HasRuler(int n) const { return m_bPresent[n - 1] != 0; }

@@ -97,4 +97,67 @@ TEST_F(OwnPages, EveryFrameAndRuleInItsOwnColourAndLineType) {
     }
 }
 
+// Area fills of frames lie beneath what the frame holds. Four records of
+// names in blocks down the page (lower-left corners (10, 257), (10, 222),
+// (10, 187), (10, 152)); the fill is painted before each block's text, the
+// frame's lines after it; a page frame's fill before everything the page
+// holds. Each name shows dark through the pale fill.
+TEST_F(OwnPages, AreaFillsLieBeneathTheirContent) {
+    // A ruler frame of four rulers over the block with a yellow area, or a
+    // rectangle filled yellow (ACOLOR) and outlined; a page frame of four
+    // rulers tinted yellow.
+    const char kRulerFrame[] =
+        "<KAKOMIKEI\nRULER=1,1,0.2,0,0,0,100\nRULER=3,1,0.2,0,0,0,100\nRULER=4,1,0.2,0,0,0,100\n"
+        "RULER=6,1,0.2,0,0,0,100\nAREACOLOR=0,0,20,0\n>\n";
+    const char kFilledBox[] = "<KAKOMIKEI\nSPOS=0,L,0,B\nEPOS=0,R,0,T\nACOLOR=0,0,20,0\nBCOLOR=0,0,0,100\n>\n";
+    const char kPageFrame[] =
+        "<KAKOMIKEI\nRULER=1,1,0.5,0,0,0,100\nRULER=3,1,0.5,0,0,0,100\nRULER=4,1,0.5,0,0,0,100\n"
+        "RULER=6,1,0.5,0,0,0,100\nAREACOLOR=0,0,10,0\n>\n";
+    // A closed rectangle from (x, y) to (x + w, y + h), opened by head.
+    auto rect = [](const std::string& head, int x, int y, int w, int h) {
+        return L(head) + L(Pt(x, y)) + L(Pt(x + w, y)) + L(Pt(x + w, y + h)) + L(Pt(x, y + h)) + L(Pt(x, y)) +
+               L(head == "RT" ? "RTEND" : "PLEND");
+    };
+    // The name of the block at (10, y) and its black frame.
+    auto named = [&](int y, const std::string& name) {
+        return L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=BL>") + L("<TA SZ=5>") + L("<TA CP=0.00>") +
+               L("<TA TT=0>") + L("T " + Pt(12, y + 22) + " " + name) + L("<LA W=0.3>") + rect("PL C LC", 10, y, 80, 30);
+    };
+    const std::vector<std::pair<int, std::string>> blocks = {{257, "一"}, {222, "二"}, {187, "三"}, {152, "四"}};
+    std::string rulerFramed = kHead, filled = kHead, pageFramed = kHead;
+    for (const auto& [y, name] : blocks) {
+        rulerFramed += L("<AA CL=0,0,20,0>") + rect("PL C AC", 10, y, 80, 30) + named(y, name) + L("<LA W=0.2>") +
+                       L("RT") + L("R=0.00,0.00,0.00,0.00") + rect("RT", 10, y, 80, 30).substr(4);
+        filled += L("<AA CL=0,0,20,0>") + L("<LA W=0.1>") + rect("PL C AC", 10, y, 80, 30) + named(y, name) +
+                  L("<LA W=0.1>") + rect("PL C LC", 10, y, 80, 30);
+    }
+    pageFramed += L("<AA CL=0,0,10,0>") + rect("PL C AC", 0, 0, 210, 297);
+    for (const auto& [y, name] : blocks) pageFramed += named(y, name);
+    pageFramed += L("<LA W=0.5>") + L("RT") + L("R=0.00,0.00,0.00,0.00") + rect("RT", 0, 0, 210, 297).substr(4);
+    struct FillCase {
+        const char* what;
+        std::string rules, pageLines;
+        std::string page;  // the whole page file
+    };
+    const std::vector<FillCase> cases = {
+        {"a ruler frame with an area colour over each block", kRulerFrame, "", rulerFramed},
+        {"a filled rectangle over each block", kFilledBox, "", filled},
+        {"a page frame with an area colour", "", kPageFrame, pageFramed},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const JobRun run = Run(Definition("1,R,0,N,4,D,35,N", c.rules, c.pageLines), "一\n二\n三\n四\n");
+        EXPECT_EQ(c.page, ReadFile(run.PageFile(run.pages[0])));
+        const vostreltest::GrayImage img = Render(run.EpsFile(run.pages[0]));
+        ASSERT_GT(img.width, 0);
+        for (int y : {257, 222, 187, 152}) {
+            SCOPED_TRACE("the block at 10," + std::to_string(y));
+            // The name (5 mm from 12, y + 22) is drawn over the fill.
+            EXPECT_LE(img.Darkest(12.5, y + 22.5, 16.5, y + 26.5), 60) << "the name";
+            // The frame's left edge is black.
+            EXPECT_LE(img.Darkest(9.5, y + 2, 10.5, y + 18), 60) << "the frame";
+        }
+    }
+}
+
 }  // namespace

@@ -156,4 +156,52 @@ TEST_F(CopiedFiles, EveryPageKeepsItsOwnSize) {
     }
 }
 
+// Copies of copies, however deep: a page file of 60 x 40 mm is the form
+// (FIXPARTS) over the whole of an A4 page, whose text holds an external
+// character (its figure file states a size of its own); that page is the
+// form of the next A4 page, and so on, three levels deep. Each level adds
+// its text 20 mm lower. Every page states its own size once; its EPS is A4
+// and draws inside its box, with the form's diagonal at the lower-left
+// corner and the texts of every level.
+TEST_F(CopiedFiles, CopiesOfCopiesKeepThePagesSize) {
+    const std::string dir = m_dir.string() + "/";
+    WriteFile(Path("form.utf"), kForm);
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const std::string def =
+            "<HEADER\nPOSUNIT=M\nLISTFILE=\"pages.lst\"\nFIGFILE=" + dir + "gaiji.tbl," + dir +
+            "\n>\n<PITCH\nFONTTBL=fonts.tbl\n>\n"
+            "<DBLINKDEF\nNAME=RECS\nFILETYPE=CSV1(,\"2)\nITEM=FORM,TEXT\n>\n"
+            "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=5\nMAXLNO=1\n>\n"
+            "<ITEMDEF\nNAME=F_FORM\nTYPE=FIXPARTS\nSIZE=210,297\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nINSPOS=TL\n"
+            "FNAME=" + dir + "form.utf\n>\n"
+            "<ITEMDEF\nNAME=T_TEXT\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=40,6\nXPOS=10,L,P,L\nYPOS=-" +
+            std::to_string(10 + 20 * level) + ",T,P,T\n>\n"
+            "<BLOCKDEF\nNAME=BODY\nSIZE=210,297\nPATTERNREF=P\n>\n"
+            "<PATTERNDEF\nNAME=P\nITEMSET=FORM,F_FORM\nITEMSET=TEXT,T_TEXT\n>\n"
+            "<PAGEDEF\nSIZE=210,297\nOUTFILE=C%03d.utf\n<BLOCKREF\nDBLINKREF=RECS\nXPOS=0,L,P,L\n"
+            "YPOS=0,T,P,T\nARRAY=1,R,0,N,1,D,0,N\nBLOCK=BODY,1\n>\n>\n";
+        const JobRun run = Run(def, "x,あ\xEE\x80\x80い\n");
+        const std::string page = ReadFile(run.PageFile(run.pages[0]));
+        EXPECT_EQ(0u, page.find(Head("210", "297")));
+        EXPECT_EQ(page.find("<HD PSIZE="), page.rfind("<HD PSIZE=")) << page;
+        const std::vector<Box> box = BoxesAfter(ReadFile(run.EpsFile(run.pages[0])), "%%BoundingBox:");
+        ASSERT_EQ(1u, box.size());
+        std::ostringstream text;
+        text << box[0].llx << " " << box[0].lly << " " << box[0].urx << " " << box[0].ury;
+        EXPECT_EQ("0 0 595 841", text.str());
+        ExpectEachDrawsInsideItsBox(run.EpsFiles(), CidFontMapFile());
+        const vostreltest::GrayImage img = Render(run.EpsFile(run.pages[0]));
+        ASSERT_GT(img.width, 0);
+        EXPECT_LE(img.Darkest(25, 18, 35, 26), 128) << "the diagonal of the first form";
+        for (int k = 1; k <= level; ++k) {
+            const double y = 281 - 20 * k;
+            EXPECT_LE(img.Darkest(10.5, y + 0.5, 14.5, y + 4.5), 100) << "the text of level " << k;
+            EXPECT_LE(img.Darkest(15.5, y + 0.5, 19.5, y + 4.5), 128) << "the external character of level " << k;
+        }
+        // This page is the form of the next level.
+        WriteFile(Path("form.utf"), page);
+    }
+}
+
 }  // namespace

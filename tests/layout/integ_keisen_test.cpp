@@ -69,7 +69,7 @@ class FramedRun : public runtest::InTempDir {
 
 // Two blocks a page, hanging from (10, 287) and (10, 267): 90 x 10 each.
 // The block's divider comes before its frame (a frame ends the chain); the
-// page's head and foot rules follow the blocks.
+// page's foot area is filled before the blocks, its head rule follows them.
 const char kFramedList[] =
     "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"1)\nITEM=NAME\n>\n"
     "<ITEMDEF\nNAME=T_NAME\nTYPE=STANDARD\n>\n"
@@ -85,24 +85,25 @@ const char kFramedList[] =
     "<KEISEN\nWIDTH=0.5\nSPOS=10,L,-5,T\nEPOS=-10,R,-5,T\nBCOLOR=0,0,0,100\n>\n"
     "<KAKOMIKEI\nSPOS=10,L,5,B\nEPOS=-10,R,8,B\nACOLOR=0,0,0,20\n>\n>\n";
 
-std::string Block(const std::string& name, int bottom) {
+// widthStated: the first block of a page follows the page's fill, which
+// stated the divider's width already.
+std::string Block(const std::string& name, int bottom, bool widthStated = false) {
   const std::string b = std::to_string(bottom), t = std::to_string(bottom + 10);
   return "T 12," + std::to_string(bottom + 2) + " " + name + "\n" +
-         "<LA W=0.1>\n<LA T=1,1,0.5>\nL LC 40," + b + " 40," + t + "\n" +
+         (widthStated ? "" : "<LA W=0.1>\n") + "<LA T=1,1,0.5>\nL LC 40," + b + " 40," + t + "\n" +
          "L LC 70," + b + " 70," + t + "\n" +
          "<LA W=0.3>\n<LA T=0>\nRT\nR=0.00,0.00,0.00,0.00\n" +
          "10," + b + "\n100," + b + "\n100," + t + "\n10," + t + "\n10," + b + "\nRTEND\n";
 }
 
-const char kPageRules[] =
-    "<LA W=0.5>\nL LC 10,292 200,292\n"
-    "<AA CL=0,0,0,20>\n<LA W=0.1>\nPL C AC\n10,5\n200,5\n200,8\n10,8\n10,5\nPLEND\n";
+const char kPageFill[] = "<AA CL=0,0,0,20>\n<LA W=0.1>\nPL C AC\n10,5\n200,5\n200,8\n10,8\n10,5\nPLEND\n";
+const char kPageRules[] = "<LA W=0.5>\nL LC 10,292 200,292\n";
 
 TEST_F(FramedRun, EveryBlockFramedAndDividedAndEveryPageRuled) {
   ASSERT_EQ(Run(kFramedList, "apple\nkiwi\nplum\n"), 0);
   const std::string head = "<HD PSIZE=210,297>\n<HD RGB=0>\n";
-  EXPECT_EQ(Page("P001.utf"), head + Block("apple", 277) + Block("kiwi", 257) + kPageRules);
-  EXPECT_EQ(Page("P002.utf"), head + Block("plum", 277) + kPageRules);
+  EXPECT_EQ(Page("P001.utf"), head + kPageFill + Block("apple", 277, true) + Block("kiwi", 257) + kPageRules);
+  EXPECT_EQ(Page("P002.utf"), head + kPageFill + Block("plum", 277, true) + kPageRules);
   EXPECT_FALSE(fs::exists("P003.utf"));
   EXPECT_EQ(Log(), "");
 }

@@ -37,7 +37,17 @@ int CAltItem::SetDefPtr(CatDefTemp* registry, CatItemList* items) {
   return CPrePostFixedItem::SetDefPtr(registry, items);
 }
 
+template <typename F>
+int CAltItem::InFigureBox(F f) {
+  const CDblPoint own = m_DefRect.size;
+  m_DefRect.size = m_FigureSize;
+  const int r = f();
+  m_DefRect.size = own;
+  return r;
+}
+
 int CAltItem::CheckFit(double* size, int* pos) {
+  m_bInFigure = false;
   if (!m_pAlt || m_pAlt->HasValue()) return CPrePostFixedItem::CheckFit(size, pos);
   auto* figure = AsBox(m_pAlt);
   if (!figure) return CPrePostFixedItem::CheckFit(size, pos);
@@ -53,14 +63,20 @@ int CAltItem::CheckFit(double* size, int* pos) {
   ChgAlignPos(mine[0], theirs[0], box.y, &at.y);
   SetCurPos(at);
   SetCurSize(&box);
+  m_bInFigure = true;
+  m_FigureSize = box;
   // The text is composed in the box for its output should the figure not
   // be placed; the item fits whatever the text does.
   double inBox[2] = {box.x, box.y};
-  const int r = CPrePostFixedItem::CheckFit(inBox, pos);
+  const int r = InFigureBox([&] { return CPrePostFixedItem::CheckFit(inBox, pos); });
+  SetCurSize(&box);
   return r < 0 ? r : 0;
 }
 
 int CAltItem::OutputItem() {
   if (m_pAlt && m_pAlt->IsPlaced()) return 0;
+  // The text that stands in for the figure is set in the figure's box,
+  // whatever the size of its own.
+  if (m_bInFigure) return InFigureBox([this] { return CPrePostFixedItem::OutputItem(); });
   return CPrePostFixedItem::OutputItem();
 }

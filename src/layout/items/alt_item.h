@@ -25,6 +25,15 @@ class CAltItem : public CPrePostFixedItem {
   CdbDefBase* GetAltItem() const { return m_pAlt; }
 
  private:
+  // Runs f with the figure's box as the item's own size, which places the
+  // lines of the text (its defined size is put back after).
+  template <typename F>
+  int InFigureBox(F f);
+
   std::string m_strAltName;
   CdbDefBase* m_pAlt = nullptr;  // an entry's item of the same pattern, not owned
+  // The figure's box while the item stands in for the figure (its last fit
+  // took it), for its output.
+  bool m_bInFigure = false;
+  CDblPoint m_FigureSize;
 };

@@ -1,5 +1,6 @@
 #include "layout/items/money_text.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -37,6 +38,11 @@ std::string MoneyText(std::string_view value, int unitType, int keta, std::strin
     text += suffix;
     return text;
   }
+  // A zero-padded amount (a fixed-width field) is the amount without its
+  // leading zeros; an amount of zeros only keeps one.
+  size_t lead = 0;
+  while (lead + 1 < digits.size() && IsZero(digits[lead])) ++lead;
+  digits.erase(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(lead));
   // Implied zeros take the width of the value's digits.
   const std::string_view zero = digits.back().size() == 1 ? std::string_view("0") : kWideZero;
   for (int i = 0; i < keta; ++i) digits.push_back(zero);

@@ -117,7 +117,8 @@ int CStdItem::OutputItem() {
   m_Gaiji.clear();
   int result = 0;
   bool tagsWritten = false;
-  bool realigned = false;
+  // The base point the page file holds for the item's lines.
+  char inForce[2] = {textPos[0], textPos[1]};
   bool haveOwnOrigin = false;
   CDblPoint ownOrigin;
   for (CdbDefBase* area = this; area; area = area->GetNextArea()) {
@@ -204,18 +205,30 @@ int CStdItem::OutputItem() {
         if (!blank) WritePreStr(line);
         at = line.pos;
         const char align[2] = {line.align[0], line.align[1]};
-        realigned = align[0] != textPos[0] || align[1] != textPos[1];
+        inForce[0] = align[0];
+        inForce[1] = align[1];
         m_pStyle->WriteStyleTags(g_OutFile, align, m_pColor ? &*m_pColor : m_pStyle->GetColor(), 0);
         g_OutFile.WriteTaTags();
         g_OutFile.WriteTaNc(m_pStyle->GetUserAttr());
         tagsWritten = true;
       } else {
         line.length = composer.GetCurLen() - composer.GetStartLen() + GetPostWidth();
-        if (realigned) {
-          // Lines after the first keep the item's own alignment.
-          g_OutFile.SetTaBasePos(textPos);
+        // Lines after the first keep the item's own alignment, but for the
+        // last, which takes a suffix drawn in a style of its own: it is
+        // aligned with the suffix as the first line is with its affixes (a
+        // centred line set from its start, an end-aligned one ending before
+        // the suffix), so that the suffix follows it inside the box.
+        if (result == CLineComposer::kDone && !blank && GetPostStyle() &&
+            !composer.IsPieceOfLine()) {
+          AdjustAffixAlign(line);
+          MoveOffSuffix(line, GetPostWidth());
+          at = line.pos;
+        }
+        if (line.align[0] != inForce[0] || line.align[1] != inForce[1]) {
+          g_OutFile.SetTaBasePos(line.align);
           g_OutFile.WriteTaTags();
-          realigned = false;
+          inForce[0] = line.align[0];
+          inForce[1] = line.align[1];
         }
       }
       composer.WritePendingTags(g_OutFile);

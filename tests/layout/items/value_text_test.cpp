@@ -52,6 +52,16 @@ TEST(MoneyText, GroupsWithUnits) {
       // An amount of zeros only is one zero.
       {"0", 0, "￥0円"},
       {"000", 2, "￥0円"},
+      // A zero-padded amount (a fixed-width field) is grouped without its
+      // leading zeros, whatever its width and KETA.
+      {"00012345", 0, "￥1万2千3百45円"},
+      {"00500000", 0, "￥50万円"},
+      {"000150", 2, "￥1万5千円"},
+      {"0001000", 0, "￥1千円"},
+      {"00000005", 0, "￥5円"},
+      {"0012", 4, "￥12万円"},
+      {"０００１２３４５", 0, "￥１万２千３百４５円"},
+      {"０0１２", 0, "￥１２円"},
       // Anything but digits: not cut into groups.
       {"1,234", 0, "￥1,234円"},
       {"-5", 0, "￥-5円"},
