@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/cp932_table.h"
@@ -278,6 +279,39 @@ bool Utf8ToAnsi(std::string_view utf8, std::string& out, const AnsiReplacement& 
     bool ok = ConvertUtf8ToAnsi(utf8, out, replacement.bytes, &replacement.bytes, n);
     if (replacement.replaced) *replacement.replaced += n;
     return ok;
+}
+
+std::string Utf8ToAnsiShown(std::string_view utf8, bool* lossy) {
+    std::string out;
+    bool blanked = false;
+    if (!Utf8ToAnsi(utf8, out, &blanked)) {
+        // Not UTF-8: taken as ANSI text already, as it stands.
+        if (lossy) *lossy = false;
+        return std::string(utf8);
+    }
+    if (blanked) {
+        // A character without a CP932 form: each character is converted on
+        // its own.
+        out.clear();
+        blanked = false;
+        std::string one;
+        for (std::size_t i = 0; i < utf8.size();) {
+            char32_t cp = 0;
+            std::size_t len = ValidUtf8Length(utf8.substr(i), &cp);
+            bool unmapped = false;
+            if (Utf8ToAnsi(utf8.substr(i, len), one, &unmapped) && !unmapped) {
+                out += one;
+            } else {
+                char code[16];
+                std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(cp));
+                out += code;
+                blanked = true;
+            }
+            i += len;
+        }
+    }
+    if (lossy) *lossy = blanked;
+    return out;
 }
 
 bool Utf8ToWide(std::string_view utf8, std::u16string& out) {

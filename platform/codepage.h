@@ -31,6 +31,14 @@ struct AnsiReplacement {
 };
 bool Utf8ToAnsi(std::string_view utf8, std::string& out, const AnsiReplacement& replacement);
 
+// UTF-8 -> CP932 for a text that must stay recognisable, such as a file
+// name quoted in a log: every character CP932 cannot hold becomes a visible
+// stand-in "<U+XXXX>" (its code point in upper-case hex, at least four
+// digits) instead of a blank. A text that is not UTF-8 is taken as ANSI
+// text already and handed back as it stands.
+// *lossy (when given) tells whether a stand-in was written.
+std::string Utf8ToAnsiShown(std::string_view utf8, bool* lossy = nullptr);
+
 // UTF-8 <-> UTF-16. Return false on invalid input.
 bool Utf8ToWide(std::string_view utf8, std::u16string& out);
 bool WideToUtf8(std::u16string_view wide, std::string& out);

@@ -145,6 +145,23 @@ bool StatExisting(std::string_view ansiPath, struct stat& st) {
 
 }  // namespace
 
+bool ResolvesInsideFolder(std::string_view ansiPath, std::string_view ansiFolder) {
+    const auto real = [](const std::string& native) -> std::string {
+        char* resolved = ::realpath(native.c_str(), nullptr);
+        if (!resolved) return std::string();
+        std::string out(resolved);
+        std::free(resolved);
+        return out;
+    };
+    const std::string file = real(MatchExistingPath(ToNativePath(ansiPath)));
+    if (file.empty()) return true;
+    const std::string nativeFolder = ansiFolder.empty() ? std::string(".") : ToNativePath(ansiFolder);
+    std::string folder = real(MatchExistingPath(nativeFolder));
+    if (folder.empty()) return true;
+    if (folder.back() != '/') folder += '/';
+    return file.size() > folder.size() && file.compare(0, folder.size(), folder) == 0;
+}
+
 bool FileExists(std::string_view ansiPath) {
     struct stat st;
     return StatExisting(ansiPath, st);

@@ -60,6 +60,14 @@ bool RegularFileExists(std::string_view ansiPath);
 // file of the same file system, whatever links or spellings lead to it.
 bool SameExistingFile(std::string_view ansiA, std::string_view ansiB);
 
+// Whether an existing file (after case matching), its links followed, lies
+// below the folder (the current folder when it is empty), its links
+// followed as well: a name that a record gives is to stay inside the folder
+// it is looked for in, and a link inside that leads out does not. True for
+// a path that does not exist (nothing of it can be read) or a folder that
+// does not exist (the name cannot be found below it either).
+bool ResolvesInsideFolder(std::string_view ansiPath, std::string_view ansiFolder);
+
 // As the C runtime's _access: mode 0 existence, 2 write, 4 read, 6 read and
 // write. 0 when allowed, -1 otherwise.
 int Access(std::string_view ansiPath, int mode);

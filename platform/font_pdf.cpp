@@ -1,6 +1,7 @@
 #include "platform/font_pdf.h"
 
 #include "platform/font_installed.h"
+#include "platform/writable_file.h"
 
 #include <cstdio>
 
@@ -57,7 +58,7 @@ void PdfWidthContext::Log(std::string_view line) {
 
 void PdfWidthContext::FlushLog() {
     if (logPath_.empty() || logBuffer_.empty()) return;
-    if (std::FILE* f = std::fopen(logPath_.c_str(), "ab")) {
+    if (std::FILE* f = FopenWritableFile(logPath_, WriteStart::kAppended)) {
         std::fwrite(logBuffer_.data(), 1, logBuffer_.size(), f);
         std::fclose(f);
     }
@@ -65,7 +66,7 @@ void PdfWidthContext::FlushLog() {
 }
 
 void PdfWidthContext::SetLogFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "ab");
+    std::FILE* f = FopenWritableFile(path, WriteStart::kAppended);
     if (!f) throw PdfError("PDF_set_option", "Couldn't open log file '" + path + "'");
     std::fclose(f);
     FlushLog();

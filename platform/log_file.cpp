@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/writable_file.h"
+
 namespace platform {
 
 namespace {
@@ -23,10 +25,8 @@ void RenameToOlder(const std::string& nativePath)
 bool AppendToLog(const std::string& nativePath, std::string_view text)
 {
     if (text.empty()) return true;
-    int fd;
-    do {
-        fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    // Only a new or regular file: a FIFO at the name would block the run.
+    const int fd = OpenWritableFile(nativePath, WriteStart::kAppended);
     if (fd < 0) return false;
     bool whole = true;
     while (!text.empty()) {

@@ -225,8 +225,10 @@ int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, cons
                           const char* epsFileName) {
     m_MissingSetupFiles.clear();
     // A page header may give any size (300 digits); the boxes are integers.
-    width = PagePoints(width);
-    height = PagePoints(height);
+    // A box is never negative: a page whose header gives a negative size
+    // ("<HD PSIZE=-210,-297>") is framed by its absolute size.
+    width = std::fabs(PagePoints(width));
+    height = std::fabs(PagePoints(height));
     const PaperSet set = SelectPaperSet(paperMode ? paperMode : "");
     const bool quarterTurn = rotation != 0 && rotation != 4;
     const double boxWidth = quarterTurn ? height : width;

@@ -50,6 +50,15 @@ public:
     // from 100 on, else 0. The caller's text is never changed.
     int WriteLevel(int level, std::string_view text);
 
+    // Definition errors are written up to kMaxDefineErrors a run: a WHILE
+    // that replays a refused line tens of thousands of times would
+    // otherwise spend the run writing the same line. CountDefineError
+    // counts one and answers whether it is to be written; the first one
+    // past the bound writes, once, that the rest are not.
+    static constexpr int kMaxDefineErrors = 1000;
+    bool CountDefineError();
+    bool DefineErrorsFull() const { return m_nDefineErrors >= kMaxDefineErrors; }
+
     // Report of an item whose position refers to itself (level 100).
     int CircularRefError(const char* itemName);
 
@@ -78,7 +87,7 @@ public:
     // line of a run); CloseDataCheck ends it, the file stays on disk.
     void WriteDataCheckLine(std::string_view line);
     bool IsDataCheckOpen() const { return m_DataChkFile.IsOpen(); }
-    void CloseDataCheck() { m_DataChkFile.Close(); }
+    void CloseDataCheck();
 
     int m_nErrMode = 0;
     int m_nReserved = 10000;
@@ -91,6 +100,12 @@ public:
     std::string m_strStopFile;
 
 private:
+    static std::string DefaultLogPath();
+    // Opens the error log at the first message of a run.
+    void OpenErrorLog();
+    // Opens a side log at its first line; false when it cannot be written.
+    bool OpenLog(CLogFile& file, const std::string& path, bool& refused, const char* what);
+
     std::string m_pszLogPath;
     CLogFile m_LogFile;
     std::string m_pszFileErrPath;
@@ -98,6 +113,13 @@ private:
     std::string m_pszWarnPath;
     CLogFile m_WarnFile;
     CLogFile m_DataChkFile;
+    // Set when a log's name was refused this run (not a regular file): it
+    // is not tried again until the run ends.
+    int m_nDefineErrors = 0;
+    bool m_bLogRefused = false;
+    bool m_bFileErrRefused = false;
+    bool m_bWarnRefused = false;
+    bool m_bDataChkRefused = false;
 };
 
 extern CErrorLog g_ErrLog;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/file_system.h"
+#include "platform/writable_file.h"
 
 namespace {
 
@@ -15,12 +16,15 @@ std::string NativePath(const std::string& path)
     return platform::ResolveExistingPath(path);
 }
 
-bool CLogFile::Create(const std::string& path)
+bool CLogFile::Create(const std::string& path, bool* refused)
 {
     Close();
     m_strPath = path;
-    // A log is created under the name the engine formed: no lookup.
-    m_pFile = std::fopen(platform::ResolveNewFilePath(path).c_str(), "wb");
+    // A log is created under the name the engine formed: no lookup. Only a
+    // regular file is emptied and written; a FIFO, device, folder or link
+    // at the name is left as it is, and the open never waits.
+    m_pFile = platform::FopenWritableFile(platform::ResolveNewFilePath(path),
+                                          platform::WriteStart::kEmptied, refused);
     if (m_pFile && m_mode == kBuffered) std::setvbuf(m_pFile, nullptr, _IOFBF, kBlockSize);
     return m_pFile != nullptr;
 }

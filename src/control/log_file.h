@@ -1,7 +1,8 @@
 // A log file of the run: created (emptied) when it is opened, written in
 // binary so that the bytes stand as they are given. Another program may read
 // it while the run writes; a file that cannot be created is simply not
-// written.
+// written. Only a new or regular file becomes a log: a FIFO, device, folder
+// or symbolic link at its name is refused at once and left as it is.
 #pragma once
 
 #include <cstdio>
@@ -19,7 +20,9 @@ public:
     CLogFile& operator=(const CLogFile&) = delete;
 
     // Creates path (emptied) and keeps it open; false when it cannot.
-    bool Create(const std::string& path);
+    // *refused (when given) tells that something other than a regular file
+    // stands at the name.
+    bool Create(const std::string& path, bool* refused = nullptr);
     bool IsOpen() const { return m_pFile != nullptr; }
     // Writes the bytes. A kEveryLine log hands them to the file at once, so
     // that a watching program sees every line and a crash loses none; a

@@ -352,13 +352,17 @@ int CdbPrgMode::SearchPhFile(const char* dir, const char* name, std::string& pat
     std::string folder = dir ? dir : "";
     std::string file = name ? name : "";
     path = folder + file;
-    if (inside && ChkFileOpen(path.c_str()) == 0) return 0;
+    // A link below the folder that leads out of it is not inside.
+    if (inside && ChkFileOpen(path.c_str()) == 0 && platform::ResolvesInsideFolder(path, folder))
+        return 0;
     if (!m_pPhSubDir) return -1;
     for (int n = 0;; ++n) {
         const std::string* sub = m_pPhSubDir->SearchVal(std::to_string(n));
         if (!sub) return -1;
-        path = folder + *sub + "\\" + file;
-        if (inside && ChkFileOpen(path.c_str()) == 0) return 0;
+        const std::string subFolder = folder + *sub + "\\";
+        path = subFolder + file;
+        if (inside && ChkFileOpen(path.c_str()) == 0 && platform::ResolvesInsideFolder(path, subFolder))
+            return 0;
     }
 }
 

@@ -92,6 +92,7 @@ int WriteError(int level, const char* what, const char* fileName)
 
 int DefineError(const char* defFileName, int lineNo, int code, const char* lineText)
 {
+    if (!g_ErrLog.CountDefineError()) return 0;
     static const std::string format =
         AnsiText("［定義エラー］\t定義ファイル名:%s, 行:%d, コマンド番号:%d, コマンド:%s");
     return ErrMsgF(kLevelDefinition, format.c_str(), Str(defFileName), lineNo, code,

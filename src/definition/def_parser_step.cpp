@@ -34,6 +34,8 @@ int LeadingInt(const char* s) { return static_cast<int>(std::strtol(s, nullptr, 
 
 int CDefParser::DefError() {
   m_bLineReported = true;
+  // Past the bound of a run's definition errors nothing is formed.
+  if (g_ErrLog.DefineErrorsFull()) return ::DefineError("", 0, 0, "");
   // The log is in the ANSI code page; the definition's lines are UTF-8.
   std::string text;
   if (!platform::Utf8ToAnsi(m_Line, text)) text = m_Line;

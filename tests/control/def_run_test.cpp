@@ -57,7 +57,9 @@ TEST_F(DefRun, MissingIncludeEndsTheRunWithTheOpenError) {
 
 // A host runs one definition many times in one process: each run reads it
 // from scratch, so a long NEXT chain and a flood of definition errors (a
-// block takes no NEXT) cost every run the same and leave the same log.
+// block takes no NEXT) cost every run the same and leave the same log. The
+// flood is written up to the bound of a run's definition errors, then one
+// line says that the rest are not.
 TEST_F(DefRun, RepeatedRunsOfALongNextChainGiveTheSameLog) {
   runtest::WriteFile("main.def",
                      "<PAGEDEF\r\nNOITEMS=1\r\n>\r\n"
@@ -67,8 +69,10 @@ TEST_F(DefRun, RepeatedRunsOfALongNextChainGiveTheSameLog) {
   const std::string first = runtest::ReadFile("ERR_u.LOG");
   const std::string line = Cp932("［定義エラー］\t定義ファイル名:") + "main.def" +
                            Cp932(", 行:15, コマンド番号:1000, コマンド:") + "NEXT\r\n";
-  ASSERT_EQ(first.size(), 3000 * line.size());
-  EXPECT_EQ(first.substr(0, line.size()), line);
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) expected += line;
+  expected += "[Define Error] more than 1000 definition errors: the rest of this run's are not written\r\n";
+  ASSERT_EQ(first, expected);
   for (int run = 0; run < 3; ++run) {
     ASSERT_EQ(Main("main.def"), 0);
     EXPECT_EQ(runtest::ReadFile("ERR_u.LOG"), first) << "run " << run + 2;

@@ -12,6 +12,9 @@
 #include "measure/pitch_log.h"
 #include "orlath.h"
 #include "run_test_env.h"
+#include "support/alarm_guard.h"
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;
@@ -143,4 +146,30 @@ TEST_F(RunLogsTest, AWriteThatPassesTheBoundRenamesTheLog)
         fs::remove(older);
     }
 }
+
+// A FIFO (which no one reads), a folder or a link at a log's name is not a
+// log: the lines are dropped at once, the run never waits, and the name is
+// left as it was.
+TEST_F(RunLogsTest, AppendLogsThatAreNotRegularFilesAreLeftAlone)
+{
+    AlarmGuard alarm(20);
+    WriteFile("target", "kept\n");
+    ASSERT_EQ(::mkfifo("fifo_u.log", 0600), 0);
+    fs::create_directory("folder_u.log");
+    fs::create_symlink("target", "link_u.log");
+    for (const char* name : {"fifo_u.log", "folder_u.log", "link_u.log"}) {
+        SCOPED_TRACE(name);
+        CAppendLog log(name);
+        log.Append("line\r\n");
+        log.Flush();
+        log.Rotate();
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat("fifo_u.log", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(fs::is_directory("folder_u.log"));
+    EXPECT_TRUE(fs::is_symlink("link_u.log"));
+    EXPECT_EQ(ReadFile("target"), "kept\n");
+}
+
 }  // namespace

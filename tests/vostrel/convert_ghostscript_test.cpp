@@ -172,6 +172,29 @@ TEST_F(ConvertGhostscript, EveryFixtureRendersWithinItsBox) {
     ExpectRendersWithinItsBox(Path("open.utf"));
 }
 
+// A page header with a negative size frames the EPS by the absolute size:
+// its boxes are those of the positive size, and it renders without error,
+// under every rotation.
+TEST_F(ConvertGhostscript, NegativePageSizeGivesTheBoxOfItsAbsoluteSize) {
+    WriteFile(Path("neg.utf"), "<HD PSIZE=-210,-297>\r\n<LA LTYPE=1,0.3>\r\nL 10,10 100,100\r\n");
+    WriteFile(Path("pos.utf"), "<HD PSIZE=210,297>\r\n<LA LTYPE=1,0.3>\r\nL 10,10 100,100\r\n");
+    for (int rotation : {0, 2, 4}) {
+        SCOPED_TRACE(rotation);
+        ASSERT_EQ(0, ConvertPageFiles(Path("neg.utf").c_str(), Path("neg.eps").c_str(), "", rotation, ""));
+        ASSERT_EQ(0, ConvertPageFiles(Path("pos.utf").c_str(), Path("pos.eps").c_str(), "", rotation, ""));
+        std::string neg = ReadFile(Path("neg.eps"));
+        const std::string pos = ReadFile(Path("pos.eps"));
+        // Only the title differs.
+        neg.replace(neg.find("(neg.eps)"), 9, "(pos.eps)");
+        EXPECT_EQ(neg, pos);
+        const std::string box = rotation == 2 ? "%%BoundingBox: 0 0 841 595\r\n" : "%%BoundingBox: 0 0 595 841\r\n";
+        EXPECT_NE(std::string::npos, neg.find(box));
+        ProgramRun bbox = Gs("bbox", "neg.eps");
+        EXPECT_EQ(0, bbox.exitCode) << bbox.output;
+        EXPECT_FALSE(HasPostScriptError(bbox.output)) << bbox.output;
+    }
+}
+
 // The centre of the dark run of pixels from (x, y) along (dx, dy), found
 // within limit pixels; -1 when there is none.
 double DarkRunCentre(const GrayImage& img, int x, int y, int dx, int dy, int limit) {

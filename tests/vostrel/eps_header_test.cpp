@@ -294,7 +294,7 @@ TEST_F(EpsHeaderTest, RotationsAndTheirBoxes) {
 // Page sizes beyond what a PostScript integer holds (a page header of 301
 // digits, an infinite or undefined size) are held at its bounds before
 // the boxes and the rotation are written; sizes within them are written as
-// they are.
+// they are, a negative one by its absolute size.
 TEST_F(EpsHeaderTest, PageSizesBeyondTheIntegerRangeAreHeldAtItsBounds) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct Case {
@@ -304,8 +304,14 @@ TEST_F(EpsHeaderTest, PageSizesBeyondTheIntegerRangeAreHeldAtItsBounds) {
     } cases[] = {
         {1e300, kA4H, 0, "%%BoundingBox: 0 0 2147483647 841\r\n%%HiResBoundingBox: 0 0 2147483647 841.8898\r\n"},
         {kA4W, inf, 0, "%%BoundingBox: 0 0 595 2147483647\r\n%%HiResBoundingBox: 0 0 595.2756 2147483647\r\n"},
+        // A negative size frames the page by its absolute size: a box is
+        // never negative, nor a translation doubly signed.
         {-inf, -1e20, 0,
-         "%%BoundingBox: 0 0 -2147483647 -2147483647\r\n%%HiResBoundingBox: 0 0 -2147483647 -2147483647\r\n"},
+         "%%BoundingBox: 0 0 2147483647 2147483647\r\n%%HiResBoundingBox: 0 0 2147483647 2147483647\r\n"},
+        {-kA4W, -kA4H, 0, "%%BoundingBox: 0 0 595 841\r\n%%HiResBoundingBox: 0 0 595.2756 841.8898\r\n"},
+        {-kA4W, kA4H, 1, "%%BoundingBox: 0 0 841 595\r\n%%HiResBoundingBox: 0 0 841.8898 595.2756\r\n"},
+        {-kA4W, -kA4H, 3, "90 rotate\r\n0 -841.89 translate\r\n"},
+        {-kA4W, -kA4H, 4, "180 rotate\r\n-595.28 -841.89 translate\r\n"},
         {std::nan(""), kA4H, 0, "%%BoundingBox: 0 0 0 841\r\n%%HiResBoundingBox: 0 0 0 841.8898\r\n"},
         {2147483647.5, 2147483646.5, 0,
          "%%BoundingBox: 0 0 2147483647 2147483646\r\n%%HiResBoundingBox: 0 0 2147483647 2147483646.5\r\n"},

@@ -9,6 +9,7 @@
 #include "layout/items/mask.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "recdata/filepathlist.h"
 #include "util/number_util.h"
 #include "util/path_util.h"
@@ -20,11 +21,9 @@ namespace {
 
 // File names reach the file system in the ANSI code page; a name that does
 // not convert is tried as it stands.
-std::string AnsiName(const std::string& utf8) {
-  std::string ansi;
-  if (!platform::Utf8ToAnsi(utf8, ansi)) return utf8;
-  return ansi;
-}
+// A character without an ANSI form becomes a visible stand-in, so that the
+// not-found line still names the file the record meant.
+std::string AnsiName(const std::string& utf8) { return platform::Utf8ToAnsiShown(utf8); }
 
 bool EndsWithNoCase(const std::string& s, const char* tail) {
   const std::size_t n = std::strlen(tail);
@@ -179,10 +178,14 @@ int CCadItem::HasValue() { return m_strName.empty() || m_strName == " " ? 1 : 0;
 int CCadItem::FindFigureFile(const std::string& name, const char* ext) {
   if (!m_pPaths) m_pPaths = std::make_unique<CFilePathList>();
   // A name from the record is looked for below the search folders only: an
-  // absolute name, or one that climbs out with "..", is not found there.
+  // absolute name, one that climbs out with "..", or one that a link leads
+  // out of the folder, is not found there.
   // A name the definition writes (FNAME) is taken as it stands.
   const bool leaves = !(m_nCadFlags & kFixedName) && !IsNameInsideFolder(name);
-  if (leaves || m_pPaths->SearchFile(AnsiName(name), ext ? ext : "") != 0) {
+  // A link below the folder that leads out of it is outside as well.
+  if (leaves || m_pPaths->SearchFile(AnsiName(name), ext ? ext : "") != 0 ||
+      (!(m_nCadFlags & kFixedName) &&
+       !platform::ResolvesInsideFolder(m_pPaths->GetFoundFile(), m_pPaths->GetFoundPath()))) {
     m_strFound.clear();
     return -1;
   }

@@ -5,15 +5,14 @@
 #include "definition/def_parser.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "util/path_util.h"
 
 namespace {
 
-std::string AnsiName(const std::string& utf8) {
-  std::string ansi;
-  if (!platform::Utf8ToAnsi(utf8, ansi)) return utf8;
-  return ansi;
-}
+// A character without an ANSI form becomes a visible stand-in, so that the
+// not-found line still names the file the record meant.
+std::string AnsiName(const std::string& utf8) { return platform::Utf8ToAnsiShown(utf8); }
 
 }  // namespace
 
@@ -65,7 +64,9 @@ std::string CPartsItem::PartPath(const std::string& name) const {
 }
 
 bool CPartsItem::LeavesFolder(const std::string& name) const {
-  return NamedByRecord() && !IsNameInsideFolder(name);
+  // A link below the folder that leads out of it leaves the folder too.
+  return NamedByRecord() && (!IsNameInsideFolder(name) ||
+                             !platform::ResolvesInsideFolder(PartPath(name), AnsiName(m_strFolder)));
 }
 
 int CPartsItem::CheckFit(double* /*size*/, int* /*lines*/) {

@@ -10,11 +10,9 @@
 
 namespace {
 
-std::string AnsiName(const std::string& utf8) {
-  std::string ansi;
-  if (!platform::Utf8ToAnsi(utf8, ansi)) return utf8;
-  return ansi;
-}
+// A character without an ANSI form becomes a visible stand-in, so that the
+// not-found line still names the file the record meant.
+std::string AnsiName(const std::string& utf8) { return platform::Utf8ToAnsiShown(utf8); }
 
 }  // namespace
 

@@ -156,9 +156,10 @@ TEST_F(FigureNames, OverlongLinesArePassedOver) {
 }
 
 // FILEPATH figs/: a record's name is looked for below figs/ only. An
-// absolute name, or one that climbs out with "..", gets the line of a
-// missing file of that name, though the file exists; a name in a subfolder
-// of figs/ is placed.
+// absolute name, one that climbs out with "..", or one that a link below
+// figs/ leads out of it, gets the line of a missing file of that name,
+// though the file exists; a name in a subfolder of figs/, or a link that
+// stays below figs/, is placed.
 TEST_F(FigureNames, RecordNamesStayBelowTheSearchFolders) {
   for (const ItemCase& c : Items()) {
     SCOPED_TRACE(c.what);
@@ -167,13 +168,20 @@ TEST_F(FigureNames, RecordNamesStayBelowTheSearchFolders) {
     Write("out" + ext, c.content);
     Write("figs/none" + ext, "");
     fs::remove("figs/none" + ext);
+    // Links below figs/: pw to a file outside, linkdir to a folder outside,
+    // alias to a file inside.
+    Write("outside/secret" + ext, c.content);
+    fs::create_symlink(fs::absolute("out" + ext), "figs/pw" + ext);
+    fs::create_symlink("../outside", "figs/linkdir");
+    fs::create_symlink("sub/in" + ext, "figs/alias" + ext);
     const std::string item = c.item.substr(0, c.item.size() - 2) + "FILEPATH=figs/\n>\n";
     int missingResult = 0;
     const std::string missingPage = Placed(item, "none" + ext, &missingResult);
     const std::string missingLog = Log();
     ASSERT_NE(missingLog, "");
     const std::string absolute = (fs::current_path() / ("out" + ext)).string();
-    for (const std::string& name : {"../out" + ext, "sub/../../out" + ext, absolute}) {
+    for (const std::string& name :
+         {"../out" + ext, "sub/../../out" + ext, absolute, "pw" + ext, "linkdir/secret" + ext}) {
       SCOPED_TRACE(name);
       int result = 0;
       EXPECT_EQ(Placed(item, name, &result), missingPage);
@@ -183,9 +191,19 @@ TEST_F(FigureNames, RecordNamesStayBelowTheSearchFolders) {
       EXPECT_EQ(Log(), expectedLog);
     }
     int result = 0;
-    EXPECT_NE(Placed(item, "sub/in" + ext, &result), "");
+    const std::string inPage = Placed(item, "sub/in" + ext, &result);
+    EXPECT_NE(inPage, "");
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Log(), "");
+    // A link that stays below figs/ is followed: the page names the link.
+    std::string aliasPage = Placed(item, "alias" + ext, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Log(), "");
+    const size_t at = aliasPage.find("alias" + ext);
+    if (at != std::string::npos) aliasPage.replace(at, 5 + ext.size(), "sub/in" + ext);
+    EXPECT_EQ(aliasPage, inPage);
+    fs::remove_all("figs");
+    fs::remove_all("outside");
   }
 }
 
