@@ -249,7 +249,12 @@ int MakePages()
                 long recnum = static_cast<long>(g_ErrLog.m_Recnum) + 1;
                 DataCheckLog(Formatted(format, recnum, name.c_str()).c_str());
             }
-            if (g_pRootPage->IsDataEnd()) formed = false;
+            if (g_pRootPage->IsDataEnd()) {
+                // No page is made from a data file at its end: its number
+                // goes to the first page of the next file.
+                g_pRootPage->GiveBackPageNumber();
+                formed = false;
+            }
         }
         if (formed && r == 0) {
             std::string opened = name;

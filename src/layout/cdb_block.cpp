@@ -188,7 +188,12 @@ int CdbBlock::ReadRecord(CdbDbLink* link, int* pageNo, CBlockPattern* ops, bool 
   // The record limit counts records: a record read again for the next
   // pattern alternative is not counted again.
   if (firstRead && link->IncRecNo() != 0) return 2;
-  if (link->IsEof()) return 20;
+  if (link->IsEof()) {
+    // The end of a data file is no record: the count goes on over the
+    // next file from the records the data holds.
+    if (firstRead) link->UncountRecord();
+    return 20;
+  }
   link->ResetItemCursor();
   int head = link->ReadRecHead(pageNo);
   if (head == kDbPageEnd) {

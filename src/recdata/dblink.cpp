@@ -313,6 +313,12 @@ int CdbDbLink::IncRecNo() {
     return s.recNo > s.maxRec ? 1 : 0;
 }
 
+void CdbDbLink::UncountRecord() {
+    CDbLinkState& s = *m_pState;
+    if (s.recNo > 0) --s.recNo;
+    g_ErrLog.m_Recnum = s.recNo + s.passed;
+}
+
 int CdbDbLink::IsBeforeBegRec() const { return m_pState->recNo < m_pState->begRec ? 1 : 0; }
 void CdbDbLink::ResetRecInPage() { m_pState->recInPage = 0; }
 int CdbDbLink::IncRecInPage() { return ++m_pState->recInPage; }

@@ -71,6 +71,9 @@ public:
     // Counts a record (the error log's record number follows); 1 when the
     // count passes MAXREC.
     int IncRecNo();
+    // Takes back the count of a read that met the end of the data instead
+    // of a record.
+    void UncountRecord();
     int IsBeforeBegRec() const;
     void ResetRecInPage();
     int IncRecInPage();
