@@ -12,6 +12,8 @@
 #include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "recdata/exgcodetable.h"
+#include "util/char_util.h"
+#include "util/codepage_util.h"
 #include "util/name_list.h"
 #include "util/path_util.h"
 #include "control/prg_mode.h"
@@ -74,7 +76,27 @@ struct CDbLinkState {
 
     Handshake handshake = kNone;
     bool dataErrorReported = false;
+    // The record whose value that is not UTF-8 has been logged.
+    int notUtf8Record = -1;
 };
+
+namespace {
+
+// The engine's text is UTF-8: a value in another encoding (a data file
+// saved in CP932) is laid out as it stands, but the log names its record,
+// once however often the record is read, so that the user learns why its
+// page shows wrong characters.
+void NoteNotUtf8(CDbLinkState& s, const std::string& itemName) {
+    const int record = s.recNo + s.passed;
+    if (s.notUtf8Record == record) return;
+    s.notUtf8Record = record;
+    static const std::string what = AnsiText("UTF-8ではない項目値");
+    std::string name;
+    if (!Utf8ToAnsi(itemName, name)) name.clear();
+    ExecError(kLevelNoted, what.c_str(), name.c_str());
+}
+
+}  // namespace
 
 CdbDbLink::CdbDbLink() : CdbDefBase(kKindDbLink), m_pState(std::make_shared<CDbLinkState>()) {}
 
@@ -361,6 +383,7 @@ int CdbDbLink::GetNextItem(std::string& name, const char** value) {
     }
 
     const std::string_view raw = field ? std::string_view(field, reader.FieldLength()) : std::string_view();
+    if (!IsUtf8Text(raw)) NoteNotUtf8(s, name);
     if (s.exgCode) {
         s.exgCode->ConvStr(s.value, raw);
     } else {

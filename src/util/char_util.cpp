@@ -191,6 +191,21 @@ constexpr std::array<std::string_view, 22> kStyleLabels = {
 
 bool DecodeUtf8Char(std::string_view s, char32_t& cp, size_t& len) { return DecodeUtf8(s, cp, len); }
 
+bool IsUtf8Text(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        if (Byte(s, i) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        size_t len = 0;
+        if (!DecodeUtf8(s.substr(i), cp, len)) return false;
+        i += len;
+    }
+    return true;
+}
+
 int CountMbChars(std::string_view s) {
     int count = 0;
     for (size_t i = 0; i < s.size(); i += MbCharLen(s, i)) ++count;
