@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "geometry/align_util.h"
+#include "util/char_util.h"
 #include "util/codepage_util.h"
 #include "recdata/dblink.h"
 #include "definition/def_codes.h"
@@ -207,6 +208,7 @@ int CdbBlock::ReadRecord(CdbDbLink* link, int* pageNo, CBlockPattern* ops, bool 
     while (link->GetNextItem(name, &value) == 1) {
       if (ops) ops->TakeItemValue(name.c_str(), value);
       if (g_PrgMode.m_nOutNames) g_PrgMode.SearchNameVal(name.c_str(), value);
+      if (value && !IsUtf8Text(value)) link->NoteValueNotUtf8(name);
     }
   }
   // A record cut short by a data error is not laid out: the data ends

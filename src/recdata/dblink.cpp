@@ -12,7 +12,6 @@
 #include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "recdata/exgcodetable.h"
-#include "util/char_util.h"
 #include "util/codepage_util.h"
 #include "util/name_list.h"
 #include "util/path_util.h"
@@ -80,23 +79,6 @@ struct CDbLinkState {
     int notUtf8Record = -1;
 };
 
-namespace {
-
-// The engine's text is UTF-8: a value in another encoding (a data file
-// saved in CP932) is laid out as it stands, but the log names its record,
-// once however often the record is read, so that the user learns why its
-// page shows wrong characters.
-void NoteNotUtf8(CDbLinkState& s, const std::string& itemName) {
-    const int record = s.recNo + s.passed;
-    if (s.notUtf8Record == record) return;
-    s.notUtf8Record = record;
-    static const std::string what = AnsiText("UTF-8ではない項目値");
-    std::string name;
-    if (!Utf8ToAnsi(itemName, name)) name.clear();
-    ExecError(kLevelNoted, what.c_str(), name.c_str());
-}
-
-}  // namespace
 
 CdbDbLink::CdbDbLink() : CdbDefBase(kKindDbLink), m_pState(std::make_shared<CDbLinkState>()) {}
 
@@ -341,6 +323,17 @@ void CdbDbLink::UncountRecord() {
     g_ErrLog.m_Recnum = s.recNo + s.passed;
 }
 
+void CdbDbLink::NoteValueNotUtf8(const std::string& itemName) {
+    CDbLinkState& s = *m_pState;
+    const int record = s.recNo + s.passed;
+    if (s.notUtf8Record == record) return;
+    s.notUtf8Record = record;
+    static const std::string what = AnsiText("UTF-8ではない項目値");
+    std::string name;
+    if (!Utf8ToAnsi(itemName, name)) name.clear();
+    ExecError(kLevelNoted, what.c_str(), name.c_str());
+}
+
 int CdbDbLink::IsBeforeBegRec() const { return m_pState->recNo < m_pState->begRec ? 1 : 0; }
 void CdbDbLink::ResetRecInPage() { m_pState->recInPage = 0; }
 int CdbDbLink::IncRecInPage() { return ++m_pState->recInPage; }
@@ -383,7 +376,6 @@ int CdbDbLink::GetNextItem(std::string& name, const char** value) {
     }
 
     const std::string_view raw = field ? std::string_view(field, reader.FieldLength()) : std::string_view();
-    if (!IsUtf8Text(raw)) NoteNotUtf8(s, name);
     if (s.exgCode) {
         s.exgCode->ConvStr(s.value, raw);
     } else {
