@@ -85,6 +85,7 @@ bool ForEachLine(const char* path, Fn fn)
 {
     CBufFileVusk file(kJobIniBufSize);
     if (file.OpenRead(path) == 0) return false;
+    file.SkipByteOrderMark();
     std::string line;
     try {
         while (file.ReadLine(line) == 0) fn(line);

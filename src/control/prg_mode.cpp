@@ -156,6 +156,12 @@ void CdbPrgMode::Reset()
     m_nChkLastChar = 0;
     m_nPreviewMode = 0;
     m_nTrelvaToggle = 0;
+    // The dictionary and the character list belong to the definition that
+    // names them: a later definition without them has none.
+    m_strDictFile.clear();
+    m_strHenkeiFile.clear();
+    // A run is low-resolution only on its own device context.
+    m_nLowRes = 0;
 }
 
 void CdbPrgMode::ResetAll()
@@ -166,7 +172,6 @@ void CdbPrgMode::ResetAll()
     m_nItemMode = 0;
     m_pszItemModeName.clear();
     m_nSetFilePath = 0;
-    m_nLowRes = 0;
 }
 
 int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,

@@ -54,10 +54,11 @@ public:
     // its string value and its split value list.
     int ApplyHeaderAttr(int code, const std::string& text, const std::vector<std::string>& tokens);
 
-    // Frees and clears the run's settings (clean-up of every run).
+    // Frees and clears the run's settings (clean-up of every run), the
+    // DICTFILE and HENKEIFILE names and the low-resolution mark among them.
     void Reset();
-    // Reset, and also the table, the item mode, the folder switch and the
-    // low-resolution mark (host's ResetAllValue).
+    // Reset, and also the table, the item mode and the folder switch (host's
+    // ResetAllValue).
     void ResetAll();
 
     // Adds one finished page to the output-name list (nothing for a page

@@ -71,13 +71,26 @@ int PageWriteError(const std::string& name)
 
 int MakePages();
 
+// Empties the dictionary and the character list: a host that runs the
+// engine many times keeps no table of an earlier run in memory.
+void ForgetRunTables()
+{
+    CValList().CopyTo(&g_ValList);
+    C1ValList().CopyTo(&g_CharList);
+    g_nValListState = 0;
+    g_nCharListState = 0;
+}
+
 }  // namespace
 
 int RunAfterArgs(int argc, char** argv, const std::string& defPath, const char* homeDir)
 {
     delete g_pRootPage;
     g_pRootPage = new CdbPage;
-    if (HDC dc = g_PTbl.GetDC()) g_PrgMode.m_nLowRes = dc->LogPixelsY() < 100 ? 1 : 0;
+    // Every run decides from its own device context: a run without one
+    // prints on no low-resolution device, whatever an earlier run did.
+    HDC dc = g_PTbl.GetDC();
+    g_PrgMode.m_nLowRes = dc && dc->LogPixelsY() < 100 ? 1 : 0;
     g_nColorMode = 0;
     ReadLimitCalcMode();
     int c = SetDef(defPath, homeDir);
@@ -140,14 +153,16 @@ void SetMiscData()
     g_PTbl.SetTbl();
     if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
     g_GaijiTbl.SetFile(g_PrgMode.m_pszFigFile[0], g_PrgMode.m_pszFigFile[1]);
-    if (!g_PrgMode.m_strDictFile.empty()) {
-        g_strDictName = g_PrgMode.m_strDictFile;
+    // The dictionary and the character list are the run's own: read anew
+    // from the files its definition names (as they stand now), never
+    // added to what an earlier run read.
+    ForgetRunTables();
+    g_strDictName = g_PrgMode.m_strDictFile;
+    if (!g_strDictName.empty())
         g_nValListState = g_ValList.ReadTbl(g_strDictName.c_str(), '=') == 0 ? 1 : 2;
-    }
-    if (!g_PrgMode.m_strHenkeiFile.empty()) {
-        g_strCharListName = g_PrgMode.m_strHenkeiFile;
+    g_strCharListName = g_PrgMode.m_strHenkeiFile;
+    if (!g_strCharListName.empty())
         g_nCharListState = g_CharList.ReadChars(g_strCharListName.c_str()) == 0 ? 1 : 2;
-    }
     g_OutFile.SetOffset(g_PrgMode.m_dOfs[0], g_PrgMode.m_dOfs[1]);
     g_OutFile.SetPageOfst(g_pRootPage->GetPageOffset());
     // Read by the first adjustment of the run, once however many page
@@ -234,7 +249,12 @@ int MakePages()
                 long recnum = static_cast<long>(g_ErrLog.m_Recnum) + 1;
                 DataCheckLog(Formatted(format, recnum, name.c_str()).c_str());
             }
-            if (g_pRootPage->IsDataEnd()) formed = false;
+            if (g_pRootPage->IsDataEnd()) {
+                // No page is made from a data file at its end: its number
+                // goes to the first page of the next file.
+                g_pRootPage->GiveBackPageNumber();
+                formed = false;
+            }
         }
         if (formed && r == 0) {
             std::string opened = name;
@@ -292,6 +312,7 @@ int CleanupRun(int c)
     delete g_pKinsoku;
     g_pKinsoku = nullptr;
     g_SharedDefObjs.Clear();
+    ForgetRunTables();
     CNameList::ResetCursor();
     g_OutFile.ResetAttr();
     CloseDataCheckLog();

@@ -28,9 +28,9 @@ extern double g_dResultSize[2];
 extern int g_nValListState;
 extern int g_nCharListState;
 // The dictionary of key, '=', value lines (HEADER DICTFILE) and the
-// character list (HENKEIFILE), with the names they were read from. Never
-// emptied during the load: every run appends the file's entries again, and
-// lookups take the first match.
+// character list (HENKEIFILE), with the names they were read from. They
+// belong to the run: read from the files its definition names when its
+// pages begin, emptied when it ends.
 extern std::string g_strDictName;
 extern CValList g_ValList;
 extern std::string g_strCharListName;

@@ -137,6 +137,7 @@ int ReadDef(CatDefTemp* registry, CDefParser* parser) {
       !file.OpenReadShared(parser->FileName().c_str())) {
     return OpenError(1110, AnsiText("定義").c_str(), parser->FileName().c_str());
   }
+  file.SkipByteOrderMark();
   parser->Cutter().DropHeld();
   LineSource src;
   src.file = &file;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "geometry/align_util.h"
+#include "util/char_util.h"
 #include "util/codepage_util.h"
 #include "recdata/dblink.h"
 #include "definition/def_codes.h"
@@ -188,7 +189,12 @@ int CdbBlock::ReadRecord(CdbDbLink* link, int* pageNo, CBlockPattern* ops, bool 
   // The record limit counts records: a record read again for the next
   // pattern alternative is not counted again.
   if (firstRead && link->IncRecNo() != 0) return 2;
-  if (link->IsEof()) return 20;
+  if (link->IsEof()) {
+    // The end of a data file is no record: the count goes on over the
+    // next file from the records the data holds.
+    if (firstRead) link->UncountRecord();
+    return 20;
+  }
   link->ResetItemCursor();
   int head = link->ReadRecHead(pageNo);
   if (head == kDbPageEnd) {
@@ -202,6 +208,7 @@ int CdbBlock::ReadRecord(CdbDbLink* link, int* pageNo, CBlockPattern* ops, bool 
     while (link->GetNextItem(name, &value) == 1) {
       if (ops) ops->TakeItemValue(name.c_str(), value);
       if (g_PrgMode.m_nOutNames) g_PrgMode.SearchNameVal(name.c_str(), value);
+      if (value && !IsUtf8Text(value)) link->NoteValueNotUtf8(name);
     }
   }
   // A record cut short by a data error is not laid out: the data ends

@@ -256,6 +256,7 @@ int CdbPage::NextOutName(std::string& name)
     const int64_t next =
         m_nCurPage == 0 ? (m_nFirstPage != 0 ? m_nFirstPage : 1) : static_cast<int64_t>(m_nCurPage) + 1;
     if (next > m_nLastPage) return 1;
+    m_nPrevPage = m_nCurPage;
     m_nCurPage = static_cast<int32_t>(next);
     if (!g_PrgMode.m_pszFixOutName.empty()) {
         name = g_PrgMode.m_pszFixOutName;
@@ -268,6 +269,11 @@ int CdbPage::NextOutName(std::string& name)
     }
     m_strCurName = GetFileName(name);
     return 0;
+}
+
+void CdbPage::GiveBackPageNumber()
+{
+    if (!m_bNamedByRecord) m_nCurPage = m_nPrevPage;
 }
 
 int CdbPage::ReportRecordsLeft()

@@ -57,6 +57,9 @@ public:
     // Whether the last name NextOutName formed came from the record data
     // (the data link's output-name item).
     bool IsNamedByRecord() const { return m_bNamedByRecord; }
+    // The page of the number NextOutName took last is not made (its data
+    // file has ended): the next page takes that number again.
+    void GiveBackPageNumber();
     // The page of such a name cannot be opened: its record is passed and
     // reported (its number and name); the next record names the next page.
     int RefuseNamedRecord();
@@ -112,6 +115,7 @@ protected:
     int32_t m_nFirstPage = 0;
     int32_t m_nLastPage = 10000;
     int32_t m_nCurPage = 0;
+    int32_t m_nPrevPage = 0;  // before NextOutName took the current one
     bool m_bNamedByRecord = false;
     std::unique_ptr<CNameList> m_pDataFiles;
     std::string m_pszOutFile;

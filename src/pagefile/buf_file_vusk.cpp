@@ -85,6 +85,17 @@ int CBufFileVusk::OpenReadShared(const char* name) {
     return OpenWith(name, kModeRead | kShareDenyNone | kTypeBinary);
 }
 
+void CBufFileVusk::SkipByteOrderMark() {
+    if (m_bStrMode || !IsOpen() || m_pCur) return;
+    char head[3] = {};
+    try {
+        const std::size_t got = Read(head, sizeof head);
+        if (got != sizeof head || std::memcmp(head, "\xEF\xBB\xBF", sizeof head) != 0) SeekToBegin();
+    } catch (const platform::FileException&) {
+        // The first read of the lines meets the same error.
+    }
+}
+
 void CBufFileVusk::Close() {
     if (m_bStrMode) return;
     m_nNextBlockPos = -1;

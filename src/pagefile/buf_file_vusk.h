@@ -63,6 +63,10 @@ public:
     // Back to the start of the open file.
     void Rewind();
 
+    // Right after an open for reading: passes over a UTF-8 byte-order mark
+    // at the start of the file, which is not text of its first line.
+    void SkipByteOrderMark();
+
     // Longest line ReadLine stores, terminator included (0 = no limit).
     // Every open resets it.
     void SetMaxLine(int n) { m_nMaxLine = n; }

@@ -70,7 +70,15 @@ int CdbBufFile::Open(const char* name) {
     ResetPositions();
     // Checked before opening: opening a pipe waits for a writer.
     if (!platform::RegularFileExists(name)) return 1;
-    return m_file.Open(name, platform::File::kModeRead | platform::File::kTypeBinary) ? 0 : 1;
+    if (!m_file.Open(name, platform::File::kModeRead | platform::File::kTypeBinary)) return 1;
+    // A byte-order mark at the start of the file is not data: the first
+    // record begins behind it.
+    char head[3] = {};
+    if (ReadAt(head, sizeof head, 0) == sizeof head && std::memcmp(head, "\xEF\xBB\xBF", sizeof head) == 0) {
+        m_nBufPos = sizeof head;
+        m_nRecStart = sizeof head;
+    }
+    return 0;
 }
 
 void CdbBufFile::SetText(std::string_view text) {

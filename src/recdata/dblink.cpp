@@ -12,6 +12,7 @@
 #include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "recdata/exgcodetable.h"
+#include "util/codepage_util.h"
 #include "util/name_list.h"
 #include "util/path_util.h"
 #include "control/prg_mode.h"
@@ -74,7 +75,10 @@ struct CDbLinkState {
 
     Handshake handshake = kNone;
     bool dataErrorReported = false;
+    // The record whose value that is not UTF-8 has been logged.
+    int notUtf8Record = -1;
 };
+
 
 CdbDbLink::CdbDbLink() : CdbDefBase(kKindDbLink), m_pState(std::make_shared<CDbLinkState>()) {}
 
@@ -311,6 +315,23 @@ int CdbDbLink::IncRecNo() {
     ++s.recNo;
     g_ErrLog.m_Recnum = s.recNo + s.passed;
     return s.recNo > s.maxRec ? 1 : 0;
+}
+
+void CdbDbLink::UncountRecord() {
+    CDbLinkState& s = *m_pState;
+    if (s.recNo > 0) --s.recNo;
+    g_ErrLog.m_Recnum = s.recNo + s.passed;
+}
+
+void CdbDbLink::NoteValueNotUtf8(const std::string& itemName) {
+    CDbLinkState& s = *m_pState;
+    const int record = s.recNo + s.passed;
+    if (s.notUtf8Record == record) return;
+    s.notUtf8Record = record;
+    static const std::string what = AnsiText("UTF-8ではない項目値");
+    std::string name;
+    if (!Utf8ToAnsi(itemName, name)) name.clear();
+    ExecError(kLevelNoted, what.c_str(), name.c_str());
 }
 
 int CdbDbLink::IsBeforeBegRec() const { return m_pState->recNo < m_pState->begRec ? 1 : 0; }

@@ -71,6 +71,14 @@ public:
     // Counts a record (the error log's record number follows); 1 when the
     // count passes MAXREC.
     int IncRecNo();
+    // Takes back the count of a read that met the end of the data instead
+    // of a record.
+    void UncountRecord();
+    // The engine's text is UTF-8: a value in another encoding (a data file
+    // saved in CP932) is laid out as it stands, but the log names its
+    // record and item, once however often the record is read, so that the
+    // user learns why its page shows wrong characters.
+    void NoteValueNotUtf8(const std::string& itemName);
     int IsBeforeBegRec() const;
     void ResetRecInPage();
     int IncRecInPage();

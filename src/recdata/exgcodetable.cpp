@@ -132,6 +132,7 @@ int CExgCodeTable::Load() {
     int r = 0;
     CBufFileVusk file(1024);
     if (file.OpenRead(m_strFileName.c_str())) {
+        file.SkipByteOrderMark();
         std::string line;
         try {
             while (file.ReadLine(line) == 0) AddLine(line);

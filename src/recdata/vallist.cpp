@@ -155,6 +155,7 @@ int CValList::ReadTbl(const char* fileName, char sep) {
   if (!fileName) return -1;
   CBufFileVusk file(4096);
   if (!file.OpenRead(fileName)) return -1;
+  file.SkipByteOrderMark();
   // Appending goes on from the last pair, so a long table reads in linear
   // time.
   CValList* last = this;

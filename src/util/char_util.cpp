@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -190,6 +191,33 @@ constexpr std::array<std::string_view, 22> kStyleLabels = {
 }  // namespace
 
 bool DecodeUtf8Char(std::string_view s, char32_t& cp, size_t& len) { return DecodeUtf8(s, cp, len); }
+
+bool IsUtf8Text(std::string_view s) {
+    // Asked of every value of the record data: ASCII runs are passed eight
+    // bytes at a time.
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* const end = p + s.size();
+    while (p < end) {
+        while (end - p >= 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ull) break;
+            p += 8;
+        }
+        if (p == end) break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        const int n = Utf8SeqLen(static_cast<char>(c));
+        if (n < 2 || n > 4 || end - p < n) return false;
+        for (int k = 1; k < n; ++k)
+            if ((p[k] & 0xC0) != 0x80) return false;
+        p += n;
+    }
+    return true;
+}
 
 int CountMbChars(std::string_view s) {
     int count = 0;

@@ -52,6 +52,9 @@ inline size_t MbCharLen(std::string_view text, size_t pos) {
 // cut sequence).
 bool DecodeUtf8Char(std::string_view s, char32_t& cp, size_t& len);
 
+// Whether s is well-formed UTF-8 text (characters of one to four bytes).
+bool IsUtf8Text(std::string_view s);
+
 // Number of characters: a byte with GetMbLen n >= 2 starts one character of
 // n bytes (or of the bytes left), every other byte is one character.
 int CountMbChars(std::string_view s);

@@ -56,6 +56,7 @@ int C1ValList::ReadChars(const char* fileName) {
   if (!fileName) return -1;
   CBufFileVusk file(4096);
   if (!file.OpenRead(fileName)) return -1;
+  file.SkipByteOrderMark();
   C1ValList* tail = this;
   std::string line;
   while (file.ReadLine(line) == 0) {

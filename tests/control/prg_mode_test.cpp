@@ -148,8 +148,11 @@ TEST_F(PrgModeTest, ResetClearsTheRunAndKeepsWhatLastsLonger)
 
     g_PrgMode.Reset();
     EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'P');
-    EXPECT_EQ(g_PrgMode.m_strDictFile, "dict.txt");
-    EXPECT_EQ(g_PrgMode.m_strHenkeiFile, "chars.txt");
+    // The dictionary, the character list and the low-resolution mark
+    // belong to the run.
+    EXPECT_EQ(g_PrgMode.m_strDictFile, "");
+    EXPECT_EQ(g_PrgMode.m_strHenkeiFile, "");
+    EXPECT_EQ(g_PrgMode.m_nLowRes, 0);
     EXPECT_EQ(g_PrgMode.m_strJidoriFile, "j.ini");
     EXPECT_EQ(g_PrgMode.m_strCtrlChar, "^");
     EXPECT_EQ(g_PrgMode.m_cMkDirMode, 2);
@@ -157,7 +160,6 @@ TEST_F(PrgModeTest, ResetClearsTheRunAndKeepsWhatLastsLonger)
     EXPECT_EQ(g_PrgMode.m_nTblType, 2);
     EXPECT_EQ(g_PrgMode.m_nItemMode, 3);
     EXPECT_EQ(g_PrgMode.m_nSetFilePath, 1);
-    EXPECT_EQ(g_PrgMode.m_nLowRes, 1);
     EXPECT_EQ(g_PrgMode.m_cTPos, 0);
     EXPECT_EQ(g_PrgMode.m_pszListFile, "");
     EXPECT_EQ(g_PrgMode.m_pszKinsokuFile, "");
@@ -171,7 +173,6 @@ TEST_F(PrgModeTest, ResetClearsTheRunAndKeepsWhatLastsLonger)
     EXPECT_EQ(g_PrgMode.m_pszTblName, "");
     EXPECT_EQ(g_PrgMode.m_nItemMode, 0);
     EXPECT_EQ(g_PrgMode.m_nSetFilePath, 0);
-    EXPECT_EQ(g_PrgMode.m_nLowRes, 0);
     EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'P');   // nothing resets the units
 }
 

@@ -105,11 +105,12 @@ TEST_F(RunEntriesTest, CleanupKeepsWhatOutlivesARun)
     EXPECT_EQ(g_PrgMode.m_cOption, 0);
     EXPECT_EQ(g_PrgMode.m_cTPos, 0);
     EXPECT_EQ(g_PrgMode.m_nNoItems, 0);
-    // Kept: units, folder mode, dictionary and control texts, folders,
-    // jidori file, pre/post texts, item mode, table, page size, ERRMODE.
+    // The dictionary belongs to the run's definition.
+    EXPECT_EQ(g_PrgMode.m_strDictFile, "");
+    // Kept: units, folder mode, control texts, folders, jidori file,
+    // pre/post texts, item mode, table, page size, ERRMODE.
     EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'P');
     EXPECT_EQ(g_PrgMode.m_cMkDirMode, 2);
-    EXPECT_EQ(g_PrgMode.m_strDictFile, "dict.txt");
     EXPECT_EQ(g_PrgMode.m_strCtrlChar, "^");
     EXPECT_EQ(g_PrgMode.m_nSetFilePath, 1);
     EXPECT_EQ(g_PrgMode.m_strJidoriFile, "j.ini");
@@ -186,7 +187,7 @@ TEST_F(RunEntriesTest, TableOfTypeElevenIsNotStored)
     EXPECT_EQ(g_PrgMode.m_nTblType, 1);
 }
 
-TEST_F(RunEntriesTest, LowResolutionMarkFollowsTheHostsDeviceContext)
+TEST_F(RunEntriesTest, LowResolutionMarkBelongsToTheRun)
 {
     std::string def = Fixture("noitems.def");
     auto run = [&](int type, HDC dc) {
@@ -195,16 +196,15 @@ TEST_F(RunEntriesTest, LowResolutionMarkFollowsTheHostsDeviceContext)
     };
     HDC coarse = OrlathCreateDC(72, 72);
     HDC fine = OrlathCreateDC(300, 300);
-    EXPECT_EQ(run(11, coarse), 0);
-    EXPECT_EQ(g_PrgMode.m_nLowRes, 1);
-    // The clean-up forgets the context and the font type ...
-    EXPECT_EQ(g_PTbl.GetDC(), nullptr);
-    EXPECT_EQ(g_PTbl.GetFontType(), 0);
-    // ... but the mark stays until a run with a context sets it again.
-    EXPECT_EQ(run(0, fine), 0);
-    EXPECT_EQ(g_PrgMode.m_nLowRes, 1);
-    EXPECT_EQ(run(1, fine), 0);
-    EXPECT_EQ(g_PrgMode.m_nLowRes, 0);
+    // The clean-up forgets the context, the font type and the mark set
+    // from the context: every run decides it from its own context (the
+    // positions it changes: LoadRunsPage).
+    for (auto [type, dc] : {std::pair{11, coarse}, std::pair{0, coarse}, std::pair{1, fine}}) {
+        EXPECT_EQ(run(type, dc), 0);
+        EXPECT_EQ(g_PTbl.GetDC(), nullptr);
+        EXPECT_EQ(g_PTbl.GetFontType(), 0);
+        EXPECT_EQ(g_PrgMode.m_nLowRes, 0);
+    }
     OrlathDeleteDC(coarse);
     OrlathDeleteDC(fine);
 }

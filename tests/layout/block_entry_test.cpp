@@ -46,10 +46,10 @@ class BlockEntryTest : public runtest::InTempDir {
 TEST_F(BlockEntryTest, PagesNumberedIntoTheOutputPathFromSeveralDataFiles) {
   fs::create_directory("out");
   EXPECT_EQ(Main4("files.def", ""), 0);
-  // Two records a page: a1 a2 | a3 | (next data file) b1 b2. The page
-  // number taken when a data file turns out to be at its end is not used.
-  EXPECT_EQ(Files("out", ".utf"), (std::vector<std::string>{"F03.utf", "F04.utf", "F06.utf"}));
-  for (const char* f : {"out/F03.utf", "out/F04.utf", "out/F06.utf"}) {
+  // Two records a page: a1 a2 | a3 | (next data file) b1 b2. The pages
+  // are numbered on from one data file to the next, without a hole.
+  EXPECT_EQ(Files("out", ".utf"), (std::vector<std::string>{"F03.utf", "F04.utf", "F05.utf"}));
+  for (const char* f : {"out/F03.utf", "out/F04.utf", "out/F05.utf"}) {
     // 210.4 x 297.6 mm is written as whole millimetres.
     EXPECT_EQ(ReadFile(f), "<HD PSIZE=210,298>\r\n<HD RGB=0>\r\n") << f;
   }
@@ -208,7 +208,7 @@ TEST_F(BlockEntryTest, HostFoldersSendPageFilesAndLogsWhereTheHostSays) {
   fs::create_directory("out");
   ASSERT_EQ(VuskSetFilePath("", "", "host_out", "", "host_log", ""), 0);
   EXPECT_EQ(Main4("files.def", ""), 0);
-  EXPECT_EQ(Files("host_out", ".utf"), (std::vector<std::string>{"F03.utf", "F04.utf", "F06.utf"}));
+  EXPECT_EQ(Files("host_out", ".utf"), (std::vector<std::string>{"F03.utf", "F04.utf", "F05.utf"}));
   EXPECT_TRUE(Files("out", ".utf").empty());
 
   // A definition that cannot be read reports into the host's log folder.
@@ -218,7 +218,7 @@ TEST_F(BlockEntryTest, HostFoldersSendPageFilesAndLogsWhereTheHostSays) {
 
   ResetAllValue();
   EXPECT_EQ(Main4("files.def", ""), 0);
-  EXPECT_EQ(Files("out", ".utf"), (std::vector<std::string>{"F03.utf", "F04.utf", "F06.utf"}));
+  EXPECT_EQ(Files("out", ".utf"), (std::vector<std::string>{"F03.utf", "F04.utf", "F05.utf"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
 #include "definition/shared_def_objects.h"
+#include "util/char_util.h"
 #include "layout/item_ptrn.h"
 #include "pagefile/out_file_vusk.h"
 #include "recdata/dblink.h"
@@ -174,6 +175,7 @@ int CSheetItem::FillFromRecord(CdbItemPtrn* pattern) {
     while (r.GetNextItem(name, &value) == 1) {
       pattern->SetItemValue(name.c_str(), value);
       if (g_PrgMode.m_nOutNames) g_PrgMode.SearchNameVal(name.c_str(), value);
+      if (value && !IsUtf8Text(value)) r.NoteValueNotUtf8(name);
     }
     if (const int err = r.TakeDataError()) return err;
   }

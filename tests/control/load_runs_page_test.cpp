@@ -1,0 +1,165 @@
+// Runs that follow one another in one load of the engine, as a host makes
+// them: each run lays its records out with the tables its own definition
+// names and the device it is given, whatever the runs before it read or
+// printed on. Whole page files of text items through OrlathMain4.
+#include <string>
+
+#include "control/run_state.h"
+#include "layout/text/text_page_fixture.h"
+#include "orlath_dc.h"
+
+using pagerun::kHead;
+using pagerun::L;
+using textpage::Definition;
+using textpage::Item;
+using textpage::kStyleTags;
+
+namespace {
+
+class LoadRunsPage : public textpage::TextPageTest {
+ protected:
+  void TearDown() override {
+    SetDqvMode(0);
+    textpage::TextPageTest::TearDown();
+  }
+  // The page file of a run of def on data, "" when there is none.
+  std::string RunPage(const std::string& def, const std::string& data) {
+    std::remove("P001.utf");
+    const int r = Run(def, data);
+    EXPECT_EQ(r, 0) << Log();
+    return Page();
+  }
+};
+
+// An item whose value passes the dictionary, in a run whose HEADER names
+// the dictionary (or none).
+std::string DictDefinition(const std::string& header) {
+  return Definition({"A"}, Item("A", "STYLEREF=S\nSIZE=40,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nDICT=1\n"),
+                    header);
+}
+
+}  // namespace
+
+// Each run replaces the keys of the value by the dictionary its own
+// definition names: a later definition with another dictionary uses that
+// one, a definition without DICTFILE uses none, and a dictionary edited
+// between two runs is read as it now stands. Nothing of a run's dictionary
+// is kept after the run.
+TEST_F(LoadRunsPage, EachRunUsesTheDictionaryItsDefinitionNames) {
+  runtest::WriteFile("dict1.txt", "KEY=one\r\n");
+  runtest::WriteFile("dict2.txt", "KEY=two\r\n");
+  struct Case {
+    const char* label;
+    const char* header;
+    const char* edit;  // dict1.txt written anew before the run
+    const char* text;
+  } cases[] = {
+      {"dict1", "DICTFILE=dict1.txt\n", nullptr, "one"},
+      {"then dict2", "DICTFILE=dict2.txt\n", nullptr, "two"},
+      {"then none", "", nullptr, "KEY"},
+      {"dict1 edited", "DICTFILE=dict1.txt\n", "KEY=uno\r\n", "uno"},
+      {"a missing dictionary", "DICTFILE=missing.txt\n", nullptr, "KEY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.edit) runtest::WriteFile("dict1.txt", c.edit);
+    EXPECT_EQ(RunPage(DictDefinition(c.header), "KEY\n"),
+              kHead + kStyleTags + L(std::string("T 10,281 ") + c.text));
+    EXPECT_EQ(Log(), "");
+    EXPECT_FALSE(g_ValList.IsLoaded());
+    EXPECT_EQ(g_ValList.GetNextNode(), nullptr);
+  }
+}
+
+// HENKEI: the characters of the run's own HENKEIFILE keep their undeformed
+// extent in a condensed style: horizontally "あああ" takes two lines of a
+// 10 mm box when あ is listed (5 mm each), one line otherwise (2.5 mm);
+// vertically the other way round. A list read by an earlier run is not
+// kept: a later run listing only い, or naming no list at all, lays あ out
+// as an unlisted character.
+TEST_F(LoadRunsPage, EachRunUsesTheCharacterListItsDefinitionNames) {
+  runtest::WriteFile("list_a.txt", "あ\r\n");
+  runtest::WriteFile("list_i.txt", "い\r\n");
+  const std::string tags = L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=C,R=0.5>") +
+                           L("<TA BP=BL>") + L("<TA SZ=5>") + L("<TA CP=0.00>");
+  const std::string vtags = L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=C,R=0.5>") +
+                            L("<TA BP=BL>") + L("<TA SZ=5>") + L("<TA CP=0.00>");
+  const std::string tt = L("<TA TT=T,R=10>");
+  // Vertically the condensing narrows the column: there the listed
+  // characters take their narrow extent across (2.5 mm) as their advance
+  // down the column, and the others the full 5 mm.
+  struct Direction {
+    const char* label;
+    const char* style;
+    const char* size;
+    std::string listedPage;
+    std::string unlistedPage;
+  } directions[] = {
+      {"horizontal", "", "SIZE=10,12\n",
+       tags + tt + L("T 10,281 ああ") + tt + L("T 10,275 あ"), tags + tt + L("T 10,275 あああ")},
+      {"vertical", "TY=T\n", "SIZE=12,10\n", vtags + tt + L("T 10,277 あああ"),
+       vtags + tt + L("T 13.5,277 ああ") + tt + L("T 10,277 あ")},
+  };
+  struct Case {
+    const char* header;
+    bool listed;  // あ keeps its width
+  } cases[] = {
+      {"HENKEIFILE=list_a.txt\n", true},
+      {"HENKEIFILE=list_i.txt\n", false},
+      {"HENKEIFILE=list_a.txt\n", true},
+      {"", false},
+  };
+  for (const Direction& d : directions) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(d.label) + " " + c.header);
+      const std::string def = Definition(
+          {"A"},
+          "<STYLEDEF\nNAME=H\nFONT=1\nCSIZE=5\nLTYPE=G,1\nCH=C,0.5\n" + std::string(d.style) +
+              ">\n" + Item("A", "STYLEREF=H\n" + std::string(d.size) +
+                                    "XPOS=0,L,P,L\nYPOS=0,T,P,T\nHENKEI=1\n"),
+          c.header);
+      const std::string page = RunPage(def, "あああ\n");
+      EXPECT_EQ(page, kHead + (c.listed ? d.listedPage : d.unlistedPage));
+      EXPECT_EQ(Log(), "");
+      EXPECT_EQ(g_CharList.GetNextNode(), nullptr);
+    }
+  }
+}
+
+// A run on a printer of under 100 dots per inch drops, in Dqv mode, an
+// offset between -1 and 0 (the item stands at the block's x 10). A later
+// run without a device context, or on a finer one, places the item where
+// its offset says (9.5), as the same run does alone.
+TEST_F(LoadRunsPage, OnlyARunOnALowResolutionPrinterDropsSmallNegativeOffsets) {
+  HDC coarse = OrlathCreateDC(72, 72);
+  HDC fine = OrlathCreateDC(300, 300);
+  const std::string def = Definition(
+      {"A"}, Item("A", "STYLEREF=S\nSIZE=40,6\nXPOS=-0.5,L,P,L\nYPOS=0,T,P,T\n"));
+  runtest::WriteFile("text.def", pagerun::Crlf(def));
+  runtest::WriteFile("text.csv", "ab\n");
+  struct Case {
+    const char* label;
+    int type;
+    HDC dc;
+    const char* x;
+  } cases[] = {
+      {"alone, no printer", 0, nullptr, "9.5"},
+      {"72 dpi", 1, coarse, "10"},
+      {"then no printer", 0, nullptr, "9.5"},
+      {"72 dpi again", 1, coarse, "10"},
+      {"then 300 dpi", 1, fine, "9.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::remove("P001.utf");
+    SetDqvMode(1);
+    char defName[] = "text.def";
+    char dataName[] = "text.csv";
+    EXPECT_EQ(OrlathMain4(defName, dataName, const_cast<char*>(""), c.type, c.dc, "", ""), 0)
+        << Log();
+    const std::string page = Page();
+    EXPECT_NE(page.find(std::string("\r\nT ") + c.x + ","), std::string::npos) << page;
+  }
+  OrlathDeleteDC(coarse);
+  OrlathDeleteDC(fine);
+}
