@@ -112,7 +112,23 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   // A continuation's first line shares the far edge (the bottom) of the
   // related item's last line.
   m_bContStart = m_pItem->IsLastItem() != 0;
-  if (m_bContStart) m_dAcrossUsed = std::max(0.0, start.y - m_dCharAcross);
+  m_dContRelHigh = m_dContOutHigh = 0.0;
+  if (m_bContStart) {
+    // Its first line is the related item's last line, as high as that is:
+    // it begins at that line's top, and the line after it stands below
+    // both.
+    m_dContRelHigh = m_pItem->GetContRelatedHigh();
+    if (m_dContRelHigh <= 0.0) m_dContRelHigh = m_dCharAcross;
+    m_dAcrossUsed = std::max(0.0, start.y - m_dContRelHigh);
+    m_dFlowHigh = std::max(m_dFlowHigh, m_dContRelHigh);
+  }
+  m_dOwnJoinHigh = 0.0;
+  if (mode == 1) {
+    if (const CContAtr* own = m_pItem->GetItemRecords()->GetContAtr())
+      m_dOwnJoinHigh = own->GetJoinedHigh();
+  }
+  m_nEndsText = 0;
+  m_dFirstLineHigh = m_dEndHigh = 0.0;
   m_dAcrossStart = m_dAcrossUsed;
   m_bContWrapped = m_bContFirst = m_bTextEnd = false;
   m_dFirstLineEnd = -1.0;
@@ -341,7 +357,7 @@ void CLineComposer::ResumeInline(std::string_view text, size_t pos) {
 
 int CLineComposer::NextLine(std::string_view text, const std::string& prefix, int* pos, int* end,
                             int mode) {
-  const double entryLen = m_CurLlen;
+  double entryLen = m_CurLlen;
   m_dPieceOfs = entryLen - m_dStartLen;
   const bool laterPiece = m_bPieceNext;
   if (!m_bPieceNext) m_bSplitLine = false;
@@ -397,6 +413,16 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     knownBreak = m_nPieceBreak;
   }
   if (lineBegins) {
+    m_nEndsText = knownBreak == kNoBreak || knownBreak + m_nPieceBreakLF < text.size() ? 0
+                  : m_nPieceBreakLF != 0                                             ? 1
+                                                                                     : 2;
+    if (knownBreak != kNoBreak && m_bPieceLineWrapped) {
+      // A continuation's first line that the fit began at the line start
+      // below (no room after the related text) begins there.
+      ContWrap();
+      entryLen = m_CurLlen;
+    }
+    m_bPieceLineWrapped = false;
     m_dRunHigh = 0.0;
     m_dLineHigh = knownBreak != kNoBreak ? m_dPieceLineHigh : 0.0;
     // The pieces of a line count the characters (and the pieces holding
@@ -797,6 +823,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // --- line end ---
   const size_t next = breakPos + consumedLF;
   const bool ended = next >= text.size();
+  if (knownBreak == kNoBreak) m_nEndsText = !ended ? 0 : consumedLF != 0 ? 1 : 2;
   // The line is as high as the tallest it holds (a line of nothing, one of
   // the size in force); its first line in a group block's flow goes on the
   // line of the texts before it, as high as they made it.
@@ -845,7 +872,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
 
   ++m_CurLno;
   m_dFlowHigh = 0.0;
-  if (m_CurLno == 2) m_dFirstLineEnd = m_CurLlen;
+  if (m_CurLno == 2) {
+    m_dFirstLineEnd = m_CurLlen;
+    m_dFirstLineHigh = high;
+  }
   if (m_nRubyState != 0) m_nRubyState = 2;
   if (consumedLF && ended) m_nRubyState = 1;
   m_nLastLine = ended ? 1 : 0;
@@ -859,6 +889,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     m_bTextEnd = true;
     m_dEndAlong = consumedLF ? 0.0 : m_CurLlen;
     m_dEndAcross = consumedLF ? m_dAcrossUsed + m_dCharAcross : m_dAcrossUsed;
+    m_dEndHigh = consumedLF ? m_dCharAcross : pitch;
     m_nEndLine = m_CurLno - 1 + m_nStartLines + (consumedLF ? 1 : 0);
     m_nRubyState = 0;
     if (m_bGroup) GroupTextEnd(usedBefore, pitch, consumedLF != 0);
@@ -1009,9 +1040,13 @@ void CLineComposer::Finish(int result) {
     // text, where its first line would stand.
     if (m_bTextEnd) {
       cont->SetEndAcross(m_dEndAcross);
+      cont->SetEndHigh(m_dEndHigh);
       cont->SetEnd(m_dEndAlong, m_nEndLine);
     } else {
-      cont->SetEndAcross(m_dAcrossUsed + m_dCharAcross);
+      // A blank continuation stands on the related item's last line.
+      const double high = m_bContStart ? m_dContRelHigh : m_dCharAcross;
+      cont->SetEndAcross(m_dAcrossUsed + high);
+      cont->SetEndHigh(high);
       cont->SetEnd(m_CurLlen, m_nStartLines + 1);
     }
     // A blank continuation stands on the related line where its text
@@ -1020,7 +1055,10 @@ void CLineComposer::Finish(int result) {
                            (m_bTextEnd ? m_nEndLine == m_nStartLines + 1 : result == kNothing));
     if (m_bContStart && m_bTextEnd) {
       // The related item's last line and block are aligned with this text.
-      if (!m_bContWrapped) m_pItem->WidenContItem(m_dFirstLineEnd, 0);
+      if (!m_bContWrapped) {
+        m_pItem->WidenContItem(m_dFirstLineEnd, 0);
+        m_pItem->WidenContItem(m_dFirstLineHigh, 2);
+      }
       m_pItem->WidenContItem(m_dEndAcross, 1);
     }
   }
@@ -1098,10 +1136,12 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
   m_bContFirst = false;
   if (m_bContStart && area == m_pItem) {
     CDblPoint first;
-    if (m_pItem->GetContOutStart(&first)) {
+    if (m_pItem->GetContOutStart(&first, &m_dContOutHigh)) {
+      // The first line's top (vertical: right edge) is that of the related
+      // item's last line, whose far edge the output start gives.
       m_bContFirst = true;
       m_ptContFirst = first;
-      (tate ? m_ptLine.x : m_ptLine.y) = tate ? first.x : first.y;
+      (tate ? m_ptLine.x : m_ptLine.y) = (tate ? first.x : first.y) + m_dContOutHigh - m_dLineAcross;
     } else {
       (tate ? m_ptLine.x : m_ptLine.y) -= m_dAcrossStart;
     }
@@ -1129,9 +1169,7 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
   // whatever its own size; the line is as high as the tallest it holds,
   // its top at the start point's line extent above m_ptLine. A run set
   // across the line hangs from the line's top (right edge).
-  const double high = m_cRunDir != m_cDir ? m_dCrossLen
-                      : m_dLineHigh > 0.0 ? m_dLineHigh
-                                          : m_dLineAcross;
+  const double high = m_cRunDir != m_cDir ? m_dCrossLen : LineBoxHigh();
   if (!tate) {
     p.x += along + m_dColOfs;
     switch (textPos[0]) {
@@ -1169,6 +1207,13 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
     }
   }
   return p;
+}
+
+double CLineComposer::LineBoxHigh() const {
+  double high = m_dLineHigh > 0.0 ? m_dLineHigh : m_dLineAcross;
+  if (m_bContFirst && m_dContOutHigh > high) high = m_dContOutHigh;
+  if (m_nEndsText == 2 && m_dOwnJoinHigh > high) high = m_dOwnJoinHigh;
+  return high;
 }
 
 double CLineComposer::WholeLineLength() const {

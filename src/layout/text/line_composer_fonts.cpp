@@ -189,6 +189,7 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
   m_nPieceLineStart = start;
   m_nPieceBreak = kNoBreak;
   m_bPieceLineMark = false;
+  m_bPieceLineWrapped = false;
   // A line that holds nothing (not even one character fits) keeps the
   // pieces' own breaking.
   if ((r == kLine || r == kMaxLines || r == kDone) && static_cast<size_t>(e) > start) {
@@ -201,5 +202,6 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
     m_dPieceLineHigh = probe.m_dLineHigh;
     m_nPieceLineRuns = probe.m_nLineRuns;
     m_bPieceLineRoom = probe.m_dAcrossUsed - probe.m_dAcrossLimit <= 1e-9 + 1e-6;
+    m_bPieceLineWrapped = probe.m_bContWrapped && !m_bContWrapped;
   }
 }
