@@ -873,7 +873,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   ++m_CurLno;
   m_dFlowHigh = 0.0;
   if (m_CurLno == 2) {
-    m_dFirstLineEnd = m_CurLlen;
+    // A line past its end is squeezed to it: the related line is aligned
+    // with what the line is drawn.
+    m_dFirstLineEnd = std::min(m_CurLlen, m_Llimit);
     m_dFirstLineHigh = high;
   }
   if (m_nRubyState != 0) m_nRubyState = 2;
@@ -1197,7 +1199,9 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
   if (m_bContFirst) {
     // The first line of a continuation (the run of it composed last) goes
     // on after the related text, whatever the alignment along.
-    const double run = m_CurLlen - m_dStartLen - m_dPieceOfs;
+    // A line past its end is squeezed to it: the run's end stands where the
+    // squeeze draws it (a piece is moved on by its share).
+    const double run = m_CurLlen - m_dStartLen - m_dPieceOfs - SqueezedPast();
     if (!tate) {
       const double x0 = m_ptContFirst.x + m_dPieceOfs;
       p.x = textPos[1] == 'R' ? x0 + run : textPos[1] == 'C' ? x0 + run / 2 : x0;
@@ -1207,6 +1211,15 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
     }
   }
   return p;
+}
+
+double CLineComposer::SqueezedPast() const {
+  // As the tume rules squeeze a line longer than its limit (not a line of
+  // a fixed length or a right-aligned one, fitted otherwise).
+  const char ttype = m_pStyle->GetTumeKind();
+  if (ttype == 'T' || ttype == 'K' || ttype == 'R') return 0.0;
+  const double over = WholeLineLength() - m_Llimit;
+  return over > 0.01 ? over : 0.0;
 }
 
 double CLineComposer::LineBoxHigh() const {

@@ -82,6 +82,10 @@ class CLineComposer {
   // continuation's first line and the last line it goes on after are one
   // line, as high as the tallest of both.
   double LineBoxHigh() const;
+  // How far the line composed last (the whole of it, for a piece) passes
+  // its limit, which the tume squeezes it into (0 when it does not pass
+  // it, or is fitted to a length of its own).
+  double SqueezedPast() const;
   // Output: the page point where the run just written at at (the base
   // point of the line or piece) ends along, at the line's far edge across
   // (its bottom; vertical: its left edge).

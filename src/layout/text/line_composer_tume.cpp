@@ -174,20 +174,31 @@ void CLineComposer::SetPieceTume(COutFileVusk& writer, char kind, double lineTar
   // n - 1 gaps longer and starts one gap further along for every character
   // before it. A squeezed line takes its squeeze in the gaps inside its
   // pieces only, so that the pieces touch in order, each drawn as long as
-  // its share, together exactly the line (a line of pieces of one
-  // character each has no such gap and is squeezed as a spread line is).
+  // its share, together exactly the line.
   const double change = lineTarget - (line.len - m_dStartLen);
   const int inner = line.chars - line.runs;
-  const bool touch = change < 0.0 && inner > 0;
+  const double piece = m_CurLlen - m_dStartLen - m_dPieceOfs;
+  m_dLineGrow = change;
+  if (change < 0.0 && inner == 0) {
+    // Pieces of one character each have no gap to take the squeeze: each
+    // character is squeezed by its share of the line's length, as a line
+    // of one character is, the pieces touching in order.
+    const double whole = line.len - m_dStartLen;
+    const double rate = whole > 0.0 ? change / whole : 0.0;
+    m_dPieceGrow = m_nCharCnt > 0 ? piece * rate : 0.0;
+    m_dPieceShift = m_dPieceOfs * rate;
+    m_dTumeGap = 0.0;
+    writer.SetTaTt(kind, piece + m_dPieceGrow, piece);
+    return;
+  }
+  const bool touch = change < 0.0;
   const double gap = touch ? change / inner
                      : line.chars > 1 ? change / (line.chars - 1)
                                       : 0.0;
-  const double piece = m_CurLlen - m_dStartLen - m_dPieceOfs;
   const double grow = std::max(m_nCharCnt - 1, 0) * gap;
   writer.SetTaTt(kind, piece + grow, piece);
   m_dPieceShift = (touch ? m_nCharsBefore - m_nRunsBefore : m_nCharsBefore) * gap;
   m_dPieceGrow = grow;
-  m_dLineGrow = change;
   m_dTumeGap = gap;
 }
 
