@@ -589,6 +589,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
           m_nSplitChars = m_nPieceLineChars;
           m_bSplitMark = m_bPieceLineMark;
           m_nSplitRuns = m_nPieceLineRuns;
+          m_bSplitLast = m_nEndsText != 0;
+          m_bSplitLF = m_nPieceLFUsed != 0;
         } else {
           room = MeasureSplitLine(text, i, false);
         }
@@ -976,6 +978,8 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at, bool font
   m_bSplitMark = m_bRightAlignMark || probe.m_bRightAlignMark;
   m_dSplitHigh = probe.m_dLineHigh;
   m_nSplitRuns = (m_nCharCnt > 0 ? 1 : 0) + probe.m_nLineRuns;
+  m_bSplitLast = probe.m_nLastLine != 0;
+  m_bSplitLF = probe.m_nLFUsed != 0;
   return probe.m_dAcrossUsed - probe.m_dAcrossLimit <= kEps + 1e-6;
 }
 

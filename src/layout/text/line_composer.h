@@ -524,6 +524,10 @@ class CLineComposer {
   int m_nSplitChars = 0;
   double m_dSplitHigh = 0.0;
   int m_nSplitRuns = 0;
+  // The line cut into pieces is the text's last line; it ends at a line
+  // feed (as the line's measure found them, for its first pieces).
+  bool m_bSplitLast = false;
+  bool m_bSplitLF = false;
   int m_nCharsBefore = 0;
   int m_nRunsBefore = 0;
   // How far the current piece moves along for the spreading (squeezing) of

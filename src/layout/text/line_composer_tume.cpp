@@ -39,7 +39,12 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   const bool tate = m_cDir == 'T';
   const bool deformed = style.GetHenkeiKind() != 0;
   const bool tumeKind = m_pItem->GetTumeKind(m_cDir) != 0;
-  const bool endsAtLF = m_nLFUsed != 0 && g_PrgMode.m_nChkLastChar != 2;
+  // A line cut into pieces is the last line, or ends at a line feed, as
+  // its measure found it: its first pieces end before the line does.
+  const bool splitLine = m_bSplitLine && !(m_bFontPieces && m_nPieceBreak != kNoBreak);
+  const bool lastLine = splitLine ? m_bSplitLast : m_nLastLine != 0;
+  const bool endsAtLF =
+      (splitLine ? m_bSplitLF : m_nLFUsed != 0) && g_PrgMode.m_nChkLastChar != 2;
   const char* textPos = m_pItem->GetTextPos();
   auto clear = [&writer]() {
     writer.SetTaTt(0, 0.0, 0.0);
@@ -111,7 +116,7 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   if (ttype == 'T' || ttype == 'K') {
     // 4. Fixed-length lines, except a line ended by a line feed and the
     // last of several lines when it is not too long.
-    if (endsAtLF || (m_nLineNo > 1 && m_nLastLine && lineLen <= m_Llimit)) return clear();
+    if (endsAtLF || (m_nLineNo > 1 && lastLine && lineLen <= m_Llimit)) return clear();
     // A short first line of TTYPE T is centred, not spread.
     if (ttype == 'T' && TtypeOffset() > 0.0) return clear();
     fixedLine(ttype);

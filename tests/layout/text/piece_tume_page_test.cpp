@@ -15,6 +15,7 @@
 
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
+#include "support/page_ink.h"
 #include "support/page_render.h"
 #include "support/page_run.h"
 
@@ -397,6 +398,65 @@ TEST_F(PieceTumePage, OneLargerCharacterPastTheEndIsSqueezedIntoTheLine) {
       const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
       EXPECT_LE(img.Darkest(51.5, 283, 54, 286), 60) << "あ is drawn";
       EXPECT_GE(img.Darkest(55.3, 275, 58, 287), 235) << "and ends at the box's end";
+      rendered = true;
+    }
+  }
+}
+
+// The last line of a text of a fixed line length (TTYPE K or T, 35 mm in a
+// box 50 mm long from 10), cut into pieces at an inline size change, is
+// set as it is, not spread: "あいうえおかきくけこさし" (36 mm) is squeezed
+// to 35; the last line "す［M4］せそ［た" is 3 + 8 + 3 = 14 mm, its pieces
+// touching in order, from the left (10 to 24), from the right (46 to 60)
+// and vertically down from 287. Before, the first piece of such a line was
+// spread over the fixed length and drawn apart from the others (from the
+// right, 26 mm before them, over the first line's start).
+TEST_F(PieceTumePage, LastLineOfPiecesOfAFixedLengthIsNotSpread) {
+  const struct {
+    const char* label;
+    const char* ttype;
+    bool tate;
+    const char* textPos;
+    const char* value;
+    std::string page;
+  } cases[] = {
+      {"K from the left", "K", false, "TL", "あいうえおかきくけこさしす［M4］せそ［た",
+       L("<TA BX=10,276 60,287 BL>") + Tags("Y", "TL", "3") + L("<TA TT=T,R=35>") +
+           L("T 10,287 あいうえおかきくけこさし") + L("<TA TT=0>") + L("T 10,283 す") +
+           L("<TA SZ=4.00>") + L("T 13,283 せそ") + L("<TA SZ=3.00>") + L("T 21,283 た")},
+      {"K from the right", "K", false, "TR", "あいうえおかきくけこさしす［M4］せそ［た",
+       L("<TA BX=10,276 60,287 BL>") + Tags("Y", "TR", "3") + L("<TA TT=T,R=35>") +
+           L("T 60,287 あいうえおかきくけこさし") + L("<TA TT=0>") + L("T 49,283 す") +
+           L("<TA SZ=4.00>") + L("T 57,283 せそ") + L("<TA SZ=3.00>") + L("T 60,283 た")},
+      {"T from the right", "T", false, "TR", "あいうえおかきくけこさしす［M4］せそ［た",
+       L("<TA BX=10,276 60,287 BL>") + Tags("Y", "TR", "3") + L("<TA TT=T,R=35>") +
+           L("T 60,287 あいうえおかきくけこさし") + L("<TA TT=0>") + L("T 49,283 す") +
+           L("<TA SZ=4.00>") + L("T 57,283 せそ") + L("<TA SZ=3.00>") + L("T 60,283 た")},
+      {"K vertical", "K", true, "TR", "あいうえおかきくけこさしす［M4］せそ［た",
+       L("<TA BX=10,237 21,287 BL>") + Tags("T", "TR", "3") + L("<TA TT=T,R=35>") +
+           L("T 21,287 あいうえおかきくけこさし") + L("<TA TT=0>") + L("T 17,287 す") +
+           L("<TA SZ=4.00>") + L("T 17,284 せそ") + L("<TA SZ=3.00>") + L("T 17,276 た")},
+  };
+  bool rendered = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def = Definition(
+        {"A"},
+        std::string("<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=3\nLTYPE=G,1\nTTYPE=") + c.ttype + ",35\n" +
+            (c.tate ? "TY=T\n" : "") + ">\n" +
+            Item("A", std::string("STYLEREF=F\nCTRLCHAR=［］\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nSIZE=") +
+                          (c.tate ? "11,50" : "50,11") + "\nTEXTPOS=" + c.textPos + "\n"),
+        "TEXTBOX=1\n");
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+    if (!rendered) {
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(10, 280, 24, 283), 60) << "the last line is drawn";
       rendered = true;
     }
   }
