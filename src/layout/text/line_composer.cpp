@@ -840,7 +840,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   } else if (aligned) {
     pitch = 0.0;
   } else {
-    pitch = m_pStyle->GetLinePitch(m_dCharAcross);
+    // A larger size that begins after the line's last character (the line
+    // breaks right after the change) is the next line's, not this one's.
+    double across = m_dCharAcross;
+    if (across > std::max(high, m_dStyleAcross) + kEps) across = std::max(high, m_dStyleAcross);
+    pitch = m_pStyle->GetLinePitch(across);
     if (high > m_dCharAcross + kEps || high > m_dStyleAcross + kEps) pitch = GrowPitch(pitch, high);
   }
   // A style without a line pitch sets its lines one character apart.
