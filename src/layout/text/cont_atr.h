@@ -85,6 +85,8 @@ class CContAtr {
     m_nLines = count;
     m_dJoinAlong = end;
     m_dJoinAcross = m_dEndAcross;
+    m_dJoinHigh = m_dEndHigh;
+    m_bJoined = false;
     m_bOutEnd = false;
   }
   double GetEndPos() const { return m_dEndPos; }
@@ -97,12 +99,19 @@ class CContAtr {
   // writing its left edge) below the top of the item's first line.
   void SetEndAcross(double depth) { m_dEndAcross = m_dJoinAcross = depth; }
   double GetEndAcross() const { return m_dEndAcross; }
+  // The extent across of that line (from its top to its far edge): the
+  // tallest it holds, at least the size in force where the text ended.
+  void SetEndHigh(double high) { m_dEndHigh = m_dJoinHigh = high; }
+  double GetEndHigh() const { return m_dEndHigh; }
   // The text of a continuation (LASTITEM) that joins this one: its first
   // line ends at along on this item's last line (bY 0), its text reaches
   // depth across (bY 1). The item's last line and its block of lines are
   // aligned with what joins them.
+  // bY 2: the first line of that continuation, on this item's last line,
+  // is len high: the line is as high as the tallest of both.
   void Join(double len, int bY) {
-    double& v = bY ? m_dJoinAcross : m_dJoinAlong;
+    if (bY == 2) m_bJoined = true;
+    double& v = bY == 2 ? m_dJoinHigh : bY ? m_dJoinAcross : m_dJoinAlong;
     if (len > v) v = len;
   }
   // The item's text ended on the line where it began, which is its
@@ -112,15 +121,22 @@ class CContAtr {
   bool IsOnRelatedLine() const { return m_bOnRelatedLine; }
   double GetJoinAlong() const { return m_dJoinAlong; }
   double GetJoinAcross() const { return m_dJoinAcross; }
+  // A continuation's first line stands on the item's last line: the
+  // height of the line they share (0 when none does).
+  double GetJoinedHigh() const { return m_bJoined ? m_dJoinHigh : 0.0; }
   // Output: the page point where the text ended (the end along its last
-  // line, at the line's far edge across), for the continuation written
-  // after it.
-  void SetOutEnd(const CDblPoint& at) {
+  // line, at the line's far edge across) and that line's extent across,
+  // for the continuation written after it.
+  void SetOutEnd(const CDblPoint& at, double high) {
     m_OutEnd = at;
+    m_dOutHigh = high;
     m_bOutEnd = true;
   }
-  bool GetOutEnd(CDblPoint* at) const {
-    if (m_bOutEnd) *at = m_OutEnd;
+  bool GetOutEnd(CDblPoint* at, double* high) const {
+    if (m_bOutEnd) {
+      *at = m_OutEnd;
+      *high = m_dOutHigh;
+    }
     return m_bOutEnd;
   }
 
@@ -153,7 +169,11 @@ class CContAtr {
   double m_dEndAcross = 0.0;
   double m_dJoinAlong = 0.0;
   double m_dJoinAcross = 0.0;
+  double m_dEndHigh = 0.0;
+  double m_dJoinHigh = 0.0;
+  bool m_bJoined = false;
   CDblPoint m_OutEnd;
+  double m_dOutHigh = 0.0;
   bool m_bOutEnd = false;
   bool m_bOnRelatedLine = false;
 };

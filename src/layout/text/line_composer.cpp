@@ -115,7 +115,23 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   // A continuation's first line shares the far edge (the bottom) of the
   // related item's last line.
   m_bContStart = m_pItem->IsLastItem() != 0;
-  if (m_bContStart) m_dAcrossUsed = std::max(0.0, start.y - m_dCharAcross);
+  m_dContRelHigh = m_dContOutHigh = 0.0;
+  if (m_bContStart) {
+    // Its first line is the related item's last line, as high as that is:
+    // it begins at that line's top, and the line after it stands below
+    // both.
+    m_dContRelHigh = m_pItem->GetContRelatedHigh();
+    if (m_dContRelHigh <= 0.0) m_dContRelHigh = m_dCharAcross;
+    m_dAcrossUsed = std::max(0.0, start.y - m_dContRelHigh);
+    m_dFlowHigh = std::max(m_dFlowHigh, m_dContRelHigh);
+  }
+  m_dOwnJoinHigh = 0.0;
+  if (mode == 1) {
+    if (const CContAtr* own = m_pItem->GetItemRecords()->GetContAtr())
+      m_dOwnJoinHigh = own->GetJoinedHigh();
+  }
+  m_nEndsText = 0;
+  m_dFirstLineHigh = m_dEndHigh = 0.0;
   m_dAcrossStart = m_dAcrossUsed;
   m_bContWrapped = m_bContFirst = m_bTextEnd = false;
   m_dFirstLineEnd = -1.0;
@@ -413,6 +429,9 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (ContWrap()) entryLen = m_CurLlen;
   }
   if (lineBegins) {
+    m_nEndsText = knownBreak == kNoBreak || knownBreak + m_nPieceBreakLF < text.size() ? 0
+                  : m_nPieceBreakLF != 0                                             ? 1
+                                                                                     : 2;
     m_dRunHigh = 0.0;
     m_dLineHigh = knownBreak != kNoBreak ? m_dPieceLineHigh : 0.0;
     // The pieces of a line count the characters (and the pieces holding
@@ -584,6 +603,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
           m_nSplitChars = m_nPieceLineChars;
           m_bSplitMark = m_bPieceLineMark;
           m_nSplitRuns = m_nPieceLineRuns;
+          m_bSplitLast = m_nEndsText != 0;
+          m_bSplitLF = m_nPieceLFUsed != 0;
         } else {
           room = MeasureSplitLine(text, i, false);
         }
@@ -848,6 +869,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // --- line end ---
   const size_t next = breakPos + consumedLF;
   const bool ended = next >= text.size();
+  if (knownBreak == kNoBreak) m_nEndsText = !ended ? 0 : consumedLF != 0 ? 1 : 2;
   // The line is as high as the tallest it holds (a line of nothing, one of
   // the size in force); its first line in a group block's flow goes on the
   // line of the texts before it, as high as they made it.
@@ -862,7 +884,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   } else if (aligned) {
     pitch = 0.0;
   } else {
-    pitch = m_pStyle->GetLinePitch(m_dCharAcross);
+    // A larger size that begins after the line's last character (the line
+    // breaks right after the change) is the next line's, not this one's.
+    double across = m_dCharAcross;
+    if (across > std::max(high, m_dStyleAcross) + kEps) across = std::max(high, m_dStyleAcross);
+    pitch = m_pStyle->GetLinePitch(across);
     if (high > m_dCharAcross + kEps || high > m_dStyleAcross + kEps) pitch = GrowPitch(pitch, high);
   }
   // A style without a line pitch sets its lines one character apart.
@@ -896,7 +922,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
 
   ++m_CurLno;
   m_dFlowHigh = 0.0;
-  if (m_CurLno == 2) m_dFirstLineEnd = m_CurLlen;
+  if (m_CurLno == 2) {
+    // A line past its end is squeezed to it: the related line is aligned
+    // with what the line is drawn.
+    m_dFirstLineEnd = std::min(m_CurLlen, m_Llimit);
+    m_dFirstLineHigh = high;
+  }
   if (m_nRubyState != 0) m_nRubyState = 2;
   if (consumedLF && ended) m_nRubyState = 1;
   m_nLastLine = ended ? 1 : 0;
@@ -910,6 +941,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     m_bTextEnd = true;
     m_dEndAlong = consumedLF ? 0.0 : m_CurLlen;
     m_dEndAcross = consumedLF ? m_dAcrossUsed + m_dCharAcross : m_dAcrossUsed;
+    m_dEndHigh = consumedLF ? m_dCharAcross : pitch;
     m_nEndLine = m_CurLno - 1 + m_nStartLines + (consumedLF ? 1 : 0);
     m_nRubyState = 0;
     if (m_bGroup) GroupTextEnd(usedBefore, pitch, consumedLF != 0);
@@ -994,6 +1026,8 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at, bool font
   m_bSplitMark = m_bRightAlignMark || probe.m_bRightAlignMark;
   m_dSplitHigh = probe.m_dLineHigh;
   m_nSplitRuns = (m_nCharCnt > 0 ? 1 : 0) + probe.m_nLineRuns;
+  m_bSplitLast = probe.m_nLastLine != 0;
+  m_bSplitLF = probe.m_nLFUsed != 0;
   return probe.m_dAcrossUsed - probe.m_dAcrossLimit <= kEps + 1e-6;
 }
 
@@ -1066,9 +1100,13 @@ void CLineComposer::Finish(int result) {
     // text, where its first line would stand.
     if (m_bTextEnd) {
       cont->SetEndAcross(m_dEndAcross);
+      cont->SetEndHigh(m_dEndHigh);
       cont->SetEnd(m_dEndAlong, m_nEndLine);
     } else {
-      cont->SetEndAcross(m_dAcrossUsed + m_dCharAcross);
+      // A blank continuation stands on the related item's last line.
+      const double high = m_bContStart ? m_dContRelHigh : m_dCharAcross;
+      cont->SetEndAcross(m_dAcrossUsed + high);
+      cont->SetEndHigh(high);
       cont->SetEnd(m_CurLlen, m_nStartLines + 1);
     }
     cont->SetEndColumn(m_pMcol ? m_nColSteps : 0);
@@ -1078,7 +1116,10 @@ void CLineComposer::Finish(int result) {
                            (m_bTextEnd ? m_nEndLine == m_nStartLines + 1 : result == kNothing));
     if (m_bContStart && m_bTextEnd) {
       // The related item's last line and block are aligned with this text.
-      if (!m_bContWrapped) m_pItem->WidenContItem(m_dFirstLineEnd, 0);
+      if (!m_bContWrapped) {
+        m_pItem->WidenContItem(m_dFirstLineEnd, 0);
+        m_pItem->WidenContItem(m_dFirstLineHigh, 2);
+      }
       m_pItem->WidenContItem(m_dEndAcross, 1);
     }
   }
@@ -1157,10 +1198,12 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
   m_bContFirst = false;
   if (m_bContStart && area == m_pItem) {
     CDblPoint first;
-    if (m_pItem->GetContOutStart(&first)) {
+    if (m_pItem->GetContOutStart(&first, &m_dContOutHigh)) {
+      // The first line's top (vertical: right edge) is that of the related
+      // item's last line, whose far edge the output start gives.
       m_bContFirst = true;
       m_ptContFirst = first;
-      (tate ? m_ptLine.x : m_ptLine.y) = tate ? first.x : first.y;
+      (tate ? m_ptLine.x : m_ptLine.y) = (tate ? first.x : first.y) + m_dContOutHigh - m_dLineAcross;
     } else {
       (tate ? m_ptLine.x : m_ptLine.y) -= m_dAcrossStart;
     }
@@ -1188,9 +1231,7 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
   // whatever its own size; the line is as high as the tallest it holds,
   // its top at the start point's line extent above m_ptLine. A run set
   // across the line hangs from the line's top (right edge).
-  const double high = m_cRunDir != m_cDir ? m_dCrossLen
-                      : m_dLineHigh > 0.0 ? m_dLineHigh
-                                          : m_dLineAcross;
+  const double high = m_cRunDir != m_cDir ? m_dCrossLen : LineBoxHigh();
   if (!tate) {
     p.x += along + m_dColOfs;
     switch (textPos[0]) {
@@ -1218,7 +1259,9 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
   if (m_bContFirst) {
     // The first line of a continuation (the run of it composed last) goes
     // on after the related text, whatever the alignment along.
-    const double run = m_CurLlen - m_dStartLen - m_dPieceOfs;
+    // A line past its end is squeezed to it: the run's end stands where the
+    // squeeze draws it (a piece is moved on by its share).
+    const double run = m_CurLlen - m_dStartLen - m_dPieceOfs - SqueezedPast();
     if (!tate) {
       const double x0 = m_ptContFirst.x + m_dPieceOfs;
       p.x = textPos[1] == 'R' ? x0 + run : textPos[1] == 'C' ? x0 + run / 2 : x0;
@@ -1228,6 +1271,22 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
     }
   }
   return p;
+}
+
+double CLineComposer::SqueezedPast() const {
+  // As the tume rules squeeze a line longer than its limit (not a line of
+  // a fixed length or a right-aligned one, fitted otherwise).
+  const char ttype = m_pStyle->GetTumeKind();
+  if (ttype == 'T' || ttype == 'K' || ttype == 'R') return 0.0;
+  const double over = WholeLineLength() - m_Llimit;
+  return over > 0.01 ? over : 0.0;
+}
+
+double CLineComposer::LineBoxHigh() const {
+  double high = m_dLineHigh > 0.0 ? m_dLineHigh : m_dLineAcross;
+  if (m_bContFirst && m_dContOutHigh > high) high = m_dContOutHigh;
+  if (m_nEndsText == 2 && m_dOwnJoinHigh > high) high = m_dOwnJoinHigh;
+  return high;
 }
 
 double CLineComposer::WholeLineLength() const {

@@ -77,6 +77,18 @@ class CLineComposer {
   // Output: the line composed last is a continuation's first line, which
   // goes on after the related item's text on that item's last line.
   bool IsJoinedToRelated() const { return m_bContFirst; }
+  // Output: the line composed last (or a piece of it) is the text's last
+  // line, the one a continuation goes on after.
+  bool EndsText() const { return m_nEndsText != 0; }
+  // Output: the extent across of the line composed last, from its top
+  // (vertical: its right edge) to its far edge: the tallest it holds; a
+  // continuation's first line and the last line it goes on after are one
+  // line, as high as the tallest of both.
+  double LineBoxHigh() const;
+  // How far the line composed last (the whole of it, for a piece) passes
+  // its limit, which the tume squeezes it into (0 when it does not pass
+  // it, or is fitted to a length of its own).
+  double SqueezedPast() const;
   // Output: the page point where the run just written at at (the base
   // point of the line or piece) ends along, at the line's far edge across
   // (its bottom; vertical: its left edge).
@@ -516,6 +528,10 @@ class CLineComposer {
   int m_nSplitChars = 0;
   double m_dSplitHigh = 0.0;
   int m_nSplitRuns = 0;
+  // The line cut into pieces is the text's last line; it ends at a line
+  // feed (as the line's measure found them, for its first pieces).
+  bool m_bSplitLast = false;
+  bool m_bSplitLF = false;
   int m_nCharsBefore = 0;
   int m_nRunsBefore = 0;
   // How far the current piece moves along for the spreading (squeezing) of
@@ -548,6 +564,19 @@ class CLineComposer {
   // composed).
   bool m_bContStart = false;
   bool m_bContWrapped = false;
+  // A continuation: the extent across of the related item's last line, as
+  // the fit found it and (output) as its output set it. An item whose
+  // last line a continuation's first line joins: that line's extent
+  // (output; 0 when none joins). The line composed last ends the text:
+  // 0 no, 1 at a closing line feed, 2 at the text's end.
+  double m_dContRelHigh = 0.0;
+  double m_dContOutHigh = 0.0;
+  double m_dOwnJoinHigh = 0.0;
+  int m_nEndsText = 0;
+  // The extent across of the first line (with what it goes on), and of
+  // the line where the text ended (from its top to its far edge).
+  double m_dFirstLineHigh = 0.0;
+  double m_dEndHigh = 0.0;
   double m_dAcrossStart = 0.0;
   bool m_bContFirst = false;
   CDblPoint m_ptContFirst;

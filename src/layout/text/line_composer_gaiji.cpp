@@ -102,7 +102,7 @@ CDblPoint CLineComposer::RunEnd(const COutFileVusk& writer, const CDblPoint& at)
   const char* bp = writer.TextAttr().m_cRunBase;
   // The line's far edge: its top or middle stands at the line position
   // when the base point says so, the line as high as the tallest it holds.
-  const double high = m_dLineHigh > 0.0 ? m_dLineHigh : m_dLineAcross;
+  const double high = LineBoxHigh();
   if (m_cDir != 'T') {
     end.x += drawn;
     if (bp[0] == 'T')

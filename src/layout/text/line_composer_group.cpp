@@ -105,8 +105,11 @@ bool CLineComposer::ContWrap() {
   // piece of the line (after an inline style change) is not moved.
   if (m_bContWrapped || m_CurLno != 1 || m_dStartLen <= kEps || m_dPieceOfs > kEps) return false;
   m_bContWrapped = true;
-  double pitch = m_pStyle->GetLinePitch(m_dCharAcross);
-  if (pitch <= 0.0) pitch = m_dCharAcross;
+  // Below the related item's last line, as high as it stands.
+  const double high = std::max(m_dFlowHigh, m_dCharAcross);
+  double pitch = LinePitchFor(high);
+  if (pitch <= 0.0) pitch = high;
+  m_dFlowHigh = 0.0;
   m_dAcrossUsed += pitch;
   m_CurLlen -= m_dStartLen;  // a prefix measured already stays
   m_dStartLen = 0.0;

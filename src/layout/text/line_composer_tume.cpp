@@ -39,8 +39,12 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   const bool tate = m_cDir == 'T';
   const bool deformed = style.GetHenkeiKind() != 0;
   const bool tumeKind = m_pItem->GetTumeKind(m_cDir) != 0;
-  const bool pieces = m_flgDiffFont != 0;
-  const bool endsAtLF = m_nLFUsed != 0 && g_PrgMode.m_nChkLastChar != 2;
+  // A line cut into pieces is the last line, or ends at a line feed, as
+  // its measure found it: its first pieces end before the line does.
+  const bool splitLine = m_bSplitLine && !(m_bFontPieces && m_nPieceBreak != kNoBreak);
+  const bool lastLine = splitLine ? m_bSplitLast : m_nLastLine != 0;
+  const bool endsAtLF =
+      (splitLine ? m_bSplitLF : m_nLFUsed != 0) && g_PrgMode.m_nChkLastChar != 2;
   const char* textPos = m_pItem->GetTextPos();
   auto clear = [&writer]() {
     writer.SetTaTt(0, 0.0, 0.0);
@@ -49,64 +53,73 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   // A run set across the line (an inline T or Y) is neither squeezed nor
   // spread: along the line it takes one character.
   if (m_cRunDir != m_cDir) return clear();
-  // The line as the TTYPE length or its pieces give it; a line that
-  // LinePos moved in by its TTYPE offset is spread over what is left
-  // between the offsets.
-  auto fixedLine = [&](char kind, double gap) {
-    if (pieces) {
-      writer.SetTaTt(kind, (m_nTipCnt - 1) * gap + m_dTiplen, m_dTiplen);
-    } else {
-      writer.SetTaTt(kind, style.GetFixedLen() - m_dStartLen - m_dPieceOfs - 2 * TtypeOffset(),
-                     m_CurLlen);
-    }
-  };
-
-  // 1. A deformed style in a box of defined length (not a TTYPE T line):
-  // the line is fitted to the box.
-  const bool definedAlong = (tate ? m_pItem->GetFreeY() : m_pItem->GetFreeX()) == CdbBox::kSizeFixed;
-  if (definedAlong && ttype != 'T' && deformed) {
-    if (pieces) {
-      const double target = (m_nTipCnt - 1) * m_dTumeGap + m_dTiplen;
-      if (target != 0.0)
-        writer.SetTaTt('T', target, m_dTiplen);
-      else
-        clear();
-    } else {
-      writer.SetTaTt('T', m_Llimit, m_CurLlen);
-    }
-    return 1;
-  }
-  // 2. Condensed text set from the far end (vertical flattened from the
-  // bottom, horizontal condensed from the right).
-  const bool farEnd = tate ? m_cCondense == 'H' && textPos[0] == 'B'
-                           : m_cCondense == 'C' && textPos[1] == 'R';
-  if ((m_dCondRate != 1.0 || deformed) && farEnd) {
-    if (endsAtLF) return clear();
-    fixedLine(pieces ? 'T' : ttype, tumeKind ? m_dTumeGap : 0.0);
-    return 1;
-  }
-  // Rules 3 to 6 look at the whole line: a line cut into pieces at inline
-  // style changes is measured whole at its first cut, one cut where the
-  // font changes at its first piece, and each piece takes its share of the
-  // line's spreading or squeeze.
+  // A line cut into pieces at inline style changes is measured whole at
+  // its first cut, one cut where the font changes at its first piece: the
+  // rules look at the whole line, and each piece takes its share of the
+  // line's spreading or squeeze, so that the pieces follow one another as
+  // the whole line would stand.
   const bool fontPieces = m_bFontPieces && m_nPieceBreak != kNoBreak;
-  const bool split = fontPieces || (m_bSplitLine && !pieces);
+  const bool split = fontPieces || m_bSplitLine;
   const LineFigures line = fontPieces
                                ? LineFigures{m_dPieceLineLen, m_nPieceLineChars, m_nPieceLineRuns}
                                : LineFigures{m_dSplitLen, m_nSplitChars, m_nSplitRuns};
   const double lineLen = split ? line.len : m_CurLlen;
+  // A line of a style whose scripts differ in font, size or baseline, not
+  // cut where the font changes (the plain mode), is set as composed where
+  // a rule fits it to a length (rules 1, 2 and 4): the rules' target for
+  // such a line is that of its font pieces, of which it has none.
+  const bool asComposed = m_flgDiffFont != 0 && !fontPieces;
+  // The line as the TTYPE length gives it; a line that LinePos moved in by
+  // its TTYPE offset is spread over what is left between the offsets.
+  auto fixedLine = [&](char kind) {
+    if (asComposed || (split && kind == 0)) return clear();
+    if (split)
+      SetPieceTume(writer, kind, style.GetFixedLen() - m_dStartLen, line);
+    else
+      writer.SetTaTt(kind, style.GetFixedLen() - m_dStartLen - m_dPieceOfs - 2 * TtypeOffset(),
+                     m_CurLlen);
+    return 1;
+  };
+
+  // Rules 1 and 2 fit the lines of a style whose scripts share one font;
+  // with fonts (sizes, baselines) that differ by script the lines, and the
+  // font pieces of the Dqv mode, are set as composed: the rules' target
+  // for a font piece is its own length (the plain mode's line has no
+  // pieces and no target).
+  const bool diffFonts = m_flgDiffFont != 0;
+  // 1. A deformed style in a box of defined length (not a TTYPE T line):
+  // the line is fitted to the box from where it starts.
+  const bool definedAlong = (tate ? m_pItem->GetFreeY() : m_pItem->GetFreeX()) == CdbBox::kSizeFixed;
+  if (definedAlong && ttype != 'T' && deformed) {
+    if (diffFonts)
+      clear();
+    else if (split)
+      SetPieceTume(writer, 'T', m_Llimit - m_dStartLen, line);
+    else
+      writer.SetTaTt('T', m_Llimit - m_dStartLen, m_CurLlen - m_dStartLen);
+    return 1;
+  }
+  // 2. Condensed text set from the far end (vertical flattened from the
+  // bottom, horizontal condensed from the right; a line of pieces as the
+  // style condenses it): the line takes its TTYPE length.
+  const char condense = split ? style.GetHenkeiKind() : m_cCondense;
+  const double condRate = split ? style.GetCurRate() : m_dCondRate;
+  const bool farEnd = tate ? condense == 'H' && textPos[0] == 'B'
+                           : condense == 'C' && textPos[1] == 'R';
+  if ((condRate != 1.0 || deformed) && farEnd) {
+    if (endsAtLF || diffFonts) return clear();
+    fixedLine(ttype);
+    return 1;
+  }
   // 3. A line exactly as long as the limit.
   if (lineLen == m_Llimit && !tumeKind) return clear();
   if (ttype == 'T' || ttype == 'K') {
     // 4. Fixed-length lines, except a line ended by a line feed and the
     // last of several lines when it is not too long.
-    if (endsAtLF || (m_nLineNo > 1 && m_nLastLine && lineLen <= m_Llimit)) return clear();
+    if (endsAtLF || (m_nLineNo > 1 && lastLine && lineLen <= m_Llimit)) return clear();
     // A short first line of TTYPE T is centred, not spread.
     if (ttype == 'T' && TtypeOffset() > 0.0) return clear();
-    if (split)
-      SetPieceTume(writer, ttype, style.GetFixedLen() - m_dStartLen, line);
-    else
-      fixedLine(ttype, m_dTumeGap);
+    fixedLine(ttype);
   } else if (ttype == 'R' && (!m_pItem->GetRightAlign().empty() || m_pItem->GetRightAlignMode() != 0)) {
     // 5. Right-aligned lines fitted to the limit.
     if (split)
@@ -166,20 +179,31 @@ void CLineComposer::SetPieceTume(COutFileVusk& writer, char kind, double lineTar
   // n - 1 gaps longer and starts one gap further along for every character
   // before it. A squeezed line takes its squeeze in the gaps inside its
   // pieces only, so that the pieces touch in order, each drawn as long as
-  // its share, together exactly the line (a line of pieces of one
-  // character each has no such gap and is squeezed as a spread line is).
+  // its share, together exactly the line.
   const double change = lineTarget - (line.len - m_dStartLen);
   const int inner = line.chars - line.runs;
-  const bool touch = change < 0.0 && inner > 0;
+  const double piece = m_CurLlen - m_dStartLen - m_dPieceOfs;
+  m_dLineGrow = change;
+  if (change < 0.0 && inner == 0) {
+    // Pieces of one character each have no gap to take the squeeze: each
+    // character is squeezed by its share of the line's length, as a line
+    // of one character is, the pieces touching in order.
+    const double whole = line.len - m_dStartLen;
+    const double rate = whole > 0.0 ? change / whole : 0.0;
+    m_dPieceGrow = m_nCharCnt > 0 ? piece * rate : 0.0;
+    m_dPieceShift = m_dPieceOfs * rate;
+    m_dTumeGap = 0.0;
+    writer.SetTaTt(kind, piece + m_dPieceGrow, piece);
+    return;
+  }
+  const bool touch = change < 0.0;
   const double gap = touch ? change / inner
                      : line.chars > 1 ? change / (line.chars - 1)
                                       : 0.0;
-  const double piece = m_CurLlen - m_dStartLen - m_dPieceOfs;
   const double grow = std::max(m_nCharCnt - 1, 0) * gap;
   writer.SetTaTt(kind, piece + grow, piece);
   m_dPieceShift = (touch ? m_nCharsBefore - m_nRunsBefore : m_nCharsBefore) * gap;
   m_dPieceGrow = grow;
-  m_dLineGrow = change;
   m_dTumeGap = gap;
 }
 

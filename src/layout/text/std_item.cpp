@@ -576,6 +576,13 @@ int CStdItem::GetStartOffset(CDblPoint* offset, double charSize, int* lines) {
   return 0;
 }
 
+double CStdItem::GetContRelatedHigh() const {
+  const CContAtr* cont = m_records.GetContAtr();
+  const CContAtr* theirs =
+      cont && ContKind(CContAtr::kLast) ? ContAtrOf(cont->GetFirstRelatedItem()) : nullptr;
+  return theirs ? theirs->GetEndHigh() : 0.0;
+}
+
 int CStdItem::GetTumeKind(char dir) const {
   if (!(m_nFlags & kTumeT)) return 0;
   const bool definedAlong = dir == 'T' ? GetFreeY() == kSizeFixed : GetFreeX() == kSizeFixed;
@@ -600,19 +607,19 @@ void CStdItem::WidenContItem(double len, int bY) {
     CContAtr* theirs = ContAtrOf(related);
     if (!theirs) return;
     theirs->Join(len, bY);
-    // Along, the line goes on into the item before only while the related
-    // text stands on that item's last line alone.
-    if (!bY && !theirs->IsOnRelatedLine()) return;
+    // Along (and the line's height), the line goes on into the item before
+    // only while the related text stands on that item's last line alone.
+    if (bY != 1 && !theirs->IsOnRelatedLine()) return;
     item = dynamic_cast<const CStdItem*>(related);
   }
 }
 
-bool CStdItem::GetContOutStart(CDblPoint* at) const {
+bool CStdItem::GetContOutStart(CDblPoint* at, double* high) const {
   const CContAtr* cont = m_records.GetContAtr();
   if (!cont || !ContKind(CContAtr::kLast)) return false;
   const CContAtr* theirs = ContAtrOf(cont->GetFirstRelatedItem());
   CDblPoint end;
-  if (!theirs || !theirs->GetOutEnd(&end)) return false;
+  if (!theirs || !theirs->GetOutEnd(&end, high)) return false;
   const CDblPoint ofs = cont->GetLastOffset();
   if (m_pStyle && m_pStyle->GetDir() == 'T')
     at->SetXY(end.x + ofs.y, end.y - ofs.x);

@@ -202,16 +202,21 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   // attributes: a continuation joining its last line moves that line.
   bool IsContAligned() const;
   // A last item's text reaches len along the line it shares with its
-  // related item (bY 0) or len across from the top of the related item's
-  // lines (bY 1): the related item's line, and its block of lines, are
-  // aligned with it; along the chain of last items while they share the
-  // line.
+  // related item (bY 0), len across from the top of the related item's
+  // lines (bY 1), or its first line on that line is len high (bY 2): the
+  // related item's line, and its block of lines, are aligned with it;
+  // along the chain of last items while they share the line.
   void WidenContItem(double len, int bY);
+  // A last item: the extent across of the related item's last line, on
+  // which its first line goes on, as the related item's fit found it (0
+  // when unknown).
+  double GetContRelatedHigh() const;
   // Output of a last item: the page point where its first line starts,
-  // along at the start and across at the line's far edge (bottom;
-  // vertical: left), from where the related item's output ended. false
-  // when the related item wrote nothing for this record.
-  bool GetContOutStart(CDblPoint* at) const;
+  // along at the start and across at the far edge (bottom; vertical: left)
+  // of the related item's last line, from where the related item's output
+  // ended, and how high that line stands. false when the related item
+  // wrote nothing for this record.
+  bool GetContOutStart(CDblPoint* at, double* high) const;
   // Inside a group block (a parent block item of GTYPE 2 or 3) the block
   // gives the lines their room and start and takes where the text ended;
   // outside one these answer 0 and do nothing. dir is the writing

@@ -176,7 +176,8 @@ int CStdItem::OutputItem() {
       CDblPoint at = composer.LinePos(textPos);
       // A continuation's first line that goes on after the related text
       // stands where the related line, aligned with it, ended.
-      if (result == CLineComposer::kDone && !composer.IsJoinedToRelated()) AlignJoinedLine(&at, dir);
+      // (Every piece of that line.)
+      if (composer.EndsText() && !composer.IsJoinedToRelated()) AlignJoinedLine(&at, dir);
       if (HasOwnPos()) {
         // The lines keep their steps from the first, which stands at the
         // item's own position.
@@ -266,7 +267,8 @@ int CStdItem::OutputItem() {
       OutputLine(at.x, at.y, composer, prefix, lineStart, pos);
       if (result == CLineComposer::kDone) {
         // A continuation written next goes on where the text ended.
-        if (CContAtr* cont = m_records.GetContAtr()) cont->SetOutEnd(composer.RunEnd(g_OutFile, at));
+        if (CContAtr* cont = m_records.GetContAtr())
+          cont->SetOutEnd(composer.RunEnd(g_OutFile, at), composer.LineBoxHigh());
       }
       composer.PlaceGaiji(g_OutFile, at);
       if (result == CLineComposer::kDone && !blank) {
@@ -332,7 +334,8 @@ void CStdItem::HandOnBlankContEnd() {
   // have begun to the continuation after it, as its fit did.
   CContAtr* cont = m_records.GetContAtr();
   CDblPoint at;
-  if (cont && GetContOutStart(&at)) cont->SetOutEnd(at);
+  double high = 0.0;
+  if (cont && GetContOutStart(&at, &high)) cont->SetOutEnd(at, high);
 }
 
 int CStdItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,

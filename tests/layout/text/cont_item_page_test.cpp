@@ -13,6 +13,7 @@
 
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
+#include "support/page_ink.h"
 #include "support/page_render.h"
 #include "support/page_run.h"
 
@@ -255,5 +256,94 @@ TEST_F(ContItemPage, FirstLineOfPiecesWithoutRoomGoesBelowWhole) {
         << Log();
     EXPECT_EQ(Page(), kHead + c.page);
     EXPECT_EQ(Log(), "");
+  }
+}
+
+// A chain A, B (3 mm after A), C (2 mm after B) of 50 x 30 mm boxes whose
+// shared line holds a larger size (8 mm) on either side: in A's text
+// before B joins it ("あい［M8］えお［", record 1), or at the start of
+// B's text ("［M8］かき［", record 2). The shared line is one line, as high
+// as the tallest it holds: B's first line stands where A's does, the line
+// after it 9 mm (8 + the gap of 1) below its top, and set from the bottom
+// the whole line is lifted by the larger size. Before, B's first line was
+// set on the line of its own size (a 5 mm line under A's 8 mm one: above
+// its box from the top, over A's characters from the bottom), and the line
+// after it 6 mm below, over the large characters.
+TEST_F(ContItemPage, SharedLineIsAsHighAsTheLargestSizeEitherSideHolds) {
+  const std::string vertical = "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n";
+  const std::string records =
+      "あい［M8］えお［,かきくけこさしすせ,さし\nあいう,［M8］かき［くけこさしすせそ,さし\n";
+  const struct {
+    bool tate;
+    const char* textPos;
+    std::string lines;
+  } cases[] = {
+      {false, "TL",
+       L("<TA BX=20,257 70,287 BL>") + Tags("TL") + L("T 20,287 あい") + L("<TA SZ=8.00>") +
+           L("T 30,287 えお") + L("<TA SZ=5.00>") + L("<TA BX=20,257 70,287 BL>") +
+           L("T 49,287 かきくけ") + L("T 20,278 こさしすせ") + L("<TA BX=20,257 70,287 BL>") +
+           L("T 47,278 さし") + L("<TA BX=20,207 70,237 BL>") + Tags("TL") + L("T 20,237 あいう") +
+           L("<TA BX=20,207 70,237 BL>") + L("<TA SZ=8.00>") + L("T 38,237 かき") +
+           L("<TA SZ=5.00>") + L("T 54,237 くけこ") + L("T 20,228 さしすせそ") +
+           L("<TA BX=20,207 70,237 BL>") + L("T 47,228 さし")},
+      {false, "BL",
+       L("<TA BX=20,257 70,287 BL>") + Tags("BL") + L("T 20,263 あい") + L("<TA SZ=8.00>") +
+           L("T 30,263 えお") + L("<TA SZ=5.00>") + L("<TA BX=20,257 70,287 BL>") +
+           L("T 49,263 かきくけ") + L("T 20,257 こさしすせ") + L("<TA BX=20,257 70,287 BL>") +
+           L("T 47,257 さし") + L("<TA BX=20,207 70,237 BL>") + Tags("BL") + L("T 20,213 あいう") +
+           L("<TA BX=20,207 70,237 BL>") + L("<TA SZ=8.00>") + L("T 38,213 かき") +
+           L("<TA SZ=5.00>") + L("T 54,213 くけこ") + L("T 20,207 さしすせそ") +
+           L("<TA BX=20,207 70,237 BL>") + L("T 47,207 さし")},
+      {false, "TR",
+       L("<TA BX=20,257 70,287 BL>") + Tags("TR") + L("T 31,287 あい") + L("<TA SZ=8.00>") +
+           L("T 47,287 えお") + L("<TA SZ=5.00>") + L("<TA BX=20,257 70,287 BL>") +
+           L("T 70,287 かきくけ") + L("T 58,278 こさしすせ") + L("<TA BX=20,257 70,287 BL>") +
+           L("T 70,278 さし") + L("<TA BX=20,207 70,237 BL>") + Tags("TR") + L("T 36,237 あいう") +
+           L("<TA BX=20,207 70,237 BL>") + L("<TA SZ=8.00>") + L("T 55,237 かき") +
+           L("<TA SZ=5.00>") + L("T 70,237 くけこ") + L("T 58,228 さしすせそ") +
+           L("<TA BX=20,207 70,237 BL>") + L("T 70,228 さし")},
+      {true, "TR",
+       L("<TA BX=20,237 50,287 BL>") + Tags("TR", true) + L("T 50,287 あい") + L("<TA SZ=8.00>") +
+           L("T 50,277 えお") + L("<TA SZ=5.00>") + L("<TA BX=20,237 50,287 BL>") +
+           L("T 50,258 かきくけ") + L("T 41,287 こさしすせ") + L("<TA BX=20,237 50,287 BL>") +
+           L("T 41,260 さし") + L("<TA BX=20,187 50,237 BL>") + Tags("TR", true) +
+           L("T 50,237 あいう") + L("<TA BX=20,187 50,237 BL>") + L("<TA SZ=8.00>") +
+           L("T 50,219 かき") + L("<TA SZ=5.00>") + L("T 50,203 くけこ") + L("T 41,237 さしすせそ") +
+           L("<TA BX=20,187 50,237 BL>") + L("T 41,210 さし")},
+      {true, "BL",
+       L("<TA BX=20,237 50,287 BL>") + Tags("BL", true) + L("T 26,276 あい") + L("<TA SZ=8.00>") +
+           L("T 26,260 えお") + L("<TA SZ=5.00>") + L("<TA BX=20,237 50,287 BL>") +
+           L("T 26,237 かきくけ") + L("T 20,249 こさしすせ") + L("<TA BX=20,237 50,287 BL>") +
+           L("T 20,237 さし") + L("<TA BX=20,187 50,237 BL>") + Tags("BL", true) +
+           L("T 26,221 あいう") + L("<TA BX=20,187 50,237 BL>") + L("<TA SZ=8.00>") +
+           L("T 26,202 かき") + L("<TA SZ=5.00>") + L("T 26,187 くけこ") + L("T 20,199 さしすせそ") +
+           L("<TA BX=20,187 50,237 BL>") + L("T 20,187 さし")},
+  };
+  bool rendered = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tate ? "vertical " : "horizontal ") + c.textPos);
+    const std::string style = "STYLEREF=" + std::string(c.tate ? "V" : "S") +
+                              "\nCTRLCHAR=［］\nSIZE=" + (c.tate ? "30,50" : "50,30") + "\n";
+    const std::string dir = c.tate ? "T" : "Y";
+    const std::string def = Definition(
+        {"A", "B", "C"},
+        vertical +
+            Item("A", style + "XPOS=10,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + c.textPos + "\n",
+                 "STANDARD,TOP") +
+            Item("B", style + "LASTITEM=A," + dir + ",3,0\n", "STANDARD,CONT") +
+            Item("C", style + "LASTITEM=B," + dir + ",2,0\n", "STANDARD,CONT"),
+        "TEXTBOX=1\n");
+    ASSERT_EQ(Run(def, records), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + c.lines);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+    if (!rendered) {
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(36, 280, 50, 286), 60) << "えお is drawn";
+      rendered = true;
+    }
   }
 }

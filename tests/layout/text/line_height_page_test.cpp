@@ -182,3 +182,29 @@ TEST_F(LineHeightPage, FreeBoxTakesTheRoomOfItsLargerLines) {
                         L("T 34,278 こさし") + L("T 10,269 すせそ") + L("T 10,263 かき"));
   EXPECT_EQ(Log(), "");
 }
+
+// A larger size that begins where a line breaks (after its last character:
+// "あいうえおかきく" fills the 40 mm line, "［M8］けこ［" begins the next) is
+// the next line's: the first line, of 5 mm characters only, takes the
+// pitch of 6 mm, the second (8 mm) stands 6 mm below its top; from the
+// bottom the two lines take 5 + 1 + 8 = 14 mm. In a box 14 mm high with
+// two columns, or a NEXT area, both lines stay in the first. Before, the
+// first line took the pitch of the larger size (9 mm): its next line stood
+// 3 mm too low and went on in the next column or area.
+TEST_F(LineHeightPage, LargerSizeBeginningAtTheBreakIsTheNextLines) {
+  const char* value = "あいうえおかきく［M8］けこ［さしすせ";
+  const std::string top = Tags("TL") + L("T 10,287 あいうえおかきく") + L("<TA SZ=8.00>") +
+                          L("T 10,281 けこ") + L("<TA SZ=5.00>") + L("T 26,281 さしすせ");
+  ExpectPages({{"from the top left", false, "SIZE=40,40\nTEXTPOS=TL\n", value, top},
+               {"from the bottom left", false, "SIZE=40,40\n", value,
+                Tags("BL") + L("T 10,256 あいうえおかきく") + L("<TA SZ=8.00>") +
+                    L("T 10,247 けこ") + L("<TA SZ=5.00>") + L("T 26,247 さしすせ")},
+               {"vertical, from the top right", true, "SIZE=40,40\nTEXTPOS=TR\n", value,
+                Tags("TR", true) + L("T 50,287 あいうえおかきく") + L("<TA SZ=8.00>") +
+                    L("T 44,287 けこ") + L("<TA SZ=5.00>") + L("T 44,271 さしすせ")},
+               {"columns", false, "SIZE=85,14\nTEXTPOS=TL\nMCOL=2,40,5,L\n", value, top},
+               {"a NEXT area", false,
+                "SIZE=40,14\nTEXTPOS=TL\nNEXT\nSIZE=40,14\nXPOS=50,L,P,L\nYPOS=0,T,P,T\n", value,
+                top}},
+              Run);
+}

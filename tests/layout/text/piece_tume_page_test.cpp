@@ -15,6 +15,7 @@
 
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
+#include "support/page_ink.h"
 #include "support/page_render.h"
 #include "support/page_run.h"
 
@@ -143,9 +144,12 @@ TEST_F(PieceTumePage, FontPiecesShareTheSqueezeOfTheirLine) {
 // line. Vertically the flattened digits are 3.2 mm along: the line of
 // 64.8 mm takes 4.8 over the 14 gaps, its pieces from 287, 283 and
 // 271.2286 down to 227. The Dqv piece mode cuts that line at the same
-// changes. Before, the pieces took one gap each past their end (61 mm on
-// the line, each over the next by 0.5 mm), and a centred line stood from
-// 6 (its pieces placed by the composed 68 mm), out of the box.
+// changes; a style with a European font, not cut where the font changes
+// in the plain mode, squeezes it the same. Before, the pieces took one gap
+// each past their end (61 mm on the line, each over the next by 0.5 mm),
+// and a centred line stood from 6 (its pieces placed by the composed 68
+// mm), out of the box; with a European font, each piece was squeezed as a
+// whole line would be, the line partly outside the box.
 TEST_F(PieceTumePage, InlineStylePiecesOfASqueezedLineTouch) {
   auto lines = [](const char* x1, const char* x2, const char* x3, const char* x4) {
     return L("<TA TT=T,R=4>") + L(std::string("T ") + x1 + ",287 」") + L("<TA CH=H,R=0.8>") +
@@ -166,6 +170,10 @@ TEST_F(PieceTumePage, InlineStylePiecesOfASqueezedLineTouch) {
            Tags("Y", "TR", "4") + lines("14", "28.2857", "70", "70")},
           {"centred, the Dqv piece mode", 2, size + "FONTE=2\n", "SIZE=60,20\nTEXTPOS=TC\n",
            Tags("Y", "TC", "4") + lines("12", "21.1429", "49.1429", "40")},
+          {"centred, a European font in the plain mode", 0, size + "FONTE=2\n",
+           "SIZE=60,20\nTEXTPOS=TC\n",
+           L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TC>") + L("<TA SZ=4>") +
+               L("<TA F_E=2>") + L("<TA CP=0.00>") + lines("12", "21.1429", "49.1429", "40")},
           {"vertical, from the top right", 0, size + "TY=T\n", "SIZE=20,60\nTEXTPOS=TR\n",
            Tags("T", "TR", "4") + L("<TA TT=T,R=4>") + L("T 30,287 」") +
                L("<TA CH=H,R=0.8>") + L("<TA TT=T,R=11.7714>") + L("T 30,283 ０９３号") +
@@ -173,4 +181,283 @@ TEST_F(PieceTumePage, InlineStylePiecesOfASqueezedLineTouch) {
                L("T 30,271.2286 （下鴨南茶ノ木仁左平）・") + L("<TA TT=0>") +
                L("T 25,287 とん平")},
       });
+}
+
+// The tags of the first text of a style of font 1, 5 mm characters
+// condensed (C) or flattened (H) to 0.8, direction k, base point bp.
+std::string DeformedTags(const char* k, const char* ch, const std::string& bp) {
+  return L("<TA F=1>") + L(std::string("<TA K=") + k + ">") +
+         L(std::string("<TA CH=") + ch + ",R=0.8>") + L("<TA BP=" + bp + ">") + L("<TA SZ=5>") +
+         L("<TA CP=0.00>");
+}
+
+// Condensed to 0.8 (horizontal C, vertical H) characters of 5 mm are 4 mm
+// along, those of the inline 3 mm 2.4 mm: "あいう［M3］えお［かき" is a line of
+// 12 + 4.8 + 8 = 24.8 mm in three pieces. In a box of defined length a
+// condensed line is fitted to the box: spread to 40 mm, each of its six
+// gaps 2.5333 mm, the pieces 17.0667, 7.3333 and 10.5333 mm long from 10,
+// 29.6 and 39.4667 to 50, set from the left, centred or from the right, or
+// down from 287 in vertical writing; in a box of 24 mm squeezed over the
+// four gaps inside the pieces (0.2 mm each), 11.6, 4.6 and 7.8 mm from 10
+// to 34. Set from the right, a condensed line takes its TTYPE length (20
+// mm, from 20 to 40 in a box from 10): "あいう", "えお" and "か" (20.8 mm)
+// squeezed over three inner gaps, 11.4667, 4.5333 and 4 mm, vertically
+// from the bottom too. Before, every piece was fitted to the whole box
+// (40, 24 mm) or TTYPE length (20 mm less what stood before it), each
+// running to the line's end over the pieces after it.
+TEST_F(PieceTumePage, PiecesOfADeformedLineShareItsFit) {
+  const std::string c8 = "CSIZE=5\nCH=C,0.8\n";
+  const std::string h8 = "CSIZE=5\nCH=H,0.8\nTY=T\n";
+  auto along = [](const char* x1, const char* x2, const char* x3, const char* y,
+                  const char* t1, const char* t2, const char* t3) {
+    return L(std::string("<TA TT=T,R=") + t1 + ">") + L(std::string("T ") + x1 + "," + y + " あいう") +
+           L("<TA SZ=3.00>") + L(std::string("<TA TT=T,R=") + t2 + ">") +
+           L(std::string("T ") + x2 + "," + y + " えお") + L("<TA SZ=5.00>") +
+           L(std::string("<TA TT=T,R=") + t3 + ">") + L(std::string("T ") + x3 + "," + y + " かき");
+  };
+  auto down = [](const char* x, const char* y1, const char* y2, const char* y3, const char* t1,
+                 const char* t2, const char* t3) {
+    return L(std::string("<TA TT=T,R=") + t1 + ">") + L(std::string("T ") + x + "," + y1 + " あいう") +
+           L("<TA SZ=3.00>") + L(std::string("<TA TT=T,R=") + t2 + ">") +
+           L(std::string("T ") + x + "," + y2 + " えお") + L("<TA SZ=5.00>") +
+           L(std::string("<TA TT=T,R=") + t3 + ">") + L(std::string("T ") + x + "," + y3 + " かき");
+  };
+  const char* spread[] = {"17.0667", "7.3333", "10.5333"};
+  ExpectPages(
+      Run, "H:、。」\r\nT:「\r\n", "あいう［M3］えお［かき",
+      {
+          {"spread, from the left", 0, c8, "SIZE=40,12\nTEXTPOS=TL\n",
+           DeformedTags("Y", "C", "TL") +
+               along("10", "29.6", "39.4667", "287", spread[0], spread[1], spread[2])},
+          {"spread, centred", 0, c8, "SIZE=40,12\nTEXTPOS=TC\n",
+           DeformedTags("Y", "C", "TC") +
+               along("18.5333", "33.2667", "44.7333", "287", spread[0], spread[1], spread[2])},
+          {"spread, from the right", 0, c8, "SIZE=40,12\nTEXTPOS=TR\n",
+           DeformedTags("Y", "C", "TR") +
+               along("27.0667", "36.9333", "50", "287", spread[0], spread[1], spread[2])},
+          {"squeezed", 0, c8, "SIZE=24,12\nTEXTPOS=TL\n",
+           DeformedTags("Y", "C", "TL") + along("10", "21.6", "26.2", "287", "11.6", "4.6", "7.8")},
+          {"vertical, spread from the top", 0, h8, "SIZE=12,40\nTEXTPOS=TR\n",
+           DeformedTags("T", "H", "TR") +
+               down("22", "287", "267.4", "257.5333", spread[0], spread[1], spread[2])},
+          {"TTYPE, from the right", 0, c8 + "TTYPE=T,20\n", "SIZE=30,12\nTEXTPOS=TR\n",
+           DeformedTags("Y", "C", "TR") + L("<TA TT=T,R=11.4667>") + L("T 31.4667,287 あいう") +
+               L("<TA SZ=3.00>") + L("<TA TT=T,R=4.5333>") + L("T 36,287 えお") +
+               L("<TA SZ=5.00>") + L("<TA TT=T,R=4>") + L("T 40,287 か") +
+               L("<TA TT=T,R=20>") + L("T 40,281 き")},
+          {"TTYPE, vertical from the bottom", 0, h8 + "TTYPE=T,20\n", "SIZE=12,30\nTEXTPOS=BR\n",
+           DeformedTags("T", "H", "BR") + L("<TA TT=T,R=11.4667>") + L("T 22,265.5333 あいう") +
+               L("<TA SZ=3.00>") + L("<TA TT=T,R=4.5333>") + L("T 22,261 えお") +
+               L("<TA SZ=5.00>") + L("<TA TT=T,R=4>") + L("T 22,257 か") +
+               L("<TA TT=T,R=20>") + L("T 16,257 き")},
+      });
+}
+
+// The Dqv piece mode (FONTE 2, its letters 2 mm along) cuts the lines of
+// "ABCあいうえおかきDEFくけ" in a box of 30 mm where the font changes. A
+// style of fonts that differ by script has its condensed lines set as
+// composed, in the box of defined length (rule of the box) and from the
+// right (rule of the TTYPE length) alike, as the plain mode sets each
+// whole line: "ABC" 6 mm and "あいうえおか" 24 mm (to 40), "き", "DEF",
+// "くけ" on the next. Before, each font piece was fitted to the length of
+// the piece before it on its line, or of the line's first piece: the last
+// piece of the first line, "あいうえおか", was squeezed into 6 mm.
+TEST_F(PieceTumePage, FontPiecesOfADeformedLineAreSetAsThePlainModeSetsIt) {
+  const std::string style = "CSIZE=5\nCH=C,0.8\nFONTE=2\n";
+  auto lines = [](const char* x1, const char* x2, const char* x3, const char* x4,
+                  const char* x5) {
+    return L("<TA F=2_E>") + L("<TA TT=0>") + L(std::string("T ") + x1 + ",287 ABC") +
+           L("<TA F=1>") + L(std::string("T ") + x2 + ",287 あいうえおか") +
+           L(std::string("T ") + x3 + ",281 き") + L("<TA F=2_E>") +
+           L(std::string("T ") + x4 + ",281 DEF") + L("<TA F=1>") +
+           L(std::string("T ") + x5 + ",281 くけ");
+  };
+  ExpectPages(Run, "H:、。」\r\nT:「\r\n", "ABCあいうえおかきDEFくけ",
+              {
+                  {"in a box of defined length", 2, style, "SIZE=30,20\nTEXTPOS=TL\n",
+                   DeformedTags("Y", "C", "TL") + lines("10", "16", "10", "14", "20")},
+                  {"from the right, TTYPE", 2, style + "TTYPE=T,30\n", "SIZE=30,20\nTEXTPOS=TR\n",
+                   DeformedTags("Y", "C", "TR") + lines("16", "40", "26", "32", "40")},
+                  {"the plain mode", 0, style, "SIZE=30,20\nTEXTPOS=TL\n",
+                   L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=C,R=0.8>") + L("<TA BP=TL>") +
+                       L("<TA SZ=5>") + L("<TA F_E=2>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                       L("T 10,287 ABCあいうえおか") + L("T 10,281 きDEFくけ")},
+              });
+}
+
+// A condensed continuation in a box of defined length is fitted to what
+// is left of its first line after the text it continues: "かきく" goes on
+// 3 mm after "あいう" (from 38 in a box from 20 to 80; vertically from
+// 269 down to 227) and is spread over the 42 mm left; a second line is
+// spread over the whole 60 mm. Before, the first line was spread over
+// 60 mm from where it began, 18 mm past the box.
+TEST_F(PieceTumePage, ACondensedContinuationIsFittedToTheRestOfItsLine) {
+  const struct {
+    const char* label;
+    std::string styles;
+    std::string a;
+    std::string b;
+    std::string page;
+  } cases[] = {
+      {"horizontal", "<STYLEDEF\nNAME=C\nFONT=1\nCSIZE=5\nCH=C,0.8\nLTYPE=G,1\n>\n",
+       "STYLEREF=S\nSIZE=60,12\n", "STYLEREF=C\nSIZE=60,12\nLASTITEM=A,Y,3,0\n",
+       textpage::StyleTags("TL") + L("T 20,287 あいう") + L("<TA CH=C,R=0.8>") +
+           L("<TA TT=T,R=42>") + L("T 38,287 かきく") + textpage::StyleTags("TL") +
+           L("T 20,237 あいう") + L("<TA CH=C,R=0.8>") + L("<TA TT=T,R=42>") +
+           L("T 38,237 かきくけこさしすせそた") + L("<TA TT=T,R=60>") + L("T 20,231 ちつてと")},
+      {"vertical",
+       "<STYLEDEF\nNAME=C\nFONT=1\nCSIZE=5\nCH=H,0.8\nTY=T\nLTYPE=G,1\n>\n"
+       "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nTY=T\nLTYPE=G,1\n>\n",
+       "STYLEREF=V\nSIZE=12,60\n", "STYLEREF=C\nSIZE=12,60\nLASTITEM=A,T,3,0\n",
+       textpage::StyleTags("TL", true) + L("T 20,287 あいう") + L("<TA CH=H,R=0.8>") +
+           L("<TA TT=T,R=42>") + L("T 20,269 かきく") + textpage::StyleTags("TL", true) +
+           L("T 26,237 あいう") + L("<TA CH=H,R=0.8>") + L("<TA TT=T,R=42>") +
+           L("T 26,219 かきくけこさしすせそた") + L("<TA TT=T,R=60>") + L("T 20,237 ちつてと")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def = Definition(
+        {"A", "B"},
+        c.styles +
+            Item("A", c.a + "XPOS=10,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n", "STANDARD,TOP") +
+            Item("B", c.b, "STANDARD,CONT"));
+    ASSERT_EQ(Run(def, "あいう,かきく\nあいう,かきくけこさしすせそたちつてと\n"), 0);
+    EXPECT_EQ(pagerun::ReadIfThere("P001.utf"), kHead + c.page);
+    EXPECT_EQ(Log(), "");
+  }
+  const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+  EXPECT_LE(img.Darkest(20, 227, 30, 287), 60) << "the text is drawn";
+}
+
+// A line whose one character is of a larger inline size, past the line's
+// end by less than half of it: squeezed to the room left, as a line of one
+// character of the style's size is. Style F sets 3 mm characters; B goes
+// on 3 mm after A's "あいうえおかきくけこさし1" (37.5 mm) in a box 45 mm
+// long from 10: "［M5］あ［" (5 mm) has 4.5 mm left, from 50.5 to 55; set
+// from the right the line of A and B ends at the box's end, A at 47.5;
+// vertically down from 287 to 242. Item C alone, 4.5 mm long, holds the
+// same character squeezed to it. Record 2: B "あ［M5］い［" (8 mm) after A's
+// 34.5 mm, 0.5 mm past the end, two pieces of one character each: each
+// takes its share of the squeeze (2.8125 and 4.6875 mm), touching, from
+// 47.5 to 55. Before, the one character was drawn 5 mm long, 0.5 mm past
+// the box; set from the right B stood at 55.5 and A moved left by the
+// excess, out of the box; the pieces of one character were moved, not
+// squeezed, over each other by 0.5 mm.
+TEST_F(PieceTumePage, OneLargerCharacterPastTheEndIsSqueezedIntoTheLine) {
+  const struct {
+    const char* label;
+    bool tate;
+    const char* textPos;
+    std::string page;
+  } cases[] = {
+      {"from the left", false, "TL",
+       Tags("Y", "TL", "3") + L("<TA TT=0>") + L("T 10,287 あいうえおかきくけこさし1") +
+           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 50.5,287 あ") + L("<TA SZ=3.00>") +
+           L("<TA TT=0>") + L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 70,287 あ") +
+           L("<TA SZ=3.00>") + L("<TA TT=0>") + Tags("Y", "TL", "3") + L("<TA TT=0>") +
+           L("T 10,237 あいうえおかきくけこさ1") + L("<TA TT=T,R=2.8125>") + L("T 47.5,237 あ") +
+           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.6875>") + L("T 50.3125,237 い") + L("<TA SZ=3.00>") +
+           L("<TA TT=0>")},
+      {"from the right", false, "TR",
+       Tags("Y", "TR", "3") + L("<TA TT=0>") + L("T 47.5,287 あいうえおかきくけこさし1") +
+           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 55,287 あ") + L("<TA SZ=3.00>") +
+           L("<TA TT=0>") + L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 74.5,287 あ") +
+           L("<TA SZ=3.00>") + L("<TA TT=0>") + Tags("Y", "TR", "3") + L("<TA TT=0>") +
+           L("T 44.5,237 あいうえおかきくけこさ1") + L("<TA TT=T,R=2.8125>") + L("T 50.3125,237 あ") +
+           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.6875>") + L("T 55,237 い") + L("<TA SZ=3.00>") +
+           L("<TA TT=0>")},
+      {"vertical", true, "TR",
+       Tags("T", "TR", "3") + L("<TA TT=0>") + L("T 20,287 あいうえおかきくけこさし1") +
+           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 20,246.5 あ") + L("<TA SZ=3.00>") +
+           L("<TA TT=0>") + L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 80,287 あ") +
+           L("<TA SZ=3.00>") + L("<TA TT=0>") + Tags("T", "TR", "3") + L("<TA TT=0>") +
+           L("T 20,237 あいうえおかきくけこさ1") + L("<TA TT=T,R=2.8125>") + L("T 20,199.5 あ") +
+           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.6875>") + L("T 20,196.6875 い") + L("<TA SZ=3.00>") +
+           L("<TA TT=0>")},
+  };
+  runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
+  bool rendered = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string style = std::string("STYLEREF=F\nCTRLCHAR=［］\nSIZE=") +
+                              (c.tate ? "10,45\n" : "45,10\n");
+    const std::string def = Definition(
+        {"A", "B", "C"},
+        std::string("<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=3\nLTYPE=G,1\nKINSOKU=3\n") + (c.tate ? "TY=T\n" : "") +
+            ">\n" +
+            Item("A", style + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + c.textPos + "\n",
+                 "STANDARD,TOP") +
+            Item("B", style + "LASTITEM=A," + (c.tate ? "T" : "Y") + ",3,0\n", "STANDARD,CONT") +
+            Item("C", std::string("STYLEREF=F\nCTRLCHAR=［］\nSIZE=") + (c.tate ? "10,4.5" : "4.5,10") +
+                          "\nXPOS=60,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + c.textPos + "\n"),
+        "KINSOKUFILE=k.txt\n");
+    ASSERT_EQ(Run(def, "あいうえおかきくけこさし1,［M5］あ［,［M5］あ［\nあいうえおかきくけこさ1,あ［M5］い［,\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    if (!rendered) {
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(51.5, 283, 54, 286), 60) << "あ is drawn";
+      EXPECT_GE(img.Darkest(55.3, 275, 58, 287), 235) << "and ends at the box's end";
+      rendered = true;
+    }
+  }
+}
+
+// The last line of a text of a fixed line length (TTYPE K or T, 35 mm in a
+// box 50 mm long from 10), cut into pieces at an inline size change, is
+// set as it is, not spread: "あいうえおかきくけこさし" (36 mm) is squeezed
+// to 35; the last line "す［M4］せそ［た" is 3 + 8 + 3 = 14 mm, its pieces
+// touching in order, from the left (10 to 24), from the right (46 to 60)
+// and vertically down from 287. Before, the first piece of such a line was
+// spread over the fixed length and drawn apart from the others (from the
+// right, 26 mm before them, over the first line's start).
+TEST_F(PieceTumePage, LastLineOfPiecesOfAFixedLengthIsNotSpread) {
+  const struct {
+    const char* label;
+    const char* ttype;
+    bool tate;
+    const char* textPos;
+    const char* value;
+    std::string page;
+  } cases[] = {
+      {"K from the left", "K", false, "TL", "あいうえおかきくけこさしす［M4］せそ［た",
+       L("<TA BX=10,276 60,287 BL>") + Tags("Y", "TL", "3") + L("<TA TT=T,R=35>") +
+           L("T 10,287 あいうえおかきくけこさし") + L("<TA TT=0>") + L("T 10,283 す") +
+           L("<TA SZ=4.00>") + L("T 13,283 せそ") + L("<TA SZ=3.00>") + L("T 21,283 た")},
+      {"K from the right", "K", false, "TR", "あいうえおかきくけこさしす［M4］せそ［た",
+       L("<TA BX=10,276 60,287 BL>") + Tags("Y", "TR", "3") + L("<TA TT=T,R=35>") +
+           L("T 60,287 あいうえおかきくけこさし") + L("<TA TT=0>") + L("T 49,283 す") +
+           L("<TA SZ=4.00>") + L("T 57,283 せそ") + L("<TA SZ=3.00>") + L("T 60,283 た")},
+      {"T from the right", "T", false, "TR", "あいうえおかきくけこさしす［M4］せそ［た",
+       L("<TA BX=10,276 60,287 BL>") + Tags("Y", "TR", "3") + L("<TA TT=T,R=35>") +
+           L("T 60,287 あいうえおかきくけこさし") + L("<TA TT=0>") + L("T 49,283 す") +
+           L("<TA SZ=4.00>") + L("T 57,283 せそ") + L("<TA SZ=3.00>") + L("T 60,283 た")},
+      {"K vertical", "K", true, "TR", "あいうえおかきくけこさしす［M4］せそ［た",
+       L("<TA BX=10,237 21,287 BL>") + Tags("T", "TR", "3") + L("<TA TT=T,R=35>") +
+           L("T 21,287 あいうえおかきくけこさし") + L("<TA TT=0>") + L("T 17,287 す") +
+           L("<TA SZ=4.00>") + L("T 17,284 せそ") + L("<TA SZ=3.00>") + L("T 17,276 た")},
+  };
+  bool rendered = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def = Definition(
+        {"A"},
+        std::string("<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=3\nLTYPE=G,1\nTTYPE=") + c.ttype + ",35\n" +
+            (c.tate ? "TY=T\n" : "") + ">\n" +
+            Item("A", std::string("STYLEREF=F\nCTRLCHAR=［］\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nSIZE=") +
+                          (c.tate ? "11,50" : "50,11") + "\nTEXTPOS=" + c.textPos + "\n"),
+        "TEXTBOX=1\n");
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+    if (!rendered) {
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(10, 280, 24, 283), 60) << "the last line is drawn";
+      rendered = true;
+    }
+  }
 }

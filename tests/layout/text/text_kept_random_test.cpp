@@ -45,11 +45,12 @@ namespace {
 // beside them with a variant seed and record that shows one.
 struct Features {
   bool sizes = true;           // styles of 3, 4 and 5 mm (else all 4 mm)
-  // Off: pieces of a fitted line run into each other (seed 20261215 record
-  // 14: "東京都千代田区丸の内" over "様方"), or, in a condensed or flattened
-  // style, are each fitted to the whole line (record 4: "福岡県福岡市博多区"
-  // at 137..172, the box ends at 164); a line holding a larger size than
-  // the one in force at its end is overprinted by the next.
+  // Off: a NEXT area set from the bottom whose lines are deeper than the
+  // first area's, by a larger size, puts them below itself (seed 20261217
+  // record 53: "丁目」。佐藤" at 7..10, the area from 10); a group flow puts
+  // a line of a larger size below the block (seed 20261373 record 27:
+  // "佐藤" at 107..112, the block from 108); a few records are logged as
+  // overflows though set in their room (seed 20261246 record 25).
   bool inlineSizes = false;    // ［M3］...［ in values
   // Off: a piece of several characters set across the line runs over the
   // next line (seed 20261215 record 13: "１２" over "三"; record 4: "ＡＢ"
@@ -64,9 +65,7 @@ struct Features {
   bool columns = true;         // a text area of two columns
   bool columnContinuation = true;  // a continuation of the text in it
   bool chains = true;          // a continuation chain of three items
-  // Off: a chain set from the end or the middle puts one item over another
-  // (seed 20261215 record 2: "様方京都府京都市左京区」" over "高橋").
-  bool chainsAlignedToEnd = false;  // chains set from the end or the middle
+  bool chainsAlignedToEnd = true;  // chains set from the end or the middle
   bool hangingHeads = true;    // a continuation, or a text going on in a group
                                // flow, beginning with a character that may not
                                // begin a line, or a half-width one
