@@ -237,9 +237,10 @@ int MakePages(bool& listFailed)
 {
     SetMiscData();
     std::string name;
-    // The names this run's pages took: a later page of the same name never
-    // replaces one of them unreported. The engine forms every name of a
-    // run alike, so one file is one name.
+    // The names this run's pages took from the record data (OUTITEM, a
+    // head value): a later page of the same name never replaces one of
+    // them unreported. The engine forms every name of a run alike, so one
+    // file is one name.
     std::unordered_set<std::string> taken;
     for (;;) {
         int r = g_pRootPage->NextOutName(name);
@@ -285,7 +286,7 @@ int MakePages(bool& listFailed)
             if (c < 0) {
                 // A failed page never takes away the file an earlier page
                 // of this run wrote under its name.
-                if (g_OutFile.HasPendingPage() && taken.count(name) != 0)
+                if (g_OutFile.HasPendingPage() && !taken.empty() && taken.count(name) != 0)
                     g_OutFile.DiscardPage();
                 c = HandlePageError(c, skip, name);
                 if (c != 0 && c != kResultPageDeleted) return c;
@@ -305,8 +306,12 @@ int MakePages(bool& listFailed)
                     record = g_ErrLog.m_Recnum;
                     if (c != 0) target = name;
                 }
+                // Names from the record data or a head value can come
+                // again; numbered pages have names of their own, and the
+                // host's fixed name is the host's choice.
+                const bool fromData = g_pRootPage->IsNamedByRecord() || target != name;
                 if (g_OutFile.HasPendingPage()) {
-                    if (taken.count(target) != 0) {
+                    if ((fromData || !taken.empty()) && taken.count(target) != 0) {
                         const int e = NameTakenAgain(target, record);
                         if (e != 0) {
                             // The earlier page keeps its name.
@@ -321,7 +326,7 @@ int MakePages(bool& listFailed)
                         // name fails keeps its own, and so does the list.
                         if (target != name && g_OutFile.PlacePage(target)) name = target;
                         if (!PlacePageFile(name)) return PageWriteError(name);
-                        taken.insert(name);
+                        if (fromData) taken.insert(name);
                     }
                 } else {
                     // No file was written (a page before BEGREC, pages

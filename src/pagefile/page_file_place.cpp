@@ -57,6 +57,7 @@ bool CPageFilePlace::Create(platform::File& file, std::string_view ansiName)
         return false;
     }
     if (!file.CreateUnique(platform::NativeFolderOf(final), platform::NativeNameOf(final))) return false;
+    m_strChecked = final;
     m_strTemp = file.NativePath();
     return true;
 }
@@ -65,7 +66,7 @@ bool CPageFilePlace::Place(std::string_view ansiName)
 {
     if (!Pending()) return true;
     const std::string final = FinalPath(ansiName);
-    if (!platform::IsAbsentOrRegularNativeFile(final)) return false;
+    if (final != m_strChecked && !platform::IsAbsentOrRegularNativeFile(final)) return false;
     if (!platform::RenameNativeFile(m_strTemp, final)) return false;
     m_strTemp.clear();
     return true;
