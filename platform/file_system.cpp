@@ -245,6 +245,17 @@ bool RenameNativeFile(const std::string& nativeFrom, const std::string& nativeTo
     return ::rename(nativeFrom.c_str(), nativeTo.c_str()) == 0;
 }
 
+bool IsAbsentOrRegularNativeFile(const std::string& nativePath) {
+    struct stat st;
+    if (::lstat(nativePath.empty() ? "." : nativePath.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+bool IsRegularFileDescriptor(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool DeleteNativeFile(const std::string& nativePath) { return ::unlink(nativePath.c_str()) == 0; }
 
 bool FolderTakesNewFiles(std::string_view ansiFolder) {

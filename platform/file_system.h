@@ -56,6 +56,13 @@ bool FolderExists(std::string_view ansiPath);
 // Whether the name is a regular file (after case matching): not a folder,
 // device, pipe or socket, whose reading could block or never end.
 bool RegularFileExists(std::string_view ansiPath);
+// Whether a name of the Linux file system holds nothing or a regular file
+// (a link is not followed): only such a name may the engine remove or
+// replace with a file of its own. A device, pipe, socket, folder or link
+// there is someone else's.
+bool IsAbsentOrRegularNativeFile(const std::string& nativePath);
+// Whether an open file is a regular file.
+bool IsRegularFileDescriptor(int fd);
 // Whether both names (after case matching) are one existing file: the same
 // file of the same file system, whatever links or spellings lead to it.
 bool SameExistingFile(std::string_view ansiA, std::string_view ansiB);

@@ -10,24 +10,32 @@
 //     --folders D,T,O,F,L,J   the six host folders (VuskSetFilePath)
 //     --chg ITEM,KEY,VALUE    a change row (SetChgInfoStr); may repeat
 //     --option X          option letter of the run (e, E, D)
-//     --eps DIR           after a run that returned 0, convert every page of
+//     --eps DIR           after a run that ended normally, convert every page of
 //                         the run's output-name list to DIR/<page>.eps
 //                         through libvostrel.so; the list is DIR/pages.lst
 //                         (it takes the place of the definition's LISTFILE;
 //                         while the run lasts it has a name of the run's own,
 //                         so that runs into one folder each convert their own
-//                         pages)
+//                         pages); a folder that takes no file stops the job
+//                         before the run, and the hidden lists of runs that
+//                         were killed are removed
 //
 // Paths are handed to the libraries in CP932 (ANSI), as they take them; a
 // path that has no CP932 form is refused.
 //
-// Exit status: 0 when the run returned 0 (and every page was converted),
-// 1 when the run did not return 0, 2 for a usage error or a path without a
-// CP932 form, 3 when the EPS step could not start or a page was not
-// converted.
+// A run ends normally when it returns 0, or 2: the record limit MAXREC
+// ended it, every page it made is whole and listed.
+//
+// Exit status: 0 when the run ended normally (and every page was
+// converted), 1 when it did not, 2 for a usage error or a path without a
+// CP932 form, 3 when the EPS step could not start (its folder cannot be
+// made or takes no file) or a page was not converted.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +129,9 @@ std::vector<std::string> Split(const std::string& text, char sep, size_t maxPart
     return parts;
 }
 
+// The result of a run that the record limit (MAXREC) ended.
+const int kResultMaxRecord = 2;
+
 // The name of the output-name list of a run with the EPS step, in the EPS
 // folder, once the run and its step are done.
 const char kEpsListName[] = "pages.lst";
@@ -130,6 +141,52 @@ const char kEpsListName[] = "pages.lst";
 fs::path RunListFile(const fs::path& epsFolder)
 {
     return epsFolder / (".pages." + std::to_string(::getpid()) + ".lst");
+}
+
+// The process id in the name of a run's hidden list (".pages.PID.lst"), or
+// 0 for any other name.
+pid_t RunOfListName(const std::string& name)
+{
+    const std::string head = ".pages.", tail = ".lst";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return static_cast<pid_t>(std::stol(digits));
+}
+
+// Removes from the EPS folder the hidden lists of runs that no longer
+// exist (killed while they laid out or converted); the list of a run that
+// is still alive stays. Process ids tell them apart: the folder is not
+// shared across machines or PID namespaces.
+void RemoveListsOfEndedRuns(const fs::path& epsFolder)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(epsFolder, ec)) {
+        const pid_t pid = RunOfListName(entry.path().filename().string());
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code removed;
+        if (entry.is_regular_file(removed) && !entry.is_symlink(removed)) fs::remove(entry.path(), removed);
+    }
+}
+
+// Whether files can be written in the EPS folder: a folder that is read
+// only or full would take no list and no EPS, and the run would be made for
+// nothing. Tried with the run's own list name, which is gone again after.
+bool FolderTakesFiles(const fs::path& runList, std::string& why)
+{
+    const int fd = ::open(runList.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool written = ::write(fd, "\n", 1) == 1 && ::fsync(fd) == 0;
+    if (!written) why = std::strerror(errno);
+    ::close(fd);
+    ::unlink(runList.c_str());
+    return written;
 }
 
 // Gives the run's list its published name, replacing an earlier run's list
@@ -245,7 +302,17 @@ int main(int argc, char** argv)
         }
     }
     const fs::path listFile = epsFolder.empty() ? fs::path() : RunListFile(epsFolder);
-    if (!listFile.empty() && !NameListFile(listFile)) return 3;
+    if (!listFile.empty()) {
+        std::string why;
+        if (!FolderTakesFiles(listFile, why)) {
+            std::fprintf(stderr, "orlath-run: cannot write in the EPS folder %s: %s\n", epsFolder.c_str(),
+                         why.c_str());
+            return 3;
+        }
+        if (!NameListFile(listFile)) return 3;
+        // Once a run, before its own list is written.
+        RemoveListsOfEndedRuns(epsFolder);
+    }
     if (!o.changes.empty()) {
         auto setChg = Entry<SetChgInfoStrFn>("SetChgInfoStr");
         if (!setChg) {
@@ -280,8 +347,9 @@ int main(int argc, char** argv)
         if (fs::exists(where / log)) std::printf("log: %s\n", (where / log).c_str());
     }
     std::fflush(stdout);
-    if (listFile.empty()) return result == 0 ? 0 : 1;
-    if (result != 0) {
+    const bool normalEnd = result == 0 || result == kResultMaxRecord;
+    if (listFile.empty()) return normalEnd ? 0 : 1;
+    if (!normalEnd) {
         PublishList(listFile, epsFolder);
         return 1;
     }

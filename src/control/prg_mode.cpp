@@ -264,11 +264,11 @@ int CdbPrgMode::ApplyHeaderAttr(int code, const std::string& text,
     return 0;
 }
 
-void CdbPrgMode::WriteListLine(const char* pageName, int pageResult)
+int CdbPrgMode::WriteListLine(const char* pageName, int pageResult)
 {
-    if (m_pszListFile.empty()) return;
-    if (!m_pListFile.IsOpen()) m_pListFile.Create(m_pszListFile);
-    if (pageResult == kResultPageDeleted) return;
+    if (m_pszListFile.empty()) return 0;
+    // The list is created by its first page, even one that was deleted.
+    if (pageResult == kResultPageDeleted) return m_pListFile.Write(m_pszListFile, "");
 
     std::string_view name = pageName ? pageName : "";
     size_t lastStart = 0;
@@ -296,12 +296,12 @@ void CdbPrgMode::WriteListLine(const char* pageName, int pageResult)
     if (dot != std::string_view::npos && dot >= lastStart) end = dot;
     std::string line(name.substr(start, end - start));
     line += "\r\n";
-    m_pListFile.Write(line);
+    return m_pListFile.Write(m_pszListFile, line);
 }
 
-void CdbPrgMode::FlushListFile()
+int CdbPrgMode::FlushListFile()
 {
-    m_pListFile.Flush();
+    return m_pListFile.Flush();
 }
 
 void CdbPrgMode::DeleteListFile()
@@ -309,11 +309,10 @@ void CdbPrgMode::DeleteListFile()
     if (m_pszListFile.empty()) return;
     // A list still open from an earlier page loop is closed first: writing
     // on through it would put every later line into the removed file.
-    m_pListFile.Close();
-    platform::DeleteFile(m_pszListFile);
+    m_pListFile.Restart(m_pszListFile);
 }
 
-int CdbPrgMode::RenameOutFile(std::string& pageName)
+int CdbPrgMode::RenamedOutName(const std::string& pageName, std::string& newName)
 {
     // The head value comes from record data (UTF-8): only its file-name
     // part is used, so that the page stays in its own folder.
@@ -322,7 +321,6 @@ int CdbPrgMode::RenameOutFile(std::string& pageName)
         ExecError(kLevelError, "", "Missing file name for Rename");
         return -1;
     }
-    std::string newName;
     size_t namePos = FileNamePos(pageName);
     if (namePos == 0) {
         newName = rename;
@@ -332,6 +330,13 @@ int CdbPrgMode::RenameOutFile(std::string& pageName)
         newName = pageName.substr(0, namePos) + rename;
         if (rename.find(".utf") == std::string::npos) newName += ".UTF";
     }
+    return 0;
+}
+
+int CdbPrgMode::RenameOutFile(std::string& pageName)
+{
+    std::string newName;
+    if (const int r = RenamedOutName(pageName, newName); r != 0) return r;
     if (g_OutFile.HasPendingPage()) {
         // The page is not under its first name yet: it takes the new one
         // at once. When that fails it keeps its first name (the page loop
@@ -343,6 +348,9 @@ int CdbPrgMode::RenameOutFile(std::string& pageName)
     // regard to letter case on disk; a new name that differs from the
     // page's only in case must not remove the page.
     if (!EqualIgnoringCase(newName, pageName)) {
+        // Only a regular file of the new name makes way for the page.
+        const std::string existing = platform::ResolveExistingPath(newName);
+        if (!platform::IsAbsentOrRegularNativeFile(existing)) return 0;
         platform::DeleteFile(newName);
         platform::RenameFile(pageName, newName);
     } else if (newName != pageName) {

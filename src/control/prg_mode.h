@@ -12,6 +12,7 @@
 
 #include "definition/def_base.h"
 #include "control/log_file.h"
+#include "control/out_name_list.h"
 #include "recdata/vallist.h"
 
 struct SInfoVal;
@@ -62,18 +63,24 @@ public:
     void ResetAll();
 
     // Adds one finished page to the output-name list (nothing for a page
-    // deleted with -200).
-    void WriteListLine(const char* pageName, int pageResult);
+    // deleted with -200). 0, or the answer by ERRMODE of a list that cannot
+    // be created or written (reported once, naming the list).
+    int WriteListLine(const char* pageName, int pageResult);
     // Hands the list lines written so far to the file (the list is written
-    // in blocks); the page loop does so before it returns.
-    void FlushListFile();
-    // Starts the list anew: closes the open list and deletes the file.
+    // in blocks); the page loop does so before it returns. 0 or, as
+    // WriteListLine, the answer of a list that cannot be written.
+    int FlushListFile();
+    // Starts the list anew: closes the open list and deletes the file when
+    // it is a regular one (a device, pipe or link of that name stays).
     void DeleteListFile();
     // Renames the finished page file after the head value of the block that
     // ended the page; pageName becomes the new name. A page the writer still
     // holds (g_OutFile.HasPendingPage) takes the new name directly. 0, or -1
     // (reported) when there is no usable name.
     int RenameOutFile(std::string& pageName);
+    // The name RenameOutFile gives pageName (newName), touching no file: 0,
+    // or -1 (reported) when there is no usable name.
+    int RenamedOutName(const std::string& pageName, std::string& newName);
     // 0 and the path of the first photo file that can be opened: dir + name,
     // else dir + each PHSUBDIR folder + '\' + name; -1 when none. A name
     // that would leave those folders (inside false) is found nowhere; path
@@ -95,7 +102,7 @@ public:
     double m_dOfs[2] = {0.0, 0.0};
     double m_dTextYAdj = 0.0;
     std::string m_pszListFile;
-    CLogFile m_pListFile{CLogFile::kBuffered};
+    COutNameList m_pListFile;
     char m_cTPos = 0;
     char m_cEpsBase = 0;
     unsigned char m_cOption = 0;

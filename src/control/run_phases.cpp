@@ -1,6 +1,7 @@
 #include "control/run_phases.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "geometry/cmyk_color.h"
 #include "geometry/dbl_point.h"
@@ -69,7 +70,7 @@ int PageWriteError(const std::string& name)
     return WriteError(-kWriteError, AnsiText("出力").c_str(), name.c_str());
 }
 
-int MakePages();
+int MakePages(bool& listFailed);
 
 // Empties the dictionary and the character list: a host that runs the
 // engine many times keeps no table of an earlier run in memory.
@@ -216,29 +217,60 @@ bool StartEpsConverter(const std::string& pageName)
 int MakeMid()
 {
     g_ErrLog.m_nRecordsLeftOut = 0;
-    const int r = MakePages();
-    // The list is written in blocks: whatever ended the run, it is whole.
-    g_PrgMode.FlushListFile();
-    // A record left out of its page (ERRMODE 1) is a failure of the run,
-    // which has laid out all the others.
-    if (r == 0 && g_ErrLog.m_nRecordsLeftOut != 0) return kResultPageDeleted;
+    bool listFailed = false;
+    int r = MakePages(listFailed);
+    // The list is written in blocks: whatever ended the run, it is whole,
+    // or reported.
+    const int listed = g_PrgMode.FlushListFile();
+    if (listed != 0 && (r == 0 || r == 2)) r = listed;
+    // A record left out of its page, or a list that could not be written
+    // (ERRMODE 1), is a failure of the run, which has laid out all the
+    // others.
+    if (r == 0 && (g_ErrLog.m_nRecordsLeftOut != 0 || listFailed || listed == kResultPageDeleted))
+        return kResultPageDeleted;
     return r;
 }
 
 namespace {
 
-int MakePages()
+// A page that would take the name of a file an earlier page of this run
+// took: an execution error naming the page and the record whose page takes
+// the name again, answered by ERRMODE.
+int NameTakenAgain(const std::string& name, int record)
+{
+    static const std::string what = AnsiText("ページ名が重複しました");
+    const int current = g_ErrLog.m_Recnum;
+    g_ErrLog.m_Recnum = record;
+    const int r = ExecError(kLevelError, what.c_str(), name.c_str());
+    g_ErrLog.m_Recnum = current;
+    return r;
+}
+
+// listFailed: the output-name list could not be written, and the run
+// went on (ERRMODE 1).
+int MakePages(bool& listFailed)
 {
     SetMiscData();
     std::string name;
+    // The names this run's pages took from the record data (OUTITEM, a
+    // head value): a later page of the same name never replaces one of
+    // them unreported. The engine forms every name of a run alike, so one
+    // file is one name.
+    std::unordered_set<std::string> taken;
     for (;;) {
         int r = g_pRootPage->NextOutName(name);
         // Past the last page number the run ends; what the range leaves of
         // the data is reported, never dropped unseen.
         if (r == 1) return g_pRootPage->ReportRecordsLeft();
+        // The record that names the page (OUTITEM) is its first, the next
+        // the data link reads.
+        const int namedRecord = g_ErrLog.m_Recnum + 1;
         bool formed = r == 0 || r == kResultPageDeleted;
         int c = r;
         bool skip = false;
+        // Whether the page goes into the output-name list: a page that was
+        // written, once however many pages take its name.
+        bool listed = true;
         if (formed && g_PrgMode.m_nSetFilePath) name = JoinDirFname(g_PrgMode.m_strOutDir, name);
         if (formed && r == 0) {
             skip = g_pRootPage->IsBeforeBegRec() != 0;
@@ -272,6 +304,10 @@ int MakePages()
             }
             c = g_pRootPage->OutputPage(name);
             if (c < 0) {
+                // A failed page never takes away the file an earlier page
+                // of this run wrote under its name.
+                if (g_OutFile.HasPendingPage() && !taken.empty() && taken.count(name) != 0)
+                    g_OutFile.DiscardPage();
                 c = HandlePageError(c, skip, name);
                 if (c != 0 && c != kResultPageDeleted) return c;
             } else {
@@ -281,19 +317,61 @@ int MakePages()
                     DiscardPageFile(name);
                     return PageWriteError(name);
                 }
-                // A renamed page takes its new name at once; any other page
-                // (or one whose new name failed) takes its own.
-                if (c == 30) c = g_PrgMode.RenameOutFile(name);
-                if (!PlacePageFile(name)) return PageWriteError(name);
-                if (c != 0 && c != 20) return c;
+                // A page ended by a block with CHGPAGE 2 is named after the
+                // block's head value, the record that block laid out.
+                std::string target = name;
+                int record = namedRecord;
+                if (c == 30) {
+                    c = g_PrgMode.RenamedOutName(name, target);
+                    record = g_ErrLog.m_Recnum;
+                    if (c != 0) target = name;
+                }
+                // Names from the record data or a head value can come
+                // again; numbered pages have names of their own, and the
+                // host's fixed name is the host's choice.
+                const bool fromData = g_pRootPage->IsNamedByRecord() || target != name;
+                if (g_OutFile.HasPendingPage()) {
+                    if ((fromData || !taken.empty()) && taken.count(target) != 0) {
+                        const int e = NameTakenAgain(target, record);
+                        if (e != 0) {
+                            // The earlier page keeps its name.
+                            g_OutFile.DiscardPage();
+                            if (e != kResultPageDeleted) return e;
+                            c = e;
+                        }
+                        listed = false;
+                    }
+                    if (c != kResultPageDeleted) {
+                        // A page takes its new name at once; one whose new
+                        // name fails keeps its own, and so does the list.
+                        if (target != name && g_OutFile.PlacePage(target)) name = target;
+                        if (!PlacePageFile(name)) return PageWriteError(name);
+                        if (fromData) taken.insert(name);
+                    }
+                } else {
+                    // No file was written (a page before BEGREC, pages
+                    // kept as text): only the name changes.
+                    name = target;
+                }
             }
         }
         if (formed) {
             g_OutFile.ResetAttr();
             if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
-            g_PrgMode.WriteListLine(name.c_str(), c);
-            // A page that was deleted or never written is not converted.
-            if (g_PrgMode.m_cToEps && c != kResultPageDeleted) StartEpsConverter(name);
+            // A page before BEGREC was laid out, never written: it is
+            // neither listed nor converted.
+            if (!skip) {
+                if (listed) {
+                    const int l = g_PrgMode.WriteListLine(name.c_str(), c);
+                    if (l == kResultPageDeleted) listFailed = true;
+                    else if (l != 0) return l;
+                }
+                // A page that was deleted is not converted.
+                if (g_PrgMode.m_cToEps && c != kResultPageDeleted) StartEpsConverter(name);
+            }
+            // A run that ends on a page (MAXREC passed, a rename without a
+            // name) ends after its page is listed.
+            if (c != 0 && c != 20 && c != kResultPageDeleted) return c;
             if (g_PrgMode.m_nNoItems != 0) return 0;
             continue;
         }

@@ -47,13 +47,17 @@ bool CPageFilePlace::Create(platform::File& file, std::string_view ansiName)
     // removes meanwhile is no reason. A name that can name no file (too
     // long for the file system, a folder part that is a file) refuses it
     // too: the page could never take it.
+    // A page replaces only a regular file: a device, pipe or link of its
+    // name is someone else's and stays as it is (lstat: a link is not
+    // followed).
     struct stat st;
-    if (::stat(final.c_str(), &st) != 0) {
+    if (::lstat(final.c_str(), &st) != 0) {
         if (errno != ENOENT) return false;
-    } else if (S_ISDIR(st.st_mode) || (::access(final.c_str(), W_OK) != 0 && errno != ENOENT)) {
+    } else if (!S_ISREG(st.st_mode) || (::access(final.c_str(), W_OK) != 0 && errno != ENOENT)) {
         return false;
     }
     if (!file.CreateUnique(platform::NativeFolderOf(final), platform::NativeNameOf(final))) return false;
+    m_strChecked = final;
     m_strTemp = file.NativePath();
     return true;
 }
@@ -61,7 +65,9 @@ bool CPageFilePlace::Create(platform::File& file, std::string_view ansiName)
 bool CPageFilePlace::Place(std::string_view ansiName)
 {
     if (!Pending()) return true;
-    if (!platform::RenameNativeFile(m_strTemp, FinalPath(ansiName))) return false;
+    const std::string final = FinalPath(ansiName);
+    if (final != m_strChecked && !platform::IsAbsentOrRegularNativeFile(final)) return false;
+    if (!platform::RenameNativeFile(m_strTemp, final)) return false;
     m_strTemp.clear();
     return true;
 }

@@ -83,6 +83,9 @@ public:
 
 private:
     std::string m_strTemp;
+    // The name Create found free or a regular file: another name that the
+    // page takes (a rename) is looked at when the page is placed.
+    std::string m_strChecked;
     bool m_bFolderKnown = false;
     std::string m_strFolderGiven;
     std::string m_strFolderOnDisk;

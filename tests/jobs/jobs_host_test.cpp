@@ -15,6 +15,7 @@
 
 #include "job_run.h"
 #include "support/alarm_guard.h"
+#include "support/tmpfs_mount.h"
 
 namespace {
 
@@ -81,6 +82,88 @@ TEST_F(HostEps, AFailingConversionIsReportedAndTheOthersGoOn) {
     EXPECT_TRUE(fs::exists(run.EpsFile("AD002")));
     EXPECT_TRUE(fs::exists(run.EpsFile("AD004")));
     EXPECT_TRUE(fs::is_directory(run.EpsFile("AD003")));
+}
+
+// A run that starts at BEGREC or stops at MAXREC (result 2, a normal end)
+// converts the pages it wrote, every one and no other, and exits 0.
+TEST_F(HostEps, RecordRangesConvertThePagesWritten) {
+    const fs::path example = ExampleFolder("address");
+    const std::string def = ReadFile(example / "address.def");
+    const std::string link = "ITEM=CODE,ZIP,ADDR,SEI,MEI\r\n";
+    const std::size_t at = def.find(link);
+    ASSERT_NE(std::string::npos, at);
+    struct Case {
+        const char* range;
+        const char* result;
+    } cases[] = {{"BEGREC=18", "result: 0"}, {"MAXREC=3", "result: 2"}, {"BEGREC=4\r\nMAXREC=6", "result: 2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        std::string ranged = def;
+        ranged.insert(at, std::string(c.range) + "\r\n");
+        const fs::path dir = Path(std::to_string(&c - cases));
+        WriteFile(dir / "range.def", ranged);
+        const JobRun run = RunJob(dir, "address", dir / "range.def", example / "addresses.csv");
+        EXPECT_EQ(0, run.host.exitCode) << run.host.output;
+        EXPECT_NE(std::string::npos, run.host.output.find(c.result)) << run.host.output;
+        // Some of the twenty cards, one a page, each listed once.
+        const std::set<std::string> written = Stems(FilesWithExtension(run.out, ".utf"));
+        EXPECT_FALSE(written.empty());
+        EXPECT_LT(written.size(), 20u);
+        EXPECT_EQ(written.size(), run.pages.size());
+        EXPECT_EQ(written, std::set<std::string>(run.pages.begin(), run.pages.end()));
+        EXPECT_EQ(written, Stems(FilesWithExtension(run.eps, ".eps")));
+        EXPECT_NE(std::string::npos,
+                  run.host.output.find("eps: " + std::to_string(written.size()) + " pages converted"))
+            << run.host.output;
+    }
+}
+
+// An EPS folder that takes no files (read only, or a full disk) would take
+// neither the run's list nor its EPS files: the job stops before the run,
+// says why and exits 3, never "0 pages converted" with 0.
+TEST_F(HostEps, AnEpsFolderThatTakesNoFilesStopsTheJob) {
+    const fs::path example = ExampleFolder("address");
+    struct Case {
+        const char* name;
+        TmpfsMount::Kind kind;
+    } cases[] = {{"read-only", TmpfsMount::kReadOnly}, {"full", TmpfsMount::kFull}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path eps = Path(std::string(c.name) + "-eps");
+        TmpfsMount mount(eps, c.kind);
+        if (!mount.Mounted()) {
+            std::printf("skipped: no tmpfs mount for %s\n", c.name);
+            continue;
+        }
+        const ProgramRun run = RunProgram({(BuildFolder() / "orlath-run").string(), "--out",
+                                           Path(c.name).string(), "--eps", eps.string(), "--folders",
+                                           ",,,,," + example.string() + "/", (example / "address.def").string(),
+                                           (example / "addresses.csv").string()});
+        EXPECT_EQ(3, run.exitCode) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("cannot write in the EPS folder " + eps.string()))
+            << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("result:")) << run.output;
+    }
+}
+
+// The hidden list of a run that was killed is removed by a later run into
+// the EPS folder; that of a run still alive stays.
+TEST_F(HostEps, ALaterRunRemovesTheListsOfKilledRuns) {
+    const fs::path eps = m_dir / "address" / "eps";
+    fs::create_directories(eps);
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(gone, ::waitpid(gone, nullptr, 0));
+    const fs::path killed = eps / (".pages." + std::to_string(gone) + ".lst");
+    const fs::path alive = eps / (".pages." + std::to_string(::getpid()) + ".lst");
+    const fs::path other = eps / ".pages.x.lst";
+    for (const fs::path& list : {killed, alive, other}) WriteFile(list, "AD001\r\n");
+    const JobRun run = RunAddress();
+    ASSERT_EQ(0, run.host.exitCode) << run.host.output;
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_EQ("AD001\r\n", ReadFile(alive));
+    EXPECT_TRUE(fs::exists(other));
 }
 
 // The list drops the page file's extension: page files of another OUTFILE

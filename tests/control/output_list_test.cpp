@@ -1,0 +1,279 @@
+// The output-name list (HEADER LISTFILE) of whole runs (OrlathMain4): it
+// names the pages the run wrote, each once, whatever ends the run, so that
+// a host converting the listed pages converts every page and no other.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include "control/run_test_env.h"
+#include "layout/items/block_test_items.h"
+#include "support/alarm_guard.h"
+#include "support/page_run.h"
+#include "support/tmpfs_mount.h"
+
+namespace fs = std::filesystem;
+using runtest::Cp932;
+using runtest::ReadFile;
+
+namespace {
+
+// Two records a page, one text item each; pages M001.utf, ...
+std::string Definition(const std::string& linkLines,
+                       const std::string& headerLines = "LISTFILE=list.txt\nERRMODE=1\n")
+{
+    return "<HEADER\n" + headerLines +
+           ">\n"
+           "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"1)\n" +
+           linkLines +
+           "ITEM=K\n>\n"
+           "<ITEMDEF\nNAME=IK\nTYPE=STANDARD\nSIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T\n>\n"
+           "<PATTERNDEF\nNAME=P\nITEMSET=K,IK\n>\n"
+           "<BLOCKDEF\nNAME=BODY\nSIZE=100,30\nPATTERNREF=P\n>\n"
+           "<PAGEDEF\nSIZE=210,297\nOUTFILE=M%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+           "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,2,D,100,N\nBLOCK=BODY,1\n>\n>\n";
+}
+
+const char kRecords[] = "rA\nrB\nrC\nrD\nrE\nrF\nrG\n";
+
+// The page files of the folder, in name order.
+std::vector<std::string> Pages()
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator("."))
+        if (e.path().extension() == ".utf" || e.path().extension() == ".UTF")
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A page of one or two records.
+std::string Page(const std::string& first, const std::string& second = "")
+{
+    std::string page = pagerun::kHead + pagerun::L("IK 11,282 20x4 " + first);
+    if (!second.empty()) page += pagerun::L("IK 11,182 20x4 " + second);
+    return page;
+}
+
+class OutputListTest : public runtest::InTempDir {
+protected:
+    void Clear()
+    {
+        for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    }
+    int Run(const std::string& def, const std::string& data)
+    {
+        Clear();
+        return pagerun::Run("list.def", def, "list.csv", data);
+    }
+
+    block_test::ItemHook hook;
+};
+
+}  // namespace
+
+// Pages before BEGREC are laid out and never written: they are not listed.
+// A run that MAXREC stops (result 2) lists its last page as every other.
+TEST_F(OutputListTest, TheListNamesThePagesWritten)
+{
+    struct Case {
+        const char* link;
+        int result;
+        std::vector<std::string> pages;
+        const char* list;
+        std::string lastPage;
+    } cases[] = {
+        {"", 0, {"M001.utf", "M002.utf", "M003.utf", "M004.utf"}, "M001\r\nM002\r\nM003\r\nM004\r\n", Page("rG")},
+        {"BEGREC=3\n", 0, {"M003.utf", "M004.utf"}, "M003\r\nM004\r\n", Page("rG")},
+        {"MAXREC=5\n", 2, {"M001.utf", "M002.utf", "M003.utf"}, "M001\r\nM002\r\nM003\r\n", Page("rE")},
+        // Every page before BEGREC: nothing is written, so nothing listed.
+        {"BEGREC=9\n", 0, {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        EXPECT_EQ(Run(Definition(c.link), kRecords), c.result) << pagerun::ErrLog();
+        EXPECT_EQ(Pages(), c.pages);
+        EXPECT_EQ(pagerun::ReadIfThere("list.txt"), c.list);
+        if (!c.pages.empty()) {
+            EXPECT_EQ(ReadFile(c.pages.back()), c.lastPage);
+        }
+        EXPECT_EQ(pagerun::ErrLog(), "");
+    }
+}
+
+// Two pages of one run that take one name, by a record's name (OUTITEM) or
+// by the head value of the block that ends the page (CHGPAGE 2): the later
+// page never replaces the earlier in silence. A line names the page name and
+// the record whose page takes it again, and that page answers as an
+// execution error by ERRMODE: 1 drops it and goes on, 2 and 0 stop (the
+// earlier page stays), 1000 only logs and the later page takes the name.
+// The list names each page file once.
+TEST_F(OutputListTest, APageNameTakenTwiceIsReported)
+{
+    const std::string outItem =
+        "<HEADER\nLISTFILE=list.txt\nERRMODE=%d\n>\n"
+        "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\n<OUTITEM\nREFNAME=A0\n>\nITEM=A0,K\n>\n"
+        "<ITEMDEF\nNAME=IK\nTYPE=STANDARD\nSIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T\n>\n"
+        "<PATTERNDEF\nNAME=P\nITEMSET=K,IK\n>\n"
+        "<BLOCKDEF\nNAME=BODY\nSIZE=100,30\nPATTERNREF=P\n>\n"
+        "<PAGEDEF\nSIZE=210,297\nOUTFILE=M%%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+        "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,1,D,100,N\nBLOCK=BODY,1\n>\n>\n";
+    const std::string chgPage =
+        "<HEADER\nLISTFILE=list.txt\nERRMODE=%d\n>\n"
+        "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\n<DEFITEM\nREFNAME=KIND\n>\nITEM=KIND,K\n>\n"
+        "<ITEMDEF\nNAME=IK\nTYPE=STANDARD\nSIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T\n>\n"
+        "<ITEMDEF\nNAME=T_HEAD\nTYPE=DUMMY\n>\n"
+        "<BLOCKDEF\nNAME=BODY\nSIZE=100,10\nPATTERNREF=PB\n>\n"
+        "<BLOCKDEF\nNAME=END\nSIZE=100,10\nCHGPAGE=2\nPATTERNREF=PE\n>\n"
+        "<PATTERNDEF\nNAME=PB\nITEMSET=K,IK\n>\n"
+        "<PATTERNDEF\nNAME=PE\nHITEMSET=K,T_HEAD\n>\n"
+        "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+        "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,5,D,10,N\nBLOCK=BODY,1\nBLOCK=END,1\n>\n>\n";
+    struct Kind {
+        const char* name;
+        std::string def;
+        const char* data;
+        const char* taken;    // the name taken twice
+        const char* other;    // the page between
+        const char* last;     // the page after
+        int record;           // the record whose page takes the name again
+    } kinds[] = {
+        {"OUTITEM", outItem, "dup,first\nok,second\ndup,third\nz,fourth\n", "dup.UTF", "ok.UTF", "z.UTF", 3},
+        {"CHGPAGE", chgPage, "BODY,first\nEND,Tokyo\nBODY,second\nEND,Osaka\nBODY,third\nEND,Tokyo\nBODY,fourth\nEND,Nagoya\n",
+         "Tokyo", "Osaka", "Nagoya", 6},
+    };
+    struct Mode {
+        int errMode;
+        int result;
+        const char* kept;  // the text of the page under the name taken twice
+        bool goesOn;       // the page after is written
+    } modes[] = {{1, 0, "first", true}, {2, -300, "first", false}, {1000, 0, "third", true}, {0, -100, "first", false}};
+    for (const Kind& k : kinds) {
+        for (const Mode& m : modes) {
+            SCOPED_TRACE(std::string(k.name) + " ERRMODE " + std::to_string(m.errMode));
+            char def[2048];
+            std::snprintf(def, sizeof def, k.def.c_str(), m.errMode);
+            EXPECT_EQ(Run(def, k.data), m.result);
+            std::string page = ReadFile(k.taken);
+            EXPECT_NE(page.find(" " + std::string(m.kept) + "\r\n"), std::string::npos) << page;
+            EXPECT_TRUE(fs::exists(k.other));
+            EXPECT_EQ(fs::exists(k.last), m.goesOn);
+            const std::string stem = fs::path(k.taken).stem().string(), otherStem = fs::path(k.other).stem().string();
+            EXPECT_EQ(ReadFile("list.txt"), stem + "\r\n" + otherStem + "\r\n" +
+                                                (m.goesOn ? fs::path(k.last).stem().string() + "\r\n" : ""));
+            EXPECT_EQ(pagerun::ErrLog(), Cp932("［実行エラー］レコード番号:" + std::to_string(k.record) +
+                                               ", ページ名が重複しました:" + k.taken + "\r\n"));
+            // No page is left under a hidden name.
+            for (const auto& e : fs::directory_iterator("."))
+                EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+        }
+    }
+}
+
+// A list that cannot be created (a missing or read-only folder) or written
+// (a full disk) is named by the open or write error, and the run answers by
+// ERRMODE as for a page: 0 the error's level, 1 -200 once every page is
+// written, 2 -300, 1000 only logs. The pages are written in every case.
+TEST_F(OutputListTest, AListThatCannotBeWrittenIsReported)
+{
+    struct Case {
+        const char* name;
+        const char* folder;
+        int mount;  // -1 none, else a TmpfsMount::Kind
+        int errMode;
+        int result;
+        const char* error;
+    } cases[] = {
+        {"missing folder", "none", -1, 0, -1111, "[Open Error] "},
+        {"read-only folder", "ro", TmpfsMount::kReadOnly, 0, -1111, "[Open Error] "},
+        {"full disk", "full", TmpfsMount::kFull, 0, -1120, "[Write Error] "},
+        {"missing folder, ERRMODE 1", "none", -1, 1, -200, "[Open Error] "},
+        {"missing folder, ERRMODE 2", "none", -1, 2, -300, "[Open Error] "},
+        {"missing folder, ERRMODE 1000", "none", -1, 1000, 0, "[Open Error] "},
+        {"full disk, ERRMODE 1", "full", TmpfsMount::kFull, 1, -200, "[Write Error] "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        std::unique_ptr<TmpfsMount> mount;
+        if (c.mount >= 0) {
+            mount = std::make_unique<TmpfsMount>(c.folder, static_cast<TmpfsMount::Kind>(c.mount));
+            if (!mount->Mounted()) {
+                std::printf("skipped: no tmpfs mount for %s\n", c.name);
+                continue;
+            }
+        }
+        const std::string list = std::string(c.folder) + "/list.txt";
+        const std::string header = "LISTFILE=" + list + "\nERRMODE=" + std::to_string(c.errMode) + "\n";
+        runtest::WriteFile("list.def", pagerun::Crlf(Definition("", header)));
+        runtest::WriteFile("list.csv", kRecords);
+        EXPECT_EQ(pagerun::RunFiles("list.def", "list.csv"), c.result);
+        // The first page is written before its list line; under ERRMODE 2
+        // and 0 the run stops with the first line that cannot be listed,
+        // except on a full disk, which refuses the list only at its end.
+        const bool stops = (c.errMode == 0 || c.errMode == 2) && c.mount != TmpfsMount::kFull;
+        EXPECT_EQ(Pages().size(), stops ? 1u : 4u);
+        EXPECT_EQ(pagerun::ErrLog(), Cp932(std::string(c.error) + "出力名リスト / FileName:" + list + "\r\n"));
+        if (mount) {
+            const std::string left = pagerun::ReadIfThere(list);
+            EXPECT_EQ(left.find("M004"), std::string::npos) << left;
+        }
+    }
+}
+
+// A device, a pipe or a link where the list or a page goes is never
+// replaced or written: the list is refused with the write error, the page
+// with the open error, and the node stays as it was (a link's target too).
+TEST_F(OutputListTest, ADeviceAPipeOrALinkIsNeverReplaced)
+{
+    AlarmGuard alarm(60);
+    struct Kind {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+        std::function<bool(const std::string&)> kept;
+    } kinds[] = {
+        {"pipe", [](const std::string& at) { return ::mkfifo(at.c_str(), 0600) == 0; },
+         [](const std::string& at) {
+             struct stat st;
+             return ::lstat(at.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+         }},
+        {"device", [](const std::string& at) { return ::mknod(at.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+         [](const std::string& at) {
+             struct stat st;
+             return ::lstat(at.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
+         }},
+        {"link",
+         [](const std::string& at) {
+             runtest::WriteFile("target", "someone else's");
+             return ::symlink("target", at.c_str()) == 0;
+         },
+         [](const std::string& at) {
+             struct stat st;
+             return ::lstat(at.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ReadFile("target") == "someone else's";
+         }},
+    };
+    for (const Kind& k : kinds) {
+        for (const bool isList : {true, false}) {
+            SCOPED_TRACE(std::string(k.name) + (isList ? " as the list" : " as a page"));
+            Clear();
+            const std::string at = isList ? "list.txt" : "M001.utf";
+            if (!k.make(at)) {
+                std::printf("skipped: cannot make a %s\n", k.name);
+                continue;
+            }
+            runtest::WriteFile("list.def", pagerun::Crlf(Definition("", "LISTFILE=list.txt\nERRMODE=0\n")));
+            runtest::WriteFile("list.csv", kRecords);
+            EXPECT_EQ(pagerun::RunFiles("list.def", "list.csv"), isList ? -1120 : -1111);
+            EXPECT_TRUE(k.kept(at));
+            EXPECT_EQ(pagerun::ErrLog(),
+                      isList ? Cp932("[Write Error] 出力名リスト / FileName:list.txt\r\n")
+                             : Cp932("[Open Error] 出力 / FileName:M001.utf\r\n"));
+        }
+    }
+}

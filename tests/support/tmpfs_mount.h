@@ -1,0 +1,52 @@
+// A small tmpfs mounted on a folder of the test's own (root only): a
+// read-only folder that refuses every new file whoever asks, or a full one
+// that takes no more bytes. Unmounted when the guard ends.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+class TmpfsMount {
+public:
+    enum Kind { kReadOnly, kFull };
+
+    TmpfsMount(const std::filesystem::path& folder, Kind kind) : m_folder(folder)
+    {
+        std::filesystem::create_directories(folder);
+        m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", kind == kReadOnly ? MS_RDONLY : 0,
+                            "size=64k") == 0;
+        if (m_mounted && kind == kFull) Fill();
+    }
+    ~TmpfsMount()
+    {
+        if (m_mounted) ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+    // False where mounting is not allowed (not root, no privilege): the
+    // test is then skipped.
+    bool Mounted() const { return m_mounted; }
+
+private:
+    // Writes one file until the folder takes no more bytes.
+    void Fill()
+    {
+        const int fd = ::open((m_folder / "fill").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) return;
+        const std::string block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        // The last partial block too.
+        while (::write(fd, "x", 1) > 0) {
+        }
+        ::close(fd);
+    }
+
+    std::filesystem::path m_folder;
+    bool m_mounted = false;
+};
