@@ -45,10 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sheet.Close();
   }
   // Every input line gives at most one line; each copy adds its header
-  // (four lines, and a turn tag with the empty line behind it).
+  // (twelve lines: colours, line type and the text state every page starts
+  // from; and a turn tag with the empty line behind it).
   std::size_t inputLines = 1;
   for (char c : text) inputLines += c == '\n' || c == '\r' || c == '\x1A';
-  FUZZ_CHECK(CountLines(fuzz::ReadFile(sheetPath)) <= 5 * (inputLines + 6));
+  FUZZ_CHECK(CountLines(fuzz::ReadFile(sheetPath)) <= 5 * (inputLines + 14));
 
   COutFileMen reader(1024);
   double w = -1, h = -1;
