@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 using pagerun::kHead;
 using pagerun::L;
 using textpage::Definition;
+using textpage::InsertAfter;
 using textpage::Item;
 using textpage::kStyleTags;
 
@@ -22,20 +23,14 @@ namespace {
 // The value that does not fit its one-line box.
 const std::string kLong = "あいうえおかきく";
 
-// Inserts lines after the first occurrence of at in def.
-std::string Insert(std::string def, const std::string& at, const std::string& lines) {
-  def.insert(def.find(at) + at.size(), lines);
-  return def;
-}
-
 // One item (field A) of one line, 30 mm wide, in a run over a.csv and
 // b.csv; the link, the page and the HEADER take the lines given.
 std::string FilesDefinition(const std::string& linkLines, const std::string& pageLines,
                             const std::string& header = "") {
   std::string def = Definition({"A"}, Item("A", "STYLEREF=S\nSIZE=30,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n"),
                                header);
-  def = Insert(def, "FILETYPE=CSV1(,\"1)\n", linkLines);
-  return Insert(def, "OUTFILE=P%03d.utf\n", "DBFILE=a.csv\nDBFILE=b.csv\n" + pageLines);
+  def = InsertAfter(def, "FILETYPE=CSV1(,\"1)\n", linkLines);
+  return InsertAfter(def, "OUTFILE=P%03d.utf\n", "DBFILE=a.csv\nDBFILE=b.csv\n" + pageLines);
 }
 
 // A page of the records given, in its first and second place.

@@ -12,6 +12,7 @@
 using pagerun::kHead;
 using pagerun::L;
 using textpage::Definition;
+using textpage::InsertAfter;
 using textpage::Item;
 using textpage::kStyleTags;
 
@@ -19,17 +20,11 @@ namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-// Inserts lines after the first occurrence of at in def.
-std::string Insert(std::string def, const std::string& at, const std::string& lines) {
-  def.insert(def.find(at) + at.size(), lines);
-  return def;
-}
-
 // One item (field A), a list of the pages; the link takes the lines given.
 std::string MarkDefinition(const std::string& linkLines) {
   const std::string def = Definition(
       {"A"}, Item("A", "STYLEREF=S\nSIZE=40,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n"), "LISTFILE=list.txt\n");
-  return Insert(def, "FILETYPE=CSV1(,\"1)\n", linkLines);
+  return InsertAfter(def, "FILETYPE=CSV1(,\"1)\n", linkLines);
 }
 
 class TextEncodingPage : public textpage::TextPageTest {};

@@ -57,6 +57,12 @@ inline std::string Item(const std::string& field, const std::string& lines,
   return "<ITEMDEF\nNAME=I" + field + "\nTYPE=" + type + "\n" + lines + ">\n";
 }
 
+// The definition with lines inserted after the first occurrence of at.
+inline std::string InsertAfter(std::string def, const std::string& at, const std::string& lines) {
+  def.insert(def.find(at) + at.size(), lines);
+  return def;
+}
+
 class TextPageTest : public runtest::InTempDir {
  protected:
   void SetUp() override {
