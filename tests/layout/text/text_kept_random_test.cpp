@@ -45,12 +45,9 @@ namespace {
 // beside them with a variant seed and record that shows one.
 struct Features {
   bool sizes = true;           // styles of 3, 4 and 5 mm (else all 4 mm)
-  // Off: a NEXT area set from the bottom whose lines are deeper than the
-  // first area's, by a larger size, puts them below itself (seed 20261217
-  // record 53: "丁目」。佐藤" at 7..10, the area from 10); a group flow puts
-  // a line of a larger size below the block (seed 20261373 record 27:
-  // "佐藤" at 107..112, the block from 108); a few records are logged as
-  // overflows though set in their room (seed 20261246 record 25).
+  // Off: records whose text is all set inside their room are logged as
+  // overflows (about one variant in twenty: seeds 20261223, 20261246), and
+  // a few records show other faults (seed 20261378 record 28).
   bool inlineSizes = false;    // ［M3］...［ in values
   // Off: a piece of several characters set across the line runs over the
   // next line (seed 20261215 record 13: "１２" over "三"; record 4: "ＡＢ"
