@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/file_system.h"
 #include "platform/writable_file.h"
 
 namespace platform {
@@ -15,8 +16,11 @@ namespace {
 
 void RenameToOlder(const std::string& nativePath)
 {
-    // rename replaces an older NAME.1 in one step.
+    // rename replaces an older NAME.1 in one step; anything else at that
+    // name (a FIFO, a device, a folder, a link) is not ours to replace, and
+    // the log then stays where it is.
     const std::string older = nativePath + ".1";
+    if (!IsAbsentOrRegularNativeFile(older)) return;
     std::rename(nativePath.c_str(), older.c_str());
 }
 
@@ -48,8 +52,9 @@ bool AppendToLog(const std::string& nativePath, std::string_view text)
 
 void RotateLog(const std::string& nativePath)
 {
+    // The log's own name is looked at, not followed: a link is not a log.
     struct stat st;
-    if (::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+    if (::lstat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<std::uint64_t>(st.st_size) > kLogRotateSize)
         RenameToOlder(nativePath);
 }

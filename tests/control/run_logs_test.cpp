@@ -172,4 +172,45 @@ TEST_F(RunLogsTest, AppendLogsThatAreNotRegularFilesAreLeftAlone)
     EXPECT_EQ(ReadFile("target"), "kept\n");
 }
 
+// A log past its bound is renamed to NAME.1 only where that name is free
+// or an older log: a FIFO, folder or link there stays as it was, and so
+// does a link at the log's own name, whatever the size of its target (a
+// sparse file past the bound). The log itself stays where it is.
+TEST_F(RunLogsTest, ALogPastItsBoundReplacesNothingButAnOlderLog)
+{
+    AlarmGuard alarm(20);
+    const auto big = [](const char* name) {
+        WriteFile(name, "");
+        fs::resize_file(name, CAppendLog::kRotateSize + 1);
+    };
+    WriteFile("target", "kept\n");
+    big("fifo_u.log");
+    ASSERT_EQ(::mkfifo("fifo_u.log.1", 0600), 0);
+    big("folder_u.log");
+    fs::create_directory("folder_u.log.1");
+    big("link_u.log");
+    fs::create_symlink("target", "link_u.log.1");
+    big("big_target");
+    fs::create_symlink("big_target", "linked_u.log");
+    big("older_u.log");
+    WriteFile("older_u.log.1", "older\n");
+    for (const char* name : {"fifo_u.log", "folder_u.log", "link_u.log", "linked_u.log", "older_u.log"}) {
+        SCOPED_TRACE(name);
+        CAppendLog(name).Rotate();
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat("fifo_u.log.1", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(fs::is_directory("folder_u.log.1"));
+    EXPECT_TRUE(fs::is_symlink("link_u.log.1"));
+    EXPECT_EQ(ReadFile("target"), "kept\n");
+    for (const char* name : {"fifo_u.log", "folder_u.log", "link_u.log"})
+        EXPECT_EQ(fs::file_size(name), CAppendLog::kRotateSize + 1) << name;
+    EXPECT_TRUE(fs::is_symlink("linked_u.log"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("linked_u.log.1")));
+    // An older log of its own is replaced, as always.
+    EXPECT_FALSE(fs::exists("older_u.log"));
+    EXPECT_EQ(fs::file_size("older_u.log.1"), CAppendLog::kRotateSize + 1);
+}
+
 }  // namespace
