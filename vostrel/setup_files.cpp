@@ -200,8 +200,10 @@ const std::string* CSetupFiles::Bytes(std::string_view ansiPath, bool* whole) {
         ++m_nReads;
         kept.opened = true;
         try {
-            std::string block(64 * 1024, '\0');
-            while (std::size_t n = file.Read(block.data(), block.size())) kept.bytes.append(block.data(), n);
+            // Left as allocated: only what a read filled is taken.
+            constexpr std::size_t kBlock = 64 * 1024;
+            const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+            while (std::size_t n = file.Read(block.get(), kBlock)) kept.bytes.append(block.get(), n);
         } catch (const platform::FileException&) {
             // What could be read is what a reader of the file gets; it is
             // not kept, so the next call reads again.
