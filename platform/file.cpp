@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "platform/unique_files.h"
 
 namespace platform {
@@ -86,7 +87,7 @@ bool File::CreateUnique(const std::string& nativeFolder, std::string_view stem) 
     std::size_t keep = std::min<std::size_t>(stem.size(), 64);
     while (keep > 0 && keep < stem.size() && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
     const std::string prefix = (nativeFolder.empty() ? std::string() : nativeFolder + '/') + '.' +
-                               std::string(stem.substr(0, keep)) + '.' + std::to_string(::getpid()) + '-';
+                               std::string(stem.substr(0, keep)) + '.' + std::to_string(ProcessId()) + '-';
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 1000; ++attempt) {
         m_nativePath = prefix + std::to_string(counter++) + ".tmp";
@@ -124,7 +125,8 @@ bool File::OpenNative(int sysFlags) {
         m_lastError = known && S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return false;
     }
-    if (input) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // An input is a regular file by now, and reading a regular file never
+    // returns for want of data: O_NONBLOCK may stay set.
     m_fd = fd;
     return true;
 }

@@ -1,8 +1,10 @@
 #include "platform/process.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +91,25 @@ int StartProgram(const std::vector<std::string>& ansiArgs) {
     if (rc != 0) return -1;
     StartedPrograms().push_back(pid);
     return static_cast<int>(pid);
+}
+
+namespace {
+
+std::atomic<int> g_nProcessId{0};
+
+void ForgetProcessIdInChild() { g_nProcessId.store(0, std::memory_order_relaxed); }
+
+}  // namespace
+
+int ProcessId() {
+    int pid = g_nProcessId.load(std::memory_order_relaxed);
+    if (pid != 0) return pid;
+    static const bool watched = [] { return ::pthread_atfork(nullptr, nullptr, ForgetProcessIdInChild) == 0; }();
+    pid = static_cast<int>(::getpid());
+    // Without the fork handler a child could keep its parent's id: ask
+    // every time then.
+    if (watched) g_nProcessId.store(pid, std::memory_order_relaxed);
+    return pid;
 }
 
 }  // namespace platform

@@ -30,4 +30,9 @@ int StartProgram(const std::vector<std::string>& ansiArgs);
 // Reaps started programs that have ended; returns how many are still running.
 int ReapFinishedPrograms();
 
+// The id of this process, asked of the system once and again only in a
+// child after fork: the names of hidden files carry it, and a converter
+// call forms several.
+int ProcessId();
+
 }  // namespace platform

@@ -71,10 +71,9 @@ public:
     // cannot be read whole. A caller that names none (an empty name) has
     // the texts set in the default font.
     int LoadTables() {
-        // What an earlier call read stands while the files are unchanged;
-        // each file is asked once for all the tests that rest on it.
+        // What an earlier call read stands while the files are unchanged
+        // (checked when the call began).
         CSetupFiles& files = g_EpsEnv.GetSetupFiles();
-        CSetupFiles::Batch batch(files);
         g_EpsEnv.FindPitchPath();
         const std::string table = g_EpsEnv.GetFontTablePath();
         bool whole = true;
@@ -105,6 +104,9 @@ private:
     std::optional<std::size_t> HeaderLengthNow(const std::string& epsFile);
     int WriteEps(const std::string& epsFile, int& frameCode);
 
+    // The set-up files are checked once, as the call begins; their kept
+    // answers stand until it ends.
+    CSetupFiles::Batch m_setupChecked{g_EpsEnv.GetSetupFiles()};
     std::string m_paperMode;
     int m_rotation;
     BodyRoutes& m_routes;

@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "eps_prologue.h"
 #include "pagefile/page_file_place.h"
 #include "setup_files.h"
 
@@ -101,6 +102,8 @@ public:
     // The EPS folders cleared, once each for the load, of the documents
     // that killed conversions left.
     COrphanSweep& GetEpsFolderSweep() const { return m_EpsFolderSweep; }
+    // The set-up part of the EPS header as the last page formed it.
+    CEpsPrologue& GetPrologue() const { return m_Prologue; }
 
 private:
     int SetEnvPathMode(const char* home, const char* table, int mode);
@@ -129,6 +132,9 @@ private:
     mutable CSetupFiles m_SetupFiles;
     // What the folders held once, not a setting either.
     mutable COrphanSweep m_EpsFolderSweep;
+    // Text formed from the settings and the set-up files, kept with what
+    // it was made from.
+    mutable CEpsPrologue m_Prologue;
 };
 
 // The settings of the load.

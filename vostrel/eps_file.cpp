@@ -289,6 +289,16 @@ void CEpsFile::WriteDirect(std::string_view bytes) {
     else platform::File::Write(bytes.data(), bytes.size());
 }
 
+void CEpsFile::WriteDirectPieces(std::initializer_list<std::string_view> pieces) {
+    if (m_bCollect) {
+        std::string& target = m_bBodyCollected ? m_CollectedAfter : m_Collected;
+        std::size_t total = target.size();
+        for (std::string_view piece : pieces) total += piece.size();
+        target.reserve(total);
+    }
+    for (std::string_view piece : pieces) WriteDirect(piece);
+}
+
 // "x y" in points with six decimals, then the operator: formed in the
 // buffer where it has the room and the numbers are of the common case,
 // else here and then written.
@@ -422,6 +432,14 @@ int CEpsFile::CopyMacroFile(const std::string& folder, const char* name) {
 
 int CEpsFile::WriteFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts,
                              std::string* failed) {
+    std::string out;
+    const int code = FormFontMacro(folder, name, fonts, out, failed);
+    WriteDirect(out);
+    return code;
+}
+
+int CEpsFile::FormFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts,
+                            std::string& out, std::string* failed) {
     // The macro file and the font files as an earlier page read them,
     // while they are unchanged on disk.
     CSetupFiles& files = g_EpsEnv.GetSetupFiles();
@@ -444,10 +462,10 @@ int CEpsFile::WriteFontMacro(const std::string& folder, const char* name, const 
         }
     }
     if (mark == std::string::npos) {
-        WriteDirect(text);
+        out.append(text);
         return 0;
     }
-    WriteDirect(text.substr(0, mark));
+    out.append(text.substr(0, mark));
     // The "fon" folder beside the macro folder: C:\prog\macro\ gives
     // C:\prog\fon\; a folder without a parent gives none.
     std::string_view parent = std::string_view(folder).substr(0, folder.empty() ? 0 : folder.size() - 1);
@@ -466,12 +484,12 @@ int CEpsFile::WriteFontMacro(const std::string& folder, const char* name, const 
                 if (failed) *failed = path;
                 return -1;
             }
-            WriteDirect("%%BeginFont: " + font + "\r\n");
-            WriteDirect(WithoutFinalCtrlZ(*fontBytes));
-            WriteDirect("%%EndFont\r\n");
+            out.append("%%BeginFont: " + font + "\r\n");
+            out.append(WithoutFinalCtrlZ(*fontBytes));
+            out.append("%%EndFont\r\n");
         }
     }
-    WriteDirect(text.substr(mark));
+    out.append(text.substr(mark));
     return 0;
 }
 

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -194,6 +195,9 @@ public:
     // then in failed (when given).
     int WriteFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts,
                        std::string* failed = nullptr);
+    // The same appended to out, what was formed before a failure included.
+    int FormFontMacro(const std::string& folder, const char* name, const std::vector<std::string>& fonts,
+                      std::string& out, std::string* failed = nullptr);
 
 protected:
     // The buffered bytes of a body in memory are kept; see OpenBody.
@@ -207,6 +211,9 @@ private:
     static constexpr std::size_t kBodyPiece = 32 * 1024;
 
     void WriteDirect(std::string_view bytes);
+    // The pieces in order, as WriteDirect of each; collected ones make
+    // room for all at once.
+    void WriteDirectPieces(std::initializer_list<std::string_view> pieces);
     // The header stops at macro file step (0..3) of the header's four,
     // failed being the file missing: its code, MissingSetupFiles filled.
     int StopHeader(const std::string& macroFolder, int step, std::string failed);

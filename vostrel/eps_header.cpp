@@ -234,13 +234,8 @@ int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, cons
     const double boxWidth = quarterTurn ? height : width;
     const double boxHeight = quarterTurn ? width : height;
 
-    // The header goes out in one write wherever it can: only the font
-    // macro file writes on its own.
+    // The page's own lines.
     std::string out;
-    auto flush = [&] {
-        if (!out.empty()) WriteDirect(out);
-        out.clear();
-    };
     std::string title = g_EpsEnv.GetTitle();
     if (title.empty()) title = FileNameOf(epsFileName ? epsFileName : "");
     out += "%!PS-Adobe-3.0 EPSF-3.0\r\n%%Creator: \r\n%%For: (TOBRIN)()\r\n%%Title: (" + title +
@@ -254,6 +249,7 @@ int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, cons
     unsigned colors = m_nProcessColors | kBlack;
     if (tables.m_Gradient.HasName()) colors = kAllColors;
     out += ProcessColorLine(colors) + "%%\r\n%%\r\n";
+    const std::string rotationLines = RotationLines(rotation, width, height);
 
     // Font list: the fonts measured, the fonts of placed parts not listed
     // yet, and the writer's own fonts.
@@ -263,49 +259,74 @@ int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, cons
          e = e->GetNext() ? e->GetNext()->NextUnmarked(name) : nullptr)
         AddUsedFont(name.c_str());
     AddFontsToUsed();
-    while (NextUsedFont(name)) {
-        tables.m_PartsFont.MarkUsed(name);
-        out += WithVerticalLine("%%+ " + PostScriptFontName(name));
-    }
-
-    out += CommentBlock(set);
 
     std::string macroFolder = g_EpsEnv.GetSetupFiles().NivraFolder();
     if (macroFolder.empty()) macroFolder = g_EpsEnv.GetMacroPath();
-    const bool prolog = AppendMacroFile(out, macroFolder, kMacroFiles[0].name);
-    if (!prolog) {
-        flush();
-        return StopHeader(macroFolder, 0, macroFolder + kMacroFiles[0].name);
+    // Within a conversion call the set-up files were checked at its start:
+    // the set-up part of the last page's header stands while what it was
+    // made from is the same.
+    CEpsPrologue& prologue = g_EpsEnv.GetPrologue();
+    const bool keep = g_EpsEnv.GetSetupFiles().CheckedForCall();
+    CEpsPrologue::Source source;
+    if (keep) {
+        source.fonts = g_FontMap.m_UsedFonts;
+        source.paperSet = static_cast<int>(set);
+        source.pageSize = g_EpsEnv.GetPageSizeText();
+        source.macroFolder = macroFolder;
+        for (const CTables* e = &tables.m_Gradient; e && e->HasName(); e = e->GetNext())
+            source.gradients += static_cast<const CGradient*>(e)->GetText();
+        source.setupGeneration = g_EpsEnv.GetSetupFiles().Generation();
+        if (prologue.MadeFrom(source)) {
+            // The lists as the header's passes over the used fonts leave them.
+            while (NextUsedFont(name)) tables.m_PartsFont.MarkUsed(name);
+            WriteDirectPieces({out, prologue.BeforeRotation(), rotationLines, prologue.AfterRotation()});
+            return 0;
+        }
     }
-    out += "%%EndProlog\r\n%%BeginSetup\r\n";
+
+    // The set-up part, before the rotation and after it. A header that
+    // stops without a macro file is written as far as it came.
+    std::string before, after;
+    auto stop = [&](int step, std::string failed, bool rotated) {
+        WriteDirect(out);
+        WriteDirect(before);
+        if (rotated) WriteDirect(rotationLines);
+        WriteDirect(after);
+        return StopHeader(macroFolder, step, std::move(failed));
+    };
+    while (NextUsedFont(name)) {
+        tables.m_PartsFont.MarkUsed(name);
+        before += WithVerticalLine("%%+ " + PostScriptFontName(name));
+    }
+
+    before += CommentBlock(set);
+
+    if (!AppendMacroFile(before, macroFolder, kMacroFiles[0].name))
+        return stop(0, macroFolder + kMacroFiles[0].name, false);
+    before += "%%EndProlog\r\n%%BeginSetup\r\n";
 
     SetFstPos(0);
     std::vector<std::string> fonts;
     while (NextUsedFont(name)) {
         fonts.push_back(PostScriptFontName(name));
-        out += WithVerticalLine("%%IncludeFont: " + fonts.back());
+        before += WithVerticalLine("%%IncludeFont: " + fonts.back());
     }
-    flush();
     std::string failed;
-    if (WriteFontMacro(macroFolder, kMacroFiles[1].name, fonts, &failed) != 0) return StopHeader(macroFolder, 1, failed);
+    if (FormFontMacro(macroFolder, kMacroFiles[1].name, fonts, before, &failed) != 0)
+        return stop(1, failed, false);
 
     SetFstPos(0);
-    while (NextUsedFont(name)) out += EncodingLines(name);
+    while (NextUsedFont(name)) before += EncodingLines(name);
 
-    out += RotationLines(rotation, width, height);
-    if (!AppendMacroFile(out, macroFolder, kMacroFiles[2].name)) {
-        flush();
-        return StopHeader(macroFolder, 2, macroFolder + kMacroFiles[2].name);
-    }
+    if (!AppendMacroFile(after, macroFolder, kMacroFiles[2].name))
+        return stop(2, macroFolder + kMacroFiles[2].name, true);
 
     for (const CTables* e = &tables.m_Gradient; e && e->HasName(); e = e->GetNext())
-        out += static_cast<const CGradient*>(e)->GetText();
-    if (!AppendMacroFile(out, macroFolder, kMacroFiles[3].name)) {
-        flush();
-        return StopHeader(macroFolder, 3, macroFolder + kMacroFiles[3].name);
-    }
+        after += static_cast<const CGradient*>(e)->GetText();
+    if (!AppendMacroFile(after, macroFolder, kMacroFiles[3].name))
+        return stop(3, macroFolder + kMacroFiles[3].name, true);
 
-    out +=
+    after +=
         "%%EndSetup\r\n"
         "%AI5_BeginLayer\r\n"
         "1 1 1 1 0 0 0 79 128 255 Lb\r\n"
@@ -317,7 +338,15 @@ int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, cons
         "%AI3_Note:\r\n"
         "0 D\r\n"
         "1 g\r\n";
-    flush();
+    WriteDirectPieces({out, before, rotationLines, after});
+    if (keep) {
+        // Reading the set-up files for this header may have moved the
+        // generation on.
+        source.setupGeneration = g_EpsEnv.GetSetupFiles().Generation();
+        prologue.Keep(std::move(source), std::move(before), std::move(after));
+    } else {
+        prologue.Forget();
+    }
     return 0;
 }
 

@@ -28,13 +28,21 @@ bool CSetupFiles::Stamp::SameFile(const struct stat& a, const struct stat& b) {
            SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
 }
 
-CSetupFiles::Stamp CSetupFiles::Stamp::Take(const std::string& nativePath) {
+CSetupFiles::Stamp CSetupFiles::Stamp::Take(const std::string& nativePath, platform::PathNotes* notes) {
     Stamp s;
     s.m_strNative = nativePath;
+    // Watched before the file system is asked, so that no change falls
+    // between; the file found in another case is watched once found.
+    const bool watched = notes && notes->Watch(nativePath);
     s.m_strResolved = platform::MatchExistingPath(nativePath);
+    const bool resolvedWatched = watched && (s.m_strResolved.empty() || s.m_strResolved == nativePath ||
+                                             notes->Watch(s.m_strResolved));
     s.m_bExists = !s.m_strResolved.empty() && ::stat(s.m_strResolved.c_str(), &s.m_File) == 0;
     s.m_bExact = s.m_bExists && s.m_strResolved == nativePath;
-    if (s.m_bExact) return s;
+    if (s.m_bExact) {
+        if (resolvedWatched) s.m_nWatchEpoch = notes->Epoch();
+        return s;
+    }
     // Found in another case, or not found: what answers is the folder's
     // list of entries. A folder part matched in another case is not kept.
     if (platform::NativeFolderOf(s.m_strResolved) != platform::NativeFolderOf(nativePath)) return s;
@@ -50,7 +58,22 @@ CSetupFiles::Stamp CSetupFiles::Stamp::Take(const std::string& nativePath) {
         if (folder == "." || folder == "/") break;
         folder = FolderOrCurrent(folder);
     }
+    if (resolvedWatched && s.m_bFolderKnown) s.m_nWatchEpoch = notes->Epoch();
     return s;
+}
+
+void CSetupFiles::Stamp::Watch(platform::PathNotes& notes) {
+    m_nWatchEpoch = 0;
+    if (!m_bExact && !m_bFolderKnown) return;
+    if (!notes.Watch(m_strNative)) return;
+    if (m_bExists && m_strResolved != m_strNative && !notes.Watch(m_strResolved)) return;
+    m_nWatchEpoch = notes.Epoch();
+}
+
+bool CSetupFiles::Stamp::HoldsForCall(CSetupFiles& files, bool quiet) {
+    if (quiet && m_nWatchEpoch != 0 && m_nWatchEpoch == files.m_pNotes->Epoch()) return true;
+    Watch(*files.m_pNotes);
+    return Holds(&files);
 }
 
 bool CSetupFiles::Stamp::Holds(CSetupFiles* files) const {
@@ -65,9 +88,13 @@ bool CSetupFiles::Stamp::Holds(CSetupFiles* files) const {
 }
 
 int CSetupFiles::Stat(const std::string& path, struct stat& st) {
-    if (!m_bBatch) return ::stat(path.c_str(), &st);
+    if (m_nBatchDepth == 0) {
+        ++m_nAsks;
+        return ::stat(path.c_str(), &st);
+    }
     auto it = m_StatMemo.find(path);
     if (it == m_StatMemo.end()) {
+        ++m_nAsks;
         std::pair<int, struct stat> answer{};
         answer.first = ::stat(path.c_str(), &answer.second);
         it = m_StatMemo.emplace(path, answer).first;
@@ -96,6 +123,8 @@ struct CSetupFiles::PitchTable {
 
     bool Holds(CSetupFiles& files, const std::string& t, const std::string& p, int f) const {
         if (t != table || p != pitFile || f != flags || g_nTableVersion != versionBefore) return false;
+        // Within a call the stamps were checked at its start.
+        if (files.CheckedForCall()) return true;
         for (const Stamp& s : stamps)
             if (!s.Holds(&files)) return false;
         return true;
@@ -131,7 +160,7 @@ struct CSetupFiles::PitchTable {
     }
 };
 
-CSetupFiles::CSetupFiles() = default;
+CSetupFiles::CSetupFiles() : m_pNotes(std::make_unique<platform::PathNotes>()) {}
 CSetupFiles::~CSetupFiles() = default;
 CSetupFiles::CSetupFiles(CSetupFiles&&) noexcept = default;
 CSetupFiles& CSetupFiles::operator=(CSetupFiles&&) noexcept = default;
@@ -149,7 +178,7 @@ long CSetupFiles::ReadPitchTable(const std::string& table, const std::string& pi
     // Stamps first: a file that changes while it is read is read again at
     // the next call.
     for (const std::string& name : {table, pitFile, PathFolder(pitFile) + "spacepit.tbl"})
-        kept->stamps.push_back(Stamp::Take(platform::ToNativePath(name)));
+        kept->stamps.push_back(Stamp::Take(platform::ToNativePath(name), m_pNotes.get()));
     kept->result = ReadTable(table.c_str(), pitFile.c_str(), flags);
     kept->Keep();
     m_pPitchTable = std::move(kept);
@@ -161,16 +190,20 @@ long CSetupFiles::ReadPitchTable(const std::string& table, const std::string& pi
 const std::string* CSetupFiles::Bytes(std::string_view ansiPath, bool* whole) {
     if (whole) *whole = true;
     auto it = m_Files.find(ansiPath);
-    if (it != m_Files.end() && it->second.stamp.Holds(this)) return it->second.opened ? &it->second.bytes : nullptr;
+    if (it != m_Files.end() && (m_bChecked || it->second.stamp.Holds(this)))
+        return it->second.opened ? &it->second.bytes : nullptr;
+    ++m_nGeneration;
     KeptFile kept;
-    kept.stamp = Stamp::Take(platform::ToNativePath(ansiPath));
+    kept.stamp = Stamp::Take(platform::ToNativePath(ansiPath), m_pNotes.get());
     platform::File file;
     if (file.Open(ansiPath, platform::File::kModeRead | platform::File::kShareDenyNone)) {
         ++m_nReads;
         kept.opened = true;
         try {
-            std::string block(64 * 1024, '\0');
-            while (std::size_t n = file.Read(block.data(), block.size())) kept.bytes.append(block.data(), n);
+            // Left as allocated: only what a read filled is taken.
+            constexpr std::size_t kBlock = 64 * 1024;
+            const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+            while (std::size_t n = file.Read(block.get(), kBlock)) kept.bytes.append(block.get(), n);
         } catch (const platform::FileException&) {
             // What could be read is what a reader of the file gets; it is
             // not kept, so the next call reads again.
@@ -188,8 +221,9 @@ const std::string* CSetupFiles::Bytes(std::string_view ansiPath, bool* whole) {
 
 bool CSetupFiles::Exists(std::string_view ansiPath) {
     auto it = m_Probes.find(ansiPath);
-    if (it != m_Probes.end() && it->second.Holds(this)) return it->second.Exists();
-    Stamp s = Stamp::Take(platform::ToNativePath(ansiPath));
+    if (it != m_Probes.end() && (m_bChecked || it->second.Holds(this))) return it->second.Exists();
+    ++m_nGeneration;
+    Stamp s = Stamp::Take(platform::ToNativePath(ansiPath), m_pNotes.get());
     const bool exists = s.Exists();
     m_Probes[std::string(ansiPath)] = std::move(s);
     return exists;
@@ -197,8 +231,10 @@ bool CSetupFiles::Exists(std::string_view ansiPath) {
 
 std::string CSetupFiles::NivraFolder() {
     const std::string native = platform::WindowsFolder() + "/NIVRA.INI";
-    if (m_pNivraStamp && m_strNivraPath == native && m_pNivraStamp->Holds(this)) return m_strNivraFolder;
-    auto stamp = std::make_unique<Stamp>(Stamp::Take(native));
+    if (m_pNivraStamp && m_strNivraPath == native && (m_bChecked || m_pNivraStamp->Holds(this)))
+        return m_strNivraFolder;
+    ++m_nGeneration;
+    auto stamp = std::make_unique<Stamp>(Stamp::Take(native, m_pNotes.get()));
     m_strNivraFolder = NivraProgramFolder();
     m_strNivraPath = native;
     m_pNivraStamp = std::move(stamp);
@@ -210,4 +246,45 @@ void CSetupFiles::Clear() {
     m_Probes.clear();
     m_pNivraStamp.reset();
     m_pPitchTable.reset();
+    ++m_nGeneration;
+}
+
+void CSetupFiles::StartCall() {
+    // Nothing the notes watch can have changed while they are quiet.
+    const bool quiet = m_pNotes->Quiet();
+    for (auto it = m_Files.begin(); it != m_Files.end();) {
+        if (it->second.stamp.HoldsForCall(*this, quiet)) {
+            ++it;
+        } else {
+            it = m_Files.erase(it);
+            ++m_nGeneration;
+        }
+    }
+    for (auto it = m_Probes.begin(); it != m_Probes.end();) {
+        if (it->second.HoldsForCall(*this, quiet)) {
+            ++it;
+        } else {
+            it = m_Probes.erase(it);
+            ++m_nGeneration;
+        }
+    }
+    if (m_pNivraStamp && !m_pNivraStamp->HoldsForCall(*this, quiet)) {
+        m_pNivraStamp.reset();
+        ++m_nGeneration;
+    }
+    if (m_pPitchTable) {
+        for (Stamp& stamp : m_pPitchTable->stamps) {
+            if (!stamp.HoldsForCall(*this, quiet)) {
+                m_pPitchTable.reset();
+                ++m_nGeneration;
+                break;
+            }
+        }
+    }
+    m_bChecked = true;
+}
+
+void CSetupFiles::EndCall() {
+    m_bChecked = false;
+    m_StatMemo.clear();
 }

@@ -12,14 +12,22 @@
 // the folder it was looked for in is unchanged as well (the same entries,
 // hence the same case match or the same absence). A name whose folder does
 // not exist is looked for again at every call.
+//
+// The stamps are checked once a call, at its start (Batch), and then only
+// those that can have changed: a stamp whose paths the kernel's notes
+// watch (platform::PathNotes) holds while no note concerns them, without
+// asking the file system. Within the call the kept answers stand.
 #pragma once
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/path_notes.h"
 
 struct CFontPitchEntry;
 
@@ -50,15 +58,18 @@ public:
     // Forgets everything kept (the next calls read again).
     void Clear();
 
-    // While a batch lasts (the set-up of one conversion call) each file or
-    // folder behind the stamps is asked of the file system once: the
-    // stamps that rest on it share the answer.
+    // A batch lasts for one conversion call. At its start every kept
+    // answer that can have changed is checked, and one that no longer
+    // holds is dropped; then the kept answers stand until the batch ends.
+    // Each file or folder behind the stamps is asked of the file system
+    // once a batch: the stamps that rest on it share the answer.
     class Batch {
     public:
-        explicit Batch(CSetupFiles& files) : m_files(files) { m_files.m_bBatch = true; }
+        explicit Batch(CSetupFiles& files) : m_files(files) {
+            if (m_files.m_nBatchDepth++ == 0) m_files.StartCall();
+        }
         ~Batch() {
-            m_files.m_bBatch = false;
-            m_files.m_StatMemo.clear();
+            if (--m_files.m_nBatchDepth == 0) m_files.EndCall();
         }
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
@@ -66,23 +77,41 @@ public:
     private:
         CSetupFiles& m_files;
     };
+    // Whether the kept answers were checked for the current batch.
+    bool CheckedForCall() const { return m_bChecked; }
+    // Moves on whenever a kept answer is dropped or made anew: what was
+    // formed from the kept answers of one generation stands while it is
+    // the same.
+    std::uint64_t Generation() const { return m_nGeneration; }
 
     // How many files were read (opened) through Bytes since construction:
     // for the tests that show a second call reading nothing.
     int ReadCount() const { return m_nReads; }
+    // How many times a file or folder behind the stamps was asked of the
+    // file system since construction: for the tests that show a call
+    // asking nothing when nothing changed.
+    long AskCount() const { return m_nAsks; }
 
     // What a kept answer rests on; see the head of this file.
     class Stamp {
     public:
-        // The state of the file that nativePath names now.
-        static Stamp Take(const std::string& nativePath);
+        // The state of the file that nativePath names now; with notes, its
+        // paths are watched first.
+        static Stamp Take(const std::string& nativePath, platform::PathNotes* notes = nullptr);
         // Whether the file named when the stamp was taken is still the same
         // (asked through files' batch when given).
         bool Holds(CSetupFiles* files = nullptr) const;
+        // Holds, at the start of a call: a stamp the notes watch holds
+        // while they are quiet; any other is asked of the file system,
+        // after its paths are watched.
+        bool HoldsForCall(CSetupFiles& files, bool quiet);
         bool Exists() const { return m_bExists; }
 
     private:
         static bool SameFile(const struct stat& a, const struct stat& b);
+        // Watches the paths the stamp rests on; remembers the notes' epoch
+        // when every one of them is watched.
+        void Watch(platform::PathNotes& notes);
 
         std::string m_strNative;    // as named
         std::string m_strResolved;  // as found (case matched)
@@ -92,6 +121,7 @@ public:
         bool m_bExists = false;
         struct stat m_File {};
         struct stat m_Folder {};
+        std::uint64_t m_nWatchEpoch = 0;  // 0: not watched
     };
 
 private:
@@ -111,8 +141,14 @@ private:
     std::string m_strNivraFolder;
     std::unique_ptr<PitchTable> m_pPitchTable;
     int m_nReads = 0;
+    long m_nAsks = 0;
+    std::uint64_t m_nGeneration = 1;
     // The answers of the current batch: stat's result by path.
-    bool m_bBatch = false;
+    int m_nBatchDepth = 0;
+    bool m_bChecked = false;
     std::map<std::string, std::pair<int, struct stat>, std::less<>> m_StatMemo;
+    std::unique_ptr<platform::PathNotes> m_pNotes;
     int Stat(const std::string& path, struct stat& st);
+    void StartCall();
+    void EndCall();
 };

@@ -46,7 +46,7 @@ CBufFileVusk::CBufFileVusk() : CBufFileVusk(kDefaultBufSize) {}
 // A buffer of at least one byte, so that reading always makes progress.
 CBufFileVusk::CBufFileVusk(int nBufSize, WriteErrors writeErrors)
     : m_nBufSize(std::max(nBufSize, 1)),
-      m_pBuf(static_cast<std::size_t>(m_nBufSize) + 1),
+      m_pBuf(std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(m_nBufSize) + 1)),
       m_writeErrors(writeErrors) {
     ResetBuf();
 }
@@ -237,7 +237,7 @@ int CBufFileVusk::ReadLineLimited(std::string& line, int maxLine, std::size_t ma
 
 int CBufFileVusk::GetPos() const {
     if (!m_pCur) return m_nBufPos;
-    return static_cast<int>(m_pCur - m_pBuf.data()) + m_nBufPos;
+    return static_cast<int>(m_pCur - m_pBuf.get()) + m_nBufPos;
 }
 
 void CBufFileVusk::SeekTo(int pos) {

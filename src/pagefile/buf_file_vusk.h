@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,7 +147,7 @@ public:
     // of many short lines (path operators) copy each byte once this way.
     char* LineRoom(std::size_t n) {
         if (m_bWriteError || m_pTarget || !m_pCur) return nullptr;
-        const auto used = static_cast<std::size_t>(m_pCur - m_pBuf.data());
+        const auto used = static_cast<std::size_t>(m_pCur - m_pBuf.get());
         if (used + n + 2 >= static_cast<std::size_t>(m_nBufSize)) return nullptr;
         return m_pCur;
     }
@@ -173,8 +174,9 @@ public:
 protected:
     int m_nBufSize;
     // m_nBufSize + 1 bytes: the extra byte takes the NUL behind the last
-    // string written.
-    std::vector<char> m_pBuf;
+    // string written. Left as allocated: every byte is written before it
+    // is read, and a converter call makes its buffers anew for each page.
+    std::unique_ptr<char[]> m_pBuf;
     char* m_pCur = nullptr;  // null: buffer not in use since the last reset
     char* m_pEnd = nullptr;
     int m_nBufPos = 0;
@@ -222,7 +224,7 @@ private:
     int HandOn(const char* data, std::size_t count);
     // Hands the staged text to the file; 0 or -1120.
     int WriteStaged();
-    char* BufStart() { return m_pBuf.data(); }
+    char* BufStart() { return m_pBuf.get(); }
 
     std::string m_strStaged;
     std::string m_strLine;  // ReadLineView's line when it crosses blocks

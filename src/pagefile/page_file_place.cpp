@@ -7,11 +7,12 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "platform/unique_files.h"
 
 void COrphanSweep::Once(const std::string& nativeFolder)
 {
-    const pid_t self = ::getpid();
+    const int self = platform::ProcessId();
     if (self != m_nProcess) {
         m_Folders.clear();
         m_nProcess = self;

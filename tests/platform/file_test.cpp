@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -272,6 +274,32 @@ TEST(PlatformFile, UniqueFilesNeverShareAName) {
     File d;
     EXPECT_FALSE(d.CreateUnique(dir / "none", "P001.utf"));
     EXPECT_EQ(d.LastError(), ENOENT);
+}
+
+// The names carry the id of the process that makes them (a sweep of a
+// later run removes only the files of processes that are gone): a child
+// after fork names its files with its own id, not its parent's.
+TEST(PlatformFile, UniqueNamesCarryTheIdOfTheirProcess) {
+    ScratchFolder dir;
+    auto carries = [](const File& f, pid_t pid) {
+        const std::string name = std::filesystem::path(f.NativePath()).filename().string();
+        return name.find(".P001.utf." + std::to_string(pid) + "-") == 0;
+    };
+    File parent;
+    ASSERT_TRUE(parent.CreateUnique(dir.Path(), "P001.utf"));
+    EXPECT_TRUE(carries(parent, ::getpid())) << parent.NativePath();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        File f;
+        _exit(f.CreateUnique(dir.Path(), "P001.utf") && carries(f, ::getpid()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    File again;
+    ASSERT_TRUE(again.CreateUnique(dir.Path(), "P001.utf"));
+    EXPECT_TRUE(carries(again, ::getpid())) << again.NativePath();
 }
 
 TEST(PlatformFile, ExactSpellingWinsOverOtherCases) {

@@ -6,10 +6,13 @@
 // everything had been read anew.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "body_run.h"
 #include "conversion.h"
 #include "orlath_font.h"
 #include "platform/folder_index.h"
+#include "platform/path_notes.h"
 #include "setup_files.h"
 
 namespace {
@@ -202,6 +205,121 @@ TEST_F(SetupFiles, PitchTableFollowsItsFiles) {
     // Other flags are another table.
     EXPECT_EQ(0, files.ReadPitchTable(table, pit, 257 | 0x4));
     EXPECT_EQ(0, spaceWidth());
+}
+
+// Between two calls of one process a set-up file that changes (to bytes
+// of the same size under its old modification time, too) or goes is
+// noticed by the second call: its EPS file is the one the files give when
+// everything is read anew, and a file gone gets its code and its message.
+// Put back, the file gives the first EPS file again.
+TEST_F(SetupFiles, ASetupFileChangedOrGoneBetweenTwoCallsIsNoticed) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        int code;
+    };
+    const Case cases[] = {
+        {"macro/EPSMACRO.DAT", "macro1", "macroA", -2101}, {"macro/EPSMCR2.DAT", "macro2", "macroB", -2102},
+        {"macro/EPSMCR3.DAT", "macro3", "macroC", -2103},  {"macro/EPSMCR4.DAT", "macro4", "macroD", -2104},
+        {"pitch/EPSFONT.TBL", "Light", "Xight", -2105},
+    };
+    const std::string first = Convert();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = Path(c.file);
+        const std::string bytes = ReadFile(file);
+        const auto modified = fs::last_write_time(file);
+        std::string changed = bytes;
+        changed.replace(changed.find(c.from), std::string(c.from).size(), c.to);
+        WriteFile(file, changed);
+        fs::last_write_time(file, modified);
+        const std::string eps = Convert();
+        EXPECT_NE(std::string::npos, eps.find(c.to)) << eps;
+        g_EpsEnv.GetSetupFiles().Clear();
+        g_EpsEnv.GetPrologue().Forget();
+        EXPECT_EQ(Convert(), eps);
+
+        fs::remove(file);
+        Messages().clear();
+        Convert(c.code);
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ(file.string(), fs::path(Messages()[0].text).lexically_normal().string());
+
+        WriteFile(file, bytes);
+        EXPECT_EQ(first, Convert());
+    }
+}
+
+// While nothing a call's set-up rests on changes, a call asks the file
+// system nothing about it: the kernel's notes say so. Files coming and
+// going beside the set-up files (the job's own) change nothing.
+TEST_F(SetupFiles, ACallAsksNothingWhileNothingChanged) {
+    {
+        platform::PathNotes notes;
+        if (!notes.Watch(Path("macro").string())) GTEST_SKIP() << "no trusted notes of file changes here";
+    }
+    const std::string first = Convert();
+    const long asks = g_EpsEnv.GetSetupFiles().AskCount();
+    WriteFile(Path("macro/P0001.eps"), "%!PS\r\n");
+    WriteFile(Path("pitch/P0001.utf"), "<HD PSIZE=210,297>\r\n");
+    EXPECT_EQ(first, Convert());
+    EXPECT_EQ(first, Convert());
+    EXPECT_EQ(asks, g_EpsEnv.GetSetupFiles().AskCount());
+    // A change counts at once.
+    WriteFile(Path("macro/EPSMCR4.DAT"), "%%macro4, second edition\r\n");
+    EXPECT_NE(std::string::npos, Convert().find("%%macro4, second edition\r\n%%EndSetup")) ;
+    EXPECT_LT(asks, g_EpsEnv.GetSetupFiles().AskCount());
+}
+
+// The set-up part of the header, formed once and kept, is the one formed
+// anew whatever changes from page to page: the same page again, the page
+// size and the paper of the settings, the rotation, the fonts used, a
+// downloadable font, the macro folder, the title.
+TEST_F(SetupFiles, TheKeptPrologueIsTheOneFormedAnew) {
+    WriteFile(Path("pitch/EPSFONT.TBL"),
+              "Mincho:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\nGothic:_GothicBBB-Medium-83pv-RKSJ-H,GOTHIC\r\n");
+    WriteFile(Path("macro/EPSMCR2.DAT"), "%%macro2\r\n[fonts]\r\n");
+    WriteFile(Path("gothic.utf"), PageText("<HD PSIZE=210,297>\n<TA F=Gothic>\nT 25.4,25.4 B\n"));
+    auto convert = [&](const char* page, int rotation) {
+        EXPECT_EQ(0, ConvertPageFiles(Path(page).c_str(), Path("out.eps").c_str(), "", rotation, ""));
+        return ReadFile(Path("out.eps"));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* page;
+        int rotation;
+    };
+    const Step steps[] = {
+        {"the first page", [] {}, "page.utf", 0},
+        {"the same page again", [] {}, "page.utf", 0},
+        {"another page size", [] { g_EpsEnv.SetPageSize(257, 364); }, "page.utf", 0},
+        {"another paper", [] { g_EpsEnv.SetPaperName("A3"); }, "page.utf", 0},
+        {"a quarter turn", [] {}, "page.utf", 3},
+        {"another font used", [] {}, "gothic.utf", 0},
+        {"a downloadable font",
+         [&] { WriteFile(Path("fon/GothicBBB-Medium-83pv-RKSJ-H.fon"), "%gothic font\r\n"); }, "gothic.utf", 0},
+        {"another macro folder",
+         [&] {
+             fs::copy(Path("macro"), Path("macro2"));
+             WriteFile(Path("macro2/EPSMACRO.DAT"), "%%macro1 of macro2\r\n");
+             g_EpsEnv.SetFilePaths(FolderText(Path("macro2")).c_str(), FolderText(Path("pitch")).c_str());
+         },
+         "gothic.utf", 0},
+        {"a title", [] { g_EpsEnv.SetTitle("Listing"); }, "gothic.utf", 0},
+    };
+    std::string previous;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const std::string kept = convert(step.page, step.rotation);
+        g_EpsEnv.GetPrologue().Forget();
+        EXPECT_EQ(convert(step.page, step.rotation), kept);
+        if (std::string(step.what) != "the same page again") EXPECT_NE(previous, kept);
+        else EXPECT_EQ(previous, kept);
+        previous = kept;
+    }
 }
 
 }  // namespace
