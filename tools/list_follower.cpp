@@ -17,7 +17,7 @@ namespace {
 // most this far behind, and the run's end wakes it at once (WriterEnded).
 constexpr auto kPoll = std::chrono::milliseconds(2);
 
-constexpr std::size_t kReadSize = 64 * 1024;
+constexpr std::size_t kReadSize = 16 * 1024;
 
 }  // namespace
 
@@ -64,14 +64,15 @@ bool ListFollower::ReadMore()
         m_strBuffer.erase(0, m_nStart);
         m_nStart = 0;
     }
-    const std::size_t had = m_strBuffer.size();
-    m_strBuffer.resize(had + kReadSize);
+    // Read into a block of its own: the buffer grows by what came only.
+    char block[kReadSize];
     ssize_t n;
     do {
-        n = ::read(m_nFd, m_strBuffer.data() + had, kReadSize);
+        n = ::read(m_nFd, block, sizeof block);
     } while (n < 0 && errno == EINTR);
-    m_strBuffer.resize(had + static_cast<std::size_t>(n > 0 ? n : 0));
-    return n > 0;
+    if (n <= 0) return false;
+    m_strBuffer.append(block, static_cast<std::size_t>(n));
+    return true;
 }
 
 bool ListFollower::NextLine(std::string& line)
