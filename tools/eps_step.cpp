@@ -2,10 +2,10 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 
 #include "platform/codepage_path.h"
 
@@ -35,27 +35,6 @@ fs::path LibraryFolder(void* address)
     return fs::absolute(info.dli_fname).parent_path();
 }
 
-// Calls each for every page name of the list as it is read, one line at a
-// time, so that a list of any length takes no more memory than its longest
-// line: one a line, CR LF or LF, blanks around removed, empty lines
-// skipped. A folder part ("folder\name") is written with the engine's
-// separator.
-template <class Each>
-void ForEachListName(const fs::path& list, Each each)
-{
-    std::ifstream in(list, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos) continue;
-        const size_t last = line.find_last_not_of(" \t\r");
-        std::string name = line.substr(first, last - first + 1);
-        for (char& c : name)
-            if (c == '\\') c = '/';
-        each(name);
-    }
-}
-
 // Whether a listed name stays inside its folder: page names can come from
 // record data, and an EPS file must not land outside the EPS folder.
 bool StaysInside(const fs::path& name)
@@ -66,22 +45,50 @@ bool StaysInside(const fs::path& name)
     return true;
 }
 
+// The message of a path that has no CP932 form.
+std::string NoAnsiForm(const char* what, const std::string& path)
+{
+    return std::string("orlath-run: ") + what + " " + path +
+           " has no CP932 (ANSI) form; the libraries take only CP932 paths";
+}
+
+// What is known of a file after stat().
+PageStamp StampOf(const struct stat& st)
+{
+    PageStamp stamp;
+    stamp.present = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.changed = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
 // The page file of a listed name: the list drops the extension, which is
 // ".utf" (".UTF" for a page renamed after a head value) or, for another
-// OUTFILE form, the one file of that name in the folder.
-fs::path PageFileOf(const fs::path& folder, const fs::path& name)
+// OUTFILE form, the one file of that name in the folder. stamp receives
+// what the file is now.
+fs::path PageFileOf(const fs::path& folder, const fs::path& name, PageStamp& stamp)
 {
+    stamp = PageStamp();
+    struct stat st;
     for (const char* ext : {".utf", ".UTF"}) {
         fs::path p = folder / name;
         p += ext;
-        if (fs::exists(p)) return p;
+        if (::stat(p.c_str(), &st) == 0) {
+            stamp = StampOf(st);
+            return p;
+        }
     }
     std::error_code ec;
     const fs::path dir = (folder / name).parent_path();
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         if (entry.is_regular_file() && entry.path().stem() == name.filename() &&
-            entry.path().extension() != ".eps")
+            entry.path().extension() != ".eps") {
+            if (::stat(entry.path().c_str(), &st) == 0) stamp = StampOf(st);
             return entry.path();
+        }
     }
     fs::path p = folder / name;
     p += ".utf";
@@ -93,11 +100,19 @@ fs::path PageFileOf(const fs::path& folder, const fs::path& name)
 bool AnsiPathFor(const std::string& path, std::string& ansi, const char* what)
 {
     if (platform::Utf8PathToAnsi(path, ansi)) return true;
-    std::fprintf(stderr,
-                 "orlath-run: %s %s has no CP932 (ANSI) form; the libraries take only CP932 "
-                 "paths\n",
-                 what, path.c_str());
+    std::fprintf(stderr, "%s\n", NoAnsiForm(what, path).c_str());
     return false;
+}
+
+std::string ListedName(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const size_t last = line.find_last_not_of(" \t\r");
+    std::string name = line.substr(first, last - first + 1);
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    return name;
 }
 
 EpsStep::~EpsStep()
@@ -136,47 +151,56 @@ bool EpsStep::Load(std::string& error, const fs::path& folder)
     return true;
 }
 
-int EpsStep::ConvertList(const fs::path& list, const fs::path& pageFolder, const fs::path& epsFolder,
-                         int& converted)
+fs::path EpsStep::EpsFileOf(const fs::path& epsFolder, const std::string& name)
 {
-    converted = 0;
-    int failed = 0;
+    fs::path eps = epsFolder / name;
+    eps += ".eps";
+    return eps;
+}
+
+PageStamp EpsStep::StampOfPage(const std::string& name, const fs::path& pageFolder)
+{
+    PageStamp stamp;
+    if (StaysInside(name)) PageFileOf(pageFolder, name, stamp);
+    return stamp;
+}
+
+bool EpsStep::ConvertPage(const std::string& name, const fs::path& pageFolder, const fs::path& epsFolder,
+                          PageStamp& stamp, std::string& message)
+{
+    stamp = PageStamp();
+    message.clear();
+    if (!StaysInside(name)) {
+        message = "orlath-run: page name " + name + " leaves the output folder; not converted";
+        return false;
+    }
     // The converter makes its temporary body files in its home folder.
     std::string home;
-    if (!AnsiPathFor(epsFolder.string() + "/", home, "the EPS folder")) {
-        ForEachListName(list, [&](const std::string&) { ++failed; });
-        return failed;
+    if (!platform::Utf8PathToAnsi(epsFolder.string() + "/", home)) {
+        message = NoAnsiForm("the EPS folder", epsFolder.string() + "/");
+        return false;
     }
-    // Each page is converted as its name is read: the list is never held.
-    ForEachListName(list, [&](const std::string& text) {
-        const fs::path name(text);
-        if (!StaysInside(name)) {
-            std::fprintf(stderr, "orlath-run: page name %s leaves the output folder; not converted\n",
-                         text.c_str());
-            ++failed;
-            return;
-        }
-        const fs::path page = PageFileOf(pageFolder, name);
-        fs::path eps = epsFolder / name;
-        eps += ".eps";
-        std::string ansiPage, ansiEps;
-        if (!AnsiPathFor(page.string(), ansiPage, "the page file") ||
-            !AnsiPathFor(eps.string(), ansiEps, "the EPS file")) {
-            ++failed;
-            return;
-        }
-        std::error_code ec;
-        fs::create_directories(eps.parent_path(), ec);
-        const short r =
-            m_midToEps2(ansiPage.c_str(), ansiEps.c_str(), "", 0, "", home.c_str(), m_fontTable.c_str());
-        if (r != 0) {
-            std::fprintf(stderr, "orlath-run: %s not converted: MidToEps2 returned %d\n", page.c_str(), r);
-            ++failed;
-            return;
-        }
-        ++converted;
-    });
-    return failed;
+    // The page is looked at before the converter reads it: a page replaced
+    // meanwhile shows a stamp of its own afterwards.
+    const fs::path page = PageFileOf(pageFolder, name, stamp);
+    const fs::path eps = EpsFileOf(epsFolder, name);
+    std::string ansiPage, ansiEps;
+    if (!platform::Utf8PathToAnsi(page.string(), ansiPage)) {
+        message = NoAnsiForm("the page file", page.string());
+        return false;
+    }
+    if (!platform::Utf8PathToAnsi(eps.string(), ansiEps)) {
+        message = NoAnsiForm("the EPS file", eps.string());
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(eps.parent_path(), ec);
+    const short r = m_midToEps2(ansiPage.c_str(), ansiEps.c_str(), "", 0, "", home.c_str(), m_fontTable.c_str());
+    if (r != 0) {
+        message = "orlath-run: " + page.string() + " not converted: MidToEps2 returned " + std::to_string(r);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace orlathrun

@@ -1,9 +1,12 @@
-// The EPS step of orlath-run: after a run, every page of the run's
-// output-name list is converted into an EPS file by libvostrel.so. The
-// converter exports the same names as liborlath.so, so it is loaded apart
-// (RTLD_LOCAL) and its entries are taken from its own handle.
+// The EPS step of orlath-run: every page of the run's output-name list is
+// converted into an EPS file by libvostrel.so. The converter exports the
+// same names as liborlath.so, so it is loaded apart (RTLD_LOCAL) and its
+// entries are taken from its own handle.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +16,23 @@ namespace orlathrun {
 // entries take; false, with a message on standard error naming what and the
 // path, when it has none.
 bool AnsiPathFor(const std::string& path, std::string& ansi, const char* what);
+
+// The page name of a line of the output-name list: blanks around removed,
+// a folder part ("folder\\name") written with '/'; empty for a line that
+// names no page.
+std::string ListedName(const std::string& line);
+
+// What a page file was when it was looked at: a page placed anew under the
+// same name (a new file renamed over the old) has a stamp of its own.
+struct PageStamp {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;  // ns
+    std::int64_t changed = 0;   // ns
+    bool operator==(const PageStamp&) const = default;
+};
 
 class EpsStep {
 public:
@@ -27,15 +47,19 @@ public:
     // in error, when it cannot.
     bool Load(std::string& error, const std::filesystem::path& folder = {});
 
-    // Converts the page files named by the lines of list (page names
-    // without their extension, as the engine lists them), found in
-    // pageFolder, into epsFolder/<name>.eps, in list order, each as its
-    // line is read (the list is never held whole). A page that
-    // fails is reported on standard error and the others are still
-    // converted. Returns the number of pages that failed; converted
-    // receives the number of EPS files written.
-    int ConvertList(const std::filesystem::path& list, const std::filesystem::path& pageFolder,
-                    const std::filesystem::path& epsFolder, int& converted);
+    // Converts the page file of a listed name (without its extension, as
+    // the engine lists it), found in pageFolder, into
+    // epsFolder/<name>.eps; both folders absolute. stamp receives what the
+    // page file was just before the converter read it. False, with what to
+    // tell on standard error in message, when the page was not converted.
+    bool ConvertPage(const std::string& name, const std::filesystem::path& pageFolder,
+                     const std::filesystem::path& epsFolder, PageStamp& stamp, std::string& message);
+
+    // What the page file of a listed name is now (nothing for a name that
+    // leaves its folder, as ConvertPage gives).
+    static PageStamp StampOfPage(const std::string& name, const std::filesystem::path& pageFolder);
+    // The EPS file of a listed name.
+    static std::filesystem::path EpsFileOf(const std::filesystem::path& epsFolder, const std::string& name);
 
 private:
     using MidToEps2Fn = short (*)(const char*, const char*, const char*, int, const char*,

@@ -10,9 +10,10 @@
 //     --folders D,T,O,F,L,J   the six host folders (VuskSetFilePath)
 //     --chg ITEM,KEY,VALUE    a change row (SetChgInfoStr); may repeat
 //     --option X          option letter of the run (e, E, D)
-//     --eps DIR           after a run that ended normally, convert every page of
-//                         the run's output-name list to DIR/<page>.eps
-//                         through libvostrel.so; the list is DIR/pages.lst
+//     --eps DIR           convert every page of the run's output-name list to
+//                         DIR/<page>.eps through libvostrel.so, each while
+//                         the run lays out the next; a run that does not end
+//                         normally keeps none of them; the list is DIR/pages.lst
 //                         (it takes the place of the definition's LISTFILE;
 //                         while the run lasts it has a name of the run's own,
 //                         so that runs into one folder each convert their own
@@ -40,9 +41,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "eps_follow.h"
 #include "eps_step.h"
 #include "orlath.h"
 
@@ -290,11 +293,12 @@ int main(int argc, char** argv)
                         ansiFolders[3].c_str(), ansiFolders[4].c_str(), ansiFolders[5].c_str());
         }
     }
-    // Page files lie in the output folder of --folders, else here.
-    const fs::path pageFolder = f[2].empty() ? fs::current_path() : fs::path(f[2]);
+    // Page files lie in the output folder of --folders, else here; the
+    // converter is given absolute paths.
+    const fs::path pageFolder = f[2].empty() ? fs::current_path() : fs::absolute(f[2]);
     if (!epsFolder.empty()) {
-        // The converter is given these folders' files after the run: a
-        // folder it cannot be given stops the job before the run.
+        // The converter is given these folders' files while the run goes
+        // on: a folder it cannot be given stops the job before the run.
         std::string ansi;
         if (!orlathrun::AnsiPathFor(epsFolder, ansi, "the EPS folder") ||
             !orlathrun::AnsiPathFor(pageFolder.string(), ansi, "the folder of the page files")) {
@@ -328,6 +332,13 @@ int main(int argc, char** argv)
         }
     }
 
+    // The pages are converted as the run lists them.
+    std::optional<orlathrun::EpsFollow> follow;
+    if (!listFile.empty()) {
+        follow.emplace(epsStep, listFile, pageFolder, epsFolder);
+        follow->Start();
+    }
+
     std::vector<char> def(ansiDefinition.begin(), ansiDefinition.end());
     def.push_back('\0');
     std::vector<char> dat(ansiData.begin(), ansiData.end());
@@ -350,12 +361,13 @@ int main(int argc, char** argv)
     const bool normalEnd = result == 0 || result == kResultMaxRecord;
     if (listFile.empty()) return normalEnd ? 0 : 1;
     if (!normalEnd) {
+        follow->Abandon();
         PublishList(listFile, epsFolder);
         return 1;
     }
 
     int converted = 0;
-    const int failed = epsStep.ConvertList(listFile, pageFolder, epsFolder, converted);
+    const int failed = follow->Finish(converted);
     PublishList(listFile, epsFolder);
     std::printf("eps: %d pages converted into %s\n", converted, epsFolder.c_str());
     if (failed != 0) std::printf("eps: %d pages not converted\n", failed);

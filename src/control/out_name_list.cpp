@@ -10,9 +10,6 @@
 
 namespace {
 
-// Lines are handed to the file in blocks.
-constexpr std::size_t kBlockSize = 64 * 1024;
-
 const int kOpenErrorLevel = 1111;
 const int kWriteErrorLevel = 1120;
 
@@ -71,7 +68,6 @@ bool COutNameList::Create()
 int COutNameList::Fail(bool opening)
 {
     m_bFailed = true;
-    m_strPending.clear();
     if (m_nFd >= 0) ::close(m_nFd);
     m_nFd = -1;
     static const std::string what = AnsiText("出力名リスト");
@@ -92,24 +88,15 @@ int COutNameList::Write(const std::string& path, std::string_view bytes)
     }
     if (m_bFailed || m_strPath.empty()) return 0;
     if (m_nFd < 0 && !Create()) return Fail(true);
-    m_strPending += bytes;
-    if (m_strPending.size() < kBlockSize) return 0;
-    return Flush();
-}
-
-int COutNameList::Flush()
-{
-    if (m_nFd < 0 || m_strPending.empty()) return 0;
-    if (!WriteAll(m_nFd, m_strPending)) return Fail(false);
-    m_strPending.clear();
+    // Each line reaches the file at once: a host that follows the list
+    // converts a page as soon as its line is there.
+    if (!WriteAll(m_nFd, bytes)) return Fail(false);
     return 0;
 }
 
 void COutNameList::Close()
 {
     if (m_nFd < 0) return;
-    if (!m_strPending.empty()) WriteAll(m_nFd, m_strPending);
-    m_strPending.clear();
     ::close(m_nFd);
     m_nFd = -1;
 }

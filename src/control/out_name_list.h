@@ -1,6 +1,7 @@
 // The output-name list of a run (HEADER LISTFILE, job INI MIDALL): one
 // line for each page written, read by a host that converts the pages it
-// names. A list that cannot be created or written is reported (the open or
+// names, while the run goes on or after it. A line is written as a whole,
+// at once, and only after its page file stands whole under its name. A list that cannot be created or written is reported (the open or
 // write error naming it) and answers by ERRMODE, as a page file would: the
 // host must never take a list cut short for the run's whole list. Only a
 // name that holds nothing or a regular file is ever removed or written: a
@@ -21,16 +22,12 @@ public:
     // a regular file; any other kind of file is left as it is (and refused
     // when the first line comes).
     void Restart(const std::string& path);
-    // Appends bytes to the list of path, creating the file at the first
-    // call. 0, or the answer
-    // of the report of a list that cannot be created or written, given
-    // once: later bytes are dropped and answer 0.
+    // Appends bytes to the list of path and hands them to the file,
+    // creating the file at the first call. 0, or the answer of the report
+    // of a list that cannot be created or written, given once: later bytes
+    // are dropped and answer 0.
     int Write(const std::string& path, std::string_view bytes);
-    // Hands the bytes written so far to the file: 0 or, as Write, the
-    // answer of the report.
-    int Flush();
-    // Flushes (unreported) and closes; the next Write creates the file
-    // again.
+    // Closes the file; the next Write creates it again.
     void Close();
     bool IsOpen() const { return m_nFd >= 0; }
 
@@ -39,7 +36,6 @@ private:
     int Fail(bool opening);
 
     std::string m_strPath;
-    std::string m_strPending;
     int m_nFd = -1;
     bool m_bFailed = false;
 };

@@ -299,11 +299,6 @@ int CdbPrgMode::WriteListLine(const char* pageName, int pageResult)
     return m_pListFile.Write(m_pszListFile, line);
 }
 
-int CdbPrgMode::FlushListFile()
-{
-    return m_pListFile.Flush();
-}
-
 void CdbPrgMode::DeleteListFile()
 {
     if (m_pszListFile.empty()) return;

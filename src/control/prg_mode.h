@@ -66,10 +66,6 @@ public:
     // deleted with -200). 0, or the answer by ERRMODE of a list that cannot
     // be created or written (reported once, naming the list).
     int WriteListLine(const char* pageName, int pageResult);
-    // Hands the list lines written so far to the file (the list is written
-    // in blocks); the page loop does so before it returns. 0 or, as
-    // WriteListLine, the answer of a list that cannot be written.
-    int FlushListFile();
     // Starts the list anew: closes the open list and deletes the file when
     // it is a regular one (a device, pipe or link of that name stays).
     void DeleteListFile();

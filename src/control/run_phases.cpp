@@ -219,15 +219,10 @@ int MakeMid()
     g_ErrLog.m_nRecordsLeftOut = 0;
     bool listFailed = false;
     int r = MakePages(listFailed);
-    // The list is written in blocks: whatever ended the run, it is whole,
-    // or reported.
-    const int listed = g_PrgMode.FlushListFile();
-    if (listed != 0 && (r == 0 || r == 2)) r = listed;
     // A record left out of its page, or a list that could not be written
     // (ERRMODE 1), is a failure of the run, which has laid out all the
     // others.
-    if (r == 0 && (g_ErrLog.m_nRecordsLeftOut != 0 || listFailed || listed == kResultPageDeleted))
-        return kResultPageDeleted;
+    if (r == 0 && (g_ErrLog.m_nRecordsLeftOut != 0 || listFailed)) return kResultPageDeleted;
     return r;
 }
 
@@ -361,6 +356,9 @@ int MakePages(bool& listFailed)
             // A page before BEGREC was laid out, never written: it is
             // neither listed nor converted.
             if (!skip) {
+                // Its line follows the page once the file stands whole
+                // under its name: a host that converts pages while the run
+                // goes on takes the line for a page that is there.
                 if (listed) {
                     const int l = g_PrgMode.WriteListLine(name.c_str(), c);
                     if (l == kResultPageDeleted) listFailed = true;

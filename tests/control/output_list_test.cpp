@@ -215,9 +215,9 @@ TEST_F(OutputListTest, AListThatCannotBeWrittenIsReported)
         runtest::WriteFile("list.csv", kRecords);
         EXPECT_EQ(pagerun::RunFiles("list.def", "list.csv"), c.result);
         // The first page is written before its list line; under ERRMODE 2
-        // and 0 the run stops with the first line that cannot be listed,
-        // except on a full disk, which refuses the list only at its end.
-        const bool stops = (c.errMode == 0 || c.errMode == 2) && c.mount != TmpfsMount::kFull;
+        // and 0 the run stops with the first line that cannot be listed, a
+        // full disk too: each line is written as its page is done.
+        const bool stops = c.errMode == 0 || c.errMode == 2;
         EXPECT_EQ(Pages().size(), stops ? 1u : 4u);
         EXPECT_EQ(pagerun::ErrLog(), Cp932(std::string(c.error) + "出力名リスト / FileName:" + list + "\r\n"));
         if (mount) {

@@ -292,19 +292,28 @@ TEST_F(PageLoopTest, TwoRunsIntoOneFolderNeverMixTheirPages)
     EXPECT_TRUE(HiddenFiles().empty());
 }
 
-// The output-name list is written in blocks, not a write per page, and is
-// whole on disk as soon as the page loop returns, whatever ended it.
-TEST_F(PageLoopTest, ListIsWrittenInBlocksAndWholeWhenTheLoopReturns)
+// The output-name list names each page as soon as its file stands whole
+// under its name, while the run lays out the next one (a host converts the
+// pages it names meanwhile), and no page before that; it is whole on disk
+// when the page loop returns, whatever ended it.
+TEST_F(PageLoopTest, ListNamesEachPageOnceItIsWholeWhileTheRunGoesOn)
 {
     ScriptedPage* page = Page(3);
     std::string seenDuringRun = "not read";
+    std::string pagesDuringRun;
     page->scripts[3] = [&] {
         seenDuringRun = ReadFile("list.txt");
+        for (int i = 1; i <= 3; ++i) {
+            const std::string p = "P00" + std::to_string(i) + ".utf";
+            const std::string whole = std::string(kHeader) + "body " + std::to_string(i) + "\r\n";
+            pagesDuringRun += fs::exists(p) ? ReadFile(p) == whole ? "whole " : "part " : "none ";
+        }
         return ExecError(150, "ITEM", "x");
     };
     g_PrgMode.m_pszListFile = "list.txt";
     EXPECT_EQ(MakeMid(), -150);
-    EXPECT_EQ(seenDuringRun, "");
+    EXPECT_EQ(seenDuringRun, "P001\r\nP002\r\n");
+    EXPECT_EQ(pagesDuringRun, "whole whole none ");
     EXPECT_EQ(ReadFile("list.txt"), "P001\r\nP002\r\n");
     CleanupRun(0);
     EXPECT_EQ(ReadFile("list.txt"), "P001\r\nP002\r\n");

@@ -230,9 +230,9 @@ TEST_F(PrgModeTest, DeletingTheListStartsItAnewWithoutLosingLines)
     g_PrgMode.DeleteListFile();
     EXPECT_FALSE(fs::exists("list.txt"));
     g_PrgMode.WriteListLine("x\\second.utf", 0);
+    // Each line is in the file as soon as it is written.
+    EXPECT_EQ(ReadFile("list.txt"), "second\r\n");
     g_PrgMode.WriteListLine("x\\third.utf", 0);
-    // The list is written in blocks; the page loop flushes it on return.
-    g_PrgMode.FlushListFile();
     EXPECT_EQ(ReadFile("list.txt"), "second\r\nthird\r\n");
     // Reset closes the list and leaves it for the user.
     g_PrgMode.Reset();

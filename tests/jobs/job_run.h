@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,6 +90,13 @@ inline std::vector<fs::path> FilesWithExtension(const fs::path& dir, const std::
         if (e.is_regular_file() && e.path().extension() == ext) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// The names of files without their extensions.
+inline std::set<std::string> Stems(const std::vector<fs::path>& files) {
+    std::set<std::string> stems;
+    for (const fs::path& f : files) stems.insert(f.stem().string());
+    return stems;
 }
 
 // A fresh scratch folder for each test, removed after it

@@ -29,12 +29,6 @@ protected:
     }
 };
 
-std::set<std::string> Stems(const std::vector<fs::path>& files) {
-    std::set<std::string> stems;
-    for (const fs::path& f : files) stems.insert(f.stem().string());
-    return stems;
-}
-
 TEST_F(HostEps, EveryListedPageBecomesAnEpsFileOfItsName) {
     const JobRun run = RunAddress();
     ASSERT_EQ(0, run.host.exitCode) << run.host.output;

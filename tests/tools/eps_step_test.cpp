@@ -1,9 +1,10 @@
-// The EPS step of orlath-run converts the pages of a run's output-name list.
+// The EPS step of orlath-run follows the run's output-name list as the
+// engine writes it: it takes whole lines only, converts each page while the
+// list grows, converts again a page replaced after its conversion, and
+// leaves no EPS of a run that failed.
 #include "eps_step.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,51 +12,166 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "eps_follow.h"
 #include "jobs/job_run.h"
+#include "list_follower.h"
 #include "support/alarm_guard.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using jobtest::ReadFile;
+using jobtest::WriteFile;
 
-class EpsStepTest : public jobtest::JobFolder {};
+// Appends bytes to a file, as the engine appends a line.
+void Append(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
+}
 
-// Each page is converted as the list names it, not after the whole list has
-// been read: the first page's EPS is there while the list is still being
-// written, so that the step's memory does not grow with the page count.
-TEST_F(EpsStepTest, EachPageIsConvertedAsTheListNamesIt) {
+// Waits (up to 10 s) until done() holds.
+template <class Done>
+bool WaitFor(Done done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+// A page of its own text in the folder: the page file is written under a
+// hidden name and renamed, as the engine places a page.
+void PlacePage(const fs::path& folder, const std::string& name, const std::string& text) {
+    const fs::path hidden = folder / ("." + name + ".tmp");
+    WriteFile(hidden, "<HD PSIZE=100,100>\r\n<HD RGB=0>\r\n<TA F=1>\r\n<TA SZ=5>\r\nT 10,80 " + text + "\r\n");
+    fs::rename(hidden, folder / (name + ".utf"));
+}
+
+class ListFollowerTest : public jobtest::JobFolder {};
+
+// Lines come as they are ended, whatever pieces the writer writes them in;
+// the reader waits for the rest of a line, and after the writer's end it
+// takes a last line without its line end too.
+TEST_F(ListFollowerTest, TakesOnlyWholeLinesWhileTheWriterGoesOn) {
     AlarmGuard alarm(60);
-    const fs::path pages = Path("pages"), eps = Path("eps");
-    fs::create_directories(eps);
-    for (const char* page : {"p1", "p2"})
-        jobtest::WriteFile(pages / (std::string(page) + ".utf"), "<HD PSIZE=100,100>\r\nEND\r\n");
     const fs::path list = Path("list");
-    ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
-
-    orlathrun::EpsStep step;
-    std::string error;
-    ASSERT_TRUE(step.Load(error, jobtest::BuildFolder())) << error;
-    bool firstWhileListed = false;
-    std::thread lister([&] {
-        const int fd = ::open(list.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        auto put = [&](std::string_view line) { return ::write(fd, line.data(), line.size()); };
-        put("p1\r\n");
-        for (int i = 0; i < 500 && !firstWhileListed; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            firstWhileListed = fs::exists(eps / "p1.eps");
-        }
-        put("p2\r\n");
-        ::close(fd);
+    orlathrun::ListFollower follower(list);
+    std::vector<std::string> lines;
+    std::thread reader([&] {
+        std::string line;
+        while (follower.NextLine(line)) lines.push_back(line);
     });
+    // Not made yet: the reader waits for the file.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Append(list, "P001\r\nP0");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Append(list, "02\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Append(list, "\nfolder\\P003\n\r\n  P004 \r\nlast");
+    follower.WriterEnded();
+    reader.join();
+    EXPECT_EQ(lines, (std::vector<std::string>{"P001", "P002", "folder\\P003", "", "  P004 ", "last"}));
+}
+
+// A list never made (a run that wrote no page) has no lines, and the
+// writer's end frees a reader that waits at once.
+TEST_F(ListFollowerTest, AListNeverMadeHasNoLines) {
+    AlarmGuard alarm(60);
+    orlathrun::ListFollower follower(Path("none"));
+    std::string line;
+    std::thread ender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        follower.WriterEnded();
+    });
+    EXPECT_FALSE(follower.NextLine(line));
+    ender.join();
+}
+
+class EpsFollowTest : public jobtest::JobFolder {
+protected:
+    void SetUp() override {
+        JobFolder::SetUp();
+        m_Pages = Path("pages");
+        m_Eps = Path("eps");
+        m_List = m_Eps / ".pages.lst";
+        std::string error;
+        ASSERT_TRUE(m_Step.Load(error, jobtest::BuildFolder())) << error;
+        fs::create_directories(m_Pages);
+        fs::create_directories(m_Eps);
+    }
+    // The EPS a conversion of the page as it is now makes.
+    std::string ConvertedNow(const std::string& name) {
+        const fs::path folder = Path("now");
+        fs::create_directories(folder);
+        orlathrun::PageStamp stamp;
+        std::string message;
+        EXPECT_TRUE(m_Step.ConvertPage(name, m_Pages, folder, stamp, message)) << message;
+        return ReadFile(folder / (name + ".eps"));
+    }
+
+    orlathrun::EpsStep m_Step;
+    fs::path m_Pages, m_Eps, m_List;
+};
+
+// Each page is converted once its line is there, while the list still
+// grows: the step does not wait for the run's end.
+TEST_F(EpsFollowTest, EachPageIsConvertedWhileTheListGrows) {
+    AlarmGuard alarm(60);
+    orlathrun::EpsFollow follow(m_Step, m_List, m_Pages, m_Eps);
+    follow.Start();
+    PlacePage(m_Pages, "p1", "one");
+    Append(m_List, "p1\r\n");
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(m_Eps / "p1.eps"); }));
+    PlacePage(m_Pages, "p2", "two");
+    Append(m_List, "p2\r\n");
     int converted = 0;
-    const int failed = step.ConvertList(list, pages, eps, converted);
-    lister.join();
-    EXPECT_TRUE(firstWhileListed);
-    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(follow.Finish(converted), 0);
     EXPECT_EQ(converted, 2);
-    EXPECT_TRUE(fs::exists(eps / "p2.eps"));
+    EXPECT_EQ(ReadFile(m_Eps / "p1.eps"), ConvertedNow("p1"));
+    EXPECT_EQ(ReadFile(m_Eps / "p2.eps"), ConvertedNow("p2"));
+}
+
+// A page that a later page of the run replaces under its name (no new line:
+// the list names each page file once) after it was converted is converted
+// again; one removed is not converted and keeps no EPS; one replaced
+// before its conversion is converted once, as it stands.
+TEST_F(EpsFollowTest, APageReplacedOrRemovedAfterItsConversionIsDoneAgain) {
+    AlarmGuard alarm(60);
+    orlathrun::EpsFollow follow(m_Step, m_List, m_Pages, m_Eps);
+    follow.Start();
+    for (const char* name : {"dup", "gone", "kept"}) {
+        PlacePage(m_Pages, name, std::string("first ") + name);
+        Append(m_List, std::string(name) + "\r\n");
+    }
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(m_Eps / "kept.eps"); }));
+    const std::string keptFirst = ReadFile(m_Eps / "kept.eps");
+    PlacePage(m_Pages, "dup", "second");
+    fs::remove(m_Pages / "gone.utf");
+    int converted = 0;
+    EXPECT_EQ(follow.Finish(converted), 1);
+    EXPECT_EQ(converted, 2);
+    EXPECT_EQ(ReadFile(m_Eps / "dup.eps"), ConvertedNow("dup"));
+    EXPECT_FALSE(fs::exists(m_Eps / "gone.eps"));
+    EXPECT_EQ(ReadFile(m_Eps / "kept.eps"), keptFirst);
+}
+
+// A run that failed keeps no EPS of its pages; an EPS of another page in
+// the folder stays.
+TEST_F(EpsFollowTest, AnAbandonedFollowRemovesTheEpsItWrote) {
+    AlarmGuard alarm(60);
+    WriteFile(m_Eps / "other.eps", "earlier");
+    orlathrun::EpsFollow follow(m_Step, m_List, m_Pages, m_Eps);
+    follow.Start();
+    for (const char* name : {"p1", "p2"}) {
+        PlacePage(m_Pages, name, name);
+        Append(m_List, std::string(name) + "\r\n");
+    }
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(m_Eps / "p2.eps"); }));
+    follow.Abandon();
+    EXPECT_FALSE(fs::exists(m_Eps / "p1.eps"));
+    EXPECT_FALSE(fs::exists(m_Eps / "p2.eps"));
+    EXPECT_EQ(ReadFile(m_Eps / "other.eps"), "earlier");
 }
 
 }  // namespace
