@@ -105,8 +105,18 @@ TEST_F(KeptLinesPage, OutputTakingTheFitsLinesEqualsOutputComposingThemAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<std::string> kept = Pages(c.def, c.data, false);
-    const std::vector<std::string> composed = Pages(c.def, c.data, true);
+    // A first record of "Ａ" in every field. "Ａ" is a character the
+    // external-character table does not leave out: its output line looks
+    // the table up (the test has none), and from then on the output knows
+    // that no line records any and takes the fit's lines (before, it
+    // composes them all, as a text of kana and kanji alone leaves the
+    // table unread).
+    std::string data = "Ａ";
+    for (size_t i = 0; i < c.data.find('\n'); ++i)
+      if (c.data[i] == ',') data += ",Ａ";
+    data += "\n" + c.data;
+    const std::vector<std::string> kept = Pages(c.def, data, false);
+    const std::vector<std::string> composed = Pages(c.def, data, true);
     ASSERT_FALSE(composed.empty());
     EXPECT_NE(composed[0].find("\r\nT "), std::string::npos) << composed[0];
     EXPECT_EQ(kept, composed);
