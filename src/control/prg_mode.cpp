@@ -156,6 +156,7 @@ void CdbPrgMode::Reset()
     m_nChkLastChar = 0;
     m_nPreviewMode = 0;
     m_nTrelvaToggle = 0;
+    m_bOutputComposes = false;
     // The dictionary and the character list belong to the definition that
     // names them: a later definition without them has none.
     m_strDictFile.clear();

@@ -171,6 +171,10 @@ public:
     // The TRELVAKEI TGL alternation of the layout engine, cleared with the
     // run's settings. (The forced second layout pass is m_nOverflowMark.)
     unsigned char m_nTrelvaToggle = 0;
+    // The output of a text item composes its lines again instead of taking
+    // those its fit kept: the tests compare the two. Set before a run,
+    // cleared with the run's settings.
+    bool m_bOutputComposes = false;
 };
 
 extern CdbPrgMode g_PrgMode;

@@ -11,6 +11,7 @@
 #include "geometry/db_box.h"
 #include "layout/multi_column.h"
 #include "layout/text/cdb_txt_style.h"
+#include "layout/text/kept_lines.h"
 #include "layout/text/kinsoku.h"
 #include "layout/text/std_item.h"
 #include "measure/limit_calc_mode.h"
@@ -526,8 +527,13 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // squeezes the run back into the room left): a half-width character
   // after a full line begins the next line.
   bool joined = knownBreak == kNoBreak && StartsAfterOtherText();
+  // A line that begins in the state a line of the fit began in is taken
+  // as the fit composed it (KeepLines, ReplayLines).
+  KeptLine kept;
+  const bool keeping = m_pKept && MayKeep(extras, joined);
+  if (keeping) LoopState(&kept, start, spacing, hasSpacing, keepListed, forced);
 
-  for (;;) {
+  for (bool taken = keeping && m_bReplay && TakeKept(kept, &breakPos, &consumedLF); !taken;) {
     if (i >= text.size()) {
       breakPos = text.size();
       break;
@@ -858,6 +864,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     prevChar = charStart;
     if (hasSpacing) m_CurLlen += spacing;
   }
+  if (keeping && !m_bReplay) Keep(std::move(kept), breakPos, consumedLF);
   if (hasSpacing && m_nCharCnt > 0) m_CurLlen -= spacing;
   TakeHigh();
   if (m_bCountRuns) CutRun();

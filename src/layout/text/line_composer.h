@@ -28,6 +28,8 @@ class CStdItem;
 class CdbTxtStyle;
 class CMultiColumn;
 class COutFileVusk;
+struct KeptLine;
+struct KeptLines;
 
 class CLineComposer {
  public:
@@ -49,6 +51,19 @@ class CLineComposer {
   // The next area of a NEXT chain: its room, its own line count, lines
   // from its start.
   void SetArea(const CDblPoint& size);
+  // The fit (mode 0) keeps the lines it composes in kept; the output
+  // (mode 1) takes from kept every line that begins in the state a kept
+  // line began in, instead of composing it again. Items whose lines the
+  // two modes compose apart (inline styles, labels, font pieces,
+  // external characters, group flows, continuations) keep none.
+  void KeepLines(KeptLines* kept) {
+    m_pKept = kept;
+    m_bReplay = false;
+  }
+  void ReplayLines(KeptLines* kept) {
+    m_pKept = kept;
+    m_bReplay = true;
+  }
   // Composes one line from byte *pos of text; see the results above.
   int NextLine(std::string_view text, const std::string& prefix, int* pos, int* end, int mode);
   // After a line: stores its length and starts the next one.
@@ -207,6 +222,17 @@ class CLineComposer {
   double LinePitchFor(double high) const;
   // The same from the style's line pitch for the size at the line's end.
   double GrowPitch(double pitch, double high) const;
+  // Kept lines (line_composer_replay.cpp): whether the line about to be
+  // composed can be kept or taken, the state its character loop begins in,
+  // taking a kept line (its break and consumed line feed), keeping one.
+  bool MayKeep(bool extras, bool joined) const;
+  void LoopState(KeptLine* line, size_t start, double spacing, bool hasSpacing, bool keepListed,
+                 bool forced) const;
+  bool TakeKept(const KeptLine& state, size_t* breakPos, size_t* consumedLF);
+  void Keep(KeptLine line, size_t breakPos, size_t consumedLF);
+  size_t KeptSetupIndex();
+  KeptLines* m_pKept = nullptr;
+  bool m_bReplay = false;
   // Classification of the text at i (escapes).
   enum Esc : int {
     kEscNone = 0,

@@ -23,6 +23,7 @@
 
 #include "geometry/cmyk_color.h"
 #include "layout/items/affix_geometry.h"
+#include "layout/text/kept_lines.h"
 #include "layout/text/text_area.h"
 #include "layout/text/text_item_records.h"
 
@@ -389,6 +390,10 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   CDblPoint m_ComposedSize;
   // By the area's place in the NEXT chain (0 the first NEXT area).
   std::vector<std::optional<CDblPoint>> m_NextAreaExtents;
+  // The lines the last fit composed, which the output writes instead of
+  // composing them again; a new fit starts them afresh, the output drops
+  // them.
+  KeptLines m_KeptLines;
   // Host changes of the style that arrived before the style named by
   // STYLEREF was taken: applied to it whenever it is taken.
   struct StyleChg {

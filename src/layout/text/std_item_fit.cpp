@@ -76,9 +76,15 @@ int CStdItem::CheckFit(double* size, int* pos) {
   const CDblPoint box(size[0], size[1]);
   composer.Setup(box, 0);
   m_NextAreaExtents.clear();  // the NEXT areas this fit reaches are fitted after it
+  const std::string prefix = GetPrefixText();
+  // Only the lines of this fit are kept: another size, start, area,
+  // pattern or record composes them anew.
+  m_KeptLines.Clear();
+  m_KeptLines.text = m_strValue;
+  m_KeptLines.prefix = prefix;
+  composer.KeepLines(&m_KeptLines);
   int start = 0, end = 0;
-  const std::optional<int> result =
-      ComposeToResult(composer, GetPrefixText(), true, pos, &start, &end);
+  const std::optional<int> result = ComposeToResult(composer, prefix, true, pos, &start, &end);
   if (!result) return Overflow();
   const int r = *result;
   if (r < 0) {
@@ -114,6 +120,13 @@ int CStdItem::OutputItem() {
   if (IsInGroupBlock()) textPos[dir == 'T' ? 0 : 1] = dir == 'T' ? 'T' : 'L';
   const bool rules = ChkTrelvaKei() != 0;
   const std::string prefix = GetPrefixText();
+  // The lines of the fit are written as it composed them, where each
+  // begins as it began in the fit.
+  if (!g_PrgMode.m_bOutputComposes && !m_KeptLines.lines.empty() &&
+      m_KeptLines.text == m_strValue && m_KeptLines.prefix == prefix) {
+    m_KeptLines.next = 0;
+    composer.ReplayLines(&m_KeptLines);
+  }
   m_Gaiji.clear();
   int result = 0;
   bool tagsWritten = false;
@@ -310,6 +323,7 @@ int CStdItem::OutputItem() {
   composer.DropGaiji();
   if (tagsWritten) composer.CloseInlineStyle(g_OutFile);
   if (m_pIllegal1) m_pIllegal1->applied = 0;
+  m_KeptLines.Clear();
   return 0;
 }
 

@@ -17,6 +17,8 @@ int CStdItem::FitNextArea(CdbDefBase* area, double* size, int* pos) {
   composer.SetArea(box);
   // The text goes on in the inline style in force where it stopped.
   if (pos) composer.ResumeInline(m_strValue, static_cast<size_t>(std::max(*pos, 0)));
+  // Its lines are kept with those of the item's own area.
+  if (m_KeptLines.text == m_strValue) composer.KeepLines(&m_KeptLines);
   int start = 0, end = 0;
   const std::optional<int> r = ComposeToResult(composer, GetPrefixText(), false, pos, &start, &end);
   if (!r) return Overflow();
