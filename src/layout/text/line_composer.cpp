@@ -880,7 +880,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const bool aligned = (m_pItem->GetFlags() & (CStdItem::kAlignX | CStdItem::kAlignY)) != 0;
   double pitch = 0.0;
   if (ended && consumedLF == 0) {
-    pitch = std::max(m_dCharAcross, high);
+    // The text's last line takes the room of what it holds: a larger size
+    // given back after its last character (an inline style closed at the
+    // text's end) sets nothing on it.
+    pitch = high;
   } else if (aligned) {
     pitch = 0.0;
   } else {
