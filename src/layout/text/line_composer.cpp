@@ -426,7 +426,13 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // The line, composed whole, had no room after the related text and
     // moved to the line start below: so does its first piece.
     m_bPieceLineWraps = false;
-    if (ContWrap()) entryLen = m_CurLlen;
+    if (m_bGroup) {
+      // (The line's start has not yet cleared the wrap of the line before.)
+      m_bGroupWrapped = false;
+      if (GroupWrap()) entryLen = m_CurLlen;
+    } else if (ContWrap()) {
+      entryLen = m_CurLlen;
+    }
   }
   if (lineBegins) {
     m_nEndsText = knownBreak == kNoBreak || knownBreak + m_nPieceBreakLF < text.size() ? 0
@@ -727,7 +733,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       if (atRunStartOfLine && runCount == 0 && runStart <= start && StartsAfterOtherText()) {
         const double at = m_CurLlen;
         m_CurLlen = runLen;
-        if ((m_bGroup && GroupWrap()) || (m_bContStart && ContWrap())) {
+        if (((m_bGroup || m_bGroupProbe) && GroupWrap()) || (m_bContStart && ContWrap())) {
           m_pItem->UnmarkGaijiFrom(runStart);
           while (!m_Skips.empty() && m_Skips.back().first >= static_cast<int>(runStart))
             m_Skips.pop_back();
@@ -800,7 +806,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         break;
       }
       if ((charStart <= start || m_nCharCnt == 0) &&
-          ((m_bGroup && GroupWrap()) || (m_bContStart && ContWrap()))) {
+          (((m_bGroup || m_bGroupProbe) && GroupWrap()) || (m_bContStart && ContWrap()))) {
         // The item before filled the line: the text begins on the next.
         m_pItem->UnmarkGaijiFrom(charStart);
         i = charStart;
