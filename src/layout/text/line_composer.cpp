@@ -479,6 +479,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   size_t breakPos = 0;
   size_t consumedLF = 0;
   size_t prevChar = start;
+  // The length and characters of the line before the character at
+  // prevChar, and before the one being set.
+  double prevLenBefore = m_CurLlen;
+  int prevCntBefore = m_nCharCnt;
+  double lenBeforeChar = m_CurLlen;
+  int cntBeforeChar = m_nCharCnt;
   bool lineHasChar = false;
   // The open no-break run: where it began, the length and count there. A
   // run open at the line start is one that was given up.
@@ -715,6 +721,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       }
     }
     const size_t charStart = i;
+    lenBeforeChar = m_CurLlen;
+    cntBeforeChar = m_nCharCnt;
     if (m_nMode == 1 && clen >= 2 && !absolute)
       m_pItem->MarkGaiji(charStart, clen, crossAt >= 0.0 ? crossAt : m_CurLlen - m_dStartLen,
                          m_nCharCnt);
@@ -851,6 +859,17 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       else if (endPos < charStart)
         m_nCharCnt -= CountMbChars(text.substr(endPos, charStart - endPos));
       breakPos = endPos;
+      if (joined && endPos > charStart && prevChar > start && prevCntBefore > 0 &&
+          m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen) / 2 + kEps &&
+          KeepLineHead(text, prevChar) == prevChar) {
+        // The characters pulled in would take the text, going on after
+        // another text's line, past the line's end by more than half of
+        // what it sets there: the character before them begins the next
+        // line with them instead.
+        breakPos = prevChar;
+        m_CurLlen = prevLenBefore;
+        m_nCharCnt = prevCntBefore;
+      }
       if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
       m_pItem->UnmarkGaijiFrom(breakPos);
       // A line feed right at the break is consumed with the line.
@@ -862,6 +881,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       break;
     }
     prevChar = charStart;
+    prevLenBefore = lenBeforeChar;
+    prevCntBefore = cntBeforeChar;
     if (hasSpacing) m_CurLlen += spacing;
   }
   if (hasSpacing && m_nCharCnt > 0) m_CurLlen -= spacing;

@@ -45,12 +45,8 @@ namespace {
 // beside them with a variant seed and record that shows one.
 struct Features {
   bool sizes = true;           // styles of 3, 4 and 5 mm (else all 4 mm)
-  // Off: a continuation whose first line goes on after the related text
-  // with an inline size, a character that may not begin a line pulled in
-  // after it past the line's end, has its later piece set back over the
-  // one before (seeds 20261272 record 53, 20261378 record 28); a record of
-  // a TTYPE item set in its room is logged as an overflow (seed 20261501
-  // record 11).
+  // Off: a record of a TTYPE item set in its room is logged as an overflow
+  // (seed 20261501 record 11).
   bool inlineSizes = false;    // ［M3］...［ in values
   // Off: a piece of several characters set across the line runs over the
   // next line (seed 20261215 record 13: "１２" over "三"; record 4: "ＡＢ"
