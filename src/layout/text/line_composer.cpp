@@ -479,12 +479,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   size_t breakPos = 0;
   size_t consumedLF = 0;
   size_t prevChar = start;
-  // The length and characters of the line before the character at
-  // prevChar, and before the one being set.
+  // The first line of a text going on after another text's line: the
+  // length and characters of the line before the character at prevChar.
   double prevLenBefore = m_CurLlen;
   int prevCntBefore = m_nCharCnt;
-  double lenBeforeChar = m_CurLlen;
-  int cntBeforeChar = m_nCharCnt;
   bool lineHasChar = false;
   // The open no-break run: where it began, the length and count there. A
   // run open at the line start is one that was given up.
@@ -721,8 +719,6 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       }
     }
     const size_t charStart = i;
-    lenBeforeChar = m_CurLlen;
-    cntBeforeChar = m_nCharCnt;
     if (m_nMode == 1 && clen >= 2 && !absolute)
       m_pItem->MarkGaiji(charStart, clen, crossAt >= 0.0 ? crossAt : m_CurLlen - m_dStartLen,
                          m_nCharCnt);
@@ -881,8 +877,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       break;
     }
     prevChar = charStart;
-    prevLenBefore = lenBeforeChar;
-    prevCntBefore = cntBeforeChar;
+    if (joined) {
+      prevLenBefore = m_CurLlen - adv;
+      prevCntBefore = m_nCharCnt - 1;
+    }
     if (hasSpacing) m_CurLlen += spacing;
   }
   if (hasSpacing && m_nCharCnt > 0) m_CurLlen -= spacing;
