@@ -427,7 +427,13 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // The line, composed whole, had no room after the related text and
     // moved to the line start below: so does its first piece.
     m_bPieceLineWraps = false;
-    if (ContWrap()) entryLen = m_CurLlen;
+    if (m_bGroup) {
+      // (The line's start has not yet cleared the wrap of the line before.)
+      m_bGroupWrapped = false;
+      if (GroupWrap()) entryLen = m_CurLlen;
+    } else if (ContWrap()) {
+      entryLen = m_CurLlen;
+    }
   }
   if (lineBegins) {
     m_nEndsText = knownBreak == kNoBreak || knownBreak + m_nPieceBreakLF < text.size() ? 0
@@ -474,6 +480,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   size_t breakPos = 0;
   size_t consumedLF = 0;
   size_t prevChar = start;
+  // The first line of a text going on after another text's line: the
+  // length and characters of the line before the character at prevChar.
+  double prevLenBefore = m_CurLlen;
+  int prevCntBefore = m_nCharCnt;
   bool lineHasChar = false;
   // The open no-break run: where it began, the length and count there. A
   // run open at the line start is one that was given up.
@@ -733,7 +743,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       if (atRunStartOfLine && runCount == 0 && runStart <= start && StartsAfterOtherText()) {
         const double at = m_CurLlen;
         m_CurLlen = runLen;
-        if ((m_bGroup && GroupWrap()) || (m_bContStart && ContWrap())) {
+        if (((m_bGroup || m_bGroupProbe) && GroupWrap()) || (m_bContStart && ContWrap())) {
           m_pItem->UnmarkGaijiFrom(runStart);
           while (!m_Skips.empty() && m_Skips.back().first >= static_cast<int>(runStart))
             m_Skips.pop_back();
@@ -806,7 +816,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         break;
       }
       if ((charStart <= start || m_nCharCnt == 0) &&
-          ((m_bGroup && GroupWrap()) || (m_bContStart && ContWrap()))) {
+          (((m_bGroup || m_bGroupProbe) && GroupWrap()) || (m_bContStart && ContWrap()))) {
         // The item before filled the line: the text begins on the next.
         m_pItem->UnmarkGaijiFrom(charStart);
         i = charStart;
@@ -851,6 +861,17 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       else if (endPos < charStart)
         m_nCharCnt -= CountMbChars(text.substr(endPos, charStart - endPos));
       breakPos = endPos;
+      if (joined && endPos > charStart && prevChar > start && prevCntBefore > 0 &&
+          m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen) / 2 + kEps &&
+          KeepLineHead(text, prevChar) == prevChar) {
+        // The characters pulled in would take the text, going on after
+        // another text's line, past the line's end by more than half of
+        // what it sets there: the character before them begins the next
+        // line with them instead.
+        breakPos = prevChar;
+        m_CurLlen = prevLenBefore;
+        m_nCharCnt = prevCntBefore;
+      }
       if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
       m_pItem->UnmarkGaijiFrom(breakPos);
       // A line feed right at the break is consumed with the line.
@@ -862,6 +883,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       break;
     }
     prevChar = charStart;
+    if (joined) {
+      prevLenBefore = m_CurLlen - adv;
+      prevCntBefore = m_nCharCnt - 1;
+    }
     if (hasSpacing) m_CurLlen += spacing;
   }
   if (keeping && !m_bReplay) Keep(std::move(kept), breakPos, consumedLF);
@@ -887,7 +912,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   const bool aligned = (m_pItem->GetFlags() & (CStdItem::kAlignX | CStdItem::kAlignY)) != 0;
   double pitch = 0.0;
   if (ended && consumedLF == 0) {
-    pitch = std::max(m_dCharAcross, high);
+    // The text's last line takes the room of what it holds: a larger size
+    // given back after its last character (an inline style closed at the
+    // text's end) sets nothing on it.
+    pitch = high;
   } else if (aligned) {
     pitch = 0.0;
   } else {

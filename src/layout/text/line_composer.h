@@ -619,6 +619,10 @@ class CLineComposer {
   // The column of the block where the item's flow begins.
   int m_nFlowColumn = 0;
   bool m_bGroupWrapped = false;
+  // A copy measuring a line of a group block's flow for its pieces: the
+  // flow is not its own (nothing reported to the block), but its first
+  // line moves to the flow's next line as the composer's would.
+  bool m_bGroupProbe = false;
   // The item's value in the ANSI code page, made by the first tume dump.
   mutable std::string m_strDumpValue;
   mutable bool m_bDumpValueKnown = false;

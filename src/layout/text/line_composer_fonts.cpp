@@ -174,6 +174,9 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
   CLineComposer probe(*this);
   probe.m_nMode = 0;
   probe.m_bGroup = false;
+  // A line of the flow begins as GroupLineStart begins it.
+  probe.m_bGroupProbe = m_bGroup;
+  if (m_bGroup) probe.m_bGroupWrapped = false;
   probe.m_bPieceNext = false;
   probe.m_bCountRuns = true;
   probe.m_bCountFontRuns = fontRuns;
@@ -202,6 +205,7 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
     m_dPieceLineHigh = probe.m_dLineHigh;
     m_nPieceLineRuns = probe.m_nLineRuns;
     m_bPieceLineRoom = probe.m_dAcrossUsed - probe.m_dAcrossLimit <= 1e-9 + 1e-6;
-    m_bPieceLineWraps = probe.m_bContWrapped && !m_bContWrapped;
+    m_bPieceLineWraps =
+        m_bGroup ? probe.m_bGroupWrapped : probe.m_bContWrapped && !m_bContWrapped;
   }
 }

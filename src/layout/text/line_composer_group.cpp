@@ -82,7 +82,7 @@ bool CLineComposer::GroupWrap() {
 
 bool CLineComposer::StartsAfterOtherText() const {
   if (m_dStartLen <= kEps || m_dPieceOfs > kEps) return false;
-  return (m_bGroup && !m_bGroupWrapped) || (m_bContStart && !m_bContWrapped && m_CurLno == 1);
+  return ((m_bGroup || m_bGroupProbe) && !m_bGroupWrapped) || (m_bContStart && !m_bContWrapped && m_CurLno == 1);
 }
 
 size_t CLineComposer::KeepLineHead(std::string_view text, size_t at) const {

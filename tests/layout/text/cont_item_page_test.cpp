@@ -347,3 +347,59 @@ TEST_F(ContItemPage, SharedLineIsAsHighAsTheLargestSizeEitherSideHolds) {
     }
   }
 }
+
+// A continuation 5 mm after A's text ("あいうえおかきく", 40 mm of A's 50 mm
+// line) sets "［M3］健太［・": 健 and 太 at 3 mm reach 61 (past the line's
+// end 60 by less than half a character), and "・", which may not begin a
+// line, would be pulled in after them to 66, 6 mm past the end, more than
+// half of what B sets on the line (11 mm). 太 begins the next line with it
+// instead, as it does when B's characters are all 5 mm; centred, the chain
+// of the first line (48 mm) stands from 11, and "太・" is centred on the
+// next. Before, the line was squeezed into its last 5 mm and its second
+// piece "・" set back over "健太" (at the same x, from the start; centred,
+// 2.5 mm into it).
+TEST_F(ContItemPage, CharactersPulledInPastHalfOfAContinuationsRunBeginTheNextLine) {
+  // Styles K (KV vertical): S with the line-end rules of k.txt.
+  const std::string styles =
+      "<STYLEDEF\nNAME=K\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\n>\n"
+      "<STYLEDEF\nNAME=KV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n";
+  runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
+  const struct {
+    bool tate;
+    const char* textPos;
+    std::string lines;
+  } cases[] = {
+      {false, "TL",
+       L("<TA BX=10,270 60,287 BL>") + Tags("TL") + L("T 10,287 あいうえおかきく") +
+           L("<TA BX=10,270 60,287 BL>") + L("<TA SZ=3.00>") + L("T 55,287 健") +
+           L("T 10,281 太") + L("<TA SZ=5.00>") + L("T 13,281 ・")},
+      {false, "TC",
+       L("<TA BX=10,270 60,287 BL>") + Tags("TC") + L("T 31,287 あいうえおかきく") +
+           L("<TA BX=10,270 60,287 BL>") + L("<TA SZ=3.00>") + L("T 57.5,287 健") +
+           L("T 32.5,281 太") + L("<TA SZ=5.00>") + L("T 36.5,281 ・")},
+      {true, "TR",
+       L("<TA BX=10,237 27,287 BL>") + Tags("TR", true) + L("T 27,287 あいうえおかきく") +
+           L("<TA BX=10,237 27,287 BL>") + L("<TA SZ=3.00>") + L("T 27,242 健") +
+           L("T 21,287 太") + L("<TA SZ=5.00>") + L("T 21,284 ・")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tate ? "vertical " : "horizontal ") + c.textPos);
+    const std::string style = "STYLEREF=" + std::string(c.tate ? "KV" : "K") +
+                              "\nCTRLCHAR=［］\nSIZE=" + (c.tate ? "17,50" : "50,17") + "\n";
+    const std::string dir = c.tate ? "T" : "Y";
+    const std::string def = Definition(
+        {"A", "B"},
+        styles +
+            Item("A", style + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + c.textPos + "\n",
+                 "STANDARD,TOP") +
+            Item("B", style + "LASTITEM=A," + dir + ",5,0\n", "STANDARD,CONT"),
+        "TEXTBOX=1\nKINSOKUFILE=k.txt\n");
+    ASSERT_EQ(Run(def, "あいうえおかきく,［M3］健太［・\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + c.lines);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+  }
+}

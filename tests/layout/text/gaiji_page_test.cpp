@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "layout/text/gaiji_table.h"
 #include "layout/text/text_page_fixture.h"
@@ -195,5 +196,64 @@ TEST_F(GaijiLinePage, FiguresMoveWithTheirLine) {
       EXPECT_LE(img.Darkest(44.5, 281.5, 50.5, 287.5), 60);
       EXPECT_GE(img.Darkest(10.5, 281, 24.5, 288), 235);
     }
+  }
+}
+
+// On a line that holds several sizes, each figure takes the cell of its own
+// character, at that character's size, where the line sets it: in
+// "あ\uE001い［M8］か\uE001き［く" (40 mm box) the first figure is 5 x 5 at
+// 15..20, the second 8 x 8 at 33..41 (after "か" at 25). From the top the
+// characters hang from the line's top (287); from the bottom they stand on
+// its bottom (270 in a 17 mm box: both cells from 270 up); from the middle
+// they are centred on it (278.5). Vertically (a 17 mm wide box) the cells
+// stand below "あ" and "か" at the line's right edge (27) or left edge (10).
+// A run set across the line at 8 mm ("［M8T］う\uE001え［") has its figure
+// 8 x 8 below "う", from the line's top.
+TEST_F(GaijiLinePage, FiguresTakeTheSizeOfTheirCharacterOnALineOfSeveralSizes) {
+  const std::string g = kBoxChar;
+  const std::string sizes = "あ" + g + "い［M8］か" + g + "き［く";
+  // The box of a w x w cell whose lower-left corner is (x, y).
+  const auto box = [](double x, double y, double w) {
+    const auto n = [](double v) {
+      std::ostringstream out;
+      out << v;
+      return out.str();
+    };
+    const std::string x0 = n(x), y0 = n(y), x1 = n(x + w), y1 = n(y + w);
+    return L("<LA T=0>") + L("L " + x0 + "," + y0 + " " + x1 + "," + y0) +
+           L("L " + x1 + "," + y0 + " " + x1 + "," + y1) +
+           L("L " + x1 + "," + y1 + " " + x0 + "," + y1) +
+           L("L " + x0 + "," + y1 + " " + x0 + "," + y0);
+  };
+  const struct {
+    std::string item;
+    std::string value;
+    std::vector<double> cells;  // x, y, w of each figure, in order
+  } cases[] = {
+      {"STYLEREF=S\nSIZE=60,17\nTEXTPOS=TL\n", sizes, {15, 282, 5, 33, 279, 8}},
+      {"STYLEREF=S\nSIZE=60,17\nTEXTPOS=BL\n", sizes, {15, 270, 5, 33, 270, 8}},
+      {"STYLEREF=S\nSIZE=60,17\nTEXTPOS=ML\n", sizes, {15, 276, 5, 33, 274.5, 8}},
+      {"STYLEREF=V\nSIZE=17,60\nTEXTPOS=TR\n", sizes, {22, 277, 5, 19, 256, 8}},
+      {"STYLEREF=V\nSIZE=17,60\nTEXTPOS=BL\n", sizes, {10, 261, 5, 10, 240, 8}},
+      {"STYLEREF=S\nSIZE=60,30\nTEXTPOS=TL\n", "あい［M8T］う" + g + "え［おか", {20, 271, 8}},
+      {"STYLEREF=S\nSIZE=60,30\nTEXTPOS=BL\n", "あい［M8T］う" + g + "え［おか", {20, 265, 8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item + c.value);
+    const std::string def = textpage::Definition(
+        {"A"},
+        "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
+            textpage::Item("A", "XPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\n" + c.item),
+        "ERRMODE=1000\nFIGFILE=gaiji.tbl\n");
+    ASSERT_EQ(Run(def, c.value + "\n"), 0) << Log();
+    const std::string page = Page();
+    size_t at = 0;
+    for (size_t i = 0; i + 2 < c.cells.size(); i += 3) {
+      const std::string cell = box(c.cells[i], c.cells[i + 1], c.cells[i + 2]);
+      const size_t found = page.find(cell, at);
+      EXPECT_NE(found, std::string::npos) << "figure " << i / 3 + 1 << "\n" << page;
+      if (found != std::string::npos) at = found + cell.size();
+    }
+    EXPECT_EQ(Log(), "");
   }
 }

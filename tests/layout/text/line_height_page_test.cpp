@@ -208,3 +208,27 @@ TEST_F(LineHeightPage, LargerSizeBeginningAtTheBreakIsTheNextLines) {
                 top}},
               Run);
 }
+
+// A smaller inline size closed at the text's end ("けこ" at 3 mm on the
+// second line of a 40 mm box, the style's 5 mm given back after them) sets
+// nothing of the larger size on the last line: that line is 3 mm high, and
+// the two lines take 6 + 3 = 9 mm, the box's room. Before, the last line
+// took the size given back (5 mm): 11 mm, the record an overflow though
+// its text stood in its box.
+TEST_F(LineHeightPage, SmallerSizeClosedAtTheTextsEndSetsTheLastLinesHeight) {
+  const char* value = "あいうえおかきく［M3］けこ［";
+  const auto page = [](const std::string& tags, const std::string& first,
+                       const std::string& second) {
+    return tags + L("T " + first + " あいうえおかきく") + L("<TA SZ=3.00>") +
+           L("T " + second + " けこ") + L("<TA SZ=5.00>");
+  };
+  ExpectPages({{"from the top left", false, "SIZE=40,9\nTEXTPOS=TL\n", value,
+                page(Tags("TL"), "10,287", "10,281")},
+               {"from the bottom left", false, "SIZE=40,9\n", value,
+                page(Tags("BL"), "10,282", "10,278")},
+               {"vertical, from the top right", true, "SIZE=9,40\nTEXTPOS=TR\n", value,
+                page(Tags("TR", true), "19,287", "13,287")},
+               {"vertical, from the bottom left", true, "SIZE=9,40\n", value,
+                page(Tags("BL", true), "14,247", "10,247")}},
+              Run);
+}

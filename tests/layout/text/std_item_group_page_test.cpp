@@ -285,3 +285,88 @@ TEST_F(StdItemGroupPage, FreeGroupBlockIsAsDeepAsItsTallestText) {
                         L("T 15,267 z"));
   EXPECT_EQ(Log(), "");
 }
+
+// A text whose style is larger than the flow's line, set smaller by an
+// inline size closed at its end ("［M3］かき［" of an 8 mm style after A's
+// 5 mm "あいう"), takes on its line only the room of what it sets: the
+// line stays 5 mm high and the block one line deep (5 mm) holds both.
+// Before, the text's last line took the size given back after it (8 mm):
+// the record was logged as an overflow though its text stood in the block.
+TEST_F(StdItemGroupPage, SmallerInlineSizeAtATextsEndKeepsTheFlowsLine) {
+  const std::string items =
+      "<STYLEDEF\nNAME=L\nFONT=1\nCSIZE=8\nLTYPE=G,1\n>\n"
+      "<STYLEDEF\nNAME=LV\nFONT=1\nCSIZE=8\nLTYPE=G,1\nTY=T\n>\n";
+  const struct {
+    const char* label;
+    bool tate;
+    std::string lines;
+  } cases[] = {
+      {"horizontal", false,
+       L("<TA BP=BL>") + L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 15,277 あいう") + L("<TA SZ=8>") + L("<TA SZ=3.00>") + L("T 30,279 かき") +
+           L("<TA SZ=8.00>")},
+      {"vertical", true,
+       L("<TA BP=TR>") + L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 20,282 あいう") + L("<TA SZ=8>") + L("<TA SZ=3.00>") + L("T 20,267 かき") +
+           L("<TA SZ=8.00>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string pos = c.tate ? "TEXTPOS=TR\n" : "";
+    const std::string def = Definition(
+        {"A", "B"},
+        items +
+            Item("IA", std::string("STYLEREF=") + (c.tate ? "V" : "S") + "\nSIZE=40,40\n" + pos +
+                           (c.tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
+            Item("IB", std::string("STYLEREF=") + (c.tate ? "LV" : "L") + "\nSIZE=40,40\n" + pos +
+                           "CTRLCHAR=［］\nXPOS=0,L,A,R\nYPOS=0,T,A,T") +
+            Block(c.tate ? "SIZE=5,40\nGTYPE=3" : "SIZE=40,5\nGTYPE=3",
+                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+        "ERRMODE=1000\n");
+    ASSERT_EQ(Run(def, "あいう,［M3］かき［\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
+                          L("<TA CH=0>") + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+}
+
+// A no-break run that begins a text after the flow's line has no room left
+// on it goes to the flow's next line whole, also when the text changes its
+// size inline later (its lines are written in pieces): A "あいうえ" (20 mm)
+// fills half of a 40 mm line, B's run "かきくけこ" (25 mm) goes to the next
+// line, followed by "さし" at 3 mm. Before, the output, measuring the line
+// of pieces apart from the flow, broke the run after "かきくけ" on A's line
+// while the fit had moved it below: the page differed from the fit, and
+// where the fit needed another line the record was a false overflow.
+TEST_F(StdItemGroupPage, NoBreakRunBeginningAPiecedTextGoesToTheFlowsNextLine) {
+  const struct {
+    const char* label;
+    bool tate;
+    std::string lines;
+  } cases[] = {
+      {"horizontal", false,
+       L("<TA BP=BL>") + L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 15,277 あいうえ") + L("T 15,271 かきくけこ") + L("<TA SZ=3.00>") +
+           L("T 40,271 さし") + L("<TA SZ=5.00>")},
+      {"vertical", true,
+       L("<TA BP=TR>") + L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 27,282 あいうえ") + L("T 21,282 かきくけこ") + L("<TA SZ=3.00>") +
+           L("T 21,257 さし") + L("<TA SZ=5.00>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string style = std::string("STYLEREF=") + (c.tate ? "V" : "S") + "\nSIZE=40,40\n" +
+                              (c.tate ? "TEXTPOS=TR\n" : "");
+    const std::string def = Definition(
+        {"A", "B"},
+        Item("IA", style + (c.tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
+            Item("IB", style + "NOTBREAK2=＃\nCTRLCHAR=［］\nXPOS=0,L,A,R\nYPOS=0,T,A,T") +
+            Block(c.tate ? "SIZE=12,40\nGTYPE=3" : "SIZE=40,12\nGTYPE=3",
+                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+        "ERRMODE=1000\n");
+    ASSERT_EQ(Run(def, "あいうえ,＃かきくけこ＃［M3］さし［\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
+                          L("<TA CH=0>") + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+}

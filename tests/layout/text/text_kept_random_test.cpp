@@ -45,9 +45,8 @@ namespace {
 // beside them with a variant seed and record that shows one.
 struct Features {
   bool sizes = true;           // styles of 3, 4 and 5 mm (else all 4 mm)
-  // Off: records whose text is all set inside their room are logged as
-  // overflows (about one variant in twenty: seeds 20261223, 20261246), and
-  // a few records show other faults (seed 20261378 record 28).
+  // Off: a record of a TTYPE item set in its room is logged as an overflow
+  // (seed 20261501 record 11).
   bool inlineSizes = false;    // ［M3］...［ in values
   // Off: a piece of several characters set across the line runs over the
   // next line (seed 20261215 record 13: "１２" over "三"; record 4: "ＡＢ"
