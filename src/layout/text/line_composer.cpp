@@ -374,6 +374,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   m_bPieceNext = false;
   m_bEmptyPiece = false;
   m_dPieceShift = m_dPieceGrow = m_dLineGrow = 0.0;
+  m_bCrossFitted = false;
   m_nLineNo = m_CurLno;
   m_bCrossStarted = false;
   m_dCrossLen = 0.0;
@@ -692,6 +693,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
     double adv = absolute ? pitch : pitch * m_dCharAdv;
     double crossAt = -1.0;
+    // A run set across the line counts as one character along it.
+    bool crossOn = false;
     if (unitSteps) {
       if (keepListed && !absolute && m_dCharAdv != m_dCharAcross &&
           g_CharList.SearchVal(text.substr(i, clen)))
@@ -704,7 +707,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         crossAt = m_dPieceOfs + m_dCrossLen;
         m_dCrossLen += adv;
         if (m_dCrossLen > m_dRunHigh) m_dRunHigh = m_dCrossLen;
-        adv = m_bCrossStarted ? 0.0 : m_dCharAcross;
+        crossOn = m_bCrossStarted;
+        adv = crossOn ? 0.0 : m_dCharAcross;
         m_bCrossStarted = true;
       }
     }
@@ -714,7 +718,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
                          m_nCharCnt);
     i += clen;
     m_CurLlen += adv;
-    ++m_nCharCnt;
+    if (!crossOn) ++m_nCharCnt;
     lineHasChar = true;
 
     if (runOpen && runKept && m_CurLlen - m_Llimit > runTolerance) {

@@ -342,6 +342,9 @@ class CLineComposer {
   // (the run's extent along the line), and the run's own length, of the
   // piece composed last.
   bool m_bCrossStarted = false;
+  // The run across the line composed last stands in a line that a tume
+  // rule fits to a length (SetTume): the line is as long as that.
+  bool m_bCrossFitted = false;
   double m_dCrossLen = 0.0;
 
   double m_Llimit = 0.0;

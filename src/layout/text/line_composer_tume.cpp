@@ -51,8 +51,11 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     return 0;
   };
   // A run set across the line (an inline T or Y) is neither squeezed nor
-  // spread: along the line it takes one character.
-  if (m_cRunDir != m_cDir) return clear();
+  // spread: along the line it takes one character, which moves on with the
+  // spreading (squeeze) of the pieces before it as a piece of one
+  // character does.
+  const bool cross = m_cRunDir != m_cDir;
+  if (cross && !m_bSplitLine) return clear();
   // A line cut into pieces at inline style changes is measured whole at
   // its first cut, one cut where the font changes at its first piece: the
   // rules look at the whole line, and each piece takes its share of the
@@ -81,6 +84,14 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     return 1;
   };
 
+  // A run across the line fitted with its line keeps its own length.
+  auto fitted = [&]() {
+    if (!cross) return 1;
+    m_dPieceGrow = 0.0;
+    m_bCrossFitted = true;
+    return clear();
+  };
+
   // Rules 1 and 2 fit the lines of a style whose scripts share one font;
   // with fonts (sizes, baselines) that differ by script the lines, and the
   // font pieces of the Dqv mode, are set as composed: the rules' target
@@ -97,7 +108,7 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
       SetPieceTume(writer, 'T', m_Llimit - m_dStartLen, line);
     else
       writer.SetTaTt('T', m_Llimit - m_dStartLen, m_CurLlen - m_dStartLen);
-    return 1;
+    return fitted();
   }
   // 2. Condensed text set from the far end (vertical flattened from the
   // bottom, horizontal condensed from the right; a line of pieces as the
@@ -109,7 +120,7 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   if ((condRate != 1.0 || deformed) && farEnd) {
     if (endsAtLF || diffFonts) return clear();
     fixedLine(ttype);
-    return 1;
+    return fitted();
   }
   // 3. A line exactly as long as the limit.
   if (lineLen == m_Llimit && !tumeKind) return clear();
@@ -135,6 +146,7 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   } else {
     return clear();
   }
+  if (cross) return fitted();
   if (split) {
     const double gap = m_dTumeGap;
     TakeLineSpread(writer, m_CurLlen - m_dStartLen - m_dPieceOfs);
