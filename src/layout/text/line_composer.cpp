@@ -266,7 +266,10 @@ void CLineComposer::AppendStateTag(std::string& out, char letter, const TagState
 void CLineComposer::ApplyStyleCommands(std::string_view cmds) {
   m_strTagOn.clear();
   m_strTagOff.clear();
+  // A run set across the line begins afresh (a line composed whole holds
+  // several).
   m_bCrossStarted = false;
+  m_dCrossLen = 0.0;
   size_t i = 0;
   while (i < cmds.size()) {
     const char letter = cmds[i++];
@@ -317,6 +320,7 @@ void CLineComposer::ApplyStyleCommands(std::string_view cmds) {
 void CLineComposer::RestoreStyle() {
   const CdbTxtStyle& style = *m_pStyle;
   m_bCrossStarted = false;
+  m_dCrossLen = 0.0;
   if (m_nStyleState & 0x1) m_strFont = style.GetFontJ();
   if (m_nStyleState & 0x2) m_dSize = style.GetCurSize();
   if (m_nStyleState & 0x4) {
