@@ -442,6 +442,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // The pieces of a line count the characters (and the pieces holding
     // any) before them; a new line starts afresh.
     m_nCharsBefore = m_nRunsBefore = 0;
+    m_dCrossBefore = 0.0;
     // A line of font pieces that has no room across where it stands goes
     // on whole in the next column or area, as the fit set it, before any
     // piece of it is written.
@@ -452,8 +453,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   } else {
     m_nCharsBefore += m_nCharCnt;  // the characters of the call before
     if (m_nCharCnt > 0) ++m_nRunsBefore;
+    m_dCrossBefore += m_dCallCross;
   }
   m_nCharCnt = 0;
+  m_dCallCross = 0.0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
   if (m_bGroup) GroupLineStart();
 
@@ -606,6 +609,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         if (knownBreak != kNoBreak) {
           m_dSplitLen = m_dPieceLineLen;
           m_nSplitChars = m_nPieceLineChars;
+          m_dSplitCross = m_dPieceLineCross;
           m_bSplitMark = m_bPieceLineMark;
           m_nSplitRuns = m_nPieceLineRuns;
           m_bSplitLast = m_nEndsText != 0;
@@ -713,6 +717,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         if (m_dCrossLen > m_dRunHigh) m_dRunHigh = m_dCrossLen;
         crossOn = m_bCrossStarted;
         adv = crossOn ? 0.0 : m_dCharAcross;
+        m_dCallCross += adv;
         m_bCrossStarted = true;
       }
     }
@@ -1031,6 +1036,7 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at, bool font
   g_PrgMode.m_nChkLastChar = chkLastChar;
   m_dSplitLen = probe.m_dLoopLen;
   m_nSplitChars = m_nCharCnt + probe.m_nLoopChars;
+  m_dSplitCross = m_dCallCross + probe.m_dCallCross;
   m_bSplitMark = m_bRightAlignMark || probe.m_bRightAlignMark;
   m_dSplitHigh = probe.m_dLineHigh;
   m_nSplitRuns = (m_nCharCnt > 0 ? 1 : 0) + probe.m_nLineRuns;

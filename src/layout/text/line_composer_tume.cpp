@@ -65,7 +65,7 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   const bool split = fontPieces || m_bSplitLine;
   const LineFigures line = fontPieces
                                ? LineFigures{m_dPieceLineLen, m_nPieceLineChars, m_nPieceLineRuns}
-                               : LineFigures{m_dSplitLen, m_nSplitChars, m_nSplitRuns};
+                               : LineFigures{m_dSplitLen, m_nSplitChars, m_nSplitRuns, m_dSplitCross};
   const double lineLen = split ? line.len : m_CurLlen;
   // A line of a style whose scripts differ in font, size or baseline, not
   // cut where the font changes (the plain mode), is set as composed where
@@ -199,11 +199,12 @@ void CLineComposer::SetPieceTume(COutFileVusk& writer, char kind, double lineTar
   if (change < 0.0 && inner == 0) {
     // Pieces of one character each have no gap to take the squeeze: each
     // character is squeezed by its share of the line's length, as a line
-    // of one character is, the pieces touching in order.
-    const double whole = line.len - m_dStartLen;
+    // of one character is, the pieces touching in order. A run set across
+    // the line is drawn whole: the other pieces share its squeeze.
+    const double whole = line.len - m_dStartLen - line.cross;
     const double rate = whole > 0.0 ? change / whole : 0.0;
     m_dPieceGrow = m_nCharCnt > 0 ? piece * rate : 0.0;
-    m_dPieceShift = m_dPieceOfs * rate;
+    m_dPieceShift = (m_dPieceOfs - m_dCrossBefore) * rate;
     m_dTumeGap = 0.0;
     writer.SetTaTt(kind, piece + m_dPieceGrow, piece);
     return;

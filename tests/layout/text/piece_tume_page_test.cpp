@@ -544,3 +544,55 @@ TEST_F(PieceTumePage, ARunAcrossTheLineMovesWithTheSqueezeOfItsLine) {
     }
   }
 }
+
+
+// A continuation that begins with a run set across the line, after its
+// related text on the same line: "大阪府大阪市北区" (4 mm characters, 32
+// mm) in a 40 mm line, the continuation 3 mm after it: the run "三" (4 mm
+// along) and "、", kept on the line, pass its end by 3 mm; the run is
+// drawn whole (45 to 49) and "、" takes the squeeze, from 49 to the line's
+// end; vertically the same down from 287. Before, every piece took a share
+// by its length, the run was not squeezed and "、" was drawn over it.
+TEST_F(PieceTumePage, ARunAcrossTheLineTakesNoShareOfTheSqueezeAfterRelatedText) {
+  runtest::WriteFile("k.txt", "H:、。」）・ー\r\n");
+  const struct {
+    const char* label;
+    bool tate;
+    const char* value;
+    std::string page;
+  } cases[] = {
+      {"from the top left", false, "大阪府大阪市北区,［T］三［、大阪府大阪市北区梅田",
+       L("<TA BX=10,267 50,287 BL>") + Tags("Y", "TL", "4") + L("<TA TT=0>") +
+           L("T 10,287 大阪府大阪市北区") + L("<TA BX=10,267 50,287 BL>") + L("<TA K=T>") +
+           L("<TA TT=0>") + L("T 45,287 三") + L("<TA K=Y>") + L("<TA TT=T,R=1>") +
+           L("T 49,287 、") + L("<TA TT=0>") + L("T 10,282 大阪府大阪市北区梅田")},
+      {"vertical, from the top right", true, "大阪府大阪市北区,［Y］三［、大阪府大阪市北区梅田",
+       L("<TA BX=10,247 30,287 BL>") + Tags("T", "TR", "4") + L("<TA TT=0>") +
+           L("T 30,287 大阪府大阪市北区") + L("<TA BX=10,247 30,287 BL>") + L("<TA K=Y>") +
+           L("<TA TT=0>") + L("T 30,252 三") + L("<TA K=T>") + L("<TA TT=T,R=1>") +
+           L("T 30,248 、") + L("<TA TT=0>") + L("T 25,287 大阪府大阪市北区梅田")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string size = c.tate ? "SIZE=20,40\n" : "SIZE=40,20\n";
+    const std::string def = Definition(
+        {"A", "B"},
+        std::string("<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\nLTYPE=G,1\nKINSOKU=3\n") +
+            (c.tate ? "TY=T\n" : "") + ">\n" +
+            Item("A", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
+                          (c.tate ? "TR" : "TL") + "\n",
+                 "STANDARD,TOP") +
+            Item("B", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "LASTITEM=A," + (c.tate ? "T" : "Y") +
+                          ",3,0\n",
+                 "STANDARD,CONT"),
+        "TEXTBOX=1\nKINSOKUFILE=k.txt\n");
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+  }
+}
+
