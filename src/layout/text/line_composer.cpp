@@ -701,8 +701,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
     double adv = absolute ? pitch : pitch * m_dCharAdv;
     double crossAt = -1.0;
-    // A run set across the line counts as one character along it.
+    // A run set across the line counts as one character along it. Its
+    // state before the character, for a break before it.
     bool crossOn = false;
+    const double highBefore = m_dRunHigh;
+    const double crossLenBefore = m_dCrossLen;
     if (unitSteps) {
       if (keepListed && !absolute && m_dCharAdv != m_dCharAcross &&
           g_CharList.SearchVal(text.substr(i, clen)))
@@ -778,7 +781,15 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
          (joined && m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen) / 2 + kEps)) &&
         !(m_bTumeLimited && SqueezeAllowed())) {
       m_CurLlen -= adv;
-      --m_nCharCnt;
+      if (cross && !crossOn) {
+        // The run begins after the break, on the next line (or on this
+        // line, set again after a move to the line below).
+        m_bCrossStarted = false;
+        m_dCrossLen = crossLenBefore;
+        m_dRunHigh = highBefore;
+        m_dCallCross -= adv;
+      }
+      if (!crossOn) --m_nCharCnt;
       size_t kept = charStart;
       double keptLen = m_CurLlen;
       if ((charStart <= start || m_nCharCnt == 0) && StartsAfterOtherText()) {
