@@ -776,9 +776,13 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         break;
       }
     }
+    // After another text's line only the text's own characters can be
+    // squeezed back into the room left: a run set across the line, drawn
+    // whole, does not pass the line's end there.
     if (!(runOpen && runKept) &&
         (m_CurLlen - m_Llimit > lineTolerance ||
-         (joined && m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen) / 2 + kEps)) &&
+         (joined && m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen) / 2 + kEps) ||
+         (joined && cross && !crossOn && m_CurLlen - m_Llimit > kEps)) &&
         !(m_bTumeLimited && SqueezeAllowed())) {
       m_CurLlen -= adv;
       if (cross && !crossOn) {

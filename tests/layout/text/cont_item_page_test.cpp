@@ -389,3 +389,42 @@ TEST_F(ContItemPage, RunAcrossTheLineBeginningAContinuationGoesBelowWhole) {
     EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
   }
 }
+
+// After the related text only the continuation's own characters can be
+// squeezed back into the room left; a run set across the line is drawn
+// whole, so it does not pass the line's end there: "あいうえおかきく"
+// (40 mm) in a 46 mm line, the continuation 3 mm after it; its run "１２"
+// (5 mm along) would end at 48, past the box: it begins the line below,
+// with the text after it, vertically the column to the left. Before, the
+// run was set from 43 to 48, 2 mm outside the box.
+TEST_F(ContItemPage, RunAcrossTheLineDoesNotPassTheLineEndAfterRelatedText) {
+  const struct {
+    const char* label;
+    std::string defs;
+    const char* data;
+    std::string page;
+  } cases[] = {
+      {"horizontal",
+       Item("A", "STYLEREF=S\nSIZE=46,23\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n",
+            "STANDARD,TOP") +
+           Item("B", "STYLEREF=S\nSIZE=46,23\nLASTITEM=A,Y,3,0\n", "STANDARD,CONT"),
+       "あいうえおかきく,［T］１２［さしす\n",
+       Tags("TL") + L("T 10,287 あいうえおかきく") + L("<TA K=T>") + L("T 10,281 １２") +
+           L("<TA K=Y>") + L("T 15,281 さしす")},
+      {"vertical",
+       "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
+           Item("A", "STYLEREF=V\nSIZE=23,46\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TR\n",
+                "STANDARD,TOP") +
+           Item("B", "STYLEREF=V\nSIZE=23,46\nLASTITEM=A,T,3,0\n", "STANDARD,CONT"),
+       "あいうえおかきく,［Y］１２［さしす\n",
+       Tags("TR", true) + L("T 33,287 あいうえおかきく") + L("<TA K=Y>") + L("T 27,287 １２") +
+           L("<TA K=T>") + L("T 27,282 さしす")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(Run(Definition({"A", "B"}, c.defs, "ERRMODE=1000\nCTRLCHAR=［］\n"), c.data), 0)
+        << Log();
+    EXPECT_EQ(Page(), kHead + c.page);
+    EXPECT_EQ(Log(), "");
+  }
+}
