@@ -534,6 +534,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // squeezes the run back into the room left): a half-width character
   // after a full line begins the next line.
   bool joined = knownBreak == kNoBreak && StartsAfterOtherText();
+  // The state of a run set across the line before its first character,
+  // for a break before it.
+  double crossHighBefore = 0.0;
+  double crossLenBefore = 0.0;
 
   for (;;) {
     if (i >= text.size()) {
@@ -701,11 +705,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
     double adv = absolute ? pitch : pitch * m_dCharAdv;
     double crossAt = -1.0;
-    // A run set across the line counts as one character along it. Its
-    // state before the character, for a break before it.
+    // A run set across the line counts as one character along it.
     bool crossOn = false;
-    const double highBefore = m_dRunHigh;
-    const double crossLenBefore = m_dCrossLen;
     if (unitSteps) {
       if (keepListed && !absolute && m_dCharAdv != m_dCharAcross &&
           g_CharList.SearchVal(text.substr(i, clen)))
@@ -716,9 +717,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         // line, however many characters it holds. Its characters stand
         // along the run, from the piece's start.
         crossAt = m_dPieceOfs + m_dCrossLen;
+        crossHighBefore = m_dRunHigh;
+        crossLenBefore = m_dCrossLen;
         m_dCrossLen += adv;
         if (m_dCrossLen > m_dRunHigh) m_dRunHigh = m_dCrossLen;
         crossOn = m_bCrossStarted;
+        if (crossOn) --m_nCharCnt;  // counted once, at its first character
         adv = crossOn ? 0.0 : m_dCharAcross;
         m_dCallCross += adv;
         m_bCrossStarted = true;
@@ -730,7 +734,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
                          m_nCharCnt);
     i += clen;
     m_CurLlen += adv;
-    if (!crossOn) ++m_nCharCnt;
+    ++m_nCharCnt;
     lineHasChar = true;
 
     if (runOpen && runKept && m_CurLlen - m_Llimit > runTolerance) {
@@ -785,15 +789,17 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
          (joined && cross && !crossOn && m_CurLlen - m_Llimit > kEps)) &&
         !(m_bTumeLimited && SqueezeAllowed())) {
       m_CurLlen -= adv;
-      if (cross && !crossOn) {
+      --m_nCharCnt;
+      if (cross && crossOn) {
+        ++m_nCharCnt;  // not counted
+      } else if (cross) {
         // The run begins after the break, on the next line (or on this
         // line, set again after a move to the line below).
         m_bCrossStarted = false;
         m_dCrossLen = crossLenBefore;
-        m_dRunHigh = highBefore;
+        m_dRunHigh = crossHighBefore;
         m_dCallCross -= adv;
       }
-      if (!crossOn) --m_nCharCnt;
       size_t kept = charStart;
       double keptLen = m_CurLlen;
       if ((charStart <= start || m_nCharCnt == 0) && StartsAfterOtherText()) {
