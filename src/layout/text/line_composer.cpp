@@ -1063,7 +1063,10 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at, bool font
   m_nSplitRuns = (m_nCharCnt > 0 ? 1 : 0) + probe.m_nLineRuns;
   m_bSplitLast = probe.m_nLastLine != 0;
   m_bSplitLF = probe.m_nLFUsed != 0;
-  return probe.m_dAcrossUsed - probe.m_dAcrossLimit <= kEps + 1e-6;
+  // The copy measured the rest of the line from the piece on: the line is
+  // as high as what stands before the piece too (a run set across it).
+  const double grow = std::max(m_dRunHigh - probe.m_dLineHigh, 0.0);
+  return probe.m_dAcrossUsed + grow - probe.m_dAcrossLimit <= kEps + 1e-6;
 }
 
 void CLineComposer::MarkInline(size_t at) {
