@@ -49,13 +49,11 @@ struct Features {
   // overflows (about one variant in twenty: seeds 20261223, 20261246), and
   // a few records show other faults (seed 20261378 record 28).
   bool inlineSizes = false;    // ［M3］...［ in values
-  // On; of 300 variants about one in ten still trips over a run set
+  // On; of 300 variants (seeds from 20261215) 18 still trip over a run set
   // across the line after the text before it, at the start of a
   // continuation or of a group block's text: seed 20261288 record 14 (a
   // vertical chain set from the middle, "ー" after the run "三" over it),
-  // seed 20261283 record 56 (a group block's line holding the run "１２"
-  // below the block), seed 20261233 record 4 (logged as an overflow, set
-  // in its room).
+  // seed 20261233 record 4 (logged as an overflow, set in its room).
   bool pieces = true;          // ［T］...［ in horizontal, ［Y］...［ in vertical items
   bool rightAlign = true;      // RIGHTALIGN marks ＠ in values
   bool noBreak = true;         // NOTBREAK2 runs ＃...＃ in values
