@@ -267,7 +267,10 @@ void CLineComposer::AppendStateTag(std::string& out, char letter, const TagState
 void CLineComposer::ApplyStyleCommands(std::string_view cmds) {
   m_strTagOn.clear();
   m_strTagOff.clear();
+  // A run set across the line begins afresh (a line composed whole holds
+  // several).
   m_bCrossStarted = false;
+  m_dCrossLen = 0.0;
   size_t i = 0;
   while (i < cmds.size()) {
     const char letter = cmds[i++];
@@ -318,6 +321,7 @@ void CLineComposer::ApplyStyleCommands(std::string_view cmds) {
 void CLineComposer::RestoreStyle() {
   const CdbTxtStyle& style = *m_pStyle;
   m_bCrossStarted = false;
+  m_dCrossLen = 0.0;
   if (m_nStyleState & 0x1) m_strFont = style.GetFontJ();
   if (m_nStyleState & 0x2) m_dSize = style.GetCurSize();
   if (m_nStyleState & 0x4) {
@@ -375,6 +379,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   m_bPieceNext = false;
   m_bEmptyPiece = false;
   m_dPieceShift = m_dPieceGrow = m_dLineGrow = 0.0;
+  m_bCrossFitted = false;
   m_nLineNo = m_CurLno;
   m_bCrossStarted = false;
   m_dCrossLen = 0.0;
@@ -444,6 +449,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // The pieces of a line count the characters (and the pieces holding
     // any) before them; a new line starts afresh.
     m_nCharsBefore = m_nRunsBefore = 0;
+    m_dCrossBefore = 0.0;
     // A line of font pieces that has no room across where it stands goes
     // on whole in the next column or area, as the fit set it, before any
     // piece of it is written.
@@ -454,8 +460,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   } else {
     m_nCharsBefore += m_nCharCnt;  // the characters of the call before
     if (m_nCharCnt > 0) ++m_nRunsBefore;
+    m_dCrossBefore += m_dCallCross;
   }
   m_nCharCnt = 0;
+  m_dCallCross = 0.0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
   if (m_bGroup) GroupLineStart();
 
@@ -542,6 +550,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   KeptLine kept;
   const bool keeping = m_pKept && MayKeep(extras, joined);
   if (keeping) LoopState(&kept, start, spacing, hasSpacing, keepListed, forced);
+  // The state of a run set across the line before its first character,
+  // for a break before it.
+  double crossHighBefore = 0.0;
+  double crossLenBefore = 0.0;
 
   for (bool taken = keeping && m_bReplay && TakeKept(kept, &breakPos, &consumedLF); !taken;) {
     if (i >= text.size()) {
@@ -617,6 +629,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         if (knownBreak != kNoBreak) {
           m_dSplitLen = m_dPieceLineLen;
           m_nSplitChars = m_nPieceLineChars;
+          m_dSplitCross = m_dPieceLineCross;
           m_bSplitMark = m_bPieceLineMark;
           m_nSplitRuns = m_nPieceLineRuns;
           m_bSplitLast = m_nEndsText != 0;
@@ -708,6 +721,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     const bool absolute = clen == 2 && IsAbsoluteCode(static_cast<unsigned char>(text[i]));
     double adv = absolute ? pitch : pitch * m_dCharAdv;
     double crossAt = -1.0;
+    // A run set across the line counts as one character along it.
+    bool crossOn = false;
     if (unitSteps) {
       if (keepListed && !absolute && m_dCharAdv != m_dCharAcross &&
           g_CharList.SearchVal(text.substr(i, clen)))
@@ -718,9 +733,14 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         // line, however many characters it holds. Its characters stand
         // along the run, from the piece's start.
         crossAt = m_dPieceOfs + m_dCrossLen;
+        crossHighBefore = m_dRunHigh;
+        crossLenBefore = m_dCrossLen;
         m_dCrossLen += adv;
         if (m_dCrossLen > m_dRunHigh) m_dRunHigh = m_dCrossLen;
-        adv = m_bCrossStarted ? 0.0 : m_dCharAcross;
+        crossOn = m_bCrossStarted;
+        if (crossOn) --m_nCharCnt;  // counted once, at its first character
+        adv = crossOn ? 0.0 : m_dCharAcross;
+        m_dCallCross += adv;
         m_bCrossStarted = true;
       }
     }
@@ -776,12 +796,26 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
         break;
       }
     }
+    // After another text's line only the text's own characters can be
+    // squeezed back into the room left: a run set across the line, drawn
+    // whole, does not pass the line's end there.
     if (!(runOpen && runKept) &&
         (m_CurLlen - m_Llimit > lineTolerance ||
-         (joined && m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen) / 2 + kEps)) &&
+         (joined && m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen) / 2 + kEps) ||
+         (joined && cross && !crossOn && m_CurLlen - m_Llimit > kEps)) &&
         !(m_bTumeLimited && SqueezeAllowed())) {
       m_CurLlen -= adv;
       --m_nCharCnt;
+      if (cross && crossOn) {
+        ++m_nCharCnt;  // not counted
+      } else if (cross) {
+        // The run begins after the break, on the next line (or on this
+        // line, set again after a move to the line below).
+        m_bCrossStarted = false;
+        m_dCrossLen = crossLenBefore;
+        m_dRunHigh = crossHighBefore;
+        m_dCallCross -= adv;
+      }
       size_t kept = charStart;
       double keptLen = m_CurLlen;
       if ((charStart <= start || m_nCharCnt == 0) && StartsAfterOtherText()) {
@@ -1058,12 +1092,16 @@ bool CLineComposer::MeasureSplitLine(std::string_view text, size_t at, bool font
   g_PrgMode.m_nChkLastChar = chkLastChar;
   m_dSplitLen = probe.m_dLoopLen;
   m_nSplitChars = m_nCharCnt + probe.m_nLoopChars;
+  m_dSplitCross = m_dCallCross + probe.m_dCallCross;
   m_bSplitMark = m_bRightAlignMark || probe.m_bRightAlignMark;
   m_dSplitHigh = probe.m_dLineHigh;
   m_nSplitRuns = (m_nCharCnt > 0 ? 1 : 0) + probe.m_nLineRuns;
   m_bSplitLast = probe.m_nLastLine != 0;
   m_bSplitLF = probe.m_nLFUsed != 0;
-  return probe.m_dAcrossUsed - probe.m_dAcrossLimit <= kEps + 1e-6;
+  // The copy measured the rest of the line from the piece on: the line is
+  // as high as what stands before the piece too (a run set across it).
+  const double grow = std::max(m_dRunHigh - probe.m_dLineHigh, 0.0);
+  return probe.m_dAcrossUsed + grow - probe.m_dAcrossLimit <= kEps + 1e-6;
 }
 
 void CLineComposer::MarkInline(size_t at) {

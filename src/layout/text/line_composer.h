@@ -292,6 +292,7 @@ class CLineComposer {
     double len;
     int chars;
     int runs;
+    double cross = 0.0;  // the length along of its runs set across it
   };
   void SetPieceTume(COutFileVusk& writer, char kind, double lineTarget, const LineFigures& line);
   // Inside a group block (line_composer_group.cpp): the block's limits
@@ -368,6 +369,9 @@ class CLineComposer {
   // (the run's extent along the line), and the run's own length, of the
   // piece composed last.
   bool m_bCrossStarted = false;
+  // The run across the line composed last stands in a line that a tume
+  // rule fits to a length (SetTume): the line is as long as that.
+  bool m_bCrossFitted = false;
   double m_dCrossLen = 0.0;
 
   double m_Llimit = 0.0;
@@ -560,6 +564,13 @@ class CLineComposer {
   bool m_bSplitLF = false;
   int m_nCharsBefore = 0;
   int m_nRunsBefore = 0;
+  // Runs set across the line take no share of its squeeze: their length
+  // along, composed by the call (m_dCallCross), on the whole line (as the
+  // fit composed it) and in the pieces before the current one.
+  double m_dCallCross = 0.0;
+  double m_dSplitCross = 0.0;
+  double m_dPieceLineCross = 0.0;
+  double m_dCrossBefore = 0.0;
   // How far the current piece moves along for the spreading (squeezing) of
   // the pieces before it, how much longer it is drawn, and how much longer
   // the whole line is drawn.

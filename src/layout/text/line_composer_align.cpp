@@ -30,6 +30,6 @@ double CLineComposer::AlignMarkShift(const COutFileVusk& writer, const char text
   const double now = along == (tate ? 'B' : 'R') ? 1.0 : along == (tate ? 'M' : 'C') ? 0.5 : 0.0;
   const double wanted = mode == 1 ? 0.0 : mode == 2 ? 0.5 : 1.0;
   const double room = m_Llimit - m_dStartLen;
-  const double line = writer.TextAttr().IsFitting() ? room : WholeLineLength() - m_dStartLen;
+  const double line = writer.TextAttr().IsFitting() || m_bCrossFitted ? room : WholeLineLength() - m_dStartLen;
   return (wanted - now) * (room - line);
 }

@@ -202,6 +202,7 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
     m_bPieceLineMark = probe.m_bRightAlignMark;
     m_nPieceLFUsed = probe.m_nLFUsed;
     m_nPieceLineChars = probe.m_nLoopChars;
+    m_dPieceLineCross = probe.m_dCallCross;
     m_dPieceLineHigh = probe.m_dLineHigh;
     m_nPieceLineRuns = probe.m_nLineRuns;
     m_bPieceLineRoom = probe.m_dAcrossUsed - probe.m_dAcrossLimit <= 1e-9 + 1e-6;

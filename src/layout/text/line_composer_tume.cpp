@@ -51,8 +51,11 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     return 0;
   };
   // A run set across the line (an inline T or Y) is neither squeezed nor
-  // spread: along the line it takes one character.
-  if (m_cRunDir != m_cDir) return clear();
+  // spread: along the line it takes one character, which moves on with the
+  // spreading (squeeze) of the pieces before it as a piece of one
+  // character does.
+  const bool cross = m_cRunDir != m_cDir;
+  if (cross && !m_bSplitLine) return clear();
   // A line cut into pieces at inline style changes is measured whole at
   // its first cut, one cut where the font changes at its first piece: the
   // rules look at the whole line, and each piece takes its share of the
@@ -62,7 +65,7 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   const bool split = fontPieces || m_bSplitLine;
   const LineFigures line = fontPieces
                                ? LineFigures{m_dPieceLineLen, m_nPieceLineChars, m_nPieceLineRuns}
-                               : LineFigures{m_dSplitLen, m_nSplitChars, m_nSplitRuns};
+                               : LineFigures{m_dSplitLen, m_nSplitChars, m_nSplitRuns, m_dSplitCross};
   const double lineLen = split ? line.len : m_CurLlen;
   // A line of a style whose scripts differ in font, size or baseline, not
   // cut where the font changes (the plain mode), is set as composed where
@@ -81,6 +84,14 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     return 1;
   };
 
+  // A run across the line fitted with its line keeps its own length.
+  auto fitted = [&]() {
+    if (!cross) return 1;
+    m_dPieceGrow = 0.0;
+    m_bCrossFitted = true;
+    return clear();
+  };
+
   // Rules 1 and 2 fit the lines of a style whose scripts share one font;
   // with fonts (sizes, baselines) that differ by script the lines, and the
   // font pieces of the Dqv mode, are set as composed: the rules' target
@@ -97,7 +108,7 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
       SetPieceTume(writer, 'T', m_Llimit - m_dStartLen, line);
     else
       writer.SetTaTt('T', m_Llimit - m_dStartLen, m_CurLlen - m_dStartLen);
-    return 1;
+    return fitted();
   }
   // 2. Condensed text set from the far end (vertical flattened from the
   // bottom, horizontal condensed from the right; a line of pieces as the
@@ -109,7 +120,7 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   if ((condRate != 1.0 || deformed) && farEnd) {
     if (endsAtLF || diffFonts) return clear();
     fixedLine(ttype);
-    return 1;
+    return fitted();
   }
   // 3. A line exactly as long as the limit.
   if (lineLen == m_Llimit && !tumeKind) return clear();
@@ -135,6 +146,7 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   } else {
     return clear();
   }
+  if (cross) return fitted();
   if (split) {
     const double gap = m_dTumeGap;
     TakeLineSpread(writer, m_CurLlen - m_dStartLen - m_dPieceOfs);
@@ -187,11 +199,12 @@ void CLineComposer::SetPieceTume(COutFileVusk& writer, char kind, double lineTar
   if (change < 0.0 && inner == 0) {
     // Pieces of one character each have no gap to take the squeeze: each
     // character is squeezed by its share of the line's length, as a line
-    // of one character is, the pieces touching in order.
-    const double whole = line.len - m_dStartLen;
+    // of one character is, the pieces touching in order. A run set across
+    // the line is drawn whole: the other pieces share its squeeze.
+    const double whole = line.len - m_dStartLen - line.cross;
     const double rate = whole > 0.0 ? change / whole : 0.0;
     m_dPieceGrow = m_nCharCnt > 0 ? piece * rate : 0.0;
-    m_dPieceShift = m_dPieceOfs * rate;
+    m_dPieceShift = (m_dPieceOfs - m_dCrossBefore) * rate;
     m_dTumeGap = 0.0;
     writer.SetTaTt(kind, piece + m_dPieceGrow, piece);
     return;

@@ -403,3 +403,84 @@ TEST_F(ContItemPage, CharactersPulledInPastHalfOfAContinuationsRunBeginTheNextLi
     EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
   }
 }
+
+// A continuation that begins with a run set across the line (an inline T
+// or Y) and has no room after the related text (A fills its 45 mm line)
+// begins at the line start below, the run taking one character along the
+// line there too: "三" (5 mm) and "山田様方マンショ" (40 mm) fill the line
+// below, set from the end from 10 to 55 (vertically up from 242 to 287),
+// the line as high as the run. Before, the run's length along was lost
+// when the line moved below: the line was aligned 5 mm short, past the
+// box, and its second piece set a line lower than the run.
+TEST_F(ContItemPage, RunAcrossTheLineBeginningAContinuationGoesBelowWhole) {
+  const struct {
+    const char* label;
+    std::string defs;
+    const char* data;
+    std::string page;
+  } cases[] = {
+      {"horizontal, from the right",
+       Item("A", "STYLEREF=S\nSIZE=45,23\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=BR\n",
+            "STANDARD,TOP") +
+           Item("B", "STYLEREF=S\nSIZE=45,23\nLASTITEM=A,Y,2,0\n", "STANDARD,CONT"),
+       "京都府京都市左京区,［T］三［山田様方マンショ\n",
+       Tags("BR") + L("T 55,270 京都府京都市左京区") + L("<TA K=T>") + L("T 15,264 三") +
+           L("<TA K=Y>") + L("T 55,264 山田様方マンショ")},
+      {"vertical, from the bottom",
+       "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
+           Item("A", "STYLEREF=V\nSIZE=23,45\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=BR\n",
+                "STANDARD,TOP") +
+           Item("B", "STYLEREF=V\nSIZE=23,45\nLASTITEM=A,T,2,0\n", "STANDARD,CONT"),
+       "京都府京都市左京区,［Y］三［山田様方マンショ\n",
+       Tags("BR", true) + L("T 33,242 京都府京都市左京区") + L("<TA K=Y>") + L("T 27,282 三") +
+           L("<TA K=T>") + L("T 27,242 山田様方マンショ")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(Run(Definition({"A", "B"}, c.defs, "ERRMODE=1000\nCTRLCHAR=［］\n"), c.data), 0)
+        << Log();
+    EXPECT_EQ(Page(), kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(Page(), pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+  }
+}
+
+// After the related text only the continuation's own characters can be
+// squeezed back into the room left; a run set across the line is drawn
+// whole, so it does not pass the line's end there: "あいうえおかきく"
+// (40 mm) in a 46 mm line, the continuation 3 mm after it; its run "１２"
+// (5 mm along) would end at 48, past the box: it begins the line below,
+// with the text after it, vertically the column to the left. Before, the
+// run was set from 43 to 48, 2 mm outside the box.
+TEST_F(ContItemPage, RunAcrossTheLineDoesNotPassTheLineEndAfterRelatedText) {
+  const struct {
+    const char* label;
+    std::string defs;
+    const char* data;
+    std::string page;
+  } cases[] = {
+      {"horizontal",
+       Item("A", "STYLEREF=S\nSIZE=46,23\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n",
+            "STANDARD,TOP") +
+           Item("B", "STYLEREF=S\nSIZE=46,23\nLASTITEM=A,Y,3,0\n", "STANDARD,CONT"),
+       "あいうえおかきく,［T］１２［さしす\n",
+       Tags("TL") + L("T 10,287 あいうえおかきく") + L("<TA K=T>") + L("T 10,281 １２") +
+           L("<TA K=Y>") + L("T 15,281 さしす")},
+      {"vertical",
+       "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
+           Item("A", "STYLEREF=V\nSIZE=23,46\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TR\n",
+                "STANDARD,TOP") +
+           Item("B", "STYLEREF=V\nSIZE=23,46\nLASTITEM=A,T,3,0\n", "STANDARD,CONT"),
+       "あいうえおかきく,［Y］１２［さしす\n",
+       Tags("TR", true) + L("T 33,287 あいうえおかきく") + L("<TA K=Y>") + L("T 27,287 １２") +
+           L("<TA K=T>") + L("T 27,282 さしす")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(Run(Definition({"A", "B"}, c.defs, "ERRMODE=1000\nCTRLCHAR=［］\n"), c.data), 0)
+        << Log();
+    EXPECT_EQ(Page(), kHead + c.page);
+    EXPECT_EQ(Log(), "");
+  }
+}

@@ -126,8 +126,12 @@ TEST_F(LineHeightPage, NextLineStandsBelowTheLargestSizeOfTheLineBefore) {
 // same with a horizontal run "１２" in a vertical line, 10 mm wide: the
 // next line's right edge 11 mm left of the first's (28 to 17). Before,
 // the next line stood one character's pitch (6 mm) away, over the run.
+// Two runs of 10 mm in one line: the line is 10 mm high, not 20 (the fit
+// added the second run's length to the first's and logged the record as
+// an overflow).
 TEST_F(LineHeightPage, RunAcrossTheLineTakesItsLength) {
   const char* across = "あいう［T］１２［えおかきくけこさしすせそたちつてと";
+  const char* twoRuns = "あ［T］１２［い［T］３４［うえおかきくけこさしすせそたちつてと";
   const std::string run = L("<TA K=T>");
   ExpectPages(
       {
@@ -144,6 +148,15 @@ TEST_F(LineHeightPage, RunAcrossTheLineTakesItsLength) {
            "あいう［Y］１２［えおかきくけこさしすせそたちつてと",
            Tags("TR", true) + L("T 28,287 あいう") + L("<TA K=Y>") + L("T 28,272 １２") +
                L("<TA K=T>") + L("T 28,267 えおかきくけこさ") + L("T 17,287 しすせそたちつてと")},
+          {"two runs in a line", false, "SIZE=60,18\nTEXTPOS=TL\n", twoRuns,
+           Tags("TL") + L("T 10,287 あ") + run + L("T 15,287 １２") + L("<TA K=Y>") +
+               L("T 20,287 い") + run + L("T 25,287 ３４") + L("<TA K=Y>") +
+               L("T 30,287 うえおかきくけこ") + L("T 10,276 さしすせそたちつてと")},
+          {"two runs in a vertical line", true, "SIZE=18,60\nTEXTPOS=TR\n",
+           "あ［Y］１２［い［Y］３４［うえおかきくけこさしすせそたちつてと",
+           Tags("TR", true) + L("T 28,287 あ") + L("<TA K=Y>") + L("T 28,282 １２") +
+               L("<TA K=T>") + L("T 28,277 い") + L("<TA K=Y>") + L("T 28,272 ３４") +
+               L("<TA K=T>") + L("T 28,267 うえおかきくけこ") + L("T 17,287 さしすせそたちつてと")},
       },
       Run);
 }

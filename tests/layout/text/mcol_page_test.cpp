@@ -158,6 +158,8 @@ TEST_F(McolPage, GroupBlockFlowGoesThroughTheColumns) {
   };
   const std::string horizontal = items("F", "TL", "XPOS=0,L,P,L\nYPOS=0,T,P,T\n");
   const std::string vertical = items("FV", "TR", "XPOS=0,R,P,R\nYPOS=0,T,P,T\n");
+  const std::string acrossFirst =
+      items("F\nCTRLCHAR=［］", "TL", "XPOS=0,L,P,L\nYPOS=0,T,P,T\n");
   RunCases({"A", "B", "C"}, {
       // A: あいうえお | かき; B: さしす on A's line, then the first column is
       // full: せそた at the top of the second; C: なに after it, ぬねのはひ
@@ -176,6 +178,15 @@ TEST_F(McolPage, GroupBlockFlowGoesThroughTheColumns) {
        "あいうえおかき,さしすせそた,なにぬねのはひ",
        Tags("TR", true) + L("T 22,287 あいうえお") + L("T 17,287 かき") + L("T 17,277 さしす") +
            L("T 22,257 せそた") + L("T 22,242 なに") + L("T 17,257 ぬねのはひ")},
+      // C begins with a run set across the line, 10 mm deep, after B's
+      // full line: the third line of the first column (15 mm deep) has
+      // room for "なに" but not for the run, and goes whole to the top of
+      // the second. Before, the run was set there, 5 mm below the box, and
+      // "なに" in the second column.
+      {"a run across the line after a full line", acrossFirst,
+       "SIZE=55,15\nGTYPE=3\nMCOL=2,25,5,L\n", "あいうえおかき,さしす,［T］１２［なに",
+       Tags() + L("T 10,287 あいうえお") + L("T 10,282 かき") + L("T 20,282 さしす") +
+           L("<TA K=T>") + L("T 40,287 １２") + L("<TA K=Y>") + L("T 45,287 なに")},
   });
 }
 

@@ -461,3 +461,138 @@ TEST_F(PieceTumePage, LastLineOfPiecesOfAFixedLengthIsNotSpread) {
     }
   }
 }
+
+// A run set across the line (an inline T in a horizontal line, Y in a
+// vertical one) takes one character's room along the line, drawn whole: a
+// squeezed or fitted line takes its squeeze in the gaps inside its other
+// pieces, and the run moves on with the pieces before it. 5 mm characters
+// in a box 23 mm long: "あい", the run "１２" (5 mm along, 10 mm across)
+// and "うえ" make 25 mm, squeezed to 23 over the two inner gaps (1 mm
+// each): あい from 10 to 19, the run from 19 to 24, うえ from 24 to 33; the
+// next line 11 mm below the run's top. Set from the left, centred, from
+// the right, vertically down from 287. Condensed to 0.8 (4 mm characters
+// 3.2 along) in a box of 50 mm, a line of the run "三" and 15 characters
+// (51.2 mm) is fitted to the box: 三 from 10 to 13.2, the rest 46.8 mm,
+// with a right-align mark in it (the line stays: it fills the box) set
+// from the start, the middle or the end. Before, the run stood where the
+// unsqueezed pieces put it, over the piece after it, and a right-align
+// mark moved the run by the 1.2 mm the line was too long.
+TEST_F(PieceTumePage, ARunAcrossTheLineMovesWithTheSqueezeOfItsLine) {
+  const std::string squeezed = "あい［T］１２［うえおか";
+  const std::string fitted = "［T］三［」。＠ハイツ東京都千代田区丸の内京都府";
+  const struct {
+    const char* label;
+    std::string style;
+    std::string item;
+    std::string value;
+    std::string page;
+  } cases[] = {
+      {"from the left", "CSIZE=5\n", "SIZE=23,16\nTEXTPOS=TL\n", squeezed,
+       L("<TA BX=10,271 33,287 BL>") + Tags("Y", "TL", "5") + L("<TA TT=T,R=9>") +
+           L("T 10,287 あい") + L("<TA K=T>") + L("<TA TT=0>") + L("T 19,287 １２") +
+           L("<TA K=Y>") + L("<TA TT=T,R=9>") + L("T 24,287 うえ") + L("<TA TT=0>") +
+           L("T 10,276 おか")},
+      {"centred", "CSIZE=5\n", "SIZE=23,16\nTEXTPOS=TC\n", squeezed,
+       L("<TA BX=10,271 33,287 BL>") + Tags("Y", "TC", "5") + L("<TA TT=T,R=9>") +
+           L("T 14.5,287 あい") + L("<TA K=T>") + L("<TA TT=0>") + L("T 21.5,287 １２") +
+           L("<TA K=Y>") + L("<TA TT=T,R=9>") + L("T 28.5,287 うえ") + L("<TA TT=0>") +
+           L("T 21.5,276 おか")},
+      {"from the right", "CSIZE=5\n", "SIZE=23,16\nTEXTPOS=TR\n", squeezed,
+       L("<TA BX=10,271 33,287 BL>") + Tags("Y", "TR", "5") + L("<TA TT=T,R=9>") +
+           L("T 19,287 あい") + L("<TA K=T>") + L("<TA TT=0>") + L("T 24,287 １２") +
+           L("<TA K=Y>") + L("<TA TT=T,R=9>") + L("T 33,287 うえ") + L("<TA TT=0>") +
+           L("T 33,276 おか")},
+      {"vertical, from the top right", "CSIZE=5\nTY=T\n", "SIZE=16,23\nTEXTPOS=TR\n",
+       "あい［Y］１２［うえおか",
+       L("<TA BX=10,264 26,287 BL>") + Tags("T", "TR", "5") + L("<TA TT=T,R=9>") +
+           L("T 26,287 あい") + L("<TA K=Y>") + L("<TA TT=0>") + L("T 26,278 １２") +
+           L("<TA K=T>") + L("<TA TT=T,R=9>") + L("T 26,273 うえ") + L("<TA TT=0>") +
+           L("T 15,287 おか")},
+      {"condensed, fitted, the mark to the start", "CSIZE=4\nCH=C,0.8\n",
+       "SIZE=50,14\nTEXTPOS=BC\nRIGHTALIGN=＠\nRIGHTALIGNMODE=L\n", fitted,
+       L("<TA BX=10,273 60,287 BL>") + L("<TA F=1>") + L("<TA K=Y>") +
+           L("<TA CH=C,R=0.8>") + L("<TA BP=BC>") + L("<TA SZ=4>") + L("<TA CP=0.00>") +
+           L("<TA K=T>") + L("<TA TT=0>") + L("T 11.6,278 三") + L("<TA K=Y>") +
+           L("<TA TT=T,R=46.8>") + L("T 36.6,278 」。ハイツ東京都千代田区丸の内") +
+           L("<TA TT=T,R=50>") + L("T 35,273 京都府")},
+      {"condensed, fitted, the mark to the end", "CSIZE=4\nCH=C,0.8\n",
+       "SIZE=50,14\nTEXTPOS=BC\nRIGHTALIGN=＠\n", fitted,
+       L("<TA BX=10,273 60,287 BL>") + L("<TA F=1>") + L("<TA K=Y>") +
+           L("<TA CH=C,R=0.8>") + L("<TA BP=BC>") + L("<TA SZ=4>") + L("<TA CP=0.00>") +
+           L("<TA K=T>") + L("<TA TT=0>") + L("T 11.6,278 三") + L("<TA K=Y>") +
+           L("<TA TT=T,R=46.8>") + L("T 36.6,278 」。ハイツ東京都千代田区丸の内") +
+           L("<TA TT=T,R=50>") + L("T 35,273 京都府")},
+  };
+  bool rendered = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def = Definition(
+        {"A"}, "<STYLEDEF\nNAME=F\nFONT=1\n" + c.style + "LTYPE=G,1\n>\n" +
+                   Item("A", "STYLEREF=F\nCTRLCHAR=［］\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n" + c.item),
+        "TEXTBOX=1\n");
+    ASSERT_EQ(Run(def, c.value + "\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+    if (!rendered) {
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(19, 277, 24, 287), 60) << "the run is drawn";
+      rendered = true;
+    }
+  }
+}
+
+
+// A continuation that begins with a run set across the line, after its
+// related text on the same line: "大阪府大阪市北区" (4 mm characters, 32
+// mm) in a 40 mm line, the continuation 3 mm after it: the run "三" (4 mm
+// along) and "、", kept on the line, pass its end by 3 mm; the run is
+// drawn whole (45 to 49) and "、" takes the squeeze, from 49 to the line's
+// end; vertically the same down from 287. Before, every piece took a share
+// by its length, the run was not squeezed and "、" was drawn over it.
+TEST_F(PieceTumePage, ARunAcrossTheLineTakesNoShareOfTheSqueezeAfterRelatedText) {
+  runtest::WriteFile("k.txt", "H:、。」）・ー\r\n");
+  const struct {
+    const char* label;
+    bool tate;
+    const char* value;
+    std::string page;
+  } cases[] = {
+      {"from the top left", false, "大阪府大阪市北区,［T］三［、大阪府大阪市北区梅田",
+       L("<TA BX=10,267 50,287 BL>") + Tags("Y", "TL", "4") + L("<TA TT=0>") +
+           L("T 10,287 大阪府大阪市北区") + L("<TA BX=10,267 50,287 BL>") + L("<TA K=T>") +
+           L("<TA TT=0>") + L("T 45,287 三") + L("<TA K=Y>") + L("<TA TT=T,R=1>") +
+           L("T 49,287 、") + L("<TA TT=0>") + L("T 10,282 大阪府大阪市北区梅田")},
+      {"vertical, from the top right", true, "大阪府大阪市北区,［Y］三［、大阪府大阪市北区梅田",
+       L("<TA BX=10,247 30,287 BL>") + Tags("T", "TR", "4") + L("<TA TT=0>") +
+           L("T 30,287 大阪府大阪市北区") + L("<TA BX=10,247 30,287 BL>") + L("<TA K=Y>") +
+           L("<TA TT=0>") + L("T 30,252 三") + L("<TA K=T>") + L("<TA TT=T,R=1>") +
+           L("T 30,248 、") + L("<TA TT=0>") + L("T 25,287 大阪府大阪市北区梅田")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string size = c.tate ? "SIZE=20,40\n" : "SIZE=40,20\n";
+    const std::string def = Definition(
+        {"A", "B"},
+        std::string("<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\nLTYPE=G,1\nKINSOKU=3\n") +
+            (c.tate ? "TY=T\n" : "") + ">\n" +
+            Item("A", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
+                          (c.tate ? "TR" : "TL") + "\n",
+                 "STANDARD,TOP") +
+            Item("B", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "LASTITEM=A," + (c.tate ? "T" : "Y") +
+                          ",3,0\n",
+                 "STANDARD,CONT"),
+        "TEXTBOX=1\nKINSOKUFILE=k.txt\n");
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+  }
+}
+
