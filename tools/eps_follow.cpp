@@ -12,8 +12,10 @@ EpsFollow::EpsFollow(EpsStep& step, fs::path list, fs::path pageFolder, fs::path
       m_List(list),
       m_PageFolder(std::move(pageFolder)),
       m_EpsFolder(std::move(epsFolder)),
-      m_Follower(std::move(list))
+      m_Follower(std::move(list)),
+      m_Records(std::tmpfile())
 {
+    m_bRecordsKept = m_Records != nullptr;
 }
 
 EpsFollow::~EpsFollow()
@@ -32,14 +34,15 @@ void EpsFollow::Follow()
     while (!m_bStop.load(std::memory_order_relaxed) && m_Follower.NextLine(line)) {
         const std::string name = ListedName(line);
         if (name.empty()) continue;
-        m_Pages.emplace_back();
-        Convert(name, m_Pages.size() - 1);
+        Page page;
+        Convert(name, m_nPages++, page);
+        if (m_bRecordsKept && std::fwrite(&page, sizeof page, 1, m_Records.get()) != 1) m_bRecordsKept = false;
     }
+    if (m_bRecordsKept && std::fflush(m_Records.get()) != 0) m_bRecordsKept = false;
 }
 
-void EpsFollow::Convert(const std::string& name, std::size_t index)
+void EpsFollow::Convert(const std::string& name, std::size_t index, Page& page)
 {
-    Page& page = m_Pages[index];
     std::string message;
     page.converted = m_Step.ConvertPage(name, m_PageFolder, m_EpsFolder, page.stamp, message);
     std::erase_if(m_Messages, [index](const auto& m) { return m.first == index; });
@@ -53,9 +56,16 @@ void EpsFollow::ForEachPage(Each each)
     whole.WriterEnded();
     std::string line;
     std::size_t index = 0;
-    while (index < m_Pages.size() && whole.NextLine(line)) {
+    if (m_bRecordsKept) std::rewind(m_Records.get());
+    while (index < m_nPages && whole.NextLine(line)) {
         const std::string name = ListedName(line);
-        if (!name.empty()) each(index++, name);
+        if (name.empty()) continue;
+        Page page;
+        if (!m_bRecordsKept || std::fread(&page, sizeof page, 1, m_Records.get()) != 1) {
+            page = Page();
+            page.known = false;
+        }
+        each(index++, name, page);
     }
 }
 
@@ -63,19 +73,22 @@ int EpsFollow::Finish(int& converted)
 {
     m_Follower.WriterEnded();
     if (m_Thread.joinable()) m_Thread.join();
-    // A page whose file was replaced or removed after its conversion.
-    ForEachPage([this](std::size_t index, const std::string& name) {
-        Page& page = m_Pages[index];
-        if (EpsStep::StampOfPage(name, m_PageFolder) == page.stamp) return;
-        std::error_code ec;
-        if (page.converted) fs::remove(EpsStep::EpsFileOf(m_EpsFolder, name), ec);
-        Convert(name, index);
+    // A page whose file was replaced or removed after its conversion (or
+    // whose record was lost) is converted again.
+    std::size_t done = 0;
+    ForEachPage([this, &done](std::size_t index, const std::string& name, Page& page) {
+        if (!page.known || EpsStep::StampOfPage(name, m_PageFolder) != page.stamp) {
+            std::error_code ec;
+            if (page.converted || !page.known) fs::remove(EpsStep::EpsFileOf(m_EpsFolder, name), ec);
+            Convert(name, index, page);
+        }
+        if (page.converted) ++done;
     });
     std::stable_sort(m_Messages.begin(), m_Messages.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& m : m_Messages) std::fprintf(stderr, "%s\n", m.second.c_str());
-    converted = static_cast<int>(std::count_if(m_Pages.begin(), m_Pages.end(), [](const Page& p) { return p.converted; }));
-    return static_cast<int>(m_Pages.size()) - converted;
+    converted = static_cast<int>(done);
+    return static_cast<int>(m_nPages - done);
 }
 
 void EpsFollow::Abandon()
@@ -83,11 +96,11 @@ void EpsFollow::Abandon()
     m_bStop = true;
     m_Follower.WriterEnded();
     if (m_Thread.joinable()) m_Thread.join();
-    ForEachPage([this](std::size_t index, const std::string& name) {
+    ForEachPage([this](std::size_t, const std::string& name, const Page& page) {
         std::error_code ec;
-        if (m_Pages[index].converted) fs::remove(EpsStep::EpsFileOf(m_EpsFolder, name), ec);
+        if (page.converted || !page.known) fs::remove(EpsStep::EpsFileOf(m_EpsFolder, name), ec);
     });
-    m_Pages.clear();
+    m_nPages = 0;
     m_Messages.clear();
 }
 

@@ -11,10 +11,16 @@
 // page's file is therefore stamped when it is converted, and once the run
 // has ended every page whose file is not the one converted is converted
 // again (or, gone, reported as not converted, its EPS removed): the EPS
-// files are those a conversion after the run would make.
+// files are those a conversion after the run would make. The stamps go to
+// an unnamed temporary file, one record a page in list order, read back in
+// that order after the run: memory stays flat however many pages a run
+// makes. A page whose record is lost (no temporary file, a full disk) is
+// converted again after the run.
 #pragma once
 
 #include <atomic>
+#include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -52,13 +58,15 @@ public:
 
 private:
     struct Page {
+        bool known = true;  // false: its record was lost
         bool converted = false;
         PageStamp stamp;  // of the file converted; none for a name refused
     };
 
     void Follow();
-    void Convert(const std::string& name, std::size_t index);
-    // Calls each (index, name) for the pages of the whole list, in order.
+    void Convert(const std::string& name, std::size_t index, Page& page);
+    // Calls each (index, name, page) for the pages the thread took, in list
+    // order, with the record kept of each.
     template <class Each>
     void ForEachPage(Each each);
 
@@ -69,8 +77,14 @@ private:
     ListFollower m_Follower;
     std::thread m_Thread;
     std::atomic<bool> m_bStop{false};
-    // Written by the thread only, read after it is joined.
-    std::vector<Page> m_Pages;
+    // Written by the thread only, read after it is joined: the pages'
+    // records (null, or false, when they cannot be kept) and their number.
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> m_Records;
+    bool m_bRecordsKept = true;
+    std::size_t m_nPages = 0;
     std::vector<std::pair<std::size_t, std::string>> m_Messages;
 };
 
