@@ -48,11 +48,12 @@ struct Features {
   // Off: a record of a TTYPE item set in its room is logged as an overflow
   // (seed 20261501 record 11).
   bool inlineSizes = false;    // ［M3］...［ in values
-  // On; of 300 variants (seeds from 20261215) 18 still trip over a run set
-  // across the line after the text before it, at the start of a
-  // continuation or of a group block's text: seed 20261288 record 14 (a
-  // vertical chain set from the middle, "ー" after the run "三" over it),
-  // seed 20261233 record 4 (logged as an overflow, set in its room).
+  // On; of 300 variants (seeds from 20261215) 15 still trip, on 18
+  // records, over a run set across the line after the text before it, at
+  // the start of a continuation or of a group block's text: seed 20261299
+  // record 14 (a vertical chain set from the middle, "ー" after the run "三"
+  // over it), seed 20261233 record 4 (logged as an overflow, set in its
+  // room).
   bool pieces = true;          // ［T］...［ in horizontal, ［Y］...［ in vertical items
   bool rightAlign = true;      // RIGHTALIGN marks ＠ in values
   bool noBreak = true;         // NOTBREAK2 runs ＃...＃ in values
