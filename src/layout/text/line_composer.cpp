@@ -224,6 +224,19 @@ int CLineComposer::Escape(std::string_view text, size_t i, size_t* len, bool inS
   return kEscNone;
 }
 
+bool CLineComposer::OnlyStyleMarksFrom(std::string_view text, size_t i, bool inStyle) const {
+  // (A value-dependent style run is text whatever it holds.)
+  if (m_strCtrl1.empty() || m_bSpecStyle) return false;
+  while (i < text.size()) {
+    size_t len = 0;
+    const int esc = IsEscLead(text[i]) ? Escape(text, i, &len, inStyle) : kEscNone;
+    if (esc != kEscStyle && esc != kEscStyleEnd) return false;
+    inStyle = esc == kEscStyle;
+    i += len;
+  }
+  return true;
+}
+
 void CLineComposer::AppendTag(char letter, bool after) {
   AppendTagTo(after ? m_strTagOn : m_strTagOff, letter);
 }
@@ -385,6 +398,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   m_dCrossLen = 0.0;
   m_nLFUsed = 0;
   m_nLastLine = 0;
+  m_bEndsAtMarks = false;
   m_bRightAlignMark = false;
   m_Skips.clear();
   m_InlineMarks.clear();
@@ -441,9 +455,11 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     }
   }
   if (lineBegins) {
-    m_nEndsText = knownBreak == kNoBreak || knownBreak + m_nPieceBreakLF < text.size() ? 0
-                  : m_nPieceBreakLF != 0                                             ? 1
-                                                                                     : 2;
+    m_nEndsText = knownBreak == kNoBreak ||
+                          (knownBreak + m_nPieceBreakLF < text.size() && !m_bPieceEndsAtMarks)
+                      ? 0
+                  : m_nPieceBreakLF != 0 ? 1
+                                         : 2;
     m_dRunHigh = 0.0;
     m_dLineHigh = knownBreak != kNoBreak ? m_dPieceLineHigh : 0.0;
     // The pieces of a line count the characters (and the pieces holding
@@ -933,7 +949,16 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   m_nLoopChars = m_nCharCnt;
 
   // --- line end ---
-  const size_t next = breakPos + consumedLF;
+  size_t next = breakPos + consumedLF;
+  // A break right before the closing mark of an inline style (a character
+  // that may not begin a line pulled in after the style's last character)
+  // leaves nothing to set: the line ends the text, in the fit and the
+  // output alike. Left alone, the mark made a line of nothing after it.
+  if (consumedLF == 0 && next < text.size() &&
+      OnlyStyleMarksFrom(text, next, (m_nStyleState & 0xFF) != 0)) {
+    next = text.size();
+    m_bEndsAtMarks = true;
+  }
   const bool ended = next >= text.size();
   if (knownBreak == kNoBreak) m_nEndsText = !ended ? 0 : consumedLF != 0 ? 1 : 2;
   // The line is as high as the tallest it holds (a line of nothing, one of

@@ -245,6 +245,10 @@ class CLineComposer {
     kEscStyleEnd = 201,
   };
   int Escape(std::string_view text, size_t i, size_t* len, bool inStyle) const;
+  // Whether the text from i on holds nothing but inline style marks (a
+  // style closed, or opened and closed, after the last character), read
+  // from the style state given: nothing of it is set.
+  bool OnlyStyleMarksFrom(std::string_view text, size_t i, bool inStyle) const;
   // A line of a fixed length with a limit of the squeeze per gap, past its
   // length: whether squeezing it to that length takes no more than the
   // limit allows (a line of one character: whether it is within the
@@ -510,6 +514,7 @@ class CLineComposer {
   size_t m_nPieceLineStart = 0;
   size_t m_nPieceBreak = kNoBreak;
   size_t m_nPieceBreakLF = 0;
+  bool m_bPieceEndsAtMarks = false;  // that line ends the text before style marks
   double m_dPieceLineLen = 0.0;
   // The line holds the right-align mark, as the whole line was composed:
   // for the font pieces, and for a line cut at inline style changes.
@@ -610,6 +615,9 @@ class CLineComposer {
   double m_dContOutHigh = 0.0;
   double m_dOwnJoinHigh = 0.0;
   int m_nEndsText = 0;
+  // The line composed last ended the text before inline style marks that
+  // were all that was left (its end is the text's end).
+  bool m_bEndsAtMarks = false;
   // The extent across of the first line (with what it goes on), and of
   // the line where the text ended (from its top to its far edge).
   double m_dFirstLineHigh = 0.0;

@@ -197,7 +197,9 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
   // pieces' own breaking.
   if ((r == kLine || r == kMaxLines || r == kDone) && static_cast<size_t>(e) > start) {
     m_nPieceBreak = static_cast<size_t>(p);
-    m_nPieceBreakLF = static_cast<size_t>(e - p);
+    // (Style marks left after the line's end are no line feed.)
+    m_bPieceEndsAtMarks = probe.m_bEndsAtMarks;
+    m_nPieceBreakLF = m_bPieceEndsAtMarks ? 0 : static_cast<size_t>(e - p);
     m_dPieceLineLen = probe.m_CurLlen;
     m_bPieceLineMark = probe.m_bRightAlignMark;
     m_nPieceLFUsed = probe.m_nLFUsed;

@@ -245,3 +245,63 @@ TEST_F(LineHeightPage, SmallerSizeClosedAtTheTextsEndSetsTheLastLinesHeight) {
                 page(Tags("BL", true), "14,247", "10,247")}},
               Run);
 }
+
+// A line whose break falls right before the closing mark of an inline style
+// ends the text: "・", which may not begin a line, is pulled into the full
+// line after "あいうえおか" (30 mm) and the style closed after it ("［") is
+// all that is left. Nothing of it is set, so the line is the text's last:
+// the item one line deep holds it, squeezed to 30 mm (TTYPE K or T of 30,
+// or a 30 mm box), in both directions, whatever the change (a size, a
+// font). Before, the closing mark was left alone after the break, as a
+// line of nothing that did not fit, and the record was logged as an
+// overflow while its text stood in its box.
+TEST_F(LineHeightPage, ClosingMarkLeftAfterTheBreakEndsTheText) {
+  runtest::WriteFile("k.txt", "H:・\r\n");
+  struct Case {
+    const char* label;
+    bool vertical;
+    std::string style;  // lines of style K
+    std::string item;   // size and alignment of item A
+    const char* value;
+    std::string page;   // after the page's head
+  };
+  // The line in two pieces squeezed together to 30 mm: "あいうえおか" from
+  // first, "・" from second; at 3 mm (27 + 3) or, with the font, at 5 mm
+  // (25 + 5).
+  const auto squeezed = [](const std::string& bp, bool vertical, const std::string& first,
+                           const std::string& second, bool sized = true) {
+    const std::string tags = Tags(bp, vertical);
+    return tags.substr(0, tags.find("<TA TT=0>")) +
+           (sized ? L("<TA TT=T,R=27>") + L("T " + first + " あいうえおか") + L("<TA SZ=3.00>") +
+                        L("<TA TT=T,R=3>") + L("T " + second + " ・") + L("<TA SZ=5.00>")
+                  : L("<TA TT=T,R=25>") + L("T " + first + " あいうえおか") + L("<TA F=1>") +
+                        L("<TA TT=T,R=5>") + L("T " + second + " ・") + L("<TA F=1>"));
+  };
+  const char* value = "あいうえおか［M3］・［";
+  const std::vector<Case> cases = {
+      {"TTYPE K", false, "TTYPE=K,30\n", "SIZE=40,5\nTEXTPOS=TL\n", value,
+       squeezed("TL", false, "10,287", "37,287")},
+      {"TTYPE T", false, "TTYPE=T,30\n", "SIZE=40,5\nTEXTPOS=TL\n", value,
+       squeezed("TL", false, "10,287", "37,287")},
+      {"a 30 mm box", false, "", "SIZE=30,5\nTEXTPOS=TL\n", value,
+       squeezed("TL", false, "10,287", "37,287")},
+      {"a font", false, "TTYPE=K,30\n", "SIZE=40,5\nTEXTPOS=TL\n", "あいうえおか［F1］・［",
+       squeezed("TL", false, "10,287", "35,287", false)},
+      {"from the bottom right", false, "TTYPE=K,30\n", "SIZE=40,5\nTEXTPOS=BR\n", value,
+       squeezed("BR", false, "47,282", "50,282")},
+      {"vertical", true, "TTYPE=K,30\n", "SIZE=5,40\nTEXTPOS=TR\n", value,
+       squeezed("TR", true, "15,287", "15,260")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def = Definition(
+        {"A"},
+        "<STYLEDEF\nNAME=K\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=1\n" +
+            std::string(c.vertical ? "TY=T\n" : "") + c.style + ">\n" +
+            Item("A", "STYLEREF=K\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\n" + c.item),
+        "ERRMODE=1000\nKINSOKUFILE=k.txt\n");
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + c.page);
+    EXPECT_EQ(Log(), "");
+  }
+}

@@ -45,8 +45,12 @@ namespace {
 // beside them with a variant seed and record that shows one.
 struct Features {
   bool sizes = true;           // styles of 3, 4 and 5 mm (else all 4 mm)
-  // Off: a record of a TTYPE item set in its room is logged as an overflow
-  // (seed 20261501 record 11).
+  // Off; with pieces off, 300 variants (seeds from 20261215) pass. With
+  // pieces on, 22 of 300 trip over a character that may not begin a line
+  // set right after a run across the line, outside its box or over the
+  // run (seed 20261408 record 4, "。" under "三"; seed 20261221 record 55,
+  // "）" past the box), and over records logged as overflows though set
+  // in their room (seed 20261314 record 46).
   bool inlineSizes = false;    // ［M3］...［ in values
   // On; of 300 variants (seeds from 20261215) 15 still trip, on 18
   // records, over a run set across the line after the text before it, at
