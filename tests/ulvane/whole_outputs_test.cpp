@@ -79,26 +79,35 @@ TEST_F(WholeOutputs, PrintJobKilledWhileItWritesItsSheetLeavesTheEarlierSheet) {
         // The two-sided job is killed while it appends its back side.
         const std::size_t back = whole.find("<HD PGCHG>");
         const std::size_t before = back == std::string::npos ? 0 : back;
-        WriteFile(sheet, earlier);
-
-        const pid_t child = ::fork();
-        if (child == 0) ::_exit(Run(c.data, 1) == 0 ? 0 : 1);
-        ASSERT_GT(child, 0);
+        // On a loaded machine the job can end between two looks at its
+        // sheet: it is then run again, from the earlier sheet, a few times.
         bool writing = false;
         int status = 0;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!writing && std::chrono::steady_clock::now() < until) {
-            if (::waitpid(child, &status, WNOHANG) == child) break;
-            for (const auto& e : fs::directory_iterator(m_dir / "UTF")) {
-                const std::string name = e.path().filename().string();
-                if (name != "PageUp.utf" && !name.starts_with(".PageUp.utf.")) continue;
-                std::error_code ec;
-                const auto size = fs::file_size(e.path(), ec);
-                if (!ec && size > before && size < whole.size() && size != earlier.size()) writing = true;
+        for (int attempt = 0; attempt < 3 && !writing; ++attempt) {
+            WriteFile(sheet, earlier);
+            const pid_t child = ::fork();
+            if (child == 0) ::_exit(Run(c.data, 1) == 0 ? 0 : 1);
+            ASSERT_GT(child, 0);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            bool ended = false;
+            while (!writing && !ended && std::chrono::steady_clock::now() < until) {
+                if (::waitpid(child, &status, WNOHANG) == child) {
+                    ended = true;
+                    break;
+                }
+                for (const auto& e : fs::directory_iterator(m_dir / "UTF")) {
+                    const std::string name = e.path().filename().string();
+                    if (name != "PageUp.utf" && !name.starts_with(".PageUp.utf.")) continue;
+                    std::error_code ec;
+                    const auto size = fs::file_size(e.path(), ec);
+                    if (!ec && size > before && size < whole.size() && size != earlier.size()) writing = true;
+                }
+            }
+            if (!ended) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
             }
         }
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
         ASSERT_TRUE(writing) << "the job was not seen writing its sheet before it ended";
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_TRUE(earlier == ReadFile(sheet)) << "a sheet of " << ReadFile(sheet).size() << " bytes";
