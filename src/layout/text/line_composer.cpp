@@ -504,8 +504,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   size_t breakPos = 0;
   size_t consumedLF = 0;
   size_t prevChar = start;
-  // The first line of a text going on after another text's line: the
-  // length and characters of the line before the character at prevChar.
+  // The first line of a text going on after another text's line: where
+  // the character (or run set across the line) before the current one
+  // begins, and the length and characters of the line before it.
+  size_t prevUnit = start;
   double prevLenBefore = m_CurLlen;
   int prevCntBefore = m_nCharCnt;
   bool lineHasChar = false;
@@ -570,6 +572,12 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
   // for a break before it.
   double crossHighBefore = 0.0;
   double crossLenBefore = 0.0;
+  // A text going on after another text's line passes the line's end by at
+  // most half of what it sets there that can be squeezed: runs set across
+  // the line are drawn whole.
+  auto pastHalfOfOwn = [&]() {
+    return m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen - m_dCallCross) / 2 + kEps;
+  };
 
   for (bool taken = keeping && m_bReplay && TakeKept(kept, &breakPos, &consumedLF); !taken;) {
     if (i >= text.size()) {
@@ -816,8 +824,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     // squeezed back into the room left: a run set across the line, drawn
     // whole, does not pass the line's end there.
     if (!(runOpen && runKept) &&
-        (m_CurLlen - m_Llimit > lineTolerance ||
-         (joined && m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen) / 2 + kEps) ||
+        (m_CurLlen - m_Llimit > lineTolerance || (joined && pastHalfOfOwn()) ||
          (joined && cross && !crossOn && m_CurLlen - m_Llimit > kEps)) &&
         !(m_bTumeLimited && SqueezeAllowed())) {
       m_CurLlen -= adv;
@@ -911,16 +918,42 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       else if (endPos < charStart)
         m_nCharCnt -= CountMbChars(text.substr(endPos, charStart - endPos));
       breakPos = endPos;
-      if (joined && endPos > charStart && prevChar > start && prevCntBefore > 0 &&
-          m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen) / 2 + kEps &&
-          KeepLineHead(text, prevChar) == prevChar) {
+      if (joined && endPos > charStart && prevUnit > start && pastHalfOfOwn() &&
+          KeepLineHead(text, prevUnit) == prevUnit) {
         // The characters pulled in would take the text, going on after
         // another text's line, past the line's end by more than half of
         // what it sets there: the character before them begins the next
         // line with them instead.
-        breakPos = prevChar;
-        m_CurLlen = prevLenBefore;
-        m_nCharCnt = prevCntBefore;
+        if (prevCntBefore > 0) {
+          breakPos = prevUnit;
+          m_CurLlen = prevLenBefore;
+          m_nCharCnt = prevCntBefore;
+        } else if (m_CurLlen = prevLenBefore;
+                   ((m_bGroup || m_bGroupProbe) && GroupWrap()) || (m_bContStart && ContWrap())) {
+          // That character is the text's first (a run set across the line,
+          // which is not squeezed): the whole line begins at the line
+          // start below, composed again from its start.
+          restart();
+          m_Skips.clear();
+          m_pItem->UnmarkGaijiFrom(start);
+          i = start;
+          inStyle = inStyleAtEntry;
+          cross = m_cRunDir != m_cDir;
+          unitSteps = keepListed || cross;
+          m_bCrossStarted = false;
+          m_dCrossLen = m_dRunHigh = m_dCallCross = 0.0;
+          crossHighBefore = crossLenBefore = 0.0;
+          m_nCharCnt = prevCntBefore;
+          m_nHighChars = 0;
+          m_nLineRuns = m_nRunChars = 0;
+          prevChar = prevUnit = start;
+          prevLenBefore = m_CurLlen;
+          lineHasChar = false;
+          joined = false;
+          continue;
+        } else {
+          m_CurLlen = width;
+        }
       }
       if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
       m_pItem->UnmarkGaijiFrom(breakPos);
@@ -933,7 +966,10 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
       break;
     }
     prevChar = charStart;
-    if (joined) {
+    // (A run set across the line is one unit: it is broken before its
+    // first character only.)
+    if (joined && !crossOn) {
+      prevUnit = charStart;
       prevLenBefore = m_CurLlen - adv;
       prevCntBefore = m_nCharCnt - 1;
     }

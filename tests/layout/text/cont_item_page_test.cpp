@@ -8,6 +8,7 @@
 //
 // Style S sets 5 mm characters with 1 mm between lines (a line pitch of
 // 6 mm); item A's box is 60 mm wide, twelve characters, from x 20.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -482,5 +483,59 @@ TEST_F(ContItemPage, RunAcrossTheLineDoesNotPassTheLineEndAfterRelatedText) {
         << Log();
     EXPECT_EQ(Page(), kHead + c.page);
     EXPECT_EQ(Log(), "");
+  }
+}
+
+// A continuation that begins with a run set across the line followed by a
+// character that may not begin a line: "あいうえおかきく" (40 mm) fills
+// A's 48 mm line but for the continuation's gap and its run "三" (5 mm);
+// "ー" after it must stay with it, and the run is drawn whole, not
+// squeezed: the run and "ー" begin the line below together, with the
+// rest. Every anchor, both directions: no text over another, none outside
+// its box. Before, "ー" was pulled in after the run and set over it, or
+// past the box.
+TEST_F(ContItemPage, RunAcrossTheLineAndTheCharacterItKeepsGoBelowTogether) {
+  const std::string styles =
+      "<STYLEDEF\nNAME=K\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\n>\n"
+      "<STYLEDEF\nNAME=KV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n";
+  runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
+  // The whole page where the anchor is one of these.
+  const std::map<std::string, std::string> pages = {
+      {"horizontal TL", L("<TA BX=10,270 58,287 BL>") + Tags("TL") +
+                            L("T 10,287 あいうえおかきく") + L("<TA BX=10,270 58,287 BL>") +
+                            L("<TA K=T>") + L("T 10,281 三") + L("<TA K=Y>") + L("T 15,281 ーさし")},
+      {"horizontal BR", L("<TA BX=10,270 58,287 BL>") + Tags("BR") +
+                            L("T 58,276 あいうえおかきく") + L("<TA BX=10,270 58,287 BL>") +
+                            L("<TA K=T>") + L("T 43,270 三") + L("<TA K=Y>") + L("T 58,270 ーさし")},
+      {"vertical TR", L("<TA BX=10,239 27,287 BL>") + Tags("TR", true) +
+                          L("T 27,287 あいうえおかきく") + L("<TA BX=10,239 27,287 BL>") +
+                          L("<TA K=Y>") + L("T 21,287 三") + L("<TA K=T>") + L("T 21,282 ーさし")},
+      {"vertical BR", L("<TA BX=10,239 27,287 BL>") + Tags("BR", true) +
+                          L("T 27,239 あいうえおかきく") + L("<TA BX=10,239 27,287 BL>") +
+                          L("<TA K=Y>") + L("T 21,254 三") + L("<TA K=T>") + L("T 21,239 ーさし")},
+  };
+  for (bool tate : {false, true}) {
+    for (const char* textPos : {"TL", "TC", "TR", "ML", "MC", "MR", "BL", "BC", "BR"}) {
+      const std::string label = std::string(tate ? "vertical " : "horizontal ") + textPos;
+      SCOPED_TRACE(label);
+      const std::string style = std::string("STYLEREF=") + (tate ? "KV" : "K") +
+                                "\nSIZE=" + (tate ? "17,48" : "48,17") + "\n";
+      const std::string def = Definition(
+          {"A", "B"},
+          styles +
+              Item("A", style + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + textPos + "\n",
+                   "STANDARD,TOP") +
+              Item("B", style + "LASTITEM=A," + (tate ? "T" : "Y") + ",3,0\n", "STANDARD,CONT"),
+          "TEXTBOX=1\nKINSOKUFILE=k.txt\nERRMODE=1000\nCTRLCHAR=［］\n");
+      ASSERT_EQ(Run(def, std::string("あいうえおかきく,") + (tate ? "［Y］" : "［T］") + "三［ーさし\n"),
+                0)
+          << Log();
+      const std::string page = Page();
+      if (auto it = pages.find(label); it != pages.end()) EXPECT_EQ(page, kHead + it->second);
+      EXPECT_EQ(Log(), "");
+      const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+      EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{}) << page;
+      EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{}) << page;
+    }
   }
 }

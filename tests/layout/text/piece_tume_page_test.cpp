@@ -549,10 +549,12 @@ TEST_F(PieceTumePage, ARunAcrossTheLineMovesWithTheSqueezeOfItsLine) {
 // A continuation that begins with a run set across the line, after its
 // related text on the same line: "大阪府大阪市北区" (4 mm characters, 32
 // mm) in a 40 mm line, the continuation 3 mm after it: the run "三" (4 mm
-// along) and "、", kept on the line, pass its end by 3 mm; the run is
-// drawn whole (45 to 49) and "、" takes the squeeze, from 49 to the line's
-// end; vertically the same down from 287. Before, every piece took a share
-// by its length, the run was not squeezed and "、" was drawn over it.
+// along) and "、", kept on the line, would pass its end by 3 mm. The run
+// is drawn whole and takes no share of the squeeze; "、" alone could take
+// only half of its 4 mm, so the run and "、" begin the line below
+// together, with the text after them; vertically the column to the left.
+// Before the run took a share by its length and "、" was drawn over it;
+// then "、" took the whole 3 mm, squeezed to a quarter of its width.
 TEST_F(PieceTumePage, ARunAcrossTheLineTakesNoShareOfTheSqueezeAfterRelatedText) {
   runtest::WriteFile("k.txt", "H:、。」）・ー\r\n");
   const struct {
@@ -564,13 +566,13 @@ TEST_F(PieceTumePage, ARunAcrossTheLineTakesNoShareOfTheSqueezeAfterRelatedText)
       {"from the top left", false, "大阪府大阪市北区,［T］三［、大阪府大阪市北区梅田",
        L("<TA BX=10,267 50,287 BL>") + Tags("Y", "TL", "4") + L("<TA TT=0>") +
            L("T 10,287 大阪府大阪市北区") + L("<TA BX=10,267 50,287 BL>") + L("<TA K=T>") +
-           L("<TA TT=0>") + L("T 45,287 三") + L("<TA K=Y>") + L("<TA TT=T,R=1>") +
-           L("T 49,287 、") + L("<TA TT=0>") + L("T 10,282 大阪府大阪市北区梅田")},
+           L("T 10,282 三") + L("<TA K=Y>") + L("T 14,282 、大阪府大阪市北区") +
+           L("T 10,277 梅田")},
       {"vertical, from the top right", true, "大阪府大阪市北区,［Y］三［、大阪府大阪市北区梅田",
        L("<TA BX=10,247 30,287 BL>") + Tags("T", "TR", "4") + L("<TA TT=0>") +
            L("T 30,287 大阪府大阪市北区") + L("<TA BX=10,247 30,287 BL>") + L("<TA K=Y>") +
-           L("<TA TT=0>") + L("T 30,252 三") + L("<TA K=T>") + L("<TA TT=T,R=1>") +
-           L("T 30,248 、") + L("<TA TT=0>") + L("T 25,287 大阪府大阪市北区梅田")},
+           L("T 25,287 三") + L("<TA K=T>") + L("T 25,283 、大阪府大阪市北区") +
+           L("T 20,287 梅田")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

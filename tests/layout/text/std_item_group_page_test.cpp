@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "layout/text/text_page_fixture.h"
+#include "support/page_ink.h"
 #include "support/page_render.h"
 #include "support/page_run.h"
 
@@ -368,5 +369,51 @@ TEST_F(StdItemGroupPage, NoBreakRunBeginningAPiecedTextGoesToTheFlowsNextLine) {
     EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
                           L("<TA CH=0>") + c.lines);
     EXPECT_EQ(Log(), "");
+  }
+}
+
+// A text going on in a GTYPE 3 flow that begins with a run set across the
+// line followed by a character that may not begin a line: A
+// "あいうえおかきく" (40 mm) leaves the run "三" (5 mm) just room on the
+// block's 45 mm line; "ー" must stay with the run, which is drawn whole:
+// the run and "ー" begin the flow's next line together. Before, "ー" was
+// pulled in after the run and set over it.
+TEST_F(StdItemGroupPage, RunAcrossTheLineAndTheCharacterItKeepsGoToTheFlowsNextLine) {
+  const struct {
+    const char* label;
+    bool tate;
+    std::string lines;
+  } cases[] = {
+      {"horizontal", false,
+       L("<TA BP=BL>") + L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 15,277 あいうえおかきく") + L("<TA K=T>") + L("T 15,271 三") + L("<TA K=Y>") +
+           L("T 20,271 ーさし")},
+      {"vertical", true,
+       L("<TA BP=TR>") + L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 27,282 あいうえおかきく") + L("<TA K=Y>") + L("T 21,282 三") + L("<TA K=T>") +
+           L("T 21,277 ーさし")},
+  };
+  runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string style = std::string("STYLEREF=") + (c.tate ? "KV" : "K") +
+                              "\nSIZE=45,45\nCTRLCHAR=［］\n" + (c.tate ? "TEXTPOS=TR\n" : "");
+    const std::string def = Definition(
+        {"A", "B"},
+        "<STYLEDEF\nNAME=K\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\n>\n"
+        "<STYLEDEF\nNAME=KV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n" +
+            Item("IA", style + (c.tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
+            Item("IB", style + "XPOS=0,L,A,R\nYPOS=0,T,A,T") +
+            Block(c.tate ? "SIZE=12,45\nGTYPE=3" : "SIZE=45,12\nGTYPE=3",
+                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+        "ERRMODE=1000\nKINSOKUFILE=k.txt\n");
+    ASSERT_EQ(Run(def, std::string("あいうえおかきく,") + (c.tate ? "［Y］" : "［T］") + "三［ーさし\n"), 0)
+        << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
+                          L("<TA CH=0>") + c.lines);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
   }
 }
