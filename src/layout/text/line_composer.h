@@ -431,8 +431,12 @@ class CLineComposer {
   // and where the line's loop ends, when characters were set in it since
   // it was taken last (m_nHighChars characters of the call then).
   int m_nHighChars = 0;
+  // (In a run set across the line the size across is the run's
+  // characters' along the line; the run's length, already taken, is its
+  // extent across.)
   void TakeHigh() {
-    if (m_nCharCnt > m_nHighChars && m_dCharAcross > m_dRunHigh) m_dRunHigh = m_dCharAcross;
+    if (m_nCharCnt > m_nHighChars && m_cRunDir == m_cDir && m_dCharAcross > m_dRunHigh)
+      m_dRunHigh = m_dCharAcross;
     m_nHighChars = m_nCharCnt;
   }
   double m_dLineHigh = 0.0;

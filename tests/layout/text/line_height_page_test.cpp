@@ -161,6 +161,49 @@ TEST_F(LineHeightPage, RunAcrossTheLineTakesItsLength) {
       Run);
 }
 
+// A run set across a line of condensed (vertical) or flattened
+// (horizontal) characters is as long across the line as its characters
+// are drawn: "12" in a vertical line of 5 mm characters condensed to 0.6
+// is 3 mm wide, as wide as the line's characters; "三" in a horizontal
+// line flattened to 0.6 is 3 mm high. Three lines of 3 mm, 1 mm apart,
+// fill the box's 11 mm. Before, the line took the run's characters' size
+// along the line (5 mm) as its own across, and the record was logged as an
+// overflow.
+TEST_F(LineHeightPage, RunAcrossACondensedLineIsAsLongAcrossAsItIsDrawn) {
+  const struct {
+    const char* label;
+    bool vertical;
+    const char* value;
+    std::string page;
+  } cases[] = {
+      {"horizontal, flattened", false, "あいう［T］三［えおかきくけこさしすせそ",
+       L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=H,R=0.6>") + L("<TA BP=TL>") + L("<TA SZ=5>") +
+           L("<TA CP=0.00>") + L("<TA TT=T,R=15>") + L("T 10,287 あいう") + L("<TA K=T>") +
+           L("<TA TT=0>") + L("T 25,287 三") + L("<TA K=Y>") + L("<TA TT=T,R=10>") +
+           L("T 30,287 えお") + L("<TA TT=T,R=30>") + L("T 10,283 かきくけこさ") +
+           L("<TA TT=T,R=30>") + L("T 10,279 しすせそ")},
+      {"vertical, condensed", true, "あいう［Y］12［えおかきくけこさしすせそ",
+       L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=C,R=0.6>") + L("<TA BP=TR>") + L("<TA SZ=5>") +
+           L("<TA CP=0.00>") + L("<TA TT=T,R=15>") + L("T 21,287 あいう") + L("<TA K=Y>") +
+           L("<TA TT=0>") + L("T 21,272 12") + L("<TA K=T>") + L("<TA TT=T,R=10>") +
+           L("T 21,267 えお") + L("<TA TT=T,R=30>") + L("T 17,287 かきくけこさ") +
+           L("<TA TT=T,R=30>") + L("T 13,287 しすせそ")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def = Definition(
+        {"A"},
+        std::string("<STYLEDEF\nNAME=D\nFONT=1\nCSIZE=5\nLTYPE=G,1\n") +
+            (c.vertical ? "TY=T\nCH=C,0.6\n" : "CH=H,0.6\n") + ">\n" +
+            Item("A", std::string("STYLEREF=D\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\n") +
+                          (c.vertical ? "SIZE=11,30\nTEXTPOS=TR\n" : "SIZE=30,11\nTEXTPOS=TL\n")),
+        "ERRMODE=1000\n");
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + c.page);
+    EXPECT_EQ(Log(), "");
+  }
+}
+
 // A run across the line longer than the box's room across (four
 // characters, 20 mm, in 18) fits nowhere: the record is an overflow
 // (ERRMODE 1000 logs it and goes on), set under the overflow mark. Before,
