@@ -449,8 +449,8 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (m_bGroup) {
       // (The line's start has not yet cleared the wrap of the line before.)
       m_bGroupWrapped = false;
-      if (GroupWrap()) entryLen = m_CurLlen;
-    } else if (ContWrap()) {
+      if (GroupWrap(m_dPieceWrapPitch)) entryLen = m_CurLlen;
+    } else if (ContWrap(m_dPieceWrapPitch)) {
       entryLen = m_CurLlen;
     }
   }

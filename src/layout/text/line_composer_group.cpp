@@ -65,13 +65,14 @@ void CLineComposer::GroupPlaceLine() {
     m_ptLine.SetXY(origin.x, origin.y - m_dAcrossUsed - m_dLineAcross);
 }
 
-bool CLineComposer::GroupWrap() {
+bool CLineComposer::GroupWrap(double pitch) {
   // Only a line that starts after the text of another item, and once.
   if (m_bGroupWrapped || m_dStartLen <= kEps) return false;
   m_bGroupWrapped = true;
   // Below the flow's line, as high as the texts before made it.
-  double pitch = LinePitchFor(std::max(m_dFlowHigh, m_dCharAcross));
+  if (pitch <= 0.0) pitch = LinePitchFor(std::max(m_dFlowHigh, m_dCharAcross));
   if (pitch <= 0.0) pitch = std::max(m_dFlowHigh, m_dCharAcross);
+  m_dWrapPitch = pitch;
   m_dFlowHigh = 0.0;
   m_dAcrossUsed += pitch;
   m_CurLlen -= m_dStartLen;  // a prefix measured already stays
@@ -100,15 +101,16 @@ void CLineComposer::GroupTextEnd(double lineTop, double pitch, bool endedAtLF) {
     m_pItem->SetGroupLine(m_CurLlen, lineTop, pitch, m_cDir, m_nColSteps);
 }
 
-bool CLineComposer::ContWrap() {
+bool CLineComposer::ContWrap(double pitch) {
   // Only the first line, starting after the related text, once; a later
   // piece of the line (after an inline style change) is not moved.
   if (m_bContWrapped || m_CurLno != 1 || m_dStartLen <= kEps || m_dPieceOfs > kEps) return false;
   m_bContWrapped = true;
   // Below the related item's last line, as high as it stands.
   const double high = std::max(m_dFlowHigh, m_dCharAcross);
-  double pitch = LinePitchFor(high);
+  if (pitch <= 0.0) pitch = LinePitchFor(high);
   if (pitch <= 0.0) pitch = high;
+  m_dWrapPitch = pitch;
   m_dFlowHigh = 0.0;
   m_dAcrossUsed += pitch;
   m_CurLlen -= m_dStartLen;  // a prefix measured already stays

@@ -539,3 +539,45 @@ TEST_F(ContItemPage, RunAcrossTheLineAndTheCharacterItKeepsGoBelowTogether) {
     }
   }
 }
+
+// A continuation whose first line has no room after the related text and
+// begins with a smaller inline size: A (3 mm characters) leaves 1 mm of
+// its 39 mm line; B (a 5 mm style) begins with "［M3］": its first line
+// stands below A's, 4 mm (3 and the gap of 1) from its top, as the fit
+// measured it, in the box's 8 mm; vertically the column 4 mm to the left.
+TEST_F(ContItemPage, ContinuationWrappingInASmallerInlineSizeStandsWhereTheFitMeasuredIt) {
+  const struct {
+    bool tate;
+    std::string lines;
+  } cases[] = {
+      {false, L("<TA BX=10,279 49,287 BL>") + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
+                  L("<TA BP=TL>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                  L("T 10,287 あいうえおかきくけこさしす") + L("<TA BX=10,279 49,287 BL>") +
+                  L("<TA SZ=5>") + L("<TA SZ=3.00>") + L("T 10,283 たちつてと") +
+                  L("<TA SZ=5.00>")},
+      {true, L("<TA BX=10,248 18,287 BL>") + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") +
+                 L("<TA BP=TR>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+                 L("T 18,287 あいうえおかきくけこさしす") + L("<TA BX=10,248 18,287 BL>") +
+                 L("<TA SZ=5>") + L("<TA SZ=3.00>") + L("T 14,287 たちつてと") +
+                 L("<TA SZ=5.00>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tate ? "vertical" : "horizontal");
+    const std::string size = c.tate ? "SIZE=8,39\n" : "SIZE=39,8\n";
+    const std::string def = Definition(
+        {"A", "B"},
+        std::string("<STYLEDEF\nNAME=S3\nFONT=1\nCSIZE=3\nLTYPE=G,1\n") +
+            (c.tate ? "TY=T\n" : "") + ">\n" +
+            "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
+            Item("A", "STYLEREF=S3\n" + size + (c.tate ? "TEXTPOS=TR\n" : "TEXTPOS=TL\n") +
+                          "XPOS=0,L,P,L\nYPOS=0,T,P,T\n",
+                 "STANDARD,TOP") +
+            Item("B", std::string("STYLEREF=") + (c.tate ? "V" : "S") + "\nCTRLCHAR=［］\n" + size +
+                          "LASTITEM=A," + (c.tate ? "T" : "Y") + ",0,0\n",
+                 "STANDARD,CONT"),
+        "ERRMODE=1000\nTEXTBOX=1\n");
+    ASSERT_EQ(Run(def, "あいうえおかきくけこさしす,［M3］たちつてと［\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+}

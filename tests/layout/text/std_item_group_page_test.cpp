@@ -417,3 +417,56 @@ TEST_F(StdItemGroupPage, RunAcrossTheLineAndTheCharacterItKeepsGoToTheFlowsNextL
     EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
   }
 }
+
+// A text going on in a GTYPE 3 flow whose first line has no room on the
+// flow's line and begins with a smaller inline size: A (3 mm characters)
+// leaves 1 mm of the block's 39 mm line; B (a 5 mm style) begins with
+// "［M3］": its first line goes below A's line, 4 mm (3 and the gap of 1)
+// below its top, as the fit measured it, and stays in the 8 mm block.
+// Before, the output moved it by the pitch of B's style (6 mm), one line
+// lower than the fit had it, 1 mm past the block.
+TEST_F(StdItemGroupPage, TextWrappingInASmallerInlineSizeStandsWhereTheFitMeasuredIt) {
+  const struct {
+    const char* label;
+    bool tate;
+    std::string lines;
+  } cases[] = {
+      {"horizontal", false,
+       L("<TA BP=BL>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 15,279 あいうえおかきくけこさしす") + L("<TA SZ=5>") + L("<TA SZ=3.00>") +
+           L("T 15,275 たちつてと") + L("<TA SZ=5.00>")},
+      {"vertical", true,
+       L("<TA BP=TR>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 23,282 あいうえおかきくけこさしす") + L("<TA SZ=5>") + L("<TA SZ=3.00>") +
+           L("T 19,282 たちつてと") + L("<TA SZ=5.00>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string pos = c.tate ? "TEXTPOS=TR\n" : "";
+    const std::string size = c.tate ? "SIZE=8,39\n" : "SIZE=39,8\n";
+    const std::string def = Definition(
+        {"A", "B"},
+        std::string("<STYLEDEF\nNAME=S3\nFONT=1\nCSIZE=3\nLTYPE=G,1\n") + (c.tate ? "TY=T\n" : "") +
+            ">\n" +
+            Item("IA", std::string("STYLEREF=S3\n") + size + pos +
+                           (c.tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
+            Item("IB", std::string("STYLEREF=") + (c.tate ? "V" : "S") + "\n" + size + pos +
+                           "CTRLCHAR=［］\nXPOS=0,L,A,R\nYPOS=0,T,A,T") +
+            Block(c.tate ? "SIZE=8,39\nGTYPE=3" : "SIZE=39,8\nGTYPE=3",
+                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+        "ERRMODE=1000\n");
+    ASSERT_EQ(Run(def, "あいうえおかきくけこさしす,［M3］たちつてと［\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
+                          L("<TA CH=0>") + c.lines);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+    const pageink::Rect block = c.tate ? pageink::Rect{15, 243, 23, 282}
+                                       : pageink::Rect{15, 274, 54, 282};
+    for (const pageink::Text& t : ink.texts)
+      EXPECT_TRUE(t.ink.x1 >= block.x1 - 0.01 && t.ink.x2 <= block.x2 + 0.01 &&
+                  t.ink.y1 >= block.y1 - 0.01 && t.ink.y2 <= block.y2 + 0.01)
+          << pageink::Describe(t);
+  }
+}
