@@ -195,13 +195,20 @@ void CLineComposer::SetPieceTume(COutFileVusk& writer, char kind, double lineTar
   const double change = lineTarget - (line.len - m_dStartLen);
   const int inner = line.chars - line.runs;
   const double piece = m_CurLlen - m_dStartLen - m_dPieceOfs;
+  // A run set across the line is drawn whole: the other pieces share its
+  // squeeze.
+  const double whole = line.len - m_dStartLen - line.cross;
   m_dLineGrow = change;
-  if (change < 0.0 && inner == 0) {
-    // Pieces of one character each have no gap to take the squeeze: each
-    // character is squeezed by its share of the line's length, as a line
-    // of one character is, the pieces touching in order. A run set across
-    // the line is drawn whole: the other pieces share its squeeze.
-    const double whole = line.len - m_dStartLen - line.cross;
+  // The gaps inside the pieces take the squeeze while it draws their
+  // characters over one another by at most half a character (of the
+  // line's mean length).
+  const bool gapsTakeIt =
+      inner > 0 && line.chars > 0 && -change <= inner * whole / line.chars / 2 + kLengthEps;
+  if (change < 0.0 && !gapsTakeIt) {
+    // Pieces of one character each have no gap to take the squeeze (or
+    // their few gaps not all of it): each character is squeezed by its
+    // share of the line's length, as a line of one character is, the
+    // pieces touching in order.
     const double rate = whole > 0.0 ? change / whole : 0.0;
     m_dPieceGrow = m_nCharCnt > 0 ? piece * rate : 0.0;
     m_dPieceShift = (m_dPieceOfs - m_dCrossBefore) * rate;

@@ -598,3 +598,55 @@ TEST_F(PieceTumePage, ARunAcrossTheLineTakesNoShareOfTheSqueezeAfterRelatedText)
   }
 }
 
+
+// A continuation whose first line, cut into pieces, has few gaps inside
+// its pieces for its squeeze: "あいうえおか" (4 mm characters, 24 mm) in a
+// 35 mm line, the continuation 3 mm after it: "佐藤" (3 mm), "・" (4 mm) and
+// "ー" (kept on the line), 14 mm in the 8 mm left. The one gap inside
+// "佐藤" cannot take 6 mm: each character takes its share of the squeeze
+// (8/14 of its length), the pieces touching in order from 37 to the
+// line's end 45; vertically down from 260 to 252. Before, the gap took it
+// all: "佐藤" was drawn 0 mm long, "・" over it at 37.
+TEST_F(PieceTumePage, PiecesWithTooFewGapsForTheirSqueezeShareItCharacterByCharacter) {
+  runtest::WriteFile("k.txt", "H:、。」）・ー\r\n");
+  const struct {
+    const char* label;
+    bool tate;
+    std::string page;
+  } cases[] = {
+      {"from the top left", false,
+       L("<TA BX=10,273 45,287 BL>") + Tags("Y", "TL", "4") + L("<TA TT=0>") +
+           L("T 10,287 あいうえおか") + L("<TA BX=10,273 45,287 BL>") + L("<TA SZ=3.00>") +
+           L("<TA TT=T,R=3.4286>") + L("T 37,287 佐藤") + L("<TA SZ=4.00>") + L("<TA TT=0>") +
+           L("<TA SZ=4.00>") + L("<TA TT=T,R=2.2857>") + L("T 40.4286,287 ・") +
+           L("<TA SZ=4.00>") + L("<TA TT=T,R=2.2857>") + L("T 42.7143,287 ー")},
+      {"vertical, from the top right", true,
+       L("<TA BX=10,252 24,287 BL>") + Tags("T", "TR", "4") + L("<TA TT=0>") +
+           L("T 24,287 あいうえおか") + L("<TA BX=10,252 24,287 BL>") + L("<TA SZ=3.00>") +
+           L("<TA TT=T,R=3.4286>") + L("T 24,260 佐藤") + L("<TA SZ=4.00>") + L("<TA TT=0>") +
+           L("<TA SZ=4.00>") + L("<TA TT=T,R=2.2857>") + L("T 24,256.5714 ・") +
+           L("<TA SZ=4.00>") + L("<TA TT=T,R=2.2857>") + L("T 24,254.2857 ー")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string size = c.tate ? "SIZE=14,35\n" : "SIZE=35,14\n";
+    const std::string def = Definition(
+        {"A", "B"},
+        std::string("<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\nLTYPE=G,1\nKINSOKU=3\n") +
+            (c.tate ? "TY=T\n" : "") + ">\n" +
+            Item("A", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
+                          (c.tate ? "TR" : "TL") + "\n",
+                 "STANDARD,TOP") +
+            Item("B", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "LASTITEM=A," + (c.tate ? "T" : "Y") +
+                          ",3,0\n",
+                 "STANDARD,CONT"),
+        "TEXTBOX=1\nKINSOKUFILE=k.txt\nERRMODE=1000\n");
+    ASSERT_EQ(Run(def, "あいうえおか,［M3］佐藤［［Q16］・［ー\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+  }
+}
