@@ -42,22 +42,11 @@ namespace {
 
 // What the drawn definitions and values may use, each switched on or off
 // here, in one place. Those off still trip faults of the engine, named
-// beside them with a variant seed and record that shows one.
+// beside them with a variant seed and record that shows one. (All are on:
+// 1,000 variants, seeds from 20261215, pass.)
 struct Features {
   bool sizes = true;           // styles of 3, 4 and 5 mm (else all 4 mm)
-  // Off; with pieces off, 300 variants (seeds from 20261215) pass. With
-  // pieces on, 22 of 300 trip over a character that may not begin a line
-  // set right after a run across the line, outside its box or over the
-  // run (seed 20261408 record 4, "。" under "三"; seed 20261221 record 55,
-  // "）" past the box), and over records logged as overflows though set
-  // in their room (seed 20261314 record 46).
-  bool inlineSizes = false;    // ［M3］...［ in values
-  // On; of 300 variants (seeds from 20261215) 15 still trip, on 18
-  // records, over a run set across the line after the text before it, at
-  // the start of a continuation or of a group block's text: seed 20261299
-  // record 14 (a vertical chain set from the middle, "ー" after the run "三"
-  // over it), seed 20261233 record 4 (logged as an overflow, set in its
-  // room).
+  bool inlineSizes = true;     // ［M3］...［ in values
   bool pieces = true;          // ［T］...［ in horizontal, ［Y］...［ in vertical items
   bool rightAlign = true;      // RIGHTALIGN marks ＠ in values
   bool noBreak = true;         // NOTBREAK2 runs ＃...＃ in values
