@@ -314,6 +314,8 @@ class CLineComposer {
   // text for a single character begins at the line start below (true when
   // moved; once).
   bool ContWrap(double pitch = 0.0);
+  // How far such a line moves below.
+  double PitchBelowFlowLine() const;
   // The line is the first of a text that starts after another text on
   // the same line (the flow of a group block, a continuation after its
   // related text) and has not yet moved to the line below.

@@ -70,8 +70,7 @@ bool CLineComposer::GroupWrap(double pitch) {
   if (m_bGroupWrapped || m_dStartLen <= kEps) return false;
   m_bGroupWrapped = true;
   // Below the flow's line, as high as the texts before made it.
-  if (pitch <= 0.0) pitch = LinePitchFor(std::max(m_dFlowHigh, m_dCharAcross));
-  if (pitch <= 0.0) pitch = std::max(m_dFlowHigh, m_dCharAcross);
+  if (pitch <= 0.0) pitch = PitchBelowFlowLine();
   m_dWrapPitch = pitch;
   m_dFlowHigh = 0.0;
   m_dAcrossUsed += pitch;
@@ -79,6 +78,16 @@ bool CLineComposer::GroupWrap(double pitch) {
   m_dStartLen = 0.0;
   GroupPlaceLine();
   return true;
+}
+
+double CLineComposer::PitchBelowFlowLine() const {
+  // The line above holds only the texts before (the text moves below with
+  // nothing set there): the pitch of a line as high as they made it; of
+  // one of the size in force where their height is not known.
+  const double high = m_dFlowHigh > kEps ? m_dFlowHigh : m_dCharAcross;
+  double pitch = GrowPitch(m_pStyle->GetLinePitch(high), high);
+  if (pitch <= 0.0) pitch = high;
+  return pitch;
 }
 
 bool CLineComposer::StartsAfterOtherText() const {
@@ -107,9 +116,7 @@ bool CLineComposer::ContWrap(double pitch) {
   if (m_bContWrapped || m_CurLno != 1 || m_dStartLen <= kEps || m_dPieceOfs > kEps) return false;
   m_bContWrapped = true;
   // Below the related item's last line, as high as it stands.
-  const double high = std::max(m_dFlowHigh, m_dCharAcross);
-  if (pitch <= 0.0) pitch = LinePitchFor(high);
-  if (pitch <= 0.0) pitch = high;
+  if (pitch <= 0.0) pitch = PitchBelowFlowLine();
   m_dWrapPitch = pitch;
   m_dFlowHigh = 0.0;
   m_dAcrossUsed += pitch;

@@ -545,25 +545,44 @@ TEST_F(ContItemPage, RunAcrossTheLineAndTheCharacterItKeepsGoBelowTogether) {
 // its 39 mm line; B (a 5 mm style) begins with "［M3］": its first line
 // stands below A's, 4 mm (3 and the gap of 1) from its top, as the fit
 // measured it, in the box's 8 mm; vertically the column 4 mm to the left.
+//
+// Without the inline size ("たちつてと" at 5 mm) the line below stands the
+// same 4 mm below A's, one pitch of A's line, and fits the box: before,
+// it moved by the pitch of its own size (6 mm) and the record was logged
+// as an overflow.
 TEST_F(ContItemPage, ContinuationWrappingInASmallerInlineSizeStandsWhereTheFitMeasuredIt) {
+  const char* inlineSize = "あいうえおかきくけこさしす,［M3］たちつてと［";
+  const char* ownSize = "あいうえおかきくけこさしす,たちつてと";
   const struct {
     bool tate;
+    const char* box;
+    const char* value;
     std::string lines;
   } cases[] = {
-      {false, L("<TA BX=10,279 49,287 BL>") + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
+      {false, "39,8", inlineSize, L("<TA BX=10,279 49,287 BL>") + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
                   L("<TA BP=TL>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
                   L("T 10,287 あいうえおかきくけこさしす") + L("<TA BX=10,279 49,287 BL>") +
                   L("<TA SZ=5>") + L("<TA SZ=3.00>") + L("T 10,283 たちつてと") +
                   L("<TA SZ=5.00>")},
-      {true, L("<TA BX=10,248 18,287 BL>") + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") +
+      {true, "8,39", inlineSize, L("<TA BX=10,248 18,287 BL>") + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") +
                  L("<TA BP=TR>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
                  L("T 18,287 あいうえおかきくけこさしす") + L("<TA BX=10,248 18,287 BL>") +
                  L("<TA SZ=5>") + L("<TA SZ=3.00>") + L("T 14,287 たちつてと") +
                  L("<TA SZ=5.00>")},
+      {false, "39,9", ownSize,
+       L("<TA BX=10,278 49,287 BL>") + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
+           L("<TA BP=TL>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 10,287 あいうえおかきくけこさしす") + L("<TA BX=10,278 49,287 BL>") +
+           L("<TA SZ=5>") + L("T 10,283 たちつてと")},
+      {true, "9,39", ownSize,
+       L("<TA BX=10,248 19,287 BL>") + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") +
+           L("<TA BP=TR>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 19,287 あいうえおかきくけこさしす") + L("<TA BX=10,248 19,287 BL>") +
+           L("<TA SZ=5>") + L("T 15,287 たちつてと")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tate ? "vertical" : "horizontal");
-    const std::string size = c.tate ? "SIZE=8,39\n" : "SIZE=39,8\n";
+    const std::string size = std::string("SIZE=") + c.box + "\n";
     const std::string def = Definition(
         {"A", "B"},
         std::string("<STYLEDEF\nNAME=S3\nFONT=1\nCSIZE=3\nLTYPE=G,1\n") +
@@ -576,7 +595,7 @@ TEST_F(ContItemPage, ContinuationWrappingInASmallerInlineSizeStandsWhereTheFitMe
                           "LASTITEM=A," + (c.tate ? "T" : "Y") + ",0,0\n",
                  "STANDARD,CONT"),
         "ERRMODE=1000\nTEXTBOX=1\n");
-    ASSERT_EQ(Run(def, "あいうえおかきくけこさしす,［M3］たちつてと［\n"), 0) << Log();
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
     EXPECT_EQ(Page(), kHead + c.lines);
     EXPECT_EQ(Log(), "");
   }

@@ -470,3 +470,44 @@ TEST_F(StdItemGroupPage, TextWrappingInASmallerInlineSizeStandsWhereTheFitMeasur
           << pageink::Describe(t);
   }
 }
+
+// A text going on in a GTYPE 3 flow below a line of smaller characters:
+// A (3 mm) fills the block's 39 mm line; B's first line (5 mm) stands one
+// pitch of A's line below it, 4 mm (3 and the gap of 1), and fits the
+// 9 mm block. Before, it moved by the pitch of its own size (6 mm): the
+// record was logged as an overflow and its line set 2 mm past the block.
+TEST_F(StdItemGroupPage, TextWrappingBelowASmallerLineMovesByThatLinesPitch) {
+  const struct {
+    const char* label;
+    bool tate;
+    std::string lines;
+  } cases[] = {
+      {"horizontal", false,
+       L("<TA BP=BL>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 15,279 あいうえおかきくけこさしす") + L("<TA SZ=5>") + L("T 15,273 たちつてと")},
+      {"vertical", true,
+       L("<TA BP=TR>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 24,282 あいうえおかきくけこさしす") + L("<TA SZ=5>") + L("T 20,282 たちつてと")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string pos = c.tate ? "TEXTPOS=TR\n" : "";
+    const std::string size = c.tate ? "SIZE=9,39\n" : "SIZE=39,9\n";
+    const std::string def = Definition(
+        {"A", "B"},
+        std::string("<STYLEDEF\nNAME=S3\nFONT=1\nCSIZE=3\nLTYPE=G,1\n") + (c.tate ? "TY=T\n" : "") +
+            ">\n" +
+            Item("IA", std::string("STYLEREF=S3\n") + size + pos +
+                           (c.tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
+            Item("IB", std::string("STYLEREF=") + (c.tate ? "V" : "S") + "\n" + size + pos +
+                           "XPOS=0,L,A,R\nYPOS=0,T,A,T") +
+            Block(c.tate ? "SIZE=9,39\nGTYPE=3" : "SIZE=39,9\nGTYPE=3",
+                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+        "ERRMODE=1000\n");
+    ASSERT_EQ(Run(def, "あいうえおかきくけこさしす,たちつてと\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
+                          L("<TA CH=0>") + c.lines);
+    EXPECT_EQ(Log(), "");
+  }
+}
