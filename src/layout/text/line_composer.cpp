@@ -224,14 +224,16 @@ int CLineComposer::Escape(std::string_view text, size_t i, size_t* len, bool inS
   return kEscNone;
 }
 
-bool CLineComposer::OnlyStyleMarksFrom(std::string_view text, size_t i, bool inStyle) const {
+bool CLineComposer::OnlyMarksFrom(std::string_view text, size_t i, bool inStyle) const {
   // (A value-dependent style run is text whatever it holds.)
-  if (m_strCtrl1.empty() || m_bSpecStyle) return false;
+  if (m_bSpecStyle) return false;
   while (i < text.size()) {
     size_t len = 0;
     const int esc = IsEscLead(text[i]) ? Escape(text, i, &len, inStyle) : kEscNone;
-    if (esc != kEscStyle && esc != kEscStyleEnd) return false;
-    inStyle = esc == kEscStyle;
+    if (esc == kEscStyle || esc == kEscStyleEnd)
+      inStyle = esc == kEscStyle;
+    else if (esc != kEscNoBreak && esc != kEscNoBreak2)
+      return false;
     i += len;
   }
   return true;
@@ -986,12 +988,13 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
 
   // --- line end ---
   size_t next = breakPos + consumedLF;
-  // A break right before the closing mark of an inline style (a character
-  // that may not begin a line pulled in after the style's last character)
-  // leaves nothing to set: the line ends the text, in the fit and the
-  // output alike. Left alone, the mark made a line of nothing after it.
+  // A break right before the closing mark of an inline style or of a
+  // no-break run (a character that may not begin a line pulled in after
+  // the last character before it) leaves nothing to set: the line ends the
+  // text, in the fit and the output alike. Left alone, the mark made a line
+  // of nothing after it.
   if (consumedLF == 0 && next < text.size() &&
-      OnlyStyleMarksFrom(text, next, (m_nStyleState & 0xFF) != 0)) {
+      OnlyMarksFrom(text, next, (m_nStyleState & 0xFF) != 0)) {
     next = text.size();
     m_bEndsAtMarks = true;
   }

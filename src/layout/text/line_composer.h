@@ -245,10 +245,11 @@ class CLineComposer {
     kEscStyleEnd = 201,
   };
   int Escape(std::string_view text, size_t i, size_t* len, bool inStyle) const;
-  // Whether the text from i on holds nothing but inline style marks (a
-  // style closed, or opened and closed, after the last character), read
-  // from the style state given: nothing of it is set.
-  bool OnlyStyleMarksFrom(std::string_view text, size_t i, bool inStyle) const;
+  // Whether the text from i on holds nothing but marks (an inline style
+  // closed, or opened and closed, after the last character; a no-break
+  // run's closing mark), read from the style state given: nothing of it
+  // is set.
+  bool OnlyMarksFrom(std::string_view text, size_t i, bool inStyle) const;
   // A line of a fixed length with a limit of the squeeze per gap, past its
   // length: whether squeezing it to that length takes no more than the
   // limit allows (a line of one character: whether it is within the

@@ -297,7 +297,9 @@ TEST_F(LineHeightPage, SmallerSizeClosedAtTheTextsEndSetsTheLastLinesHeight) {
 // or a 30 mm box), in both directions, whatever the change (a size, a
 // font). Before, the closing mark was left alone after the break, as a
 // line of nothing that did not fit, and the record was logged as an
-// overflow while its text stood in its box.
+// overflow while its text stood in its box. The same with the closing
+// mark of a no-break run ("＃あいうえおか・＃", NOTBREAK2, longer than the
+// line and broken like text).
 TEST_F(LineHeightPage, ClosingMarkLeftAfterTheBreakEndsTheText) {
   runtest::WriteFile("k.txt", "H:・\r\n");
   struct Case {
@@ -320,6 +322,13 @@ TEST_F(LineHeightPage, ClosingMarkLeftAfterTheBreakEndsTheText) {
                   : L("<TA TT=T,R=25>") + L("T " + first + " あいうえおか") + L("<TA F=1>") +
                         L("<TA TT=T,R=5>") + L("T " + second + " ・") + L("<TA F=1>"));
   };
+  // The same line of one piece, its run longer than a line (NOTBREAK2)
+  // broken like text.
+  const auto unpieced = [](const std::string& bp, bool vertical, const std::string& at) {
+    const std::string tags = Tags(bp, vertical);
+    return tags.substr(0, tags.find("<TA TT=0>")) + L("<TA TT=T,R=30>") +
+           L("T " + at + " あいうえおか・");
+  };
   const char* value = "あいうえおか［M3］・［";
   const std::vector<Case> cases = {
       {"TTYPE K", false, "TTYPE=K,30\n", "SIZE=40,5\nTEXTPOS=TL\n", value,
@@ -334,6 +343,10 @@ TEST_F(LineHeightPage, ClosingMarkLeftAfterTheBreakEndsTheText) {
        squeezed("BR", false, "47,282", "50,282")},
       {"vertical", true, "TTYPE=K,30\n", "SIZE=5,40\nTEXTPOS=TR\n", value,
        squeezed("TR", true, "15,287", "15,260")},
+      {"a no-break run", false, "", "SIZE=30,5\nTEXTPOS=TL\nNOTBREAK2=＃\n", "＃あいうえおか・＃",
+       unpieced("TL", false, "10,287")},
+      {"a no-break run, vertical", true, "", "SIZE=5,30\nTEXTPOS=TR\nNOTBREAK2=＃\n",
+       "＃あいうえおか・＃", unpieced("TR", true, "15,287")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
