@@ -10,7 +10,7 @@
 #include "control/prg_mode.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
-#include "layout/cdb_page.h"
+#include "layout/page/cdb_page.h"
 #include "measure/pitch_table.h"
 #include "orlath.h"
 #include "orlath_dc.h"

@@ -14,7 +14,7 @@
 #include "control/prg_mode.h"
 #include "control/run_state.h"
 #include "definition/shared_def_objects.h"
-#include "layout/cdb_page.h"
+#include "layout/page/cdb_page.h"
 #include "layout/names/jidori_table.h"
 #include "layout/text/gaiji_table.h"
 #include "layout/text/kinsoku.h"

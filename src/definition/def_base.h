@@ -172,7 +172,7 @@ public:
     virtual int GetBoxFlag() { return 0; }                              // 66
     virtual int ChkDependItem() { return 0; }                           // 67
     // What an item offers the entry of its pattern, and what a box offers
-    // the pattern laid out into it (layout/pattern_item_ops.h); null for
+    // the pattern laid out into it (layout/pattern/pattern_item_ops.h); null for
     // objects without those abilities. Asked on every item of every record,
     // so a virtual answer rather than a cast across the class tree.
     virtual CPatternItemOps* GetPatternOps() { return nullptr; }

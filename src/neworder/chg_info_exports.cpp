@@ -9,7 +9,7 @@
 #include "control/job_args.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
-#include "layout/cdb_page.h"
+#include "layout/page/cdb_page.h"
 #include "neworder/chg_info.h"
 #include "orlath_setters.h"
 

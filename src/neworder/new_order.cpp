@@ -9,8 +9,8 @@
 #include "definition/def_base.h"
 #include "geometry/db_box.h"
 #include "geometry/db_relation.h"
-#include "layout/cat_item_list.h"
-#include "layout/pattern_item_ops.h"
+#include "layout/pattern/cat_item_list.h"
+#include "layout/pattern/pattern_item_ops.h"
 
 namespace {
 

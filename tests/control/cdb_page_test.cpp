@@ -2,7 +2,7 @@
 #include "geometry/cmyk_color.h"
 #include "definition/def_parser.h"
 #include "util/name_list.h"
-#include "layout/cdb_page.h"
+#include "layout/page/cdb_page.h"
 #include "pagefile/out_file_vusk.h"
 #include "run_test_env.h"
 #include "definition/def_codes.h"

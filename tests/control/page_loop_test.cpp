@@ -16,7 +16,7 @@
 #include "control/prg_mode.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
-#include "layout/cdb_page.h"
+#include "layout/page/cdb_page.h"
 #include "orlath.h"
 #include "pagefile/out_file_vusk.h"
 #include "run_test_env.h"

@@ -5,7 +5,7 @@
 #include "control/run_test_env.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
-#include "integ_harness.h"
+#include "layout/integ_harness.h"
 
 namespace fs = std::filesystem;
 using runtest::ReadFile;

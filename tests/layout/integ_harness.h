@@ -27,9 +27,9 @@
 #include "control/run_test_env.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
-#include "layout/cdb_page.h"
-#include "layout/pattern_item_ops.h"
-#include "layout/rel_area.h"
+#include "layout/page/cdb_page.h"
+#include "layout/pattern/pattern_item_ops.h"
+#include "layout/area/rel_area.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_file_reader.h"
 

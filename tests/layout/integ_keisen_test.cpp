@@ -7,7 +7,7 @@
 #include "control/prg_mode.h"
 #include "control/run_test_env.h"
 #include "definition/item_factory.h"
-#include "integ_harness.h"
+#include "layout/integ_harness.h"
 #include "neworder/chg_info.h"
 #include "pagefile/page_file_reader.h"
 

@@ -8,7 +8,7 @@
 #include "control/run_test_env.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
-#include "integ_harness.h"
+#include "layout/integ_harness.h"
 #include "neworder/chg_info.h"
 #include "orlath_setters.h"
 #include "support/file_size_limit.h"

@@ -5,7 +5,7 @@
 #include "control/run_test_env.h"
 #include "definition/def_base.h"
 #include "definition/shared_def_objects.h"
-#include "integ_harness.h"
+#include "layout/integ_harness.h"
 
 namespace {
 

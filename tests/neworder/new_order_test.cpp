@@ -6,7 +6,7 @@
 #include <map>
 
 #include "control/prg_mode.h"
-#include "layout/area_fixture.h"
+#include "layout/area/area_fixture.h"
 #include "neworder/chg_info.h"
 #include "neworder/new_order.h"
 

@@ -5,7 +5,7 @@
 #include "definition/def_parser.h"
 #include "geometry/align_util.h"
 #include "geometry/db_box.h"
-#include "layout/cat_item_list.h"
+#include "layout/pattern/cat_item_list.h"
 #include "util/string_util.h"
 
 CAltItem::~CAltItem() = default;

@@ -6,8 +6,8 @@
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "definition/shared_def_objects.h"
-#include "layout/cdb_block.h"
-#include "layout/item_ptrn.h"
+#include "layout/block/cdb_block.h"
+#include "layout/pattern/item_ptrn.h"
 #include "util/number_util.h"
 
 const char* CBlockItem::ValueOrTok(CDefParser* parser) {

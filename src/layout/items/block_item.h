@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "geometry/dbl_point.h"
-#include "layout/multi_column.h"
-#include "layout/rel_area.h"
+#include "layout/area/multi_column.h"
+#include "layout/area/rel_area.h"
 
 class CdbItemPtrn;
 class CdbPtrnList;

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "geometry/db_relation.h"
-#include "layout/item_ptrn.h"
+#include "layout/pattern/item_ptrn.h"
 #include "layout/items/block_item.h"
 
 void CBlockItem::SetUpFillArea(int bOutput) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "geometry/db_relation.h"
-#include "layout/cdb_block.h"
-#include "layout/item_ptrn.h"
+#include "layout/block/cdb_block.h"
+#include "layout/pattern/item_ptrn.h"
 #include "layout/items/block_item.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "geometry/dbl_point.h"
-#include "layout/rel_area.h"
+#include "layout/area/rel_area.h"
 
 class CFilePathList;
 class CMask;

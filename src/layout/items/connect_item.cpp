@@ -5,7 +5,7 @@
 #include "control/error_log.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
-#include "layout/cat_item_list.h"
+#include "layout/pattern/cat_item_list.h"
 #include "util/char_util.h"
 #include "util/number_util.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "definition/def_base.h"
-#include "layout/pattern_item_ops.h"
+#include "layout/pattern/pattern_item_ops.h"
 
 class CConnectItem : public CdbDefBase, public CPatternItemOps {
  public:

@@ -7,7 +7,7 @@
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "geometry/align_util.h"
-#include "layout/cat_item_list.h"
+#include "layout/pattern/cat_item_list.h"
 
 namespace {
 

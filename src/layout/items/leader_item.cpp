@@ -3,7 +3,7 @@
 #include "control/error_log.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
-#include "layout/cat_item_list.h"
+#include "layout/pattern/cat_item_list.h"
 #include "layout/items/adj_geometry.h"
 #include "layout/text/cdb_txt_style.h"
 #include "pagefile/out_file_vusk.h"

@@ -14,7 +14,7 @@
 
 #include "geometry/cmyk_color.h"
 #include "layout/items/item_def_place.h"
-#include "layout/rel_area.h"
+#include "layout/area/rel_area.h"
 
 class CdbTxtStyle;
 

@@ -4,7 +4,7 @@
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "layout/items/point_tokens.h"
-#include "layout/cat_item_list.h"
+#include "layout/pattern/cat_item_list.h"
 #include "util/number_util.h"
 #include "util/string_util.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "layout/rel_area.h"
+#include "layout/area/rel_area.h"
 
 struct ItemTypeEntry;
 

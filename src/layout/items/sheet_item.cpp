@@ -11,7 +11,7 @@
 #include "definition/def_registry.h"
 #include "definition/shared_def_objects.h"
 #include "util/char_util.h"
-#include "layout/item_ptrn.h"
+#include "layout/pattern/item_ptrn.h"
 #include "pagefile/out_file_vusk.h"
 #include "recdata/dblink.h"
 #include "util/number_util.h"

@@ -6,7 +6,7 @@
 #include "control/run_state.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
-#include "layout/cat_item_list.h"
+#include "layout/pattern/cat_item_list.h"
 #include "layout/text/line_composer.h"
 #include "pagefile/out_file_vusk.h"
 #include "util/number_util.h"

@@ -6,7 +6,7 @@
 #include "control/prg_mode.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
-#include "layout/cat_item_list.h"
+#include "layout/pattern/cat_item_list.h"
 #include "layout/names/name_layouts.h"
 #include "layout/text/cdb_txt_style.h"
 #include "neworder/chg_info.h"

@@ -9,7 +9,7 @@
 #include "control/prg_mode.h"
 #include "control/run_state.h"
 #include "geometry/db_box.h"
-#include "layout/multi_column.h"
+#include "layout/area/multi_column.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/kept_lines.h"
 #include "layout/text/kinsoku.h"

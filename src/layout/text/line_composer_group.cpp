@@ -9,7 +9,7 @@
 // related text moves to the line start below in the same way.
 #include <algorithm>
 
-#include "layout/multi_column.h"
+#include "layout/area/multi_column.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/kinsoku.h"
 #include "layout/text/line_composer.h"

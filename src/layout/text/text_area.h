@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "layout/multi_column.h"
-#include "layout/rel_area.h"
+#include "layout/area/multi_column.h"
+#include "layout/area/rel_area.h"
 
 class CdbTextArea : public CdbRelArea {
  public:

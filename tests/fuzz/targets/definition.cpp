@@ -22,7 +22,7 @@
 #include "definition/item_factory.h"
 #include "fuzz_input.h"
 #include "../layout/text/styled_test_item.h"
-#include "layout/cdb_page.h"
+#include "layout/page/cdb_page.h"
 #include "orlath.h"
 #include "run_state.h"
 

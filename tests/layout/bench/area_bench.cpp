@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-#include "layout/area_test_items.h"
+#include "layout/area/area_test_items.h"
 #include "support/bench_run.h"
 #include "support/bench_util.h"
 

@@ -20,8 +20,8 @@
 #include "definition/def_reader.h"
 #include "definition/def_registry.h"
 #include "geometry/db_box.h"
-#include "layout/cdb_keisen.h"
-#include "layout/keisen_chain.h"
+#include "layout/rules/cdb_keisen.h"
+#include "layout/rules/keisen_chain.h"
 #include "orlath.h"
 #include "pagefile/out_file_vusk.h"
 

@@ -14,7 +14,7 @@
 #include "definition/def_registry.h"
 #include "layout/items/connect_item.h"
 #include "layout/items/dummy_item.h"
-#include "layout/pattern_fixture.h"
+#include "layout/pattern/pattern_fixture.h"
 #include "pagefile/out_file_vusk.h"
 #include "support/def_error_line.h"
 

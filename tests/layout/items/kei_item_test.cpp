@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "layout/area_fixture.h"
+#include "layout/area/area_fixture.h"
 #include "layout/items/kei_item.h"
-#include "layout/page_text.h"
+#include "layout/page/page_text.h"
 #include "neworder/new_order.h"
 
 using area_test::AreaTest;

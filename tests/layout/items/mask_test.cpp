@@ -10,7 +10,7 @@
 #include "control/run_test_env.h"
 #include "geometry/dbl_point.h"
 #include "layout/items/mask.h"
-#include "layout/page_text.h"
+#include "layout/page/page_text.h"
 #include "pagefile/out_file_vusk.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "control/run_test_env.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
-#include "layout/cdb_block.h"
+#include "layout/block/cdb_block.h"
 #include "layout/items/sheet_item.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "control/prg_mode.h"
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
-#include "layout/cat_item_list.h"
+#include "layout/pattern/cat_item_list.h"
 #include "layout/names/name_item.h"
 #include "layout/names/name_layouts.h"
 #include "layout/text/cdb_txt_style.h"

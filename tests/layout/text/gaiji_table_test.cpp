@@ -9,7 +9,7 @@
 #include "control/run_phases.h"
 #include "control/run_state.h"
 #include "control/run_test_env.h"
-#include "layout/cdb_page.h"
+#include "layout/page/cdb_page.h"
 #include "layout/text/gaiji_table.h"
 #include "layout/text/kinsoku.h"
 #include "pagefile/out_file_vusk.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "definition/def_registry.h"
-#include "layout/cat_item_list.h"
-#include "layout/item_ptrn.h"
+#include "layout/pattern/cat_item_list.h"
+#include "layout/pattern/item_ptrn.h"
 #include "layout/text/style_fixture.h"
 #include "layout/text/styled_test_item.h"
 

@@ -12,7 +12,7 @@
 
 #include "definition/def_registry.h"
 #include "definition/item_factory.h"
-#include "layout/cat_item_list.h"
+#include "layout/pattern/cat_item_list.h"
 #include "layout/items/block_item.h"
 #include "layout/text/std_item.h"
 #include "layout/text/style_fixture.h"

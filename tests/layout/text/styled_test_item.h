@@ -17,7 +17,7 @@
 #include "definition/def_registry.h"
 #include "definition/item_factory.h"
 #include "geometry/db_box.h"
-#include "layout/pattern_item_ops.h"
+#include "layout/pattern/pattern_item_ops.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/text_item_records.h"
 #include "measure/pitch_char.h"

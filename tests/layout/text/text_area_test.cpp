@@ -1,8 +1,8 @@
 // Text areas: taking over an area definition (AREAREF), copies, the start
 // in the common area (XREL, YREL, AREAOFST), and the multi-column setting
 // (MCOL) they read, copy and reset.
-#include "layout/area_fixture.h"
-#include "layout/multi_column.h"
+#include "layout/area/area_fixture.h"
+#include "layout/area/multi_column.h"
 
 using area_test::AreaTest;
 using area_test::TestTextItem;

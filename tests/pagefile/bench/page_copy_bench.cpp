@@ -15,7 +15,7 @@
 #include "definition/def_parser.h"
 #include "definition/def_reader.h"
 #include "definition/def_registry.h"
-#include "layout/cdb_blk_ary.h"
+#include "layout/page/cdb_blk_ary.h"
 #include "pagefile/out_file_vusk.h"
 #include "support/page_fixtures.h"
 

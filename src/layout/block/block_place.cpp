@@ -1,0 +1,167 @@
+// The placement loop of a block reference: for every position of its chain
+// the block chosen by the record's key is laid out at the position and then
+// at each further step of the position's ARRAY rule.
+#include "geometry/align_util.h"
+#include "geometry/db_box.h"
+#include "recdata/dblink.h"
+#include "control/error_log.h"
+#include "control/prg_mode.h"
+#include "layout/block/cdb_block.h"
+#include "layout/block/cdb_block_ref.h"
+#include "pagefile/out_file_vusk.h"
+
+namespace {
+
+// Places block at rel from the parent's reference point chosen by ref, with
+// its own base point own.
+void PutBlock(CdbBlock* block, const CDblPoint& parentPos, const CDblPoint& parentSize,
+              const CDblPoint& rel, const char ref[2], const char own[2]) {
+  CDblPoint pos;
+  CalcAlignPos(parentPos, parentSize, rel, ref, pos);
+  block->SetVAlign(own[0]);
+  block->SetHAlign(own[1]);
+  block->SetCurPos(pos);
+}
+
+}  // namespace
+
+int CdbBlockRef::PlaceBlocks(int* pageNo, CdbDefBase** lastPattern) {
+  // A page may hold many references in a row: walk the chain, not recurse.
+  for (CdbBlockRef* ref = this; ref; ref = ref->m_pNextRef.get()) {
+    if (const int r = ref->PlaceOwnBlocks(pageNo, lastPattern)) return r;
+  }
+  return 0;
+}
+
+int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
+  auto* parent = AsBox(GetParentUnchecked());
+  CDblPoint parentSize, parentPos;
+  if (parent) {
+    parent->GetSize(&parentSize);
+    if (parent->GetAbsPos(&parentPos) != 0) parentPos = CDblPoint();
+  }
+  if (m_pLink) m_pLink->ResetRecInPage();
+  for (CatPosList* p = m_pPos.get(); p; p = p->GetNext()) {
+    const int r = PlacePosition(p, parent, parentPos, parentSize, pageNo, lastPattern);
+    p->ClearActive();
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
+int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& parentPos,
+                               const CDblPoint& parentSize, int* pageNo,
+                               CdbDefBase** lastPattern) {
+  p->SetActive();
+  std::string key;
+  int r = p->GetBlockName(key, m_pLink);
+  if (r < 0) return r;
+  double units = 0.0;
+  CatPosList* entryPos = nullptr;
+  // A key that names no block is reported with its record's own number.
+  if (m_pLink) g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
+  CdbBlock* block = m_pBlocks ? m_pBlocks->SearchBlock(key, &units, &entryPos) : nullptr;
+  if (!block) {
+    if (m_pLink) m_pLink->PassRecord();
+    return -1210;
+  }
+  block->MarkBeingPlaced();
+  block->SetPlacingRef(this);
+  m_pCurBlock = block;
+
+  // A keyed block starts its pass at the position its BLOCK line stood
+  // under.
+  CatPosList* cur = p;
+  struct ActiveGuard {
+    CatPosList* pos;
+    ~ActiveGuard() {
+      if (pos) pos->ClearActive();
+    }
+  } guard{nullptr};
+  if (entryPos && entryPos != p) {
+    cur = entryPos;
+    cur->SetActive();
+    guard.pos = cur;
+  }
+
+  CDblPoint rel;
+  if ((r = cur->GetRelativePos(&rel, parent)) != 0) return r;
+  char own[2], ref[2];
+  cur->GetOwnAlign(own);
+  cur->GetRefAlign(ref);
+
+  // The block the next record asks for by its key: 1 with the block to
+  // place, 0 at the end of the data, or an error.
+  auto nextBlock = [&]() -> int {
+    if (key.empty()) return 1;
+    const int k = cur->GetBlockName(key, m_pLink);
+    if (k < 0) return k;
+    if (k == 2) return 0;
+    g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
+    CdbBlock* next = m_pBlocks->SearchBlock(key, &units, nullptr);
+    if (!next) {
+      m_pLink->PassRecord();
+      return -90;
+    }
+    block = next;
+    block->SetPlacingRef(this);
+    m_pCurBlock = block;
+    return 1;
+  };
+
+  CStepSpec* step = cur->GetStep();
+  if (!step) {
+    for (;;) {
+      PutBlock(block, parentPos, parentSize, rel, ref, own);
+      double noUnits = 0.0;
+      r = block->Layout(m_pLink, &noUnits, pageNo, lastPattern, 0);
+      if (r != CdbBlock::kRecordLeftOut) return r;
+      // A record left out (ERRMODE 1) gives its position to the next one.
+      block->DropPendingShift();
+      if ((r = nextBlock()) != 1) return r;
+      g_OutFile.ForgetWrittenAttr();
+    }
+  }
+
+  CDblPoint stepSize;
+  step->StartStep();
+  for (;;) {
+    PutBlock(block, parentPos, parentSize, rel, ref, own);
+    r = block->Layout(m_pLink, &units, pageNo, lastPattern, 1);
+    if (r == CdbBlock::kRecordLeftOut) {
+      block->DropPendingShift();
+      if ((r = nextBlock()) != 1) return r;
+      g_OutFile.ForgetWrittenAttr();
+      continue;
+    }
+    if (r != 0) return r;
+    const int flags = block->GetPageChangeFlags();
+    const double placedUnits = units;
+    // Blocks that change the column or the page take no room: the step
+    // keeps the size of the block placed before them.
+    if (flags == 0) block->GetSize(&stepSize);
+    if (flags & CdbBlock::kChgPage2) {
+      g_PrgMode.m_strRename = block->GetHeadValueText();
+      return 30;
+    }
+    // A shift that an item asked for while this block was laid out (only
+    // the block that opened the pass accepts one) moves the next position,
+    // whichever block the next record chooses.
+    CdbBlock* placed = block;
+    if ((r = nextBlock()) < 0) return r;
+    if (r == 0) break;
+    // The next block states its own tags again; those the page file holds
+    // otherwise than a new page (a rule's colour and dash, a text's slant)
+    // are stated whatever their value, so that each frame and rule is drawn
+    // in its own.
+    g_OutFile.ForgetWrittenAttr();
+    int back = 0;
+    double shifted[2] = {rel.x, rel.y};
+    placed->TakePendingShift(shifted, &back);
+    rel.SetXY(shifted[0], shifted[1]);
+    r = step->NextPos(&rel, &stepSize, placedUnits, flags, back);
+    if (r < 0) return r;
+    if (r != 0) break;
+  }
+  return 0;
+}

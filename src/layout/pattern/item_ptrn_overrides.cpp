@@ -1,0 +1,139 @@
+// The record-wide font and colour overrides of the HEADER (ALLFONT,
+// SPCFONT, FONTCHG, ALLCOLOR, BACKCOLOR, BACKITEM), applied to a pattern's
+// items before they are fitted.
+#include <cctype>
+#include <string>
+
+#include "geometry/cmyk_color.h"
+#include "definition/def_base.h"
+#include "control/error_log.h"
+#include "control/prg_mode.h"
+#include "layout/pattern/item_ptrn.h"
+#include "neworder/chg_info.h"
+#include "pagefile/out_file_vusk.h"
+
+namespace {
+
+void ValueOf(CatItemList* entry, std::string& out) {
+  out.clear();
+  if (CdbDefBase* item = entry->GetActiveItem()) item->GetValue(out);
+}
+
+// A font override, unless the host keeps the item's font (FONTNAME).
+void GiveFont(CatItemList* entry, const std::string& font) {
+  if (!HasChgFontName(entry->GetDbName().c_str())) entry->SetFont(font.c_str());
+}
+
+// Reported at level -99: logged, but not copied to the warning log (it
+// would be once for every record).
+int MissingFontItem(const std::string& name) {
+  return ExecError(-kLevelWarning, "Font Item Name : ", AnsiText(name).c_str());
+}
+
+int MissingColorItem(const std::string& name) {
+  return ExecError(-kLevelWarning, "Color Item Name : ", AnsiText(name).c_str());
+}
+
+// A colour value that begins with "RGB" (any case) switches the engine to
+// RGB colours and loses the three letters.
+void TakeRgbPrefix(std::string& value) {
+  if (value.size() >= 3 && std::toupper(static_cast<unsigned char>(value[0])) == 'R' &&
+      std::toupper(static_cast<unsigned char>(value[1])) == 'G' &&
+      std::toupper(static_cast<unsigned char>(value[2])) == 'B') {
+    g_nColorMode = 1;
+    value.erase(0, 3);
+  }
+}
+
+}  // namespace
+
+CatItemList* CdbItemPtrn::FindOverrideEntry(const std::string& name) {
+  return m_pPlaceHead->FindDbName(name.c_str(), CatItemList::kSearchBoth);
+}
+
+void CdbItemPtrn::ApplyFontItems() {
+  const CdbPrgMode& pm = g_PrgMode;
+  std::string font;
+  if (!pm.m_pszAllFont.empty()) {
+    CatItemList* source = FindOverrideEntry(pm.m_pszAllFont);
+    if (!source) {
+      MissingFontItem(pm.m_pszAllFont);
+      return;
+    }
+    ValueOf(source, font);
+    if (!font.empty() && font != "NON") {
+      for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) GiveFont(e, font);
+    }
+  }
+  if (!pm.m_pszSpcFont.empty()) {
+    CatItemList* source = FindOverrideEntry(pm.m_pszSpcFont);
+    if (!source) {
+      MissingFontItem(pm.m_pszSpcFont);
+      return;
+    }
+    ValueOf(source, font);
+    if (!font.empty()) {
+      for (const std::string& targetName : pm.m_pszSpcFontItem) {
+        if (targetName.empty()) continue;
+        CatItemList* target = FindOverrideEntry(targetName);
+        if (!target) {
+          MissingFontItem(targetName);
+          return;
+        }
+        GiveFont(target, font);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < pm.m_nFontChg && i < pm.m_pszFontChgSrc.size(); ++i) {
+    CatItemList* source = FindOverrideEntry(pm.m_pszFontChgSrc[i]);
+    if (!source) {
+      MissingFontItem(pm.m_pszFontChgSrc[i]);
+      return;
+    }
+    ValueOf(source, font);
+    const std::string* targetName =
+        i < pm.m_pszFontChgItem.size() ? &pm.m_pszFontChgItem[i] : nullptr;
+    if (font.empty() || !targetName || targetName->empty()) continue;
+    // A missing FONTCHG target is passed over silently.
+    if (CatItemList* target = FindOverrideEntry(*targetName)) GiveFont(target, font);
+  }
+}
+
+void CdbItemPtrn::ApplyColorItems() {
+  const CdbPrgMode& pm = g_PrgMode;
+  std::string color;
+  CatItemList* backColor = nullptr;
+  CatItemList* backItem = nullptr;
+  if (!pm.m_pszBackColor.empty()) {
+    backColor = FindOverrideEntry(pm.m_pszBackColor);
+    if (!backColor) {
+      MissingColorItem(pm.m_pszBackColor);
+      return;
+    }
+    ValueOf(backColor, color);
+    TakeRgbPrefix(color);
+    backItem = FindOverrideEntry(pm.m_pszBackItem);
+    if (!backItem) {
+      MissingColorItem(pm.m_pszBackItem);
+      return;
+    }
+    if (!color.empty()) backItem->SetColor(color.c_str());
+  }
+  if (!pm.m_pszAllColor.empty()) {
+    CatItemList* source = FindOverrideEntry(pm.m_pszAllColor);
+    if (!source) {
+      MissingColorItem(pm.m_pszAllColor);
+      return;
+    }
+    ValueOf(source, color);
+    TakeRgbPrefix(color);
+    if (!color.empty()) {
+      for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {
+        CdbDefBase* item = e->GetItem();
+        if (!item || e == backColor || e == backItem) continue;
+        if (item->IsTextItem() || item->IsBlockItem()) e->SetColor(color.c_str());
+      }
+    }
+  }
+  g_OutFile.WriteLine(std::string("<HD RGB=") + (IsRgbColorMode() ? "1" : "0") + ">");
+}
