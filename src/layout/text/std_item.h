@@ -328,6 +328,15 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   // its style and the value); Overflow answers -999 after it.
   void ReportOverflow();
   int Overflow();
+  // Output (OutputItem) in its steps: an area of the chain opened (its
+  // rules, its room, its box tag); the lines set in it, up to the result
+  // that ends the area (negative: the item's result); one line placed and
+  // written, answering where it stands; the style tags before it.
+  struct LineOutput;
+  void OpenOutputArea(CLineComposer& composer, CdbDefBase* area, CdbBox& box, bool rules);
+  int OutputAreaLines(LineOutput& out, int* pos, int* end);
+  CDblPoint WriteOutputLine(LineOutput& out, int result, int lineStart, int pos);
+  void WriteLineTags(LineOutput& out, AffixLine& line, CDblPoint* at, int result);
   // Output: the last line moved by the continuations that join it
   // (IsContAligned).
   void AlignJoinedLine(CDblPoint* at, char dir) const;

@@ -101,13 +101,29 @@ int CStdItem::CheckFit(double* size, int* pos) {
   return 2000;
 }
 
+// What the output of an item's lines carries from one line to the next.
+struct CStdItem::LineOutput {
+  CLineComposer& composer;
+  const std::string prefix;
+  const bool blank;
+  char dir = 'Y';
+  // The alignment the lines are set by.
+  char textPos[2] = {};
+  // The base point the page file holds for the item's lines.
+  char inForce[2] = {};
+  bool tagsWritten = false;
+  bool haveOwnOrigin = false;
+  CDblPoint ownOrigin = CDblPoint();
+};
+
 int CStdItem::OutputItem() {
   if (!m_pStyle) return -1;
   const bool blank = IsBlankStr(m_strValue) != 0;
   if (blank) HandOnBlankContEnd();
   if (blank && (!m_pKeisen || !(m_nFlags & kNullKei))) return 0;
   CLineComposer composer(this);
-  const char dir = m_pStyle->GetDir() == 'T' ? 'T' : 'Y';
+  LineOutput out{composer, GetPrefixText(), blank};
+  out.dir = m_pStyle->GetDir() == 'T' ? 'T' : 'Y';
   int pos = 0;
   int end = 0;
   CDblPoint size;
@@ -116,203 +132,27 @@ int CStdItem::OutputItem() {
   composer.StartPos(this, m_cTextPos);
   // In a group block each text goes on where the one before ended, so its
   // lines are set from their start whatever the item's alignment along.
-  char textPos[2] = {m_cTextPos[0], m_cTextPos[1]};
-  if (IsInGroupBlock()) textPos[dir == 'T' ? 0 : 1] = dir == 'T' ? 'T' : 'L';
+  out.textPos[0] = m_cTextPos[0];
+  out.textPos[1] = m_cTextPos[1];
+  if (IsInGroupBlock()) out.textPos[out.dir == 'T' ? 0 : 1] = out.dir == 'T' ? 'T' : 'L';
+  out.inForce[0] = out.textPos[0];
+  out.inForce[1] = out.textPos[1];
   const bool rules = ChkTrelvaKei() != 0;
-  const std::string prefix = GetPrefixText();
   // The lines of the fit are written as it composed them, where each
   // begins as it began in the fit.
   if (!g_PrgMode.m_bOutputComposes && !m_KeptLines.lines.empty() &&
-      m_KeptLines.text == m_strValue && m_KeptLines.prefix == prefix) {
+      m_KeptLines.text == m_strValue && m_KeptLines.prefix == out.prefix) {
     m_KeptLines.next = 0;
     composer.ReplayLines(&m_KeptLines);
   }
   m_Gaiji.clear();
   int result = 0;
-  bool tagsWritten = false;
-  // The base point the page file holds for the item's lines.
-  char inForce[2] = {textPos[0], textPos[1]};
-  bool haveOwnOrigin = false;
-  CDblPoint ownOrigin;
   for (CdbDefBase* area = this; area; area = area->GetNextArea()) {
     auto* box = AsBox(area);
     if (!box) break;
-    if (m_pKeisen && rules) {
-      m_pKeisen->SetParent(area);
-      m_pKeisen->OutputItem();
-    }
-    if (area != this) {
-      CDblPoint areaSize;
-      box->GetSize(&areaSize);
-      composer.SetArea(areaSize);
-      composer.StartPos(box, m_cTextPos);
-    }
-    if (g_PrgMode.m_cTextBox & 1) {
-      CDblPoint p1, s;
-      box->GetCurPos(&p1);
-      box->GetSize(&s);
-      char align[2];
-      box->GetAlign(align);
-      p1.AlignPos(s, align);
-      g_OutFile.WriteTaBx(p1, CDblPoint(p1.x + s.x, p1.y + s.y), "BL");
-    }
-    composer.PrepareSpread();
-    CDblPoint blockCorner;
-    bool haveCorner = false;
-    double longest = 0.0;
-    int lines = 0;
-    for (;;) {
-      const int lineStart = pos;
-      if (blank) {
-        result = CLineComposer::kDone;
-        break;
-      }
-      composer.DropGaiji();
-      result = composer.NextLine(m_strValue, prefix, &pos, &end, 1);
-      if (result < 0) {
-        ReportOverflow();
-        return result;
-      }
-      if (result == CLineComposer::kNoFit || result == CLineComposer::kNoKinsoku) {
-        // Only a forced layout gets here; what is left is not written.
-        break;
-      }
-      if (result == CLineComposer::kNextColumn ||
-          (result == CLineComposer::kLine && composer.IsEmptyPiece())) {
-        // A new column, or a line that ended where its next piece began:
-        // the text goes on at the next line's start.
-        pos = end;
-        composer.NextLineStep();
-        composer.NextLinePos();
-        continue;
-      }
-      CDblPoint at = composer.LinePos(textPos);
-      // A continuation's first line that goes on after the related text
-      // stands where the related line, aligned with it, ended.
-      // (Every piece of that line.)
-      if (composer.EndsText() && !composer.IsJoinedToRelated()) AlignJoinedLine(&at, dir);
-      if (HasOwnPos()) {
-        // The lines keep their steps from the first, which stands at the
-        // item's own position.
-        if (!haveOwnOrigin) {
-          ownOrigin = at;
-          haveOwnOrigin = true;
-        }
-        CDblPoint own;
-        GetDefPos(&own);
-        at.SetXY(own.x + at.x - ownOrigin.x, own.y + at.y - ownOrigin.y);
-      }
-      OffsetLinePos(&at);
-      AffixLine line;
-      line.pos = at;
-      line.align[0] = textPos[0];
-      line.align[1] = textPos[1];
-      line.vertical = dir == 'T';
-      if (!tagsWritten) {
-        // The composer kept room for styled affixes at the start of the
-        // first line; they are drawn beside the text by the affix hooks.
-        const double affix = GetAffixWidth();
-        if (!line.vertical && line.align[1] != 'C' && line.align[1] != 'R') line.pos.x -= affix;
-        if (line.vertical && line.align[0] != 'M' && line.align[0] != 'B') line.pos.y += affix;
-        line.length = composer.GetCurLen() - composer.GetStartLen() + affix;
-        AdjustAffixAlign(line);
-        if (!blank) WritePreStr(line);
-        at = line.pos;
-        const char align[2] = {line.align[0], line.align[1]};
-        inForce[0] = align[0];
-        inForce[1] = align[1];
-        m_pStyle->WriteStyleTags(g_OutFile, align, m_pColor ? &*m_pColor : m_pStyle->GetColor(), 0);
-        g_OutFile.WriteTaTags();
-        g_OutFile.WriteTaNc(m_pStyle->GetUserAttr());
-        tagsWritten = true;
-      } else {
-        line.length = composer.GetCurLen() - composer.GetStartLen() + GetPostWidth();
-        // Lines after the first keep the item's own alignment, but for the
-        // last, which takes a suffix drawn in a style of its own: it is
-        // aligned with the suffix as the first line is with its affixes (a
-        // centred line set from its start, an end-aligned one ending before
-        // the suffix), so that the suffix follows it inside the box.
-        if (result == CLineComposer::kDone && !blank && GetPostStyle() &&
-            !composer.IsPieceOfLine()) {
-          AdjustAffixAlign(line);
-          MoveOffSuffix(line, GetPostWidth());
-          at = line.pos;
-        }
-        if (line.align[0] != inForce[0] || line.align[1] != inForce[1]) {
-          g_OutFile.SetTaBasePos(line.align);
-          g_OutFile.WriteTaTags();
-          inForce[0] = line.align[0];
-          inForce[1] = line.align[1];
-        }
-      }
-      composer.WritePendingTags(g_OutFile);
-      if (const int cls = composer.GetPieceClass()) {
-        // A piece of a line cut where the font class changes is written in
-        // the font and size of its script.
-        m_pStyle->SetScriptFont(g_OutFile, cls);
-        g_OutFile.WriteTaTags();
-      }
-      // A postal code sets each character in a box of its own: fitting the
-      // line's length would spread every box over the whole line.
-      if (lineStart < pos && !IsYubin())
-        composer.SetTume(g_OutFile);
-      else
-        g_OutFile.SetTaTt(0, 0, 0);
-      // A piece of a spread (squeezed) line stands where the spreading of
-      // the line's pieces puts it.
-      if (const double shift = composer.GetPieceShift(dir == 'T' ? textPos[0] : textPos[1]);
-          shift != 0.0) {
-        if (dir != 'T')
-          at.x += shift;
-        else
-          at.y -= shift;
-      }
-      // A right-align mark on a line of several pieces moves them all.
-      if (!m_strRightAlign.empty() && composer.IsPieceOfLine() && composer.LineHoldsAlignMark()) {
-        const double shift = composer.AlignMarkShift(g_OutFile, textPos, m_nRightAlignMode);
-        if (dir == 'T')
-          at.y -= shift;
-        else
-          at.x += shift;
-      }
-      AdjustByMargins(&at.x, &at.y, dir);
-      if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;
-      OutputLine(at.x, at.y, composer, prefix, lineStart, pos);
-      if (result == CLineComposer::kDone) {
-        // A continuation written next goes on where the text ended.
-        if (CContAtr* cont = m_records.GetContAtr())
-          cont->SetOutEnd(composer.RunEnd(g_OutFile, at), composer.LineBoxHigh());
-      }
-      composer.PlaceGaiji(g_OutFile, at);
-      if (result == CLineComposer::kDone && !blank) {
-        line.pos = at;
-        WritePostStr(line);
-      }
-      // The block of lines, for the per-line rules.
-      const double len = composer.GetCurLen();
-      if (len > longest) longest = len;
-      if (!haveCorner) {
-        blockCorner = at;
-        haveCorner = true;
-      }
-      ++lines;
-      if (result == CLineComposer::kPiece) {
-        pos = end;
-        continue;
-      }
-      if (result == CLineComposer::kLine) {
-        if (end == lineStart) return Overflow();  // no progress: never spin
-        pos = end;
-        composer.NextLineStep();
-        composer.NextLinePos();
-        continue;
-      }
-      pos = end;
-      break;
-    }
-    if (m_pKeisen && haveCorner) {
-      m_pKeisen->DrawLineRule(blockCorner, "BL", longest, composer.GetCharAcross(), dir);
-    }
+    OpenOutputArea(composer, area, *box, rules);
+    result = OutputAreaLines(out, &pos, &end);
+    if (result < 0) return result;
     if (result == CLineComposer::kDone) break;
     // An area that is full (its room or its line count) hands the rest
     // to the next area of the chain.
@@ -321,10 +161,214 @@ int CStdItem::OutputItem() {
       break;
   }
   composer.DropGaiji();
-  if (tagsWritten) composer.CloseInlineStyle(g_OutFile);
+  if (out.tagsWritten) composer.CloseInlineStyle(g_OutFile);
   if (m_pIllegal1) m_pIllegal1->applied = 0;
   m_KeptLines.Clear();
   return 0;
+}
+
+void CStdItem::OpenOutputArea(CLineComposer& composer, CdbDefBase* area, CdbBox& box,
+                              bool rules) {
+  if (m_pKeisen && rules) {
+    m_pKeisen->SetParent(area);
+    m_pKeisen->OutputItem();
+  }
+  if (area != this) {
+    CDblPoint areaSize;
+    box.GetSize(&areaSize);
+    composer.SetArea(areaSize);
+    composer.StartPos(&box, m_cTextPos);
+  }
+  if (g_PrgMode.m_cTextBox & 1) {
+    CDblPoint p1, s;
+    box.GetCurPos(&p1);
+    box.GetSize(&s);
+    char align[2];
+    box.GetAlign(align);
+    p1.AlignPos(s, align);
+    g_OutFile.WriteTaBx(p1, CDblPoint(p1.x + s.x, p1.y + s.y), "BL");
+  }
+  composer.PrepareSpread();
+}
+
+int CStdItem::OutputAreaLines(LineOutput& out, int* posInOut, int* endInOut) {
+  CLineComposer& composer = out.composer;
+  const bool blank = out.blank;
+  int& pos = *posInOut;
+  int& end = *endInOut;
+  int result = 0;
+  CDblPoint blockCorner;
+  bool haveCorner = false;
+  double longest = 0.0;
+  int lines = 0;
+  for (;;) {
+    const int lineStart = pos;
+    if (blank) {
+      result = CLineComposer::kDone;
+      break;
+    }
+    composer.DropGaiji();
+    result = composer.NextLine(m_strValue, out.prefix, &pos, &end, 1);
+    if (result < 0) {
+      ReportOverflow();
+      return result;
+    }
+    if (result == CLineComposer::kNoFit || result == CLineComposer::kNoKinsoku) {
+      // Only a forced layout gets here; what is left is not written.
+      break;
+    }
+    if (result == CLineComposer::kNextColumn ||
+        (result == CLineComposer::kLine && composer.IsEmptyPiece())) {
+      // A new column, or a line that ended where its next piece began:
+      // the text goes on at the next line's start.
+      pos = end;
+      composer.NextLineStep();
+      composer.NextLinePos();
+      continue;
+    }
+    const CDblPoint at = WriteOutputLine(out, result, lineStart, pos);
+    // The block of lines, for the per-line rules.
+    const double len = composer.GetCurLen();
+    if (len > longest) longest = len;
+    if (!haveCorner) {
+      blockCorner = at;
+      haveCorner = true;
+    }
+    ++lines;
+    if (result == CLineComposer::kPiece) {
+      pos = end;
+      continue;
+    }
+    if (result == CLineComposer::kLine) {
+      if (end == lineStart) return Overflow();  // no progress: never spin
+      pos = end;
+      composer.NextLineStep();
+      composer.NextLinePos();
+      continue;
+    }
+    pos = end;
+    break;
+  }
+  if (m_pKeisen && haveCorner) {
+    m_pKeisen->DrawLineRule(blockCorner, "BL", longest, composer.GetCharAcross(), out.dir);
+  }
+  return result;
+}
+
+CDblPoint CStdItem::WriteOutputLine(LineOutput& out, int result, int lineStart, int pos) {
+  CLineComposer& composer = out.composer;
+  const char dir = out.dir;
+  const char* textPos = out.textPos;
+  const bool blank = out.blank;
+  CDblPoint at = composer.LinePos(textPos);
+  // A continuation's first line that goes on after the related text
+  // stands where the related line, aligned with it, ended.
+  // (Every piece of that line.)
+  if (composer.EndsText() && !composer.IsJoinedToRelated()) AlignJoinedLine(&at, dir);
+  if (HasOwnPos()) {
+    // The lines keep their steps from the first, which stands at the
+    // item's own position.
+    if (!out.haveOwnOrigin) {
+      out.ownOrigin = at;
+      out.haveOwnOrigin = true;
+    }
+    CDblPoint own;
+    GetDefPos(&own);
+    at.SetXY(own.x + at.x - out.ownOrigin.x, own.y + at.y - out.ownOrigin.y);
+  }
+  OffsetLinePos(&at);
+  AffixLine line;
+  line.pos = at;
+  line.align[0] = textPos[0];
+  line.align[1] = textPos[1];
+  line.vertical = dir == 'T';
+  WriteLineTags(out, line, &at, result);
+  composer.WritePendingTags(g_OutFile);
+  if (const int cls = composer.GetPieceClass()) {
+    // A piece of a line cut where the font class changes is written in
+    // the font and size of its script.
+    m_pStyle->SetScriptFont(g_OutFile, cls);
+    g_OutFile.WriteTaTags();
+  }
+  // A postal code sets each character in a box of its own: fitting the
+  // line's length would spread every box over the whole line.
+  if (lineStart < pos && !IsYubin())
+    composer.SetTume(g_OutFile);
+  else
+    g_OutFile.SetTaTt(0, 0, 0);
+  // A piece of a spread (squeezed) line stands where the spreading of
+  // the line's pieces puts it.
+  if (const double shift = composer.GetPieceShift(dir == 'T' ? textPos[0] : textPos[1]);
+      shift != 0.0) {
+    if (dir != 'T')
+      at.x += shift;
+    else
+      at.y -= shift;
+  }
+  // A right-align mark on a line of several pieces moves them all.
+  if (!m_strRightAlign.empty() && composer.IsPieceOfLine() && composer.LineHoldsAlignMark()) {
+    const double shift = composer.AlignMarkShift(g_OutFile, textPos, m_nRightAlignMode);
+    if (dir == 'T')
+      at.y -= shift;
+    else
+      at.x += shift;
+  }
+  AdjustByMargins(&at.x, &at.y, dir);
+  if (m_pIllegal1 && m_pIllegal1->applied) at.y += m_pIllegal1->value;
+  OutputLine(at.x, at.y, composer, out.prefix, lineStart, pos);
+  if (result == CLineComposer::kDone) {
+    // A continuation written next goes on where the text ended.
+    if (CContAtr* cont = m_records.GetContAtr())
+      cont->SetOutEnd(composer.RunEnd(g_OutFile, at), composer.LineBoxHigh());
+  }
+  composer.PlaceGaiji(g_OutFile, at);
+  if (result == CLineComposer::kDone && !blank) {
+    line.pos = at;
+    WritePostStr(line);
+  }
+  return at;
+}
+
+void CStdItem::WriteLineTags(LineOutput& out, AffixLine& line, CDblPoint* at, int result) {
+  CLineComposer& composer = out.composer;
+  const bool blank = out.blank;
+  if (!out.tagsWritten) {
+    // The composer kept room for styled affixes at the start of the
+    // first line; they are drawn beside the text by the affix hooks.
+    const double affix = GetAffixWidth();
+    if (!line.vertical && line.align[1] != 'C' && line.align[1] != 'R') line.pos.x -= affix;
+    if (line.vertical && line.align[0] != 'M' && line.align[0] != 'B') line.pos.y += affix;
+    line.length = composer.GetCurLen() - composer.GetStartLen() + affix;
+    AdjustAffixAlign(line);
+    if (!blank) WritePreStr(line);
+    *at = line.pos;
+    const char align[2] = {line.align[0], line.align[1]};
+    out.inForce[0] = align[0];
+    out.inForce[1] = align[1];
+    m_pStyle->WriteStyleTags(g_OutFile, align, m_pColor ? &*m_pColor : m_pStyle->GetColor(), 0);
+    g_OutFile.WriteTaTags();
+    g_OutFile.WriteTaNc(m_pStyle->GetUserAttr());
+    out.tagsWritten = true;
+  } else {
+    line.length = composer.GetCurLen() - composer.GetStartLen() + GetPostWidth();
+    // Lines after the first keep the item's own alignment, but for the
+    // last, which takes a suffix drawn in a style of its own: it is
+    // aligned with the suffix as the first line is with its affixes (a
+    // centred line set from its start, an end-aligned one ending before
+    // the suffix), so that the suffix follows it inside the box.
+    if (result == CLineComposer::kDone && !blank && GetPostStyle() &&
+        !composer.IsPieceOfLine()) {
+      AdjustAffixAlign(line);
+      MoveOffSuffix(line, GetPostWidth());
+      *at = line.pos;
+    }
+    if (line.align[0] != out.inForce[0] || line.align[1] != out.inForce[1]) {
+      g_OutFile.SetTaBasePos(line.align);
+      g_OutFile.WriteTaTags();
+      out.inForce[0] = line.align[0];
+      out.inForce[1] = line.align[1];
+    }
+  }
 }
 
 void CStdItem::AlignJoinedLine(CDblPoint* at, char dir) const {
