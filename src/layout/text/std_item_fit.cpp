@@ -116,146 +116,53 @@ struct CStdItem::LineOutput {
   CDblPoint ownOrigin = CDblPoint();
 };
 
-int CStdItem::OutputItem() {
-  if (!m_pStyle) return -1;
-  const bool blank = IsBlankStr(m_strValue) != 0;
-  if (blank) HandOnBlankContEnd();
-  if (blank && (!m_pKeisen || !(m_nFlags & kNullKei))) return 0;
-  CLineComposer composer(this);
-  LineOutput out{composer, GetPrefixText(), blank};
-  out.dir = m_pStyle->GetDir() == 'T' ? 'T' : 'Y';
-  int pos = 0;
-  int end = 0;
-  CDblPoint size;
-  GetSize(&size);
-  composer.Setup(size, 1);
-  composer.StartPos(this, m_cTextPos);
-  // In a group block each text goes on where the one before ended, so its
-  // lines are set from their start whatever the item's alignment along.
-  out.textPos[0] = m_cTextPos[0];
-  out.textPos[1] = m_cTextPos[1];
-  if (IsInGroupBlock()) out.textPos[out.dir == 'T' ? 0 : 1] = out.dir == 'T' ? 'T' : 'L';
-  out.inForce[0] = out.textPos[0];
-  out.inForce[1] = out.textPos[1];
-  const bool rules = ChkTrelvaKei() != 0;
-  // The lines of the fit are written as it composed them, where each
-  // begins as it began in the fit.
-  if (!g_PrgMode.m_bOutputComposes && !m_KeptLines.lines.empty() &&
-      m_KeptLines.text == m_strValue && m_KeptLines.prefix == out.prefix) {
-    m_KeptLines.next = 0;
-    composer.ReplayLines(&m_KeptLines);
-  }
-  m_Gaiji.clear();
-  int result = 0;
-  for (CdbDefBase* area = this; area; area = area->GetNextArea()) {
-    auto* box = AsBox(area);
-    if (!box) break;
-    OpenOutputArea(composer, area, *box, rules);
-    result = OutputAreaLines(out, &pos, &end);
-    if (result < 0) return result;
-    if (result == CLineComposer::kDone) break;
-    // An area that is full (its room or its line count) hands the rest
-    // to the next area of the chain.
-    if ((result == CLineComposer::kNoFit || result == CLineComposer::kMaxLines) &&
-        !area->GetNextArea())
-      break;
-  }
-  composer.DropGaiji();
-  if (out.tagsWritten) composer.CloseInlineStyle(g_OutFile);
-  if (m_pIllegal1) m_pIllegal1->applied = 0;
-  m_KeptLines.Clear();
-  return 0;
-}
-
-void CStdItem::OpenOutputArea(CLineComposer& composer, CdbDefBase* area, CdbBox& box,
-                              bool rules) {
-  if (m_pKeisen && rules) {
-    m_pKeisen->SetParent(area);
-    m_pKeisen->OutputItem();
-  }
-  if (area != this) {
-    CDblPoint areaSize;
-    box.GetSize(&areaSize);
-    composer.SetArea(areaSize);
-    composer.StartPos(&box, m_cTextPos);
-  }
-  if (g_PrgMode.m_cTextBox & 1) {
-    CDblPoint p1, s;
-    box.GetCurPos(&p1);
-    box.GetSize(&s);
-    char align[2];
-    box.GetAlign(align);
-    p1.AlignPos(s, align);
-    g_OutFile.WriteTaBx(p1, CDblPoint(p1.x + s.x, p1.y + s.y), "BL");
-  }
-  composer.PrepareSpread();
-}
-
-int CStdItem::OutputAreaLines(LineOutput& out, int* posInOut, int* endInOut) {
+// (The steps of OutputItem are set inline in it: out of line they cost
+// the text items' output about 1 % more instructions.)
+[[gnu::always_inline]] inline void CStdItem::WriteLineTags(LineOutput& out, AffixLine& line,
+                                                          CDblPoint* at, int result) {
   CLineComposer& composer = out.composer;
   const bool blank = out.blank;
-  int& pos = *posInOut;
-  int& end = *endInOut;
-  int result = 0;
-  CDblPoint blockCorner;
-  bool haveCorner = false;
-  double longest = 0.0;
-  int lines = 0;
-  for (;;) {
-    const int lineStart = pos;
-    if (blank) {
-      result = CLineComposer::kDone;
-      break;
+  if (!out.tagsWritten) {
+    // The composer kept room for styled affixes at the start of the
+    // first line; they are drawn beside the text by the affix hooks.
+    const double affix = GetAffixWidth();
+    if (!line.vertical && line.align[1] != 'C' && line.align[1] != 'R') line.pos.x -= affix;
+    if (line.vertical && line.align[0] != 'M' && line.align[0] != 'B') line.pos.y += affix;
+    line.length = composer.GetCurLen() - composer.GetStartLen() + affix;
+    AdjustAffixAlign(line);
+    if (!blank) WritePreStr(line);
+    *at = line.pos;
+    const char align[2] = {line.align[0], line.align[1]};
+    out.inForce[0] = align[0];
+    out.inForce[1] = align[1];
+    m_pStyle->WriteStyleTags(g_OutFile, align, m_pColor ? &*m_pColor : m_pStyle->GetColor(), 0);
+    g_OutFile.WriteTaTags();
+    g_OutFile.WriteTaNc(m_pStyle->GetUserAttr());
+    out.tagsWritten = true;
+  } else {
+    line.length = composer.GetCurLen() - composer.GetStartLen() + GetPostWidth();
+    // Lines after the first keep the item's own alignment, but for the
+    // last, which takes a suffix drawn in a style of its own: it is
+    // aligned with the suffix as the first line is with its affixes (a
+    // centred line set from its start, an end-aligned one ending before
+    // the suffix), so that the suffix follows it inside the box.
+    if (result == CLineComposer::kDone && !blank && GetPostStyle() &&
+        !composer.IsPieceOfLine()) {
+      AdjustAffixAlign(line);
+      MoveOffSuffix(line, GetPostWidth());
+      *at = line.pos;
     }
-    composer.DropGaiji();
-    result = composer.NextLine(m_strValue, out.prefix, &pos, &end, 1);
-    if (result < 0) {
-      ReportOverflow();
-      return result;
+    if (line.align[0] != out.inForce[0] || line.align[1] != out.inForce[1]) {
+      g_OutFile.SetTaBasePos(line.align);
+      g_OutFile.WriteTaTags();
+      out.inForce[0] = line.align[0];
+      out.inForce[1] = line.align[1];
     }
-    if (result == CLineComposer::kNoFit || result == CLineComposer::kNoKinsoku) {
-      // Only a forced layout gets here; what is left is not written.
-      break;
-    }
-    if (result == CLineComposer::kNextColumn ||
-        (result == CLineComposer::kLine && composer.IsEmptyPiece())) {
-      // A new column, or a line that ended where its next piece began:
-      // the text goes on at the next line's start.
-      pos = end;
-      composer.NextLineStep();
-      composer.NextLinePos();
-      continue;
-    }
-    const CDblPoint at = WriteOutputLine(out, result, lineStart, pos);
-    // The block of lines, for the per-line rules.
-    const double len = composer.GetCurLen();
-    if (len > longest) longest = len;
-    if (!haveCorner) {
-      blockCorner = at;
-      haveCorner = true;
-    }
-    ++lines;
-    if (result == CLineComposer::kPiece) {
-      pos = end;
-      continue;
-    }
-    if (result == CLineComposer::kLine) {
-      if (end == lineStart) return Overflow();  // no progress: never spin
-      pos = end;
-      composer.NextLineStep();
-      composer.NextLinePos();
-      continue;
-    }
-    pos = end;
-    break;
   }
-  if (m_pKeisen && haveCorner) {
-    m_pKeisen->DrawLineRule(blockCorner, "BL", longest, composer.GetCharAcross(), out.dir);
-  }
-  return result;
 }
 
-CDblPoint CStdItem::WriteOutputLine(LineOutput& out, int result, int lineStart, int pos) {
+[[gnu::always_inline]] inline CDblPoint CStdItem::WriteOutputLine(LineOutput& out, int result,
+                                                                 int lineStart, int pos) {
   CLineComposer& composer = out.composer;
   const char dir = out.dir;
   const char* textPos = out.textPos;
@@ -329,46 +236,145 @@ CDblPoint CStdItem::WriteOutputLine(LineOutput& out, int result, int lineStart, 
   return at;
 }
 
-void CStdItem::WriteLineTags(LineOutput& out, AffixLine& line, CDblPoint* at, int result) {
+[[gnu::always_inline]] inline int CStdItem::OutputAreaLines(LineOutput& out, int* posInOut,
+                                                           int* endInOut) {
   CLineComposer& composer = out.composer;
   const bool blank = out.blank;
-  if (!out.tagsWritten) {
-    // The composer kept room for styled affixes at the start of the
-    // first line; they are drawn beside the text by the affix hooks.
-    const double affix = GetAffixWidth();
-    if (!line.vertical && line.align[1] != 'C' && line.align[1] != 'R') line.pos.x -= affix;
-    if (line.vertical && line.align[0] != 'M' && line.align[0] != 'B') line.pos.y += affix;
-    line.length = composer.GetCurLen() - composer.GetStartLen() + affix;
-    AdjustAffixAlign(line);
-    if (!blank) WritePreStr(line);
-    *at = line.pos;
-    const char align[2] = {line.align[0], line.align[1]};
-    out.inForce[0] = align[0];
-    out.inForce[1] = align[1];
-    m_pStyle->WriteStyleTags(g_OutFile, align, m_pColor ? &*m_pColor : m_pStyle->GetColor(), 0);
-    g_OutFile.WriteTaTags();
-    g_OutFile.WriteTaNc(m_pStyle->GetUserAttr());
-    out.tagsWritten = true;
-  } else {
-    line.length = composer.GetCurLen() - composer.GetStartLen() + GetPostWidth();
-    // Lines after the first keep the item's own alignment, but for the
-    // last, which takes a suffix drawn in a style of its own: it is
-    // aligned with the suffix as the first line is with its affixes (a
-    // centred line set from its start, an end-aligned one ending before
-    // the suffix), so that the suffix follows it inside the box.
-    if (result == CLineComposer::kDone && !blank && GetPostStyle() &&
-        !composer.IsPieceOfLine()) {
-      AdjustAffixAlign(line);
-      MoveOffSuffix(line, GetPostWidth());
-      *at = line.pos;
+  int& pos = *posInOut;
+  int& end = *endInOut;
+  int result = 0;
+  CDblPoint blockCorner;
+  bool haveCorner = false;
+  double longest = 0.0;
+  int lines = 0;
+  for (;;) {
+    const int lineStart = pos;
+    if (blank) {
+      result = CLineComposer::kDone;
+      break;
     }
-    if (line.align[0] != out.inForce[0] || line.align[1] != out.inForce[1]) {
-      g_OutFile.SetTaBasePos(line.align);
-      g_OutFile.WriteTaTags();
-      out.inForce[0] = line.align[0];
-      out.inForce[1] = line.align[1];
+    composer.DropGaiji();
+    result = composer.NextLine(m_strValue, out.prefix, &pos, &end, 1);
+    if (result < 0) {
+      ReportOverflow();
+      return result;
     }
+    if (result == CLineComposer::kNoFit || result == CLineComposer::kNoKinsoku) {
+      // Only a forced layout gets here; what is left is not written.
+      break;
+    }
+    if (result == CLineComposer::kNextColumn ||
+        (result == CLineComposer::kLine && composer.IsEmptyPiece())) {
+      // A new column, or a line that ended where its next piece began:
+      // the text goes on at the next line's start.
+      pos = end;
+      composer.NextLineStep();
+      composer.NextLinePos();
+      continue;
+    }
+    const CDblPoint at = WriteOutputLine(out, result, lineStart, pos);
+    // The block of lines, for the per-line rules.
+    const double len = composer.GetCurLen();
+    if (len > longest) longest = len;
+    if (!haveCorner) {
+      blockCorner = at;
+      haveCorner = true;
+    }
+    ++lines;
+    if (result == CLineComposer::kPiece) {
+      pos = end;
+      continue;
+    }
+    if (result == CLineComposer::kLine) {
+      if (end == lineStart) return Overflow();  // no progress: never spin
+      pos = end;
+      composer.NextLineStep();
+      composer.NextLinePos();
+      continue;
+    }
+    pos = end;
+    break;
   }
+  if (m_pKeisen && haveCorner) {
+    m_pKeisen->DrawLineRule(blockCorner, "BL", longest, composer.GetCharAcross(), out.dir);
+  }
+  return result;
+}
+
+[[gnu::always_inline]] inline void CStdItem::OpenOutputArea(CLineComposer& composer,
+                                                           CdbDefBase* area, CdbBox& box,
+                                                           bool rules) {
+  if (m_pKeisen && rules) {
+    m_pKeisen->SetParent(area);
+    m_pKeisen->OutputItem();
+  }
+  if (area != this) {
+    CDblPoint areaSize;
+    box.GetSize(&areaSize);
+    composer.SetArea(areaSize);
+    composer.StartPos(&box, m_cTextPos);
+  }
+  if (g_PrgMode.m_cTextBox & 1) {
+    CDblPoint p1, s;
+    box.GetCurPos(&p1);
+    box.GetSize(&s);
+    char align[2];
+    box.GetAlign(align);
+    p1.AlignPos(s, align);
+    g_OutFile.WriteTaBx(p1, CDblPoint(p1.x + s.x, p1.y + s.y), "BL");
+  }
+  composer.PrepareSpread();
+}
+
+int CStdItem::OutputItem() {
+  if (!m_pStyle) return -1;
+  const bool blank = IsBlankStr(m_strValue) != 0;
+  if (blank) HandOnBlankContEnd();
+  if (blank && (!m_pKeisen || !(m_nFlags & kNullKei))) return 0;
+  CLineComposer composer(this);
+  LineOutput out{composer, GetPrefixText(), blank};
+  out.dir = m_pStyle->GetDir() == 'T' ? 'T' : 'Y';
+  int pos = 0;
+  int end = 0;
+  CDblPoint size;
+  GetSize(&size);
+  composer.Setup(size, 1);
+  composer.StartPos(this, m_cTextPos);
+  // In a group block each text goes on where the one before ended, so its
+  // lines are set from their start whatever the item's alignment along.
+  out.textPos[0] = m_cTextPos[0];
+  out.textPos[1] = m_cTextPos[1];
+  if (IsInGroupBlock()) out.textPos[out.dir == 'T' ? 0 : 1] = out.dir == 'T' ? 'T' : 'L';
+  out.inForce[0] = out.textPos[0];
+  out.inForce[1] = out.textPos[1];
+  const bool rules = ChkTrelvaKei() != 0;
+  // The lines of the fit are written as it composed them, where each
+  // begins as it began in the fit.
+  if (!g_PrgMode.m_bOutputComposes && !m_KeptLines.lines.empty() &&
+      m_KeptLines.text == m_strValue && m_KeptLines.prefix == out.prefix) {
+    m_KeptLines.next = 0;
+    composer.ReplayLines(&m_KeptLines);
+  }
+  m_Gaiji.clear();
+  int result = 0;
+  for (CdbDefBase* area = this; area; area = area->GetNextArea()) {
+    auto* box = AsBox(area);
+    if (!box) break;
+    OpenOutputArea(composer, area, *box, rules);
+    result = OutputAreaLines(out, &pos, &end);
+    if (result < 0) return result;
+    if (result == CLineComposer::kDone) break;
+    // An area that is full (its room or its line count) hands the rest
+    // to the next area of the chain.
+    if ((result == CLineComposer::kNoFit || result == CLineComposer::kMaxLines) &&
+        !area->GetNextArea())
+      break;
+  }
+  composer.DropGaiji();
+  if (out.tagsWritten) composer.CloseInlineStyle(g_OutFile);
+  if (m_pIllegal1) m_pIllegal1->applied = 0;
+  m_KeptLines.Clear();
+  return 0;
 }
 
 void CStdItem::AlignJoinedLine(CDblPoint* at, char dir) const {
