@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -284,6 +285,70 @@ class CLineComposer {
   // whole (m_dSplitLen, m_nSplitChars).
   // False when the line so composed needs more room across than is left.
   bool MeasureSplitLine(std::string_view text, size_t at, bool fontRuns);
+  // --- the line step (NextLine) in its parts ---
+  // Each step is read and changed alone, and compiled into NextLine (the
+  // character loop is the hot path of every text item: out of line, the
+  // steps cost a fifth more).
+  // The state of the line being composed, which the steps share.
+  struct LineState;
+  // What a step of the character loop leaves the loop to do: go on with
+  // the character set (kChar), read the next (kNext), end the line
+  // (kBreak) or end the call with a result (kReturn).
+  enum class LoopStep { kChar, kNext, kBreak, kReturn };
+  // StartLine's answer when the line is to be composed.
+  static constexpr int kLineGoesOn = std::numeric_limits<int>::min();
+  // The line's start: the state of the call cleared, the whole-text mode,
+  // the host's query, the end of the text, a user item's split, the break
+  // of a line cut into pieces (known at its first piece) and its move
+  // below another text's line. A result, or kLineGoesOn.
+  [[gnu::always_inline]] inline int StartLine(LineState& ln);
+  // The room of the line: the character spacing, the prefix measured, the
+  // tolerances by which the line and a no-break run may pass the limit,
+  // and the character loop's state at the line's start.
+  [[gnu::always_inline]] inline void SetLineRoom(LineState& ln);
+  // A line that is not kept starts again in the state of its start.
+  [[gnu::always_inline]] inline void RestartLine(const LineState& ln);
+  // The text at the loop's position: the end of the text or of a known
+  // break, a user item's split, and the escapes (line feed, no-break and
+  // right-align marks, inline styles and labels), taken; kChar for a
+  // character.
+  [[gnu::always_inline]] inline LoopStep ReadEscape(LineState& ln, int* result);
+  // Measures and sets the character at the loop's position (a font piece
+  // in the Dqv mode ends before it; a run set across the line counts as
+  // one character along it).
+  [[gnu::always_inline]] inline LoopStep SetChar(LineState& ln, int* result);
+  // An open no-break run that passes the line's end: moved to the line
+  // below, does not fit, given up, or moved to the next line whole.
+  [[gnu::always_inline]] inline LoopStep CheckNoBreakRun(LineState& ln, int* result);
+  // The break test: the character just set passes the line's end.
+  [[gnu::always_inline]] inline bool PassesLineEnd(const LineState& ln) const;
+  // A text going on after another text's line passes the line's end by at
+  // most half of what it sets there that can be squeezed: runs set across
+  // the line are drawn whole.
+  [[gnu::always_inline]] inline bool PastHalfOfOwn() const;
+  // The line breaks before the character just set: characters that may
+  // not begin a line kept after another text, the line start below, an
+  // empty piece or line; else the kinsoku step.
+  [[gnu::always_inline]] inline LoopStep BreakLine(LineState& ln, int* result);
+  // The style's kinsoku step moves the break; a line feed at the break is
+  // consumed with the line.
+  [[gnu::always_inline]] inline LoopStep KinsokuBreak(LineState& ln, int* result);
+  // After the kinsoku step pulled characters in (endPos past the
+  // character set last; width the line's length with them): a text going
+  // on after another text's line that they take past half of its own
+  // breaks before the character before them instead. True when the whole
+  // line moved to the line start below and is composed again.
+  [[gnu::always_inline]] inline bool PullInPastHalf(LineState& ln, size_t endPos, double width);
+  // The line composed again from its start at the line start below.
+  [[gnu::always_inline]] inline void RestartBelow(LineState& ln);
+  // The character set stays on the line: where it (or the run set across
+  // the line it begins) stands, for a break before it, and the spacing
+  // after it.
+  [[gnu::always_inline]] inline void CharStays(LineState& ln);
+  // The line's end: the line ending at closing marks, its
+  // height and line pitch, the limits it must keep (continuation limit,
+  // room across), the counts and the result.
+  [[gnu::always_inline]] inline int EndLine(LineState& ln);
   // The line from start has no room across where it stands (usedBefore
   // the room used before it): kNextColumn with the composer moved to the
   // next column of a multi-column setting, else kNoFit with the length
