@@ -42,8 +42,7 @@ namespace {
 
 // What the drawn definitions and values may use, each switched on or off
 // here, in one place. Those off still trip faults of the engine, named
-// beside them with a variant seed and record that shows one. (All are on:
-// 1,000 variants, seeds from 20261215, pass.)
+// beside them with a variant seed and record that shows one. (All are on.)
 struct Features {
   bool sizes = true;           // styles of 3, 4 and 5 mm (else all 4 mm)
   bool inlineSizes = true;     // ［M3］...［ in values
