@@ -3,21 +3,21 @@
 #include <cstdio>
 #include <cstring>
 
-#include "recdata/dblink.h"
+#include "control/error_log.h"
+#include "control/prg_mode.h"
 #include "definition/def_base.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "definition/def_temp_item.h"
-#include "control/error_log.h"
-#include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
-#include "layout/page/cdb_blk_ary.h"
-#include "layout/block/cdb_block.h"
-#include "layout/pattern/item_ptrn.h"
-#include "layout/items/kei_item.h"
 #include "layout/area/rel_area.h"
+#include "layout/block/cdb_block.h"
+#include "layout/items/kei_item.h"
+#include "layout/page/cdb_blk_ary.h"
+#include "layout/pattern/item_ptrn.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/text_area.h"
+#include "recdata/dblink.h"
 
 namespace {
 

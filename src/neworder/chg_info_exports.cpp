@@ -4,7 +4,6 @@
 // values of the text keys are UTF-8 already.
 #include <string>
 
-#include "util/codepage_util.h"
 #include "control/error_log.h"
 #include "control/job_args.h"
 #include "control/run_phases.h"
@@ -12,6 +11,7 @@
 #include "layout/page/cdb_page.h"
 #include "neworder/chg_info.h"
 #include "orlath_setters.h"
+#include "util/codepage_util.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The root page: its own attributes, page naming and the page header.
-#include "geometry/cmyk_color.h"
+#include "definition/def_codes.h"
 #include "definition/def_parser.h"
-#include "util/name_list.h"
+#include "geometry/cmyk_color.h"
 #include "layout/page/cdb_page.h"
 #include "pagefile/out_file_vusk.h"
 #include "run_test_env.h"
-#include "definition/def_codes.h"
 #include "support/def_error_line.h"
+#include "util/name_list.h"
 
 using runtest::ReadFile;
 

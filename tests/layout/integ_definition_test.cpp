@@ -2,9 +2,9 @@
 // when the factory's stand-ins are the items.
 #include <filesystem>
 
-#include "control/run_test_env.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
+#include "control/run_test_env.h"
 #include "layout/integ_harness.h"
 
 namespace fs = std::filesystem;

@@ -16,22 +16,22 @@
 #include <string>
 #include <vector>
 
-#include "geometry/db_box.h"
+#include "control/prg_mode.h"
+#include "control/run_phases.h"
+#include "control/run_state.h"
+#include "control/run_test_env.h"
 #include "definition/def_parser.h"
 #include "definition/def_reader.h"
 #include "definition/def_registry.h"
 #include "definition/def_stand_in.h"
 #include "definition/item_factory.h"
-#include "util/number_util.h"
-#include "control/prg_mode.h"
-#include "control/run_test_env.h"
-#include "control/run_phases.h"
-#include "control/run_state.h"
+#include "geometry/db_box.h"
+#include "layout/area/rel_area.h"
 #include "layout/page/cdb_page.h"
 #include "layout/pattern/pattern_item_ops.h"
-#include "layout/area/rel_area.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_file_reader.h"
+#include "util/number_util.h"
 
 namespace integ {
 

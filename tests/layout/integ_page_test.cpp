@@ -5,9 +5,9 @@
 // engine's.
 #include <filesystem>
 
-#include "control/run_test_env.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
+#include "control/run_test_env.h"
 #include "layout/integ_harness.h"
 #include "neworder/chg_info.h"
 #include "orlath_setters.h"

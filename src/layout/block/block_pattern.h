@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "geometry/dbl_point.h"
 #include "definition/def_base.h"
+#include "geometry/dbl_point.h"
 
 class CatDefTemp;
 class CdbBox;

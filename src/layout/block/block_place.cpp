@@ -1,14 +1,14 @@
 // The placement loop of a block reference: for every position of its chain
 // the block chosen by the record's key is laid out at the position and then
 // at each further step of the position's ARRAY rule.
-#include "geometry/align_util.h"
-#include "geometry/db_box.h"
-#include "recdata/dblink.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
+#include "geometry/align_util.h"
+#include "geometry/db_box.h"
 #include "layout/block/cdb_block.h"
 #include "layout/block/cdb_block_ref.h"
 #include "pagefile/out_file_vusk.h"
+#include "recdata/dblink.h"
 
 namespace {
 

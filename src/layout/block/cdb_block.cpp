@@ -2,21 +2,21 @@
 
 #include <cstdlib>
 
-#include "geometry/align_util.h"
-#include "util/char_util.h"
-#include "util/codepage_util.h"
-#include "recdata/dblink.h"
+#include "control/error_log.h"
+#include "control/prg_mode.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
-#include "control/error_log.h"
-#include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
-#include "layout/page/cat_layout_file.h"
+#include "geometry/align_util.h"
 #include "layout/block/cdb_block_ref.h"
+#include "layout/page/cat_layout_file.h"
 #include "layout/rules/cdb_keisen.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_num.h"
+#include "recdata/dblink.h"
+#include "util/char_util.h"
+#include "util/codepage_util.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "geometry/db_box.h"
 #include "layout/block/block_pattern.h"
-#include "layout/rules/keisen_chain.h"
 #include "layout/pattern/pattern_item_ops.h"
+#include "layout/rules/keisen_chain.h"
 
 class CatLayoutFile;
 class CdbBlockRef;

@@ -2,19 +2,19 @@
 
 #include <vector>
 
-#include "geometry/align_util.h"
-#include "util/codepage_util.h"
-#include "recdata/dblink.h"
+#include "control/error_log.h"
+#include "control/prg_mode.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
-#include "control/error_log.h"
+#include "definition/shared_def_objects.h"
+#include "geometry/align_util.h"
+#include "layout/block/cdb_block.h"
+#include "recdata/dblink.h"
+#include "util/codepage_util.h"
 #include "util/name_list.h"
 #include "util/number_util.h"
 #include "util/path_util.h"
-#include "control/prg_mode.h"
-#include "definition/shared_def_objects.h"
-#include "layout/block/cdb_block.h"
 
 namespace {
 

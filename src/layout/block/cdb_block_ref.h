@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
+#include "definition/def_base.h"
 #include "geometry/db_relation.h"
 #include "geometry/dbl_point.h"
-#include "definition/def_base.h"
 #include "geometry/step_spec.h"
 
 class CdbBlock;

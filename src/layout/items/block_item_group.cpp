@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "geometry/db_relation.h"
-#include "layout/pattern/item_ptrn.h"
 #include "layout/items/block_item.h"
+#include "layout/pattern/item_ptrn.h"
 
 void CBlockItem::SetUpFillArea(int bOutput) {
   CdbItemPtrn* pattern = GetActivePattern();

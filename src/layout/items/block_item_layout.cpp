@@ -4,8 +4,8 @@
 
 #include "geometry/db_relation.h"
 #include "layout/block/cdb_block.h"
-#include "layout/pattern/item_ptrn.h"
 #include "layout/items/block_item.h"
+#include "layout/pattern/item_ptrn.h"
 
 namespace {
 

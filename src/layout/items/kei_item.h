@@ -10,8 +10,8 @@
 #pragma once
 
 #include "geometry/db_relation.h"
-#include "layout/rules/cdb_keisen.h"
 #include "layout/area/rel_area.h"
+#include "layout/rules/cdb_keisen.h"
 
 class CKeiItem : public CdbRelArea {
  public:

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "geometry/cmyk_color.h"
-#include "layout/items/item_def_place.h"
 #include "layout/area/rel_area.h"
+#include "layout/items/item_def_place.h"
 
 class CdbTxtStyle;
 

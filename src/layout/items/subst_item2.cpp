@@ -3,8 +3,8 @@
 #include "control/error_log.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
-#include "layout/pattern/cat_item_list.h"
 #include "layout/items/value_split.h"
+#include "layout/pattern/cat_item_list.h"
 
 CSubstItem2::CSubstItem2() = default;
 CSubstItem2::~CSubstItem2() = default;

@@ -2,25 +2,25 @@
 
 #include <cstdio>
 
-#include "geometry/cmyk_color.h"
+#include "control/error_log.h"
+#include "control/prg_mode.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
+#include "geometry/cmyk_color.h"
 #include "geometry/dbl_point.h"
-#include "recdata/dblink.h"
-#include "control/error_log.h"
-#include "util/name_list.h"
-#include "util/number_util.h"
-#include "util/path_util.h"
-#include "control/prg_mode.h"
+#include "layout/block/cdb_block_ref.h"
 #include "layout/page/blk_ary_list.h"
 #include "layout/page/cat_layout_file.h"
-#include "layout/rules/cdb_keisen.h"
-#include "layout/block/cdb_block_ref.h"
 #include "layout/page/cdb_hasira_ref.h"
 #include "layout/page/cdb_nonburu_ref.h"
 #include "layout/pattern/item_ptrn.h"
+#include "layout/rules/cdb_keisen.h"
 #include "pagefile/out_file_vusk.h"
+#include "recdata/dblink.h"
+#include "util/name_list.h"
+#include "util/number_util.h"
+#include "util/path_util.h"
 
 namespace {
 

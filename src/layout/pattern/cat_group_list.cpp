@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "definition/def_parser.h"
 #include "control/error_log.h"
+#include "definition/def_parser.h"
 #include "layout/pattern/cat_item_list.h"
 
 void CatGroupList::SetAttr(CDefParser* parser) {

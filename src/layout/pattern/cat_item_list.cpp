@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "geometry/db_box.h"
-#include "geometry/db_relation.h"
 #include "definition/def_base.h"
 #include "definition/def_parser.h"
 #include "definition/shared_def_objects.h"
+#include "geometry/db_box.h"
+#include "geometry/db_relation.h"
 #include "layout/items/dummy_item.h"
 #include "layout/pattern/pattern_item_ops.h"
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "util/cat_list_vusk.h"
 #include "geometry/dbl_point.h"
+#include "util/cat_list_vusk.h"
 
 class CDefParser;
 class CatDefTemp;

@@ -1,9 +1,9 @@
 // The host's item records (VuskMain): applied before the layout, the
 // laid-out sizes written back after it.
-#include "geometry/db_box.h"
 #include "definition/def_base.h"
-#include "orlath.h"
+#include "geometry/db_box.h"
 #include "layout/pattern/cat_item_list.h"
+#include "orlath.h"
 
 int CatItemList::ApplyHostItems(iteminfo* items, int n) {
   for (int i = 0; i < n; ++i) {

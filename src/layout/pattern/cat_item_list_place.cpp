@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <string>
 
+#include "control/error_log.h"
+#include "definition/def_base.h"
 #include "geometry/db_box.h"
 #include "geometry/db_relation.h"
-#include "definition/def_base.h"
-#include "control/error_log.h"
 #include "layout/pattern/cat_item_list.h"
 #include "layout/pattern/pattern_item_ops.h"
 #include "measure/pitch_space_code.h"

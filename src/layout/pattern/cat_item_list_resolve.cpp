@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "recdata/dblink.h"
-#include "definition/def_base.h"
-#include "definition/def_registry.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "control/trg_com_item.h"
+#include "definition/def_base.h"
+#include "definition/def_registry.h"
+#include "layout/area/rel_area.h"
 #include "layout/pattern/cat_item_list.h"
 #include "layout/pattern/pattern_item_ops.h"
-#include "layout/area/rel_area.h"
 #include "neworder/chg_info.h"
+#include "recdata/dblink.h"
 
 int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink* link) {
   // The host may put another item definition in this field's place.

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/db_box.h"
+#include "control/prg_mode.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
-#include "control/prg_mode.h"
 #include "definition/shared_def_objects.h"
+#include "geometry/db_box.h"
 #include "layout/pattern/pattern_item_ops.h"
 #include "neworder/new_order.h"
 #include "pagefile/out_file_vusk.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "geometry/dbl_point.h"
 #include "definition/def_base.h"
+#include "geometry/dbl_point.h"
 #include "layout/pattern/cat_group_list.h"
 #include "layout/pattern/cat_item_list.h"
 

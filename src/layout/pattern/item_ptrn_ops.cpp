@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "geometry/db_box.h"
 #include "definition/def_base.h"
+#include "geometry/db_box.h"
 #include "layout/pattern/item_ptrn.h"
 #include "layout/pattern/pattern_item_ops.h"
 

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <string>
 
-#include "geometry/cmyk_color.h"
-#include "definition/def_base.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
+#include "definition/def_base.h"
+#include "geometry/cmyk_color.h"
 #include "layout/pattern/item_ptrn.h"
 #include "neworder/chg_info.h"
 #include "pagefile/out_file_vusk.h"

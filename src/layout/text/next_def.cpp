@@ -8,9 +8,9 @@
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
 #include "definition/shared_def_objects.h"
+#include "layout/area/rel_area.h"
 #include "layout/pattern/cat_item_list.h"
 #include "layout/pattern/pattern_item_ops.h"
-#include "layout/area/rel_area.h"
 #include "layout/text/db_condition.h"
 #include "recdata/vallist.h"
 

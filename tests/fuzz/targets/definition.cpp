@@ -13,15 +13,15 @@
 #include <cstdint>
 #include <string>
 
-#include "definition/def_parser.h"
-#include "definition/def_reader.h"
-#include "definition/def_registry.h"
+#include "../layout/text/styled_test_item.h"
 #include "control/prg_mode.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
+#include "definition/def_parser.h"
+#include "definition/def_reader.h"
+#include "definition/def_registry.h"
 #include "definition/item_factory.h"
 #include "fuzz_input.h"
-#include "../layout/text/styled_test_item.h"
 #include "layout/page/cdb_page.h"
 #include "orlath.h"
 #include "run_state.h"

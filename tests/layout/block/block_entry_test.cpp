@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "control/run_test_env.h"
 #include "control/error_log.h"
+#include "control/run_test_env.h"
 #include "orlath.h"
 #include "support/comma_locale.h"
 

@@ -16,18 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "geometry/db_box.h"
-#include "definition/def_parser.h"
-#include "definition/def_reader.h"
 #include "control/error_log.h"
-#include "definition/def_registry.h"
-#include "util/number_util.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
+#include "definition/def_parser.h"
+#include "definition/def_reader.h"
+#include "definition/def_registry.h"
+#include "geometry/db_box.h"
 #include "layout/block/block_pattern.h"
 #include "layout/block/cdb_block.h"
 #include "layout/page/cdb_page.h"
 #include "pagefile/out_file_vusk.h"
+#include "util/number_util.h"
 
 namespace blocktest {
 

@@ -3,10 +3,10 @@
 // where each record was laid out.
 #include <filesystem>
 
-#include "control/run_test_env.h"
-#include "layout/block/block_harness.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
+#include "control/run_test_env.h"
+#include "layout/block/block_harness.h"
 #include "recdata/dbbuffile.h"
 
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
 // A block's definition lines, its pending shift, its limits and the
 // factory that makes it.
 #include "control/run_test_env.h"
-#include "layout/block/block_harness.h"
 #include "definition/def_registry.h"
 #include "definition/shared_def_objects.h"
+#include "layout/block/block_harness.h"
 #include "layout/block/cdb_block.h"
 #include "layout/block/cdb_block_ref.h"
 

@@ -13,7 +13,6 @@
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
 #include "definition/item_factory.h"
-#include "layout/pattern/cat_item_list.h"
 #include "layout/items/alt_item.h"
 #include "layout/items/dsp_other_item.h"
 #include "layout/items/dummy_item.h"
@@ -23,8 +22,9 @@
 #include "layout/items/subst_item.h"
 #include "layout/items/subst_table.h"
 #include "layout/items/user_item.h"
-#include "layout/text/style_fixture.h"
 #include "layout/page/page_text.h"
+#include "layout/pattern/cat_item_list.h"
+#include "layout/text/style_fixture.h"
 #include "pagefile/out_file_vusk.h"
 
 namespace {

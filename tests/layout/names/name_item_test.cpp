@@ -11,9 +11,9 @@
 #include "control/prg_mode.h"
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
-#include "layout/pattern/cat_item_list.h"
 #include "layout/names/name_item.h"
 #include "layout/names/name_layouts.h"
+#include "layout/pattern/cat_item_list.h"
 #include "layout/text/cdb_txt_style.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The root page: its attributes, output naming and page header.
 #include <filesystem>
 
-#include "control/run_test_env.h"
-#include "layout/block/block_harness.h"
 #include "control/error_log.h"
 #include "control/prg_mode.h"
-#include "util/name_list.h"
-#include "layout/block/cdb_block_ref.h"
+#include "control/run_test_env.h"
 #include "definition/def_codes.h"
+#include "layout/block/block_harness.h"
+#include "layout/block/cdb_block_ref.h"
 #include "support/def_error_line.h"
+#include "util/name_list.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // placement of one entry, geometry and the host's item records.
 #include <gtest/gtest.h>
 
-#include "recdata/dblink.h"
 #include "layout/pattern/pattern_fixture.h"
 #include "neworder/chg_info.h"
 #include "orlath.h"
+#include "recdata/dblink.h"
 
 using namespace pattern_test;
 using Strings = std::vector<std::string>;

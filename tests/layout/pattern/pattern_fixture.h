@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "definition/def_parser.h"
-#include "definition/def_registry.h"
 #include "control/error_log.h"
 #include "control/run_test_env.h"
+#include "definition/def_parser.h"
+#include "definition/def_registry.h"
 #include "layout/pattern/item_ptrn.h"
 #include "layout/pattern/pattern_test_items.h"
 

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "definition/item_factory.h"
-#include "layout/block/cdb_block.h"
-#include "layout/pattern/item_ptrn.h"
-#include "layout/items/kei_item.h"
-#include "layout/pattern/pattern_item_ops.h"
 #include "layout/area/rel_area.h"
+#include "layout/block/cdb_block.h"
+#include "layout/items/kei_item.h"
+#include "layout/pattern/item_ptrn.h"
+#include "layout/pattern/pattern_item_ops.h"
 #include "layout/text/text_area.h"
 
 namespace {

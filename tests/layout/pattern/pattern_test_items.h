@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "control/prg_mode.h"
 #include "geometry/db_box.h"
 #include "geometry/db_relation.h"
-#include "control/prg_mode.h"
-#include "layout/pattern/pattern_item_ops.h"
 #include "layout/area/rel_area.h"
+#include "layout/pattern/pattern_item_ops.h"
 
 namespace pattern_test {
 

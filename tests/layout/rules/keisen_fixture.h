@@ -16,9 +16,9 @@
 #include "definition/def_registry.h"
 #include "geometry/cmyk_color.h"
 #include "geometry/db_box.h"
+#include "layout/page/page_text.h"
 #include "layout/rules/cdb_keisen.h"
 #include "layout/rules/keisen_chain.h"
-#include "layout/page/page_text.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_file_reader.h"
 

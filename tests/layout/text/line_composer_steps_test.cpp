@@ -6,9 +6,9 @@
 #include <regex>
 
 #include "control/append_log.h"
+#include "layout/items/user_item.h"
 #include "layout/pattern/cat_item_list.h"
 #include "layout/pattern/item_ptrn.h"
-#include "layout/items/user_item.h"
 #include "layout/text/composer_fixture.h"
 #include "measure/limit_calc_mode.h"
 #include "measure/opentype_adj.h"

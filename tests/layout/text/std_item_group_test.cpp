@@ -12,8 +12,8 @@
 
 #include "definition/def_registry.h"
 #include "definition/item_factory.h"
-#include "layout/pattern/cat_item_list.h"
 #include "layout/items/block_item.h"
+#include "layout/pattern/cat_item_list.h"
 #include "layout/text/std_item.h"
 #include "layout/text/style_fixture.h"
 
