@@ -372,14 +372,12 @@ class CLineComposer {
   void GroupSetup();
   void GroupLineStart();
   void GroupPlaceLine();
-  // (pitch: the move below as a measure of the line found it; 0, found
-  // here.)
-  bool GroupWrap(double pitch = 0.0);
+  bool GroupWrap();
   void GroupTextEnd(double lineTop, double pitch, bool endedAtLF);
   // A continuation's first line that has no room left after the related
   // text for a single character begins at the line start below (true when
   // moved; once).
-  bool ContWrap(double pitch = 0.0);
+  bool ContWrap();
   // How far such a line moves below.
   double PitchBelowFlowLine() const;
   // The line is the first of a text that starts after another text on
@@ -603,11 +601,6 @@ class CLineComposer {
   // The line (a continuation's first) moved to the line start below the
   // related text, having no room after it.
   bool m_bPieceLineWraps = false;
-  // How far below it moved (the pitch of the line above as the measure
-  // found it, in the inline style in force where the text begins), and the
-  // move of the last wrap of this composer.
-  double m_dPieceWrapPitch = 0.0;
-  double m_dWrapPitch = 0.0;
   int m_nPieceLFUsed = 0;
   int m_nCharClass = 0;
   int m_nPrevClass = 0;

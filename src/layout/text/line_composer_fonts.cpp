@@ -210,6 +210,5 @@ void CLineComposer::FindPieceBreak(std::string_view text, const std::string& pre
     m_bPieceLineRoom = probe.m_dAcrossUsed - probe.m_dAcrossLimit <= 1e-9 + 1e-6;
     m_bPieceLineWraps =
         m_bGroup ? probe.m_bGroupWrapped : probe.m_bContWrapped && !m_bContWrapped;
-    m_dPieceWrapPitch = probe.m_dWrapPitch;
   }
 }

@@ -65,13 +65,12 @@ void CLineComposer::GroupPlaceLine() {
     m_ptLine.SetXY(origin.x, origin.y - m_dAcrossUsed - m_dLineAcross);
 }
 
-bool CLineComposer::GroupWrap(double pitch) {
+bool CLineComposer::GroupWrap() {
   // Only a line that starts after the text of another item, and once.
   if (m_bGroupWrapped || m_dStartLen <= kEps) return false;
   m_bGroupWrapped = true;
   // Below the flow's line, as high as the texts before made it.
-  if (pitch <= 0.0) pitch = PitchBelowFlowLine();
-  m_dWrapPitch = pitch;
+  const double pitch = PitchBelowFlowLine();
   m_dFlowHigh = 0.0;
   m_dAcrossUsed += pitch;
   m_CurLlen -= m_dStartLen;  // a prefix measured already stays
@@ -110,14 +109,13 @@ void CLineComposer::GroupTextEnd(double lineTop, double pitch, bool endedAtLF) {
     m_pItem->SetGroupLine(m_CurLlen, lineTop, pitch, m_cDir, m_nColSteps);
 }
 
-bool CLineComposer::ContWrap(double pitch) {
+bool CLineComposer::ContWrap() {
   // Only the first line, starting after the related text, once; a later
   // piece of the line (after an inline style change) is not moved.
   if (m_bContWrapped || m_CurLno != 1 || m_dStartLen <= kEps || m_dPieceOfs > kEps) return false;
   m_bContWrapped = true;
   // Below the related item's last line, as high as it stands.
-  if (pitch <= 0.0) pitch = PitchBelowFlowLine();
-  m_dWrapPitch = pitch;
+  const double pitch = PitchBelowFlowLine();
   m_dFlowHigh = 0.0;
   m_dAcrossUsed += pitch;
   m_CurLlen -= m_dStartLen;  // a prefix measured already stays

@@ -229,8 +229,8 @@ int CLineComposer::StartLine(LineState& ln) {
     if (m_bGroup) {
       // (The line's start has not yet cleared the wrap of the line before.)
       m_bGroupWrapped = false;
-      if (GroupWrap(m_dPieceWrapPitch)) entryLen = m_CurLlen;
-    } else if (ContWrap(m_dPieceWrapPitch)) {
+      if (GroupWrap()) entryLen = m_CurLlen;
+    } else if (ContWrap()) {
       entryLen = m_CurLlen;
     }
   }
