@@ -65,6 +65,30 @@ std::string FlowItems(const char* s, const std::string& size) {
          Item("IC", style + pos + "XPOS=0,L,B,R\nYPOS=0,T,B,T");
 }
 
+// A two-text flow: IA (style styleA) at the top-left corner of a GTYPE 3
+// block item (vertically its top-right corner), IB (styleB) after it, both
+// with the item lines given; the block of the size given.
+std::string FlowPair(bool tate, const std::string& styleA, const std::string& styleB,
+                     const std::string& itemLines, const std::string& blockSize) {
+  const std::string pos = tate ? "TEXTPOS=TR\n" : "";
+  return Item("IA", "STYLEREF=" + styleA + "\n" + itemLines + pos +
+                        (tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
+         Item("IB", "STYLEREF=" + styleB + "\n" + itemLines + pos + "XPOS=0,L,A,R\nYPOS=0,T,A,T") +
+         Block("SIZE=" + blockSize + "\nGTYPE=3", "ITEMSET=A,IA\nITEMSET=B,IB\n");
+}
+
+// What a page of font 1 states before its first style: the page's head,
+// the font, the direction and no condensing.
+std::string FlowHead(bool tate) {
+  return kHead + L("<TA F=1>") + L(tate ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>");
+}
+
+// The styles K and KV: 5 mm with the line-end rules of k.txt, which the
+// definition names.
+const std::string kKinsokuStyles =
+    "<STYLEDEF\nNAME=K\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\n>\n"
+    "<STYLEDEF\nNAME=KV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n";
+
 using StdItemGroupPage = textpage::TextPageTest;
 
 }  // namespace
@@ -294,7 +318,7 @@ TEST_F(StdItemGroupPage, FreeGroupBlockIsAsDeepAsItsTallestText) {
 // Before, the text's last line took the size given back after it (8 mm):
 // the record was logged as an overflow though its text stood in the block.
 TEST_F(StdItemGroupPage, SmallerInlineSizeAtATextsEndKeepsTheFlowsLine) {
-  const std::string items =
+  const std::string styles =
       "<STYLEDEF\nNAME=L\nFONT=1\nCSIZE=8\nLTYPE=G,1\n>\n"
       "<STYLEDEF\nNAME=LV\nFONT=1\nCSIZE=8\nLTYPE=G,1\nTY=T\n>\n";
   const struct {
@@ -313,20 +337,13 @@ TEST_F(StdItemGroupPage, SmallerInlineSizeAtATextsEndKeepsTheFlowsLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string pos = c.tate ? "TEXTPOS=TR\n" : "";
     const std::string def = Definition(
         {"A", "B"},
-        items +
-            Item("IA", std::string("STYLEREF=") + (c.tate ? "V" : "S") + "\nSIZE=40,40\n" + pos +
-                           (c.tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
-            Item("IB", std::string("STYLEREF=") + (c.tate ? "LV" : "L") + "\nSIZE=40,40\n" + pos +
-                           "CTRLCHAR=［］\nXPOS=0,L,A,R\nYPOS=0,T,A,T") +
-            Block(c.tate ? "SIZE=5,40\nGTYPE=3" : "SIZE=40,5\nGTYPE=3",
-                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+        styles + FlowPair(c.tate, c.tate ? "V" : "S", c.tate ? "LV" : "L",
+                          "SIZE=40,40\nCTRLCHAR=［］\n", c.tate ? "5,40" : "40,5"),
         "ERRMODE=1000\n");
     ASSERT_EQ(Run(def, "あいう,［M3］かき［\n"), 0) << Log();
-    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
-                          L("<TA CH=0>") + c.lines);
+    EXPECT_EQ(Page(), FlowHead(c.tate) + c.lines);
     EXPECT_EQ(Log(), "");
   }
 }
@@ -356,18 +373,14 @@ TEST_F(StdItemGroupPage, NoBreakRunBeginningAPiecedTextGoesToTheFlowsNextLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string style = std::string("STYLEREF=") + (c.tate ? "V" : "S") + "\nSIZE=40,40\n" +
-                              (c.tate ? "TEXTPOS=TR\n" : "");
+    const char* style = c.tate ? "V" : "S";
     const std::string def = Definition(
         {"A", "B"},
-        Item("IA", style + (c.tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
-            Item("IB", style + "NOTBREAK2=＃\nCTRLCHAR=［］\nXPOS=0,L,A,R\nYPOS=0,T,A,T") +
-            Block(c.tate ? "SIZE=12,40\nGTYPE=3" : "SIZE=40,12\nGTYPE=3",
-                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+        FlowPair(c.tate, style, style, "SIZE=40,40\nNOTBREAK2=＃\nCTRLCHAR=［］\n",
+                 c.tate ? "12,40" : "40,12"),
         "ERRMODE=1000\n");
     ASSERT_EQ(Run(def, "あいうえ,＃かきくけこ＃［M3］さし［\n"), 0) << Log();
-    EXPECT_EQ(Page(), kHead + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
-                          L("<TA CH=0>") + c.lines);
+    EXPECT_EQ(Page(), FlowHead(c.tate) + c.lines);
     EXPECT_EQ(Log(), "");
   }
 }
@@ -396,118 +409,75 @@ TEST_F(StdItemGroupPage, RunAcrossTheLineAndTheCharacterItKeepsGoToTheFlowsNextL
   runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string style = std::string("STYLEREF=") + (c.tate ? "KV" : "K") +
-                              "\nSIZE=45,45\nCTRLCHAR=［］\n" + (c.tate ? "TEXTPOS=TR\n" : "");
+    const char* style = c.tate ? "KV" : "K";
     const std::string def = Definition(
         {"A", "B"},
-        "<STYLEDEF\nNAME=K\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\n>\n"
-        "<STYLEDEF\nNAME=KV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n" +
-            Item("IA", style + (c.tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
-            Item("IB", style + "XPOS=0,L,A,R\nYPOS=0,T,A,T") +
-            Block(c.tate ? "SIZE=12,45\nGTYPE=3" : "SIZE=45,12\nGTYPE=3",
-                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+        kKinsokuStyles + FlowPair(c.tate, style, style, "SIZE=45,45\nCTRLCHAR=［］\n",
+                                  c.tate ? "12,45" : "45,12"),
         "ERRMODE=1000\nKINSOKUFILE=k.txt\n");
     ASSERT_EQ(Run(def, std::string("あいうえおかきく,") + (c.tate ? "［Y］" : "［T］") + "三［ーさし\n"), 0)
         << Log();
     const std::string page = Page();
-    EXPECT_EQ(page, kHead + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
-                          L("<TA CH=0>") + c.lines);
+    EXPECT_EQ(page, FlowHead(c.tate) + c.lines);
     EXPECT_EQ(Log(), "");
     const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
     EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
   }
 }
 
-// A text going on in a GTYPE 3 flow whose first line has no room on the
-// flow's line and begins with a smaller inline size: A (3 mm characters)
-// leaves 1 mm of the block's 39 mm line; B (a 5 mm style) begins with
-// "［M3］": its first line goes below A's line, 4 mm (3 and the gap of 1)
-// below its top, as the fit measured it, and stays in the 8 mm block.
-// Before, the output moved it by the pitch of B's style (6 mm), one line
-// lower than the fit had it, 1 mm past the block.
-TEST_F(StdItemGroupPage, TextWrappingInASmallerInlineSizeStandsWhereTheFitMeasuredIt) {
-  const struct {
-    const char* label;
-    bool tate;
-    std::string lines;
-  } cases[] = {
-      {"horizontal", false,
-       L("<TA BP=BL>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
-           L("T 15,279 あいうえおかきくけこさしす") + L("<TA SZ=5>") + L("<TA SZ=3.00>") +
-           L("T 15,275 たちつてと") + L("<TA SZ=5.00>")},
-      {"vertical", true,
-       L("<TA BP=TR>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
-           L("T 23,282 あいうえおかきくけこさしす") + L("<TA SZ=5>") + L("<TA SZ=3.00>") +
-           L("T 19,282 たちつてと") + L("<TA SZ=5.00>")},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    const std::string pos = c.tate ? "TEXTPOS=TR\n" : "";
-    const std::string size = c.tate ? "SIZE=8,39\n" : "SIZE=39,8\n";
-    const std::string def = Definition(
-        {"A", "B"},
-        std::string("<STYLEDEF\nNAME=S3\nFONT=1\nCSIZE=3\nLTYPE=G,1\n") + (c.tate ? "TY=T\n" : "") +
-            ">\n" +
-            Item("IA", std::string("STYLEREF=S3\n") + size + pos +
-                           (c.tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
-            Item("IB", std::string("STYLEREF=") + (c.tate ? "V" : "S") + "\n" + size + pos +
-                           "CTRLCHAR=［］\nXPOS=0,L,A,R\nYPOS=0,T,A,T") +
-            Block(c.tate ? "SIZE=8,39\nGTYPE=3" : "SIZE=39,8\nGTYPE=3",
-                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
-        "ERRMODE=1000\n");
-    ASSERT_EQ(Run(def, "あいうえおかきくけこさしす,［M3］たちつてと［\n"), 0) << Log();
-    const std::string page = Page();
-    EXPECT_EQ(page, kHead + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
-                          L("<TA CH=0>") + c.lines);
-    EXPECT_EQ(Log(), "");
-    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
-    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
-    const pageink::Rect block = c.tate ? pageink::Rect{15, 243, 23, 282}
-                                       : pageink::Rect{15, 274, 54, 282};
-    for (const pageink::Text& t : ink.texts)
-      EXPECT_TRUE(t.ink.x1 >= block.x1 - 0.01 && t.ink.x2 <= block.x2 + 0.01 &&
-                  t.ink.y1 >= block.y1 - 0.01 && t.ink.y2 <= block.y2 + 0.01)
-          << pageink::Describe(t);
-  }
-}
-
-// A text going on in a GTYPE 3 flow below a line of smaller characters:
-// A (3 mm) fills the block's 39 mm line; B's first line (5 mm) stands one
-// pitch of A's line below it, 4 mm (3 and the gap of 1), and fits the
-// 9 mm block. Before, it moved by the pitch of its own size (6 mm): the
-// record was logged as an overflow and its line set 2 mm past the block.
+// A text going on in a GTYPE 3 flow below a line of smaller characters
+// moves one pitch of that line below it: A (3 mm) leaves at most 1 mm of
+// the block's 39 mm line, and B (a 5 mm style) stands 4 mm (3 and the gap
+// of 1) below A's line, in the block: B beginning with "［M3］" (an 8 mm
+// block), and B in its own size (a 9 mm block). Before, the output moved
+// B's line by the pitch of B's style (6 mm), one line lower than the fit
+// had it with the inline size, past the block; in its own size the fit
+// moved it so too, and the record was logged as an overflow. The page is
+// also converted and rendered: B's line is drawn, inside the block.
 TEST_F(StdItemGroupPage, TextWrappingBelowASmallerLineMovesByThatLinesPitch) {
   const struct {
     const char* label;
     bool tate;
+    const char* block;
+    const char* value;
     std::string lines;
   } cases[] = {
-      {"horizontal", false,
+      {"an inline size", false, "39,8", "あいうえおかきくけこさしす,［M3］たちつてと［",
+       L("<TA BP=BL>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 15,279 あいうえおかきくけこさしす") + L("<TA SZ=5>") + L("<TA SZ=3.00>") +
+           L("T 15,275 たちつてと") + L("<TA SZ=5.00>")},
+      {"an inline size, vertical", true, "8,39", "あいうえおかきくけこさしす,［M3］たちつてと［",
+       L("<TA BP=TR>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 23,282 あいうえおかきくけこさしす") + L("<TA SZ=5>") + L("<TA SZ=3.00>") +
+           L("T 19,282 たちつてと") + L("<TA SZ=5.00>")},
+      {"its own size", false, "39,9", "あいうえおかきくけこさしす,たちつてと",
        L("<TA BP=BL>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
            L("T 15,279 あいうえおかきくけこさしす") + L("<TA SZ=5>") + L("T 15,273 たちつてと")},
-      {"vertical", true,
+      {"its own size, vertical", true, "9,39", "あいうえおかきくけこさしす,たちつてと",
        L("<TA BP=TR>") + L("<TA SZ=3>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
            L("T 24,282 あいうえおかきくけこさしす") + L("<TA SZ=5>") + L("T 20,282 たちつてと")},
   };
+  bool rendered = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string pos = c.tate ? "TEXTPOS=TR\n" : "";
-    const std::string size = c.tate ? "SIZE=9,39\n" : "SIZE=39,9\n";
     const std::string def = Definition(
         {"A", "B"},
-        std::string("<STYLEDEF\nNAME=S3\nFONT=1\nCSIZE=3\nLTYPE=G,1\n") + (c.tate ? "TY=T\n" : "") +
-            ">\n" +
-            Item("IA", std::string("STYLEREF=S3\n") + size + pos +
-                           (c.tate ? "XPOS=0,R,P,R\n" : "XPOS=0,L,P,L\n") + "YPOS=0,T,P,T") +
-            Item("IB", std::string("STYLEREF=") + (c.tate ? "V" : "S") + "\n" + size + pos +
-                           "XPOS=0,L,A,R\nYPOS=0,T,A,T") +
-            Block(c.tate ? "SIZE=9,39\nGTYPE=3" : "SIZE=39,9\nGTYPE=3",
-                  "ITEMSET=A,IA\nITEMSET=B,IB\n"),
+        std::string("<STYLEDEF\nNAME=S3\nFONT=1\nCSIZE=3\nLTYPE=G,1\n") +
+            (c.tate ? "TY=T\n" : "") + ">\n" +
+            FlowPair(c.tate, "S3", c.tate ? "V" : "S",
+                     std::string("SIZE=") + c.block + "\nCTRLCHAR=［］\n", c.block),
         "ERRMODE=1000\n");
-    ASSERT_EQ(Run(def, "あいうえおかきくけこさしす,たちつてと\n"), 0) << Log();
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
     const std::string page = Page();
-    EXPECT_EQ(page, kHead + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
-                          L("<TA CH=0>") + c.lines);
+    EXPECT_EQ(page, FlowHead(c.tate) + c.lines);
     EXPECT_EQ(Log(), "");
+    if (!rendered) {
+      // B's line, 273 to 278 from x 15, is drawn; nothing below the block
+      // (its bottom at 274).
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(15, 275.5, 30, 277.5), 60) << "B's line is drawn";
+      EXPECT_GE(img.Darkest(15, 268, 60, 273.5), 235) << "nothing below the block";
+      rendered = true;
+    }
   }
 }
