@@ -43,6 +43,26 @@ std::string TwoItems(const std::string& textPos) {
                         Item("B", "STYLEREF=S\nSIZE=60,12\nLASTITEM=A,Y,3,0\n", "STANDARD,CONT"));
 }
 
+// A (a continued item of the TOP kind at the block's corner, style
+// styleA, TEXTPOS textPos) and B continuing it gap mm after its text
+// (style styleB, vertically below), both with the item lines given.
+std::string ContPair(bool tate, const std::string& styleA, const std::string& styleB,
+                     const std::string& lines, const std::string& textPos, int gap) {
+  return Item("A", "STYLEREF=" + styleA + "\n" + lines + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
+                       textPos + "\n",
+              "STANDARD,TOP") +
+         Item("B", "STYLEREF=" + styleB + "\n" + lines + "LASTITEM=A," + (tate ? "T" : "Y") + "," +
+                       std::to_string(gap) + ",0\n",
+              "STANDARD,CONT");
+}
+
+// Style V: S vertically. Styles K and KV: S (V) with the line-end rules of
+// k.txt, which the definition names.
+const std::string kVerticalStyle = "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n";
+const std::string kKinsokuStyles =
+    "<STYLEDEF\nNAME=K\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\n>\n"
+    "<STYLEDEF\nNAME=KV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n";
+
 }  // namespace
 
 // Record 1: A one line, B goes on 3 mm after it. Record 2: B is longer
@@ -360,10 +380,6 @@ TEST_F(ContItemPage, SharedLineIsAsHighAsTheLargestSizeEitherSideHolds) {
 // piece "・" set back over "健太" (at the same x, from the start; centred,
 // 2.5 mm into it).
 TEST_F(ContItemPage, CharactersPulledInPastHalfOfAContinuationsRunBeginTheNextLine) {
-  // Styles K (KV vertical): S with the line-end rules of k.txt.
-  const std::string styles =
-      "<STYLEDEF\nNAME=K\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\n>\n"
-      "<STYLEDEF\nNAME=KV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n";
   runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
   const struct {
     bool tate;
@@ -385,15 +401,13 @@ TEST_F(ContItemPage, CharactersPulledInPastHalfOfAContinuationsRunBeginTheNextLi
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.tate ? "vertical " : "horizontal ") + c.textPos);
-    const std::string style = "STYLEREF=" + std::string(c.tate ? "KV" : "K") +
-                              "\nCTRLCHAR=［］\nSIZE=" + (c.tate ? "17,50" : "50,17") + "\n";
-    const std::string dir = c.tate ? "T" : "Y";
+    const char* style = c.tate ? "KV" : "K";
     const std::string def = Definition(
         {"A", "B"},
-        styles +
-            Item("A", style + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + c.textPos + "\n",
-                 "STANDARD,TOP") +
-            Item("B", style + "LASTITEM=A," + dir + ",5,0\n", "STANDARD,CONT"),
+        kKinsokuStyles + ContPair(c.tate, style, style,
+                                  std::string("CTRLCHAR=［］\nSIZE=") + (c.tate ? "17,50" : "50,17") +
+                                      "\n",
+                                  c.textPos, 5),
         "TEXTBOX=1\nKINSOKUFILE=k.txt\n");
     ASSERT_EQ(Run(def, "あいうえおかきく,［M3］健太［・\n"), 0) << Log();
     const std::string page = Page();
@@ -420,18 +434,11 @@ TEST_F(ContItemPage, RunAcrossTheLineBeginningAContinuationGoesBelowWhole) {
     const char* data;
     std::string page;
   } cases[] = {
-      {"horizontal, from the right",
-       Item("A", "STYLEREF=S\nSIZE=45,23\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=BR\n",
-            "STANDARD,TOP") +
-           Item("B", "STYLEREF=S\nSIZE=45,23\nLASTITEM=A,Y,2,0\n", "STANDARD,CONT"),
+      {"horizontal, from the right", ContPair(false, "S", "S", "SIZE=45,23\n", "BR", 2),
        "京都府京都市左京区,［T］三［山田様方マンショ\n",
        Tags("BR") + L("T 55,270 京都府京都市左京区") + L("<TA K=T>") + L("T 15,264 三") +
            L("<TA K=Y>") + L("T 55,264 山田様方マンショ")},
-      {"vertical, from the bottom",
-       "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
-           Item("A", "STYLEREF=V\nSIZE=23,45\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=BR\n",
-                "STANDARD,TOP") +
-           Item("B", "STYLEREF=V\nSIZE=23,45\nLASTITEM=A,T,2,0\n", "STANDARD,CONT"),
+      {"vertical, from the bottom", kVerticalStyle + ContPair(true, "V", "V", "SIZE=23,45\n", "BR", 2),
        "京都府京都市左京区,［Y］三［山田様方マンショ\n",
        Tags("BR", true) + L("T 33,242 京都府京都市左京区") + L("<TA K=Y>") + L("T 27,282 三") +
            L("<TA K=T>") + L("T 27,242 山田様方マンショ")},
@@ -461,18 +468,11 @@ TEST_F(ContItemPage, RunAcrossTheLineDoesNotPassTheLineEndAfterRelatedText) {
     const char* data;
     std::string page;
   } cases[] = {
-      {"horizontal",
-       Item("A", "STYLEREF=S\nSIZE=46,23\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n",
-            "STANDARD,TOP") +
-           Item("B", "STYLEREF=S\nSIZE=46,23\nLASTITEM=A,Y,3,0\n", "STANDARD,CONT"),
+      {"horizontal", ContPair(false, "S", "S", "SIZE=46,23\n", "TL", 3),
        "あいうえおかきく,［T］１２［さしす\n",
        Tags("TL") + L("T 10,287 あいうえおかきく") + L("<TA K=T>") + L("T 10,281 １２") +
            L("<TA K=Y>") + L("T 15,281 さしす")},
-      {"vertical",
-       "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
-           Item("A", "STYLEREF=V\nSIZE=23,46\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TR\n",
-                "STANDARD,TOP") +
-           Item("B", "STYLEREF=V\nSIZE=23,46\nLASTITEM=A,T,3,0\n", "STANDARD,CONT"),
+      {"vertical", kVerticalStyle + ContPair(true, "V", "V", "SIZE=23,46\n", "TR", 3),
        "あいうえおかきく,［Y］１２［さしす\n",
        Tags("TR", true) + L("T 33,287 あいうえおかきく") + L("<TA K=Y>") + L("T 27,287 １２") +
            L("<TA K=T>") + L("T 27,282 さしす")},
@@ -495,9 +495,6 @@ TEST_F(ContItemPage, RunAcrossTheLineDoesNotPassTheLineEndAfterRelatedText) {
 // its box. Before, "ー" was pulled in after the run and set over it, or
 // past the box.
 TEST_F(ContItemPage, RunAcrossTheLineAndTheCharacterItKeepsGoBelowTogether) {
-  const std::string styles =
-      "<STYLEDEF\nNAME=K\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\n>\n"
-      "<STYLEDEF\nNAME=KV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n";
   runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
   // The whole page where the anchor is one of these.
   const std::map<std::string, std::string> pages = {
@@ -518,14 +515,12 @@ TEST_F(ContItemPage, RunAcrossTheLineAndTheCharacterItKeepsGoBelowTogether) {
     for (const char* textPos : {"TL", "TC", "TR", "ML", "MC", "MR", "BL", "BC", "BR"}) {
       const std::string label = std::string(tate ? "vertical " : "horizontal ") + textPos;
       SCOPED_TRACE(label);
-      const std::string style = std::string("STYLEREF=") + (tate ? "KV" : "K") +
-                                "\nSIZE=" + (tate ? "17,48" : "48,17") + "\n";
+      const char* style = tate ? "KV" : "K";
       const std::string def = Definition(
           {"A", "B"},
-          styles +
-              Item("A", style + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + textPos + "\n",
-                   "STANDARD,TOP") +
-              Item("B", style + "LASTITEM=A," + (tate ? "T" : "Y") + ",3,0\n", "STANDARD,CONT"),
+          kKinsokuStyles + ContPair(tate, style, style,
+                                    std::string("SIZE=") + (tate ? "17,48" : "48,17") + "\n",
+                                    textPos, 3),
           "TEXTBOX=1\nKINSOKUFILE=k.txt\nERRMODE=1000\nCTRLCHAR=［］\n");
       ASSERT_EQ(Run(def, std::string("あいうえおかきく,") + (tate ? "［Y］" : "［T］") + "三［ーさし\n"),
                 0)
@@ -536,6 +531,13 @@ TEST_F(ContItemPage, RunAcrossTheLineAndTheCharacterItKeepsGoBelowTogether) {
       const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
       EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{}) << page;
       EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{}) << page;
+      if (label == "horizontal TL") {
+        // Converted and rendered: "ー" is drawn on the line below, after the
+        // run; nothing right of the box (58).
+        const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+        EXPECT_LE(img.Darkest(15.5, 276, 19.5, 281), 60) << "ー below";
+        EXPECT_GE(img.Darkest(58.5, 270, 66, 287), 235) << "nothing right of the box";
+      }
     }
   }
 }
@@ -582,18 +584,12 @@ TEST_F(ContItemPage, ContinuationWrappingInASmallerInlineSizeStandsWhereTheFitMe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tate ? "vertical" : "horizontal");
-    const std::string size = std::string("SIZE=") + c.box + "\n";
     const std::string def = Definition(
         {"A", "B"},
         std::string("<STYLEDEF\nNAME=S3\nFONT=1\nCSIZE=3\nLTYPE=G,1\n") +
-            (c.tate ? "TY=T\n" : "") + ">\n" +
-            "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
-            Item("A", "STYLEREF=S3\n" + size + (c.tate ? "TEXTPOS=TR\n" : "TEXTPOS=TL\n") +
-                          "XPOS=0,L,P,L\nYPOS=0,T,P,T\n",
-                 "STANDARD,TOP") +
-            Item("B", std::string("STYLEREF=") + (c.tate ? "V" : "S") + "\nCTRLCHAR=［］\n" + size +
-                          "LASTITEM=A," + (c.tate ? "T" : "Y") + ",0,0\n",
-                 "STANDARD,CONT"),
+            (c.tate ? "TY=T\n" : "") + ">\n" + kVerticalStyle +
+            ContPair(c.tate, "S3", c.tate ? "V" : "S",
+                     std::string("CTRLCHAR=［］\nSIZE=") + c.box + "\n", c.tate ? "TR" : "TL", 0),
         "ERRMODE=1000\nTEXTBOX=1\n");
     ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
     EXPECT_EQ(Page(), kHead + c.lines);
