@@ -32,6 +32,34 @@ class PieceTumePage : public textpage::TextPageTest {
     SetDqvMode(0);
     textpage::TextPageTest::TearDown();
   }
+
+  // Runs A (the TOP kind, set from the top left, vertically the top right)
+  // and B continuing it 3 mm after its text, both of style F (4 mm
+  // characters, the line-end rules of k.txt) in boxes `along` mm long and
+  // `across` mm deep, with the record given; checks the page, an empty log,
+  // no text over another or outside its box.
+  void ExpectContinuationPage(bool tate, int along, int across, const std::string& record,
+                              const std::string& page) {
+    const std::string size = "SIZE=" + std::to_string(tate ? across : along) + "," +
+                             std::to_string(tate ? along : across) + "\n";
+    const std::string def = Definition(
+        {"A", "B"},
+        std::string("<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\nLTYPE=G,1\nKINSOKU=3\n") +
+            (tate ? "TY=T\n" : "") + ">\n" +
+            Item("A", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
+                          (tate ? "TR" : "TL") + "\n",
+                 "STANDARD,TOP") +
+            Item("B", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "LASTITEM=A," + (tate ? "T" : "Y") +
+                          ",3,0\n",
+                 "STANDARD,CONT"),
+        "TEXTBOX=1\nKINSOKUFILE=k.txt\nERRMODE=1000\n");
+    ASSERT_EQ(Run(def, record + "\n"), 0) << Log();
+    EXPECT_EQ(Page(), kHead + page);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(Page(), pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+  }
 };
 
 struct PieceCase {
@@ -576,25 +604,7 @@ TEST_F(PieceTumePage, ARunAcrossTheLineTakesNoShareOfTheSqueezeAfterRelatedText)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string size = c.tate ? "SIZE=20,40\n" : "SIZE=40,20\n";
-    const std::string def = Definition(
-        {"A", "B"},
-        std::string("<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\nLTYPE=G,1\nKINSOKU=3\n") +
-            (c.tate ? "TY=T\n" : "") + ">\n" +
-            Item("A", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
-                          (c.tate ? "TR" : "TL") + "\n",
-                 "STANDARD,TOP") +
-            Item("B", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "LASTITEM=A," + (c.tate ? "T" : "Y") +
-                          ",3,0\n",
-                 "STANDARD,CONT"),
-        "TEXTBOX=1\nKINSOKUFILE=k.txt\n");
-    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
-    const std::string page = Page();
-    EXPECT_EQ(page, kHead + c.page);
-    EXPECT_EQ(Log(), "");
-    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
-    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
-    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+    ExpectContinuationPage(c.tate, 40, 20, c.value, c.page);
   }
 }
 
@@ -605,8 +615,11 @@ TEST_F(PieceTumePage, ARunAcrossTheLineTakesNoShareOfTheSqueezeAfterRelatedText)
 // "ー" (kept on the line), 14 mm in the 8 mm left. The one gap inside
 // "佐藤" cannot take 6 mm: each character takes its share of the squeeze
 // (8/14 of its length), the pieces touching in order from 37 to the
-// line's end 45; vertically down from 260 to 252. Before, the gap took it
-// all: "佐藤" was drawn 0 mm long, "・" over it at 37.
+// line's end 45 in the page file; vertically down from 260 to 252. Before,
+// the gap took it all: "佐藤" was drawn 0 mm long, "・" over it at 37. (The
+// converter spaces only the characters of a piece: a piece of one
+// character is drawn at its full width whatever its length, so "ー" still
+// reaches 1.7 mm past the box when drawn.)
 TEST_F(PieceTumePage, PiecesWithTooFewGapsForTheirSqueezeShareItCharacterByCharacter) {
   runtest::WriteFile("k.txt", "H:、。」）・ー\r\n");
   const struct {
@@ -627,26 +640,15 @@ TEST_F(PieceTumePage, PiecesWithTooFewGapsForTheirSqueezeShareItCharacterByChara
            L("<TA SZ=4.00>") + L("<TA TT=T,R=2.2857>") + L("T 24,256.5714 ・") +
            L("<TA SZ=4.00>") + L("<TA TT=T,R=2.2857>") + L("T 24,254.2857 ー")},
   };
+  bool rendered = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string size = c.tate ? "SIZE=14,35\n" : "SIZE=35,14\n";
-    const std::string def = Definition(
-        {"A", "B"},
-        std::string("<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=4\nLTYPE=G,1\nKINSOKU=3\n") +
-            (c.tate ? "TY=T\n" : "") + ">\n" +
-            Item("A", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
-                          (c.tate ? "TR" : "TL") + "\n",
-                 "STANDARD,TOP") +
-            Item("B", "STYLEREF=F\nCTRLCHAR=［］\n" + size + "LASTITEM=A," + (c.tate ? "T" : "Y") +
-                          ",3,0\n",
-                 "STANDARD,CONT"),
-        "TEXTBOX=1\nKINSOKUFILE=k.txt\nERRMODE=1000\n");
-    ASSERT_EQ(Run(def, "あいうえおか,［M3］佐藤［［Q16］・［ー\n"), 0) << Log();
-    const std::string page = Page();
-    EXPECT_EQ(page, kHead + c.page);
-    EXPECT_EQ(Log(), "");
-    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
-    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
-    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+    ExpectContinuationPage(c.tate, 35, 14, "あいうえおか,［M3］佐藤［［Q16］・［ー", c.page);
+    if (!rendered) {
+      // Converted and rendered: the pieces are drawn.
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_LE(img.Darkest(37, 283, 45, 287), 60) << "the pieces are drawn";
+      rendered = true;
+    }
   }
 }
