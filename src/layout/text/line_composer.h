@@ -326,6 +326,8 @@ class CLineComposer {
   // most half of what it sets there that can be squeezed: runs set across
   // the line are drawn whole.
   [[gnu::always_inline]] inline bool PastHalfOfOwn() const;
+  // The inline style marks in [from, to), read from the state given.
+  int StyleMarksIn(std::string_view text, size_t from, size_t to, bool inStyle) const;
   // The line breaks before the character just set: characters that may
   // not begin a line kept after another text, the line start below, an
   // empty piece or line; else the kinsoku step.
@@ -645,6 +647,13 @@ class CLineComposer {
   // along, composed by the call (m_dCallCross), on the whole line (as the
   // fit composed it) and in the pieces before the current one.
   double m_dCallCross = 0.0;
+  // The pieces of the line so far (a piece begins at an inline style
+  // change): those ended, the characters before the current one, and the
+  // changes among characters kinsoku pulls in; the squeeze a text going on
+  // after another text's line may take rests on them (PastHalfOfOwn).
+  int m_nJoinPiecesClosed = 0;
+  int m_nJoinPieceStart = 0;
+  int m_nJoinPulledCuts = 0;
   double m_dSplitCross = 0.0;
   double m_dPieceLineCross = 0.0;
   double m_dCrossBefore = 0.0;

@@ -152,8 +152,33 @@ void CLineComposer::RestartLine(const LineState& ln) {
   m_nSpecDone = ln.specDoneAtEntry;
 }
 
+int CLineComposer::StyleMarksIn(std::string_view text, size_t from, size_t to,
+                                bool inStyle) const {
+  int marks = 0;
+  for (size_t i = from; i < to && i < text.size();) {
+    size_t len = 0;
+    const int esc = IsEscLead(text[i]) ? Escape(text, i, &len, inStyle) : kEscNone;
+    if (esc == kEscStyle || esc == kEscStyleEnd) {
+      ++marks;
+      inStyle = esc == kEscStyle;
+    }
+    i += esc != kEscNone && len > 0 ? len : std::max<size_t>(MbCharLen(text, i), 1);
+  }
+  return marks;
+}
+
 bool CLineComposer::PastHalfOfOwn() const {
-  return m_CurLlen - m_Llimit > (m_CurLlen - m_dStartLen - m_dCallCross) / 2 + kEps;
+  const double own = m_CurLlen - m_dStartLen - m_dCallCross;
+  double most = own / 2;
+  // A line cut into pieces (at inline style changes) is squeezed in the
+  // gaps inside its pieces only, the converter drawing a piece of one
+  // character at its full width: at most half a character (of the line's
+  // mean) in each of those gaps.
+  const int pieces = m_nJoinPiecesClosed + m_nJoinPulledCuts +
+                     (m_nCharCnt > m_nJoinPieceStart ? 1 : 0);
+  if (pieces > 1 && m_nCharCnt > 0)
+    most = std::min(most, std::max(m_nCharCnt - pieces, 0) * own / m_nCharCnt / 2);
+  return m_CurLlen - m_Llimit > most + kEps;
 }
 
 int CLineComposer::StartLine(LineState& ln) {
@@ -260,6 +285,7 @@ int CLineComposer::StartLine(LineState& ln) {
   }
   m_nCharCnt = 0;
   m_dCallCross = 0.0;
+  m_nJoinPiecesClosed = m_nJoinPieceStart = 0;
   if (g_PrgMode.m_nChkLastChar != 0) g_PrgMode.m_nChkLastChar = 1;
   if (m_bGroup) GroupLineStart();
   return kLineGoesOn;
@@ -444,6 +470,8 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
   if (esc == kEscStyle || esc == kEscStyleEnd) {
     TakeHigh();
     if (m_bCountRuns && i != start) CutRun();
+    if (m_nCharCnt > m_nJoinPieceStart) ++m_nJoinPiecesClosed;
+    m_nJoinPieceStart = m_nCharCnt;
     MarkInline(i);
     if (esc == kEscStyle) {
       const size_t c1 = m_strCtrl1.size();
@@ -749,8 +777,12 @@ CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) 
 bool CLineComposer::PullInPastHalf(LineState& ln, size_t endPos, double width) {
   const std::string_view text = ln.text;
   const size_t prevUnit = ln.prevUnit;
-  if (ln.joined && endPos > ln.charStart && prevUnit > ln.start && PastHalfOfOwn() &&
-      KeepLineHead(text, prevUnit) == prevUnit) {
+  // (The characters pulled in begin a piece after each style change among
+  // them.)
+  if (ln.joined && endPos > ln.charStart) m_nJoinPulledCuts = StyleMarksIn(text, ln.charStart, endPos, ln.inStyle);
+  const bool past = ln.joined && endPos > ln.charStart && prevUnit > ln.start && PastHalfOfOwn();
+  m_nJoinPulledCuts = 0;
+  if (past && KeepLineHead(text, prevUnit) == prevUnit) {
     // The characters pulled in would take the text, going on after
     // another text's line, past the line's end by more than half of
     // what it sets there: the character before them begins the next
@@ -788,6 +820,8 @@ void CLineComposer::RestartBelow(LineState& ln) {
   m_nCharCnt = ln.prevCntBefore;
   m_nHighChars = 0;
   m_nLineRuns = m_nRunChars = 0;
+  m_nJoinPiecesClosed = 0;
+  m_nJoinPieceStart = m_nCharCnt;
   ln.prevChar = ln.prevUnit = start;
   ln.prevLenBefore = m_CurLlen;
   ln.lineHasChar = false;

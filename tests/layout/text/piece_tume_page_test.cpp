@@ -365,12 +365,14 @@ TEST_F(PieceTumePage, ACondensedContinuationIsFittedToTheRestOfItsLine) {
 // from the right the line of A and B ends at the box's end, A at 47.5;
 // vertically down from 287 to 242. Item C alone, 4.5 mm long, holds the
 // same character squeezed to it. Record 2: B "あ［M5］い［" (8 mm) after A's
-// 34.5 mm, 0.5 mm past the end, two pieces of one character each: each
-// takes its share of the squeeze (2.8125 and 4.6875 mm), touching, from
-// 47.5 to 55. Before, the one character was drawn 5 mm long, 0.5 mm past
-// the box; set from the right B stood at 55.5 and A moved left by the
-// excess, out of the box; the pieces of one character were moved, not
-// squeezed, over each other by 0.5 mm.
+// 34.5 mm would pass the end by 0.5 mm in two pieces of one character
+// each, which have no gap inside to take a squeeze (the converter draws a
+// piece of one character at its full width): "い" begins the line below.
+// Before, the one character was drawn 5 mm long, 0.5 mm past the box; set
+// from the right B stood at 55.5 and A moved left by the excess, out of
+// the box; the pieces of one character were moved, not squeezed, over
+// each other by 0.5 mm; then they were given shares of the squeeze
+// (2.8125 and 4.6875 mm) that the converter does not draw.
 TEST_F(PieceTumePage, OneLargerCharacterPastTheEndIsSqueezedIntoTheLine) {
   const struct {
     const char* label;
@@ -383,25 +385,22 @@ TEST_F(PieceTumePage, OneLargerCharacterPastTheEndIsSqueezedIntoTheLine) {
            L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 50.5,287 あ") + L("<TA SZ=3.00>") +
            L("<TA TT=0>") + L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 70,287 あ") +
            L("<TA SZ=3.00>") + L("<TA TT=0>") + Tags("Y", "TL", "3") + L("<TA TT=0>") +
-           L("T 10,237 あいうえおかきくけこさ1") + L("<TA TT=T,R=2.8125>") + L("T 47.5,237 あ") +
-           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.6875>") + L("T 50.3125,237 い") + L("<TA SZ=3.00>") +
-           L("<TA TT=0>")},
+           L("T 10,237 あいうえおかきくけこさ1") + L("T 47.5,237 あ") + L("<TA SZ=5.00>") +
+           L("T 10,233 い") + L("<TA SZ=3.00>")},
       {"from the right", false, "TR",
        Tags("Y", "TR", "3") + L("<TA TT=0>") + L("T 47.5,287 あいうえおかきくけこさし1") +
            L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 55,287 あ") + L("<TA SZ=3.00>") +
            L("<TA TT=0>") + L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 74.5,287 あ") +
            L("<TA SZ=3.00>") + L("<TA TT=0>") + Tags("Y", "TR", "3") + L("<TA TT=0>") +
-           L("T 44.5,237 あいうえおかきくけこさ1") + L("<TA TT=T,R=2.8125>") + L("T 50.3125,237 あ") +
-           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.6875>") + L("T 55,237 い") + L("<TA SZ=3.00>") +
-           L("<TA TT=0>")},
+           L("T 49,237 あいうえおかきくけこさ1") + L("T 55,237 あ") + L("<TA SZ=5.00>") +
+           L("T 55,233 い") + L("<TA SZ=3.00>")},
       {"vertical", true, "TR",
        Tags("T", "TR", "3") + L("<TA TT=0>") + L("T 20,287 あいうえおかきくけこさし1") +
            L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 20,246.5 あ") + L("<TA SZ=3.00>") +
            L("<TA TT=0>") + L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 80,287 あ") +
            L("<TA SZ=3.00>") + L("<TA TT=0>") + Tags("T", "TR", "3") + L("<TA TT=0>") +
-           L("T 20,237 あいうえおかきくけこさ1") + L("<TA TT=T,R=2.8125>") + L("T 20,199.5 あ") +
-           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.6875>") + L("T 20,196.6875 い") + L("<TA SZ=3.00>") +
-           L("<TA TT=0>")},
+           L("T 20,237 あいうえおかきくけこさ1") + L("T 20,199.5 あ") + L("<TA SZ=5.00>") +
+           L("T 16,237 い") + L("<TA SZ=3.00>")},
   };
   runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
   bool rendered = false;
@@ -609,18 +608,18 @@ TEST_F(PieceTumePage, ARunAcrossTheLineTakesNoShareOfTheSqueezeAfterRelatedText)
 }
 
 
-// A continuation whose first line, cut into pieces, has few gaps inside
-// its pieces for its squeeze: "あいうえおか" (4 mm characters, 24 mm) in a
-// 35 mm line, the continuation 3 mm after it: "佐藤" (3 mm), "・" (4 mm) and
-// "ー" (kept on the line), 14 mm in the 8 mm left. The one gap inside
-// "佐藤" cannot take 6 mm: each character takes its share of the squeeze
-// (8/14 of its length), the pieces touching in order from 37 to the
-// line's end 45 in the page file; vertically down from 260 to 252. Before,
-// the gap took it all: "佐藤" was drawn 0 mm long, "・" over it at 37. (The
-// converter spaces only the characters of a piece: a piece of one
-// character is drawn at its full width whatever its length, so "ー" still
-// reaches 1.7 mm past the box when drawn.)
-TEST_F(PieceTumePage, PiecesWithTooFewGapsForTheirSqueezeShareItCharacterByCharacter) {
+// A continuation whose first line, cut into pieces, has too few gaps
+// inside its pieces for its squeeze: "あいうえおか" (4 mm characters, 24
+// mm) in a 35 mm line, the continuation 3 mm after it: "佐藤" (3 mm), "・"
+// (4 mm) and "ー" (kept on the line) would be 14 mm in the 8 mm left. The
+// converter spaces only the characters of a piece (a piece of one
+// character is drawn at its full width), and the one gap inside "佐藤"
+// cannot take 6 mm: "藤" begins the line below with "・" and "ー"; "佐" stays
+// at 37 to 40; vertically the column to the left. Before, the gap took it
+// all: "佐藤" was drawn 0 mm long, "・" over it at 37; then each character
+// was given a share of the squeeze, and "ー", drawn at its full width,
+// reached 1.7 mm past the box.
+TEST_F(PieceTumePage, PiecesWithTooFewGapsForTheirSqueezeGoOnBelow) {
   runtest::WriteFile("k.txt", "H:、。」）・ー\r\n");
   const struct {
     const char* label;
@@ -630,24 +629,25 @@ TEST_F(PieceTumePage, PiecesWithTooFewGapsForTheirSqueezeShareItCharacterByChara
       {"from the top left", false,
        L("<TA BX=10,273 45,287 BL>") + Tags("Y", "TL", "4") + L("<TA TT=0>") +
            L("T 10,287 あいうえおか") + L("<TA BX=10,273 45,287 BL>") + L("<TA SZ=3.00>") +
-           L("<TA TT=T,R=3.4286>") + L("T 37,287 佐藤") + L("<TA SZ=4.00>") + L("<TA TT=0>") +
-           L("<TA SZ=4.00>") + L("<TA TT=T,R=2.2857>") + L("T 40.4286,287 ・") +
-           L("<TA SZ=4.00>") + L("<TA TT=T,R=2.2857>") + L("T 42.7143,287 ー")},
+           L("T 37,287 佐") + L("T 10,282 藤") + L("<TA SZ=4.00>") + L("<TA SZ=4.00>") +
+           L("T 13,282 ・") + L("<TA SZ=4.00>") + L("T 17,282 ー")},
       {"vertical, from the top right", true,
        L("<TA BX=10,252 24,287 BL>") + Tags("T", "TR", "4") + L("<TA TT=0>") +
            L("T 24,287 あいうえおか") + L("<TA BX=10,252 24,287 BL>") + L("<TA SZ=3.00>") +
-           L("<TA TT=T,R=3.4286>") + L("T 24,260 佐藤") + L("<TA SZ=4.00>") + L("<TA TT=0>") +
-           L("<TA SZ=4.00>") + L("<TA TT=T,R=2.2857>") + L("T 24,256.5714 ・") +
-           L("<TA SZ=4.00>") + L("<TA TT=T,R=2.2857>") + L("T 24,254.2857 ー")},
+           L("T 24,260 佐") + L("T 19,287 藤") + L("<TA SZ=4.00>") + L("<TA SZ=4.00>") +
+           L("T 19,284 ・") + L("<TA SZ=4.00>") + L("T 19,280 ー")},
   };
   bool rendered = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ExpectContinuationPage(c.tate, 35, 14, "あいうえおか,［M3］佐藤［［Q16］・［ー", c.page);
     if (!rendered) {
-      // Converted and rendered: the pieces are drawn.
+      // Converted and rendered: "佐" and the line below are drawn, nothing
+      // right of the box (45).
       const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
-      EXPECT_LE(img.Darkest(37, 283, 45, 287), 60) << "the pieces are drawn";
+      EXPECT_LE(img.Darkest(37, 284, 40, 287), 60) << "佐 is drawn";
+      EXPECT_LE(img.Darkest(17, 279, 21, 282), 60) << "ー is drawn below";
+      EXPECT_GE(img.Darkest(45.5, 273, 55, 287), 235) << "nothing right of the box";
       rendered = true;
     }
   }
