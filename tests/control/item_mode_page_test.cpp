@@ -113,21 +113,24 @@ TEST_F(ItemModePage, EveryCallWritesItsPageOrSaysTheDataHasNoLineLeft) {
       {{"NAME", "三郎", 5.0}, {"ADDR", "京都", 4.0}},
       {{"NAME", "四郎", 5.0}, {"ADDR", "奈良", 4.0}},
   };
-  const std::string usedUp =
-      runtest::Cp932("［項目モードエラー］データファイルに呼び出しの行がありません:calls.csv");
+  const std::string usedUp = runtest::Cp932("［項目モードエラー］データファイルに呼び出しの行がありません:");
   struct Case {
     const char* what;
     const char* data;
+    const char* more;  // a second data file, when given
     int lines;
   } cases[] = {
-      {"one line", "a,b\n", 1},
-      {"an empty file", "", 0},
-      {"three lines", "a,b\nc,d\ne,f\n", 3},
+      {"one line", "a,b\n", nullptr, 1},
+      {"an empty file", "", nullptr, 0},
+      {"three lines", "a,b\nc,d\ne,f\n", nullptr, 3},
+      {"two files", "a,b\n", "c,d\ne,f\n", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& p : Pages()) fs::remove(p);
-    ASSERT_EQ(Init(ItemDefinition(), c.data), 0);
+    if (c.more) runtest::WriteFile("more.csv", c.more);
+    const std::string files = c.more ? "DBFILE=calls.csv\nDBFILE=more.csv\n" : "DBFILE=calls.csv\n";
+    ASSERT_EQ(Init(ItemDefinition(files), c.data), 0);
     std::vector<std::string> expectedPages;
     for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
       const int r = Call(calls[static_cast<size_t>(i)]);
@@ -143,9 +146,23 @@ TEST_F(ItemModePage, EveryCallWritesItsPageOrSaysTheDataHasNoLineLeft) {
     }
     EXPECT_EQ(Pages(), expectedPages);
     VuskEnd();
-    EXPECT_EQ(LogLines(), std::vector<std::string>(calls.size() - static_cast<size_t>(c.lines), usedUp));
+    EXPECT_EQ(LogLines(), std::vector<std::string>(calls.size() - static_cast<size_t>(c.lines),
+                                                   usedUp + (c.more ? "more.csv" : "calls.csv")));
   }
   ExpectDrawnInBoxes("IM003.utf");
+}
+
+// Without NOITEMS a call lays out every record of the data file with the
+// file's values; the call after them finds no line left and says so.
+TEST_F(ItemModePage, WithoutNoItemsTheFirstCallTakesTheFilesRecords) {
+  std::string def = ItemDefinition();
+  def.erase(def.find("NOITEMS=2\n"), 10);
+  ASSERT_EQ(Init(def, "一郎,東京\n二郎,大阪\n"), 0);
+  EXPECT_EQ(Call({{"NAME", "x", 5.0}, {"ADDR", "y", 4.0}}), 0);
+  EXPECT_EQ(pagerun::ReadIfThere("IM001.utf"), PageOf("一郎", "東京"));
+  EXPECT_EQ(pagerun::ReadIfThere("IM002.utf"), PageOf("二郎", "大阪"));
+  EXPECT_EQ(Call({{"NAME", "x", 5.0}, {"ADDR", "大阪", 4.0}}), -1226);
+  EXPECT_EQ(Pages(), std::vector<std::string>({"IM001.utf", "IM002.utf"}));
 }
 
 // Item mode without a data file: the call says which of DBFILE and DATAFILE

@@ -357,14 +357,17 @@ int CdbBlockRef::CheckHostRecord() {
         AnsiText("［項目モードエラー］データファイルがありません(DBFILE / DATAFILE)");
     return ErrMsg(kLevelNoDataFile, text.c_str());
   }
+  // The file open at a record, else the next file of the list: a file at
+  // its end (or closed there by an earlier call) with none after it has
+  // no line left.
   for (;;) {
-    if (const int r = m_pLink->OpenNextData(files); r != 0) return r;
     if (m_pLink->HasRecord()) return 0;
     if (!files->GetNextName(0)) {
       static const std::string text = AnsiText("［項目モードエラー］データファイルに呼び出しの行がありません:");
       return ErrMsg(kLevelNoLineLeft, (text + CurrentDataFile(files)).c_str());
     }
     m_pLink->CloseData();
+    if (const int r = m_pLink->OpenNextData(files); r != 0) return r;
   }
 }
 
