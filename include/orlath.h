@@ -120,9 +120,10 @@ ORLATH_API int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, 
    iniFile, found in the current folder or along PATH). Then each VuskMain
    call lays out one record: its n items are applied by name to the
    pattern of the first block (value, box size and text-style values; a
-   width, height or character size of 0.0 keeps the item's own), and the
-   page loop runs once. mode 1 only measures (sizes written back, no text
-   on the page); any other mode lays the record out. What the host gives:
+   character size of 0.0 keeps the item's style size, a width or height of
+   0.0 the box's size), the page loop runs once, and the laid-out box sizes
+   are written back into the records. mode 1 only measures (no text on the
+   page); any other mode lays the record out. What the host gives:
    - PAGEDEF NOITEMS=2, so that every value comes from the host and each
      call writes one page (without NOITEMS a call lays out the records of
      the data file with the file's values);
