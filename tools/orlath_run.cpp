@@ -204,7 +204,7 @@ void RemoveListsOfEndedRuns(const fs::path& epsFolder)
         const int removed = RemoveEpsOfList(list, epsFolder);
         std::error_code gone;
         fs::remove(list, gone);
-        std::fprintf(stderr, "orlath-run: run %d into %s ended without its end (killed): %d EPS files of its pages removed\n",
+        std::fprintf(stderr, "orlath-run: run %d into %s was killed: %d EPS files of its pages removed\n",
                      static_cast<int>(pid), epsFolder.c_str(), removed);
     }
 }

@@ -178,7 +178,7 @@ TEST_F(HostEnds, ARunStoppedBySignalKeepsNoEps) {
                                                 (names / "namelist.def").string(), (names / "names.csv").string()});
             EXPECT_EQ(0, next.exitCode) << next.output;
             EXPECT_NE(std::string::npos, next.output.find("orlath-run: run " + std::to_string(run.Pid()) + " into " +
-                                                          eps.string() + " ended without its end (killed): " +
+                                                          eps.string() + " was killed: " +
                                                           std::to_string(listed) + " EPS files of its pages removed\n"))
                 << next.output;
             // Every page the killed run listed lost its EPS; the list is
