@@ -100,6 +100,14 @@ protected:
         ASSERT_TRUE(m_Step.Load(error, jobtest::BuildFolder())) << error;
         fs::create_directories(m_Pages);
         fs::create_directories(m_Eps);
+        // The converter's log (a placed file left out) goes into the test's
+        // folder.
+        m_Before = fs::current_path();
+        fs::current_path(m_dir);
+    }
+    void TearDown() override {
+        fs::current_path(m_Before);
+        JobFolder::TearDown();
     }
     // The EPS a conversion of the page as it is now makes.
     std::string ConvertedNow(const std::string& name) {
@@ -112,7 +120,7 @@ protected:
     }
 
     orlathrun::EpsStep m_Step;
-    fs::path m_Pages, m_Eps, m_List;
+    fs::path m_Pages, m_Eps, m_List, m_Before;
 };
 
 // Each page is converted once its line is there, while the list still
