@@ -644,7 +644,9 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
   const char alongChar = tate ? textPos[0] : textPos[1];
   const bool centre = alongChar == (tate ? 'M' : 'C');
   const bool fromEnd = alongChar == (tate ? 'B' : 'R');
-  const double run = m_CurLlen - m_dStartLen - m_dPieceOfs;
+  // (A piece cut before the line's end is drawn without the spacing after
+  // its last character.)
+  const double run = m_CurLlen - m_dStartLen - m_dPieceOfs - m_dPieceTrail;
   double along = m_dStartLen + m_dPieceOfs;
   if (centre || fromEnd) {
     const double whole = WholeLineLength() - m_dStartLen;
