@@ -186,3 +186,39 @@ TEST_F(FitInBoxPage, FontWithoutPitchRecordsKeepsHalfAnEm) {
   const pageink::InkPage ink = pageink::ReadInk(Page(), pageink::TableEm());
   EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
 }
+
+// An end-aligned line of a style with character spacing (CP=2, 3 mm)
+// cut into pieces at an inline size change: "守井［M5］正紀［" is 3 + 2 + 3
+// + 2 + 5 + 2 + 5 = 22 mm, its pieces drawn without the spacing after
+// their last characters, from 28 and 38 to 50 set from the right (before,
+// each piece was placed with that spacing: 正紀 ended 2 mm past the box, at
+// 52), centred on 30 from 19 and 29 (before, 1 mm to the right), and
+// vertically from the bottom, from 269 and 259 down to 247 (before, 2 mm
+// below the box). Set from the left, and without pieces, the lines were
+// right.
+TEST_F(FitInBoxPage, EndAlignedPiecesWithCharacterSpacingEndAtTheBoxEnd) {
+  auto page = [](const char* k, const char* bp, const std::string& box, const char* first,
+                 const char* second) {
+    return L(box) + L("<TA F=1>") + L(std::string("<TA K=") + k + ">") + L("<TA CH=0>") +
+           L(std::string("<TA BP=") + bp + ">") + L("<TA SZ=3>") + L("<TA CP=2.00>") +
+           L("<TA TT=0>") + L(std::string("T ") + first + " 守井") + L("<TA SZ=5.00>") +
+           L(std::string("T ") + second + " 正紀") + L("<TA SZ=3.00>");
+  };
+  const std::string h = "<TA BX=10,277 50,287 BL>";
+  const std::string v = "<TA BX=10,247 20,287 BL>";
+  auto item = [](const char* size, const char* textPos, bool tate) {
+    return Style(std::string("CSIZE=3\nCP=2\n") + (tate ? "TY=T\n" : "")) +
+           ItemA(std::string("SIZE=") + size + "\nTEXTPOS=" + textPos + "\nCTRLCHAR=［］\n");
+  };
+  const std::string value = "守井［M5］正紀［\n";
+  ExpectCases({
+      {"from the right", {"A"}, item("40,10", "TR", false), value,
+       page("Y", "TR", h, "36,287", "50,287"), ""},
+      {"centred", {"A"}, item("40,10", "TC", false), value, page("Y", "TC", h, "23,287", "35,287"),
+       ""},
+      {"from the left", {"A"}, item("40,10", "TL", false), value,
+       page("Y", "TL", h, "10,287", "20,287"), ""},
+      {"vertically from the bottom", {"A"}, item("10,40", "BR", true), value,
+       page("T", "BR", v, "20,261", "20,247"), ""},
+  });
+}
