@@ -157,7 +157,10 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
 
 void CLineComposer::SetArea(const CDblPoint& size) {
   const bool tate = m_cDir == 'T';
-  m_Llimit = tate ? size.y : size.x;
+  // A style of a fixed line length (TTYPE T or K) keeps it in every area:
+  // its lines are fitted to it, so a longer line does not fit there.
+  const double fixedLen = m_pStyle->HasFixedLen() ? m_pStyle->GetFixedLen() : 0.0;
+  m_Llimit = fixedLen != 0.0 ? fixedLen : tate ? size.y : size.x;
   m_dAcrossLimit = tate ? size.x : size.y;
   m_CurLlen = m_dStartLen = 0.0;
   m_dAcrossUsed = 0.0;

@@ -26,6 +26,7 @@ struct FitCase {
   std::string data;
   std::string page;  // after the head; empty: no page is written
   std::string log;   // "" or the overflow report of record 1
+  int result = -999;  // the run's result when no page is written
 };
 
 // The report of record 1 whose item IA of style F made no progress.
@@ -33,6 +34,15 @@ inline std::string OverflowOf(const std::string& value, const std::string& item 
                               const std::string& style = "F") {
   return runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:" + item + ", STYLE:" + style +
                         ", 項目値:" + value + ":") +
+         "\r\n";
+}
+
+// The report of record 1 whose item I<db> of style F does not fit and has
+// no reduction left (ERRMODE 0 ends the run with it).
+inline std::string NoFitOf(const std::string& value, const std::string& db = "A",
+                           const std::string& style = "F") {
+  return runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:" + db + ", ITEMDEF:I" + db +
+                        ", STYLE:" + style + ", 項目値:" + value) +
          "\r\n";
 }
 
@@ -53,7 +63,7 @@ inline void ExpectCases(const std::vector<FitCase>& cases,
     g_ErrLog.Close();
     EXPECT_EQ(pagerun::ErrLog(), c.log);
     if (c.page.empty()) {
-      EXPECT_EQ(r, -999);
+      EXPECT_EQ(r, c.result);
       EXPECT_EQ(pagerun::ReadIfThere("P001.utf"), "");
       continue;
     }

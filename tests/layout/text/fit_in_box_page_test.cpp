@@ -28,6 +28,7 @@ using pagerun::L;
 using textpage::Definition;
 using textpage::Item;
 using fitcase::ExpectCases;
+using fitcase::NoFitOf;
 using fitcase::OverflowOf;
 
 using FitInBoxPage = textpage::TextPageTest;
@@ -221,4 +222,43 @@ TEST_F(FitInBoxPage, EndAlignedPiecesWithCharacterSpacingEndAtTheBoxEnd) {
       {"vertically from the bottom", {"A"}, item("10,40", "BR", true), value,
        page("T", "BR", v, "20,261", "20,247"), ""},
   });
+}
+
+// A style of a fixed line length (TTYPE T, 20 mm, one line an area) keeps
+// it in the NEXT area (7.2 x 45 mm, vertical): "中大塚英典" fills the first
+// area and "AB" (set across the line) with "床嶋", spread to the rest of
+// the 20 mm, the next; with "ミヤマ" more the text does not fit its allowed
+// lines, and the record is reported (ERRMODE 0 ends the run with it, -99).
+// "［M6］中大塚［英典": 中大塚 at 6 mm and 英 squeezed into 20 mm, 典 in the
+// next area. Before, the NEXT area took its whole
+// length as the line's limit: "AB床嶋ミヤマ" (24 mm) went on its one line
+// and was squeezed to the 20 mm of TTYPE, and an inline size change put
+// whole lines there squeezed by more than half a character in each gap,
+// with result 0 and nothing logged.
+TEST_F(FitInBoxPage, FixedLineLengthHoldsInEveryArea) {
+  const std::string defs =
+      Style("CSIZE=4\nTTYPE=T,20\nMAXLNO=1\nTY=T\nKINSOKU=3\n") +
+      ItemA("SIZE=7.2,45\nTEXTPOS=TR\nCTRLCHAR=［］\nNEXT\nSIZE=7.2,45\nXPOS=20,L,P,L\n"
+            "YPOS=0,T,P,T\n");
+  runtest::WriteFile("k.txt", "H:］\r\nT:［\r\n");
+  const std::string head = L("<TA BX=10,242 17.2,287 BL>") + Tags("T", "TR", "4");
+  const std::string next = L("<TA BX=30,242 37.2,287 BL>");
+  ExpectCases(
+      {
+          {"two areas", {"A"}, defs, "中大塚英典［Y］AB［床嶋\n",
+           head + L("<TA TT=0>") + L("T 17.2,287 中大塚英典") + L("<TA K=Y>") + next +
+               L("<TA TT=0>") + L("T 37.2,287 AB") + L("<TA K=T>") + L("<TA TT=T,R=12>") +
+               L("T 37.2,279 床嶋"),
+           ""},
+          {"more than two areas hold", {"A"}, defs, "中大塚英典［Y］AB［床嶋ミヤマ\n", "",
+           NoFitOf("中大塚英典［Y］AB［床嶋ミヤマ"), -99},
+          {"an inline size", {"A"}, defs, "［M6］中大塚［英典\n",
+           head + L("<TA SZ=6.00>") + L("<TA TT=T,R=16>") + L("T 17.2,287 中大塚") +
+               L("<TA SZ=4.00>") + L("<TA TT=T,R=4>") + L("T 17.2,271 英") + next +
+               L("<TA TT=0>") + L("T 37.2,279 典"),
+           ""},
+          {"an inline size, more than two areas hold", {"A"}, defs,
+           "［M6］中大塚［英典床嶋ミヤマ\n", "", NoFitOf("［M6］中大塚［英典床嶋ミヤマ"), -99},
+      },
+      pageink::TableEm(), "KINSOKUFILE=k.txt\nERRMODE=0\n");
 }
