@@ -92,7 +92,8 @@ int GetCharPitch(std::string_view text, size_t pos, const char* font, int flags,
     case TextUnit::kMultiByte: {
         std::string_view ch = text.substr(pos, u.len);
         if (s.m_bYakuH && IsYakuChar(ch)) *pitch = 0.5;
-        else if (IsHalfWidthKana(ch) && !(s.m_bKanaTbl && g_PTbl.GetFontType() == 1 && g_PTbl.GetDC()))
+        else if (static_cast<unsigned char>(ch[0]) == 0xEF && IsHalfWidthKana(ch) &&
+                 !(s.m_bKanaTbl && g_PTbl.GetFontType() == 1 && g_PTbl.GetDC()))
             *pitch = 0.5;  // the operating system's metrics measure it where there are any
         else if (!s.m_bKanaTbl) *pitch = 1.0;
         else *pitch = g_PTbl.GetMbCharPitch(ch, font, flags);

@@ -661,7 +661,7 @@ bool CLineComposer::PassesLineEnd(const LineState& ln) const {
   // tested.)
   return !(runOpen && ln.runKept) &&
          (m_CurLlen - m_Llimit > ln.lineTolerance ||
-          (ln.knownBreak == kNoBreak && PastSqueezeRoom(joined)) ||
+          (m_CurLlen - m_Llimit > kEps && ln.knownBreak == kNoBreak && PastSqueezeRoom(joined)) ||
           (joined && ln.cross && !ln.crossOn && m_CurLlen - m_Llimit > kEps)) &&
          !(m_bTumeLimited && SqueezeAllowed());
 }
