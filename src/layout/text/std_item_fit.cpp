@@ -31,13 +31,12 @@ int CStdItem::Overflow() {
 
 void CStdItem::ReportOverflow() {
   static const std::string format = AnsiText("DBITEM:%s, STYLE:%s, 項目値:%s");
-  std::string value;
-  if (!platform::Utf8ToAnsi(m_strValue, value)) value = m_strValue;
+  const std::string value = LogText(m_strValue);
+  const std::string name = LogText(GetNamePtr() ? GetNamePtr() : "");
+  const std::string style = LogText(m_strStyleRef);
   std::string text;
-  text.resize(format.size() + value.size() + m_strStyleRef.size() + 64 +
-              (GetNamePtr() ? std::strlen(GetNamePtr()) : 0));
-  const int n = std::snprintf(text.data(), text.size(), format.c_str(),
-                              GetNamePtr() ? GetNamePtr() : "", m_strStyleRef.c_str(),
+  text.resize(format.size() + value.size() + style.size() + name.size() + 64);
+  const int n = std::snprintf(text.data(), text.size(), format.c_str(), name.c_str(), style.c_str(),
                               value.c_str());
   text.resize(n > 0 ? static_cast<size_t>(n) : 0);
   ExecError(999, text.c_str(), "");
