@@ -74,6 +74,18 @@ public:
         return m_nStatus;
     }
     std::string Output() const { return ReadFile(m_output); }
+    // Stops the run and waits until the stop has reached all its threads:
+    // kill() returns before that, and the converter thread could still
+    // write into the EPS folder. False when the run ended first.
+    bool Stop() {
+        ::kill(m_pid, SIGSTOP);
+        int status = 0;
+        if (::waitpid(m_pid, &status, WUNTRACED) != m_pid) return false;
+        if (WIFSTOPPED(status)) return true;
+        m_bWaited = true;
+        m_nStatus = status;
+        return false;
+    }
 
 private:
     fs::path m_output;
@@ -155,7 +167,7 @@ TEST_F(HostEnds, ARunStoppedBySignalKeepsNoEps) {
         Background run(Args(name, eps, "backward.csv"), Path(name + ".txt"));
         // Held once it has converted its first page.
         ASSERT_TRUE(run.Until([&] { return InodeOf(eps / "AD001.eps") != first; })) << run.Output();
-        ::kill(run.Pid(), SIGSTOP);
+        ASSERT_TRUE(run.Stop()) << run.Output();
         std::set<std::string> converted;
         for (const auto& [file, bytes] : earlierPages)
             if (ReadFile(eps / file) != bytes) converted.insert(file);
@@ -234,7 +246,7 @@ TEST_F(HostEnds, AnEpsFolderThatGoesMidRunIsTold) {
         const fs::path moved = Path(std::string(c.name) + "-moved");
         Background run(Args(c.name, eps, "forward.csv"), Path(std::string(c.name) + ".txt"));
         ASSERT_TRUE(run.Until([&] { return fs::exists(eps / "AD001.eps"); })) << run.Output();
-        ::kill(run.Pid(), SIGSTOP);
+        ASSERT_TRUE(run.Stop()) << run.Output();
         std::optional<ReadOnlyBind> readOnly;
         if (c.change == kMoved) fs::rename(eps, moved);
         if (c.change == kRemoved) fs::remove_all(eps);

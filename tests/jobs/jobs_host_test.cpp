@@ -374,8 +374,8 @@ TEST_F(HostEps, ExitStatus) {
 }
 
 // Two runs into one EPS folder, the second started and ended while the
-// first lays out: each converts its own pages, and the folder's list is
-// that of the run that ended last.
+// first is held mid-run: each converts its own pages, and the folder's
+// list is that of the run that ended last.
 TEST_F(HostEps, RunsIntoOneFolderEachConvertTheirOwnPages) {
     AlarmGuard alarm(240);
     // The long run: the address cards twenty times over, a card a page.
@@ -410,14 +410,17 @@ TEST_F(HostEps, RunsIntoOneFolderEachConvertTheirOwnPages) {
     }
     ASSERT_FALSE(ended) << ReadFile(longOutput);
     ::kill(longRun, SIGSTOP);
-    const std::size_t laidOut = FilesWithExtension(longOut, ".utf").size();
+    // kill() returns before the stop has reached every thread of the run.
+    ASSERT_EQ(::waitpid(longRun, &status, WUNTRACED), longRun);
+    // Stopped, not ended: on a loaded machine it may have laid out every
+    // page by now, but it has still to convert them and write its list.
+    ASSERT_TRUE(WIFSTOPPED(status)) << ReadFile(longOutput);
     const fs::path names = ExampleFolder("namelist");
     const ProgramRun shortRun = RunProgram({(BuildFolder() / "orlath-run").string(), "--out", Path("short").string(),
                                             "--eps", eps.string(), "--folders", ",,,,," + names.string() + "/",
                                             (names / "namelist.def").string(), (names / "names.csv").string()});
     ::kill(longRun, SIGCONT);
     ASSERT_EQ(::waitpid(longRun, &status, 0), longRun);
-    ASSERT_LT(laidOut, 400u) << "the long run ended before the short one started";
 
     const std::set<std::string> longPages = Stems(FilesWithExtension(longOut, ".utf"));
     const std::set<std::string> shortPages = Stems(FilesWithExtension(Path("short"), ".utf"));
