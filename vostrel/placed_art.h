@@ -94,6 +94,27 @@ std::string_view WhyNoPostScript(const EpsScan& scan);
 // when it cannot be opened or read.
 int ScanEpsFile(const std::string& ansiPath, EpsScan& scan);
 
+// The mark that ends copied art in the body: "_VostrelEndArt" and a run of
+// "1"s longer than any run of digits after "_VostrelEndArt" in the bytes
+// fed, so that the mark stands nowhere in them, not even as the start of a
+// longer text. The prolog's guard (_VostrelArt) runs the art up to it.
+class ArtEndMark {
+public:
+    void Feed(std::string_view bytes);
+    std::string Mark() const;
+
+private:
+    static constexpr std::string_view kBase = "_VostrelEndArt";
+    std::size_t m_nMatched = 0;  // characters of kBase matched so far
+    bool m_bDigits = false;      // in the digits after kBase
+    std::size_t m_nDigits = 0;
+    std::size_t m_nLongest = 0;
+};
+
+// Feeds the PostScript from scan.start to scan.end to mark (a read error
+// ends it). The file is left positioned anywhere.
+void FeedSection(ArtEndMark& mark, platform::File& file, const EpsScan& scan);
+
 // Copies the PostScript from scan.start to scan.end raw into the body
 // (flushed first), without its end: a final Ctrl-Z, and when "%%EOF"
 // stands before the trailing CR and LF, the "%%EOF" and what follows it.

@@ -20,6 +20,18 @@
 //                   PostScript, then the embedded document.
 //   atend.eps       a black square over its box, which its header gives
 //                   as "(atend)" and its trailer as 100 x 100.
+// and art that breaks the rules of EPS files, each a black square over its
+// 100 x 100 box:
+//   ends_dicts.eps, clears_dicts.eps  then "end end end", "cleardictstack";
+//   ends_past_the_stack.eps  then more "end"s than the stack holds;
+//   clears_operands.eps  "clear" first, and leaves operands behind;
+//   stops.eps       then an undefined name;
+//   erases.eps, initgraphics.eps, page_device.eps  "erasepage",
+//                   "initgraphics", a page size by "setpagedevice" first;
+//   copypage.eps    then "copypage";
+//   dvips_page.eps  a page in the manner of dvips: its paper set by
+//                   statusdict's setpageparams and setpage, the page saved,
+//                   drawn, restored and shown.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -62,7 +74,9 @@ protected:
         epsSetFilePath(FolderText(BuildFolder()).c_str(), FolderText(BuildFolder() / "PITCH").c_str());
         const fs::path data = fs::path(ORLATH_TEST_DATA) / "vostrel" / "placed";
         for (const char* name :
-             {"ai8_square.eps", "own_dict.eps", "chart.eps", "embedded.eps", "embedded_no_end.eps", "atend.eps"})
+             {"ai8_square.eps", "own_dict.eps", "chart.eps", "embedded.eps", "embedded_no_end.eps", "atend.eps",
+              "ends_dicts.eps", "clears_dicts.eps", "ends_past_the_stack.eps", "clears_operands.eps", "stops.eps",
+              "erases.eps", "initgraphics.eps", "page_device.eps", "copypage.eps", "dvips_page.eps"})
             fs::copy_file(data / name, Path(name));
     }
     void TearDown() override {
@@ -80,19 +94,25 @@ protected:
                            FolderText(m_dir).c_str(), (BuildFolder() / "PITCH" / "EPSFONT.TBL").c_str());
     }
 
-    // page.eps at 72 dpi in gray; Ghostscript must render it without error,
-    // and the EPS's trailer must end what its setup began: the dictionary
-    // stack is back to its three permanent dictionaries after it.
-    GrayImage Render() {
+    // page.eps at 72 dpi in gray, as one page; Ghostscript must render it
+    // without error, and the EPS's trailer must end what its setup began:
+    // the dictionary stack is back to its three permanent dictionaries
+    // after it. What Ghostscript printed besides goes to printed.
+    GrayImage Render(std::string* printed = nullptr) {
+        fs::remove(Path("page2.png"));
         const ProgramRun run = RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray", "-r72",
                                            "-sCIDFMAP=" + Path("cidfmap").string(), "-dEPSCrop",
-                                           "-sOutputFile=" + Path("page.png").string(), Path("page.eps").string(),
+                                           "-sOutputFile=" + Path("page%d.png").string(), Path("page.eps").string(),
                                            "-c", "(dictionaries after the EPS: ) print countdictstack =="});
         EXPECT_EQ(0, run.exitCode) << run.output;
         EXPECT_FALSE(HasPostScriptError(run.output)) << run.output;
-        EXPECT_NE(std::string::npos, run.output.find("dictionaries after the EPS: 3\n")) << run.output;
+        const std::string after = "dictionaries after the EPS: 3\n";
+        const std::size_t at = run.output.find(after);
+        EXPECT_NE(std::string::npos, at) << run.output;
+        if (printed) *printed = run.output.substr(0, std::min(at, run.output.size()));
+        EXPECT_FALSE(fs::exists(Path("page2.png"))) << "a second page";
         GrayImage img;
-        EXPECT_TRUE(img.Read(ReadFile(Path("page.png"))));
+        EXPECT_TRUE(img.Read(ReadFile(Path("page1.png"))));
         return img;
     }
 
@@ -168,6 +188,54 @@ TEST_F(PlacedArtPage, PlacedArtStaysInItsBoxAndLeavesThePageWorking) {
         EXPECT_LE(img.Darkest(12, 62, 28, 68), 60) << "the polygon";
         EXPECT_LE(img.Darkest(50, 64, 80, 66), 60) << "the rule";
         EXPECT_EQ("After", TextBack());
+    }
+}
+
+// Art that breaks the rules of EPS files, placed at (10, 10) in a box of
+// 40 x 40 mm between marks drawn before it (a rule, a square, a text at the
+// top) and after it: the page renders whole, as one page, with the art over
+// its box and nothing of it beyond, and the conversion answers 0. Art that
+// ends dictionaries it never began stopped the page at "_VostrelEndArt";
+// art that erased or reset the page took the marks before it (or all of
+// the page) with it, or moved itself to the page's corner; copypage made a
+// second page. An error in the art stops the art alone and is reported.
+TEST_F(PlacedArtPage, ArtThatResetsThePageOrItsStacksLeavesThePageWhole) {
+    const char kBeforeArt[] =
+        "<LA W=1>\nL 10,92 90,92\n<AA CL=0,0,0,100>\nPL C AC\n60,74\n75,74\n75,82\n60,82\nPLEND\n"
+        "T 40,95 Before\n";
+    struct Case {
+        const char* file;
+        const char* report;  // what Ghostscript prints for it
+    };
+    const Case cases[] = {
+        {"ends_dicts.eps", ""},
+        {"clears_dicts.eps", ""},
+        {"ends_past_the_stack.eps", "%%[ placed art ends_past_the_stack.eps stopped: dictstackunderflow ]%%\n"},
+        {"clears_operands.eps", ""},
+        {"stops.eps", "%%[ placed art stops.eps stopped: undefined ]%%\n"},
+        {"erases.eps", ""},
+        {"initgraphics.eps", ""},
+        {"page_device.eps", ""},
+        {"copypage.eps", ""},
+        {"dvips_page.eps", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(0, Convert(kBeforeArt + std::string("IN 10,10 \"") + c.file + "\" EPS 40,40 BL 0 0\n" + kAfterArt));
+        std::string printed;
+        const GrayImage img = Render(&printed);
+        if (img.width == 0) continue;
+        EXPECT_EQ(c.report, printed);
+        EXPECT_LE(img.Darkest(30, 91.7, 70, 92.3), 60) << "the rule before the art";
+        EXPECT_LE(img.Darkest(62, 76, 73, 80), 60) << "the square before the art";
+        for (const auto& [x, y] : {std::pair{11.0, 11.0}, {48.0, 11.0}, {11.0, 48.0}, {48.0, 48.0}, {30.0, 30.0}})
+            EXPECT_LE(img.Darkest(x, y, x + 1, y + 1), 60) << "the art at " << x << "," << y;
+        EXPECT_EQ(255, img.Darkest(1, 1, 8, 8)) << "the page's corner";
+        EXPECT_EQ(255, img.Darkest(52, 5, 58, 50)) << "right of the art";
+        EXPECT_EQ(255, img.Darkest(5, 52, 95, 56)) << "above the art";
+        EXPECT_LE(img.Darkest(12, 62, 28, 68), 60) << "the polygon after the art";
+        EXPECT_LE(img.Darkest(50, 64, 80, 66), 60) << "the rule after the art";
+        EXPECT_EQ("BeforeAfter", TextBack());
     }
 }
 
