@@ -143,6 +143,22 @@ struct Placement {
 // image values 1 and 2 (a 0 counts as 1); unscaled when the placement has
 // no size or the file no usable box.
 Placement PlaceBox(CAttriButes& reader, std::string_view bbox);
+// The turn of a placed file about its point (the page's lower-left corner
+// of the placement), given in degrees clockwise as the job driver writes it
+// after the scales: the cosine and sine of the angle anticlockwise, exact
+// at quarter turns.
+struct PlacedTurn {
+    double cos = 1.0, sin = 0.0;
+
+    explicit PlacedTurn(double degreesClockwise);
+    bool IsNone() const { return cos == 1.0 && sin == 0.0; }
+    // The matrix "[a b c d tx ty]" that maps the art's box into the
+    // placement and turns it there.
+    std::string ArtMatrix(const Placement& p) const;
+    // The matrix that turns the page about the placement's point.
+    std::string PageMatrix(const Placement& p) const;
+};
+
 // The bounding-box text as the placed-art line writes it after the matrix:
 // unchanged when it is four plain numbers, else the four numbers it gives
 // (0 for each missing one), so that the line always hands the art's

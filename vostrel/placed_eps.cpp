@@ -14,8 +14,6 @@ namespace {
 constexpr std::size_t kCopyBlock = 64 * 1024;
 constexpr char kCtrlZ = 0x1A;
 
-std::string Number(double v) { return FormatFixed4(std::isfinite(v) ? v : 0.0); }
-
 // The file name as a PostScript string. "(", ")" and the backslash are
 // escaped wherever they stand: a CP932 trail byte 0x5C (as in 表) is a
 // backslash to PostScript as well, and a trail byte can never be a
@@ -156,8 +154,8 @@ int WritePlacedEps(CAttriButes& reader, CEpsFile& body) {
     // copied into the page.
     if (!scan.postScript) return LeavePlacedFileOut(reader, 1, WhyNoPostScript(scan));
     const Placement p = PlaceBox(reader, scan.bbox);
-    body.WriteLine("[" + Number(p.sx) + " 0 0 " + Number(p.sy) + " " + Number(p.x0 - p.llx * p.sx) + " " +
-                   Number(p.y0 - p.lly * p.sy) + "]" + PlacedBoxText(scan.bbox));
+    // A turned page (the job driver's sheets) turns its art about its point.
+    body.WriteLine(PlacedTurn(reader.GetImageTurn()).ArtMatrix(p) + PlacedBoxText(scan.bbox));
     body.WriteLine(NameLine(fileName));
     std::string endMark = "_VostrelEndArt";
     // Kind 1 refers to the file; kind 0, and kind 2 when the file is no

@@ -422,7 +422,8 @@ TEST_F(PlacedFigures, FiguresOfArtThatResetsThePageLeaveThePageWhole) {
         items.push_back("TYPE=CAD,EPS\nSCALEMODE=1\nSIZE=30,30\nFNAME=" + std::string(file) + "\nFILEPATH=" +
                         m_dir.string() + "/\nXPOS=" + Num(x) + ",L,P,L\nYPOS=" + Num(y) + ",B,P,B\n");
         record += "," + std::string(file);
-        figures += L("IN " + Pt(x, y) + " \"" + m_dir.string() + "/" + file + "\" EPS 35.2778,35.2778 BL 0.8504 0.8504");
+        figures +=
+            L("IN " + Pt(x, y) + " \"" + m_dir.string() + "/" + file + "\" EPS 35.2778,35.2778 BL 0.8504 0.8504");
     }
     items.push_back(text + "YPOS=40,B,P,B\n");
     record += ",Foot\n";
