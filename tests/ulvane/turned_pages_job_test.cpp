@@ -3,9 +3,9 @@
 // its page as the page converted alone shows it, turned. The figures are
 // hand-made EPS files of an L (a leg up the left, a foot along the bottom),
 // placed by every kind of figure item: referred to and copied in by the
-// converter, read in (copied, or merged when it is Illustrator art), and
-// converted into the page; the frames are KAKOMIKEI frames of four rulers
-// with corners of unequal radii.
+// converter, read in (copied, or merged when it is Illustrator art),
+// converted into the page, and within a mask; the frames are KAKOMIKEI
+// frames of four rulers with corners of unequal radii.
 #include <cmath>
 
 #include "real_job_env.h"
@@ -48,7 +48,7 @@ std::string TurnedCard(const std::string& items, const std::string& blockLines) 
            "<ITEMDEF\r\nNAME=T_NAME\r\nTYPE=STANDARD\r\nSTYLEREF=S_TEXT\r\nSIZE=60,8\r\n"
            "XPOS=5,L,P,L\r\nYPOS=-5,T,P,T\r\n>\r\n"
            "<ITEMDEF\r\nNAME=T_VNAME\r\nTYPE=STANDARD\r\nSTYLEREF=S_VTEXT\r\nSIZE=8,40\r\n"
-           "XPOS=-3,R,P,R\r\nYPOS=-5,T,P,T\r\n>\r\n" +
+           "XPOS=-1,R,P,R\r\nYPOS=-5,T,P,T\r\n>\r\n" +
            defs +
            "<BLOCKDEF\r\nNAME=CARD\r\nSIZE=80,120\r\nPATTERNREF=PCARD\r\n" + blockLines +
            ">\r\n"
@@ -112,6 +112,8 @@ protected:
                 "<BLKARY\r\nNAME=S1\r\nPTRN=140,1,140,1\r\nPAPERSZ=150,150\r\n>\r\n");
         WriteFile(m_dir / "plain_l.eps", kPlainL);
         WriteFile(m_dir / "ai_l.eps", kIllustratorL);
+        // A mask that shows the lower left half of a figure's box.
+        WriteFile(m_dir / "mask.utf", "<HD PSIZE=20,15>\r\nPL C\r\n0,0\r\n20,0\r\n0,15\r\nPLEND\r\n");
     }
     void TearDown() override {
         SetTatekaiten(0);
@@ -147,7 +149,8 @@ TEST_F(TurnedPages, FiguresAndFramesTurnWithTheirPage) {
         Figure("plain_l.eps", 5, 5, 30, 20, "BL", "") + Figure("plain_l.eps", 40, 5, 35, 25, "MC", "READIN=1\r\n") +
         Figure("ai_l.eps", 5, 40, 30, 20, "TR", "READIN=1\r\n") +
         Figure("ai_l.eps", 40, 40, 35, 25, "BL", "BOXMODE=4\r\n") +
-        Figure("plain_l.eps", 5, 75, 40, 25, "TR", "");
+        Figure("plain_l.eps", 5, 75, 40, 25, "TR", "") +
+        Figure("plain_l.eps", 48, 78, 20, 15, "BL", ("MASK=" + Home() + "mask.utf,BL,0,0\r\n").c_str());
     const std::string rulers = "RULER=1,1,0.5,0,0,0,100\r\nRULER=3,1,0.5,0,0,0,100\r\nRULER=4,1,0.5,0,0,0,100\r\n"
                                "RULER=6,1,0.5,0,0,0,100\r\n";
     struct Card {
@@ -184,25 +187,27 @@ TEST_F(TurnedPages, FiguresAndFramesTurnWithTheirPage) {
     const Turn turns[] = {
         {"quarter turn", 1, 0, 3, 0, 90,
          "<HD PSIZE=150.00,150.00>\r\n" + TurnedInsert(270) + kRgb + CardName(112, 80, "名前") +
-             lines({"<TA K=T>", "T 80,16 名前"}) +
+             lines({"<TA K=T>", "T 80,14 名前"}) +
              image("IN", "10,80", "plain_l.eps", "0.9946", 90) +
              image("IP", "10.7647,45", "plain_l.eps", "1.1672", 90) +
              image("IP", "45,79.8246", "ai_l.eps", "0.9946", 90) +
              lines({"<LA W=0.1>", "<AA CL=0,0,0,100>", "PL C AC", "45,45", "45,10", "51.1765,10", "51.1765,36.7647",
                     "68.4706,36.7647", "68.4706,45", "PLEND"}) +
              image("IN", "80,77.2807", "plain_l.eps", "1.2433", 90) +
-             lines({"<LA W=0.5>", "RT", "R=0.00,25.00,10.00,10.00", "5,85", "5,5", "125,5", "125,85", "5,85",
+             lines({"MS", "CS", "<LA T=0>", "PL C", "83,37", "83,17", "98,37", "PLEND", "CEND"}) +
+             image("IN", "83,37", "plain_l.eps", "0.667", 90) + lines({"MEND", "<LA W=0.5>", "<LA T=0>", "RT", "R=0.00,25.00,10.00,10.00", "5,85", "5,5", "125,5", "125,85", "5,85",
                     "RTEND"})},
         {"half turn", 0, 9, 2, 90, 130,
          "<HD PSIZE=150.00,150.00>\r\n" + TurnedInsert(180) + kRgb + CardName(80, 18, "名前") +
-             lines({"<TA K=T>", "T 16,50 名前"}) +
+             lines({"<TA K=T>", "T 14,50 名前"}) +
              image("IN", "80,120", "plain_l.eps", "0.9946", 180) +
              image("IP", "45,119.2353", "plain_l.eps", "1.1672", 180) +
              image("IP", "79.8246,85", "ai_l.eps", "0.9946", 180) +
              lines({"<LA W=0.1>", "<AA CL=0,0,0,100>", "PL C AC", "45,85", "10,85", "10,78.8235", "36.7647,78.8235",
                     "36.7647,61.5294", "45,61.5294", "PLEND"}) +
              image("IN", "77.2807,50", "plain_l.eps", "1.2433", 180) +
-             lines({"<LA W=0.5>", "RT", "R=0.00,25.00,10.00,10.00", "85,125", "5,125", "5,5", "85,5", "85,125",
+             lines({"MS", "CS", "<LA T=0>", "PL C", "37,47", "17,47", "37,32", "PLEND", "CEND"}) +
+             image("IN", "37,47", "plain_l.eps", "0.667", 180) + lines({"MEND", "<LA W=0.5>", "<LA T=0>", "RT", "R=0.00,25.00,10.00,10.00", "85,125", "5,125", "5,5", "85,5", "85,125",
                     "RTEND"})},
     };
     for (const Card& card : cards) {
