@@ -191,52 +191,53 @@ TEST_F(PlacedArtPage, PlacedArtStaysInItsBoxAndLeavesThePageWorking) {
     }
 }
 
-// Art that breaks the rules of EPS files, placed at (10, 10) in a box of
-// 40 x 40 mm between marks drawn before it (a rule, a square, a text at the
-// top) and after it: the page renders whole, as one page, with the art over
-// its box and nothing of it beyond, and the conversion answers 0. Art that
-// ends dictionaries it never began stopped the page at "_VostrelEndArt";
-// art that erased or reset the page took the marks before it (or all of
-// the page) with it, or moved itself to the page's corner; copypage made a
-// second page. An error in the art stops the art alone and is reported.
+// Art that breaks the rules of EPS files, all placed on one page in boxes
+// of 15 x 15 mm, one after the other, between marks drawn before them (a
+// rule, a square, a text at the top) and after them: the page renders
+// whole, as one page, with each art over its box and nothing of it beyond,
+// and the conversion answers 0. Art that ends dictionaries it never began
+// stopped the page at "_VostrelEndArt"; art that erased or reset the page
+// took the marks and the art before it (or all of the page) with it, or
+// moved itself to the page's corner; copypage made a second page. An error
+// in the art stops the art alone and is reported.
 TEST_F(PlacedArtPage, ArtThatResetsThePageOrItsStacksLeavesThePageWhole) {
-    const char kBeforeArt[] =
-        "<LA W=1>\nL 10,92 90,92\n<AA CL=0,0,0,100>\nPL C AC\n60,74\n75,74\n75,82\n60,82\nPLEND\n"
-        "T 40,95 Before\n";
-    struct Case {
-        const char* file;
-        const char* report;  // what Ghostscript prints for it
-    };
-    const Case cases[] = {
-        {"ends_dicts.eps", ""},
-        {"clears_dicts.eps", ""},
-        {"ends_past_the_stack.eps", "%%[ placed art ends_past_the_stack.eps stopped: dictstackunderflow ]%%\n"},
-        {"clears_operands.eps", ""},
-        {"stops.eps", "%%[ placed art stops.eps stopped: undefined ]%%\n"},
-        {"erases.eps", ""},
-        {"initgraphics.eps", ""},
-        {"page_device.eps", ""},
-        {"copypage.eps", ""},
-        {"dvips_page.eps", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        EXPECT_EQ(0, Convert(kBeforeArt + std::string("IN 10,10 \"") + c.file + "\" EPS 40,40 BL 0 0\n" + kAfterArt));
-        std::string printed;
-        const GrayImage img = Render(&printed);
-        if (img.width == 0) continue;
-        EXPECT_EQ(c.report, printed);
-        EXPECT_LE(img.Darkest(30, 91.7, 70, 92.3), 60) << "the rule before the art";
-        EXPECT_LE(img.Darkest(62, 76, 73, 80), 60) << "the square before the art";
-        for (const auto& [x, y] : {std::pair{11.0, 11.0}, {48.0, 11.0}, {11.0, 48.0}, {48.0, 48.0}, {30.0, 30.0}})
-            EXPECT_LE(img.Darkest(x, y, x + 1, y + 1), 60) << "the art at " << x << "," << y;
-        EXPECT_EQ(255, img.Darkest(1, 1, 8, 8)) << "the page's corner";
-        EXPECT_EQ(255, img.Darkest(52, 5, 58, 50)) << "right of the art";
-        EXPECT_EQ(255, img.Darkest(5, 52, 95, 56)) << "above the art";
-        EXPECT_LE(img.Darkest(12, 62, 28, 68), 60) << "the polygon after the art";
-        EXPECT_LE(img.Darkest(50, 64, 80, 66), 60) << "the rule after the art";
-        EXPECT_EQ("BeforeAfter", TextBack());
+    const char* const files[] = {"ends_dicts.eps",  "clears_dicts.eps", "ends_past_the_stack.eps",
+                                 "clears_operands.eps", "stops.eps",    "erases.eps",
+                                 "initgraphics.eps", "page_device.eps", "copypage.eps",
+                                 "dvips_page.eps"};
+    std::string lines =
+        "<LA W=1>\nL 10,88 90,88\n<AA CL=0,0,0,100>\nPL C AC\n60,74\n75,74\n75,82\n60,82\nPLEND\n"
+        "T 40,92 Before\n";
+    // Five a row from (5, 20), the second row from (5, 40).
+    auto box = [](std::size_t i) { return std::pair{5 + 19.0 * static_cast<double>(i % 5), i < 5 ? 20.0 : 40.0}; };
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        const auto [x, y] = box(i);
+        lines += "IN " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)) + " \"" +
+                 files[i] + "\" EPS 15,15 BL 0 0\n";
     }
+    EXPECT_EQ(0, Convert(lines + kAfterArt));
+    std::string printed;
+    const GrayImage img = Render(&printed);
+    ASSERT_GT(img.width, 0);
+    EXPECT_EQ("%%[ placed art ends_past_the_stack.eps stopped: dictstackunderflow ]%%\n"
+              "%%[ placed art stops.eps stopped: undefined ]%%\n",
+              printed);
+    EXPECT_LE(img.Darkest(30, 87.7, 70, 88.3), 60) << "the rule before the art";
+    EXPECT_LE(img.Darkest(62, 76, 73, 80), 60) << "the square before the art";
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(files[i]);
+        const auto [x, y] = box(i);
+        for (const auto& [dx, dy] : {std::pair{1.0, 1.0}, {13.0, 1.0}, {1.0, 13.0}, {13.0, 13.0}, {7.0, 7.0}})
+            EXPECT_LE(img.Darkest(x + dx, y + dy, x + dx + 1, y + dy + 1), 60) << "the art at " << dx << "," << dy;
+        EXPECT_EQ(255, img.Darkest(x + 15.8, y, x + 18.2, y + 15)) << "right of the art";
+    }
+    EXPECT_EQ(255, img.Darkest(1, 1, 4, 15)) << "the page's corner";
+    EXPECT_EQ(255, img.Darkest(5, 15, 95, 18.5)) << "below the art";
+    EXPECT_EQ(255, img.Darkest(5, 36.2, 95, 38.5)) << "between the rows of art";
+    EXPECT_EQ(255, img.Darkest(5, 56.5, 95, 58)) << "above the art";
+    EXPECT_LE(img.Darkest(12, 62, 28, 68), 60) << "the polygon after the art";
+    EXPECT_LE(img.Darkest(50, 64, 80, 66), 60) << "the rule after the art";
+    EXPECT_EQ("BeforeAfter", TextBack());
 }
 
 }  // namespace
