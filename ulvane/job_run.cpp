@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "job_log.h"
+#include "page_check.h"
 #include "pagefile/buf_file_vusk.h"
 #include "pattern_check.h"
 #include "pattern_file.h"
@@ -56,19 +57,16 @@ bool WriteControlFile(const std::string& path, const std::string& recordText) {
     return true;
 }
 
-void LogPageFileSize(const std::string& pagePath) {
-    platform::File page;
-    if (!platform::RegularFileExists(pagePath) ||
-        !page.Open(pagePath, platform::File::kModeRead | platform::File::kTypeBinary)) {
+// The page's size, or the line of a page that did not appear. Whether the
+// run made its page.
+bool LogPageFileSize(const std::string& pagePath) {
+    const std::optional<std::int64_t> size = MadePageSize(pagePath);
+    if (!size) {
         WriteJobLog(DriverText("UTFファイルが作成出来ませんでした"));
-        return;
+        return false;
     }
-    std::int64_t size = 0;
-    try {
-        size = page.GetLength();
-    } catch (const platform::FileException&) {
-    }
-    WriteJobLogF("%s%lld", DriverText("ファイルサイズ=").c_str(), static_cast<long long>(size));
+    WriteJobLogF("%s%lld", DriverText("ファイルサイズ=").c_str(), static_cast<long long>(*size));
+    return true;
 }
 
 void ResetEngineChanges() {
@@ -207,6 +205,7 @@ int RunPass(CInfoLists& lists, const JobArgs& args) {
     if (int r = CheckPatternPlacesPages(*pattern, *blk); r != 0) return r;
     ReadJobDataList(data, *pattern, home);
     data.Close();
+    if (int r = CheckPagesApart(*pattern, blk->GetPageCount()); r != 0) return r;
 
     if (int r = MakeMidFile(*pattern, *blk, args, home); r != 0) return r;
 
@@ -296,6 +295,9 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
     const int n = blk.GetPageCount();
     const UlvaneLinks& links = Links();
     UlvaneEntryView entry;
+    // A page the job asks for that is not made fails the pass once every
+    // page has had its run, so that the log names all that are missing.
+    bool pageMissing = false;
     // Every position of the data order is run that has a page; a position
     // without one (a hole in the order) is passed over, as the sheet passes
     // over it, so that every entry the order names is laid out.
@@ -304,15 +306,13 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
     for (int k = 0; k < positions; ++k) {
         if (!pattern.GetEntry(k, n, entry)) continue;
         const std::string& record = *entry.recordText;
-        const std::size_t bar = record.find('|');
-        const std::string pageName = record.substr(0, bar);
         // A page name from the job data names a file below the output
-        // folder only: any other is logged as a bad text and not run.
-        std::string pagePath = PageFileStem(pageName, home);
+        // folder only: any other is logged as a bad text, not run, and
+        // fails the pass.
+        const std::string& pagePath = *entry.pagePath;
         const bool nameAccepted = !pagePath.empty();
-        if (nameAccepted) pagePath += ".utf";
-        if (bar == std::string::npos || !nameAccepted) WriteJobLog(DriverText("テキストが不正です"));
-        else WriteJobLog(pagePath);
+        if (record.find('|') == std::string::npos || !nameAccepted) WriteJobLog(DriverText("テキストが不正です"));
+        else WriteJobLog(PageFileStem(*entry.pageName, home) + ".utf");
 
         if (!WriteControlFile(control, record)) {
             WriteJobLogF("EPS.TXT Write Faild %s", control.c_str());
@@ -322,13 +322,18 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
             WriteJobLog(DriverText("定義名なし"));
             continue;
         }
-        if (!nameAccepted) continue;
+        if (!nameAccepted) {
+            LogPageNotMade(entry, "its name names no file in the page folder");
+            pageMissing = true;
+            continue;
+        }
         std::string defName;
         if (!Utf8ToAnsi(*entry.defName, defName)) defName = *entry.defName;
         WriteJobLog(defName);
 
         for (const UlvaneChgRow& row : g_UlvState.chgRows)
             if (links.setChgInfoStr) links.setChgInfoStr(row.item.c_str(), row.key.c_str(), row.value.c_str());
+        RemoveEarlierPage(pagePath);
         std::string controlArg = control;
         std::string option;
         const int type = args.tp == 2 ? 0 : args.tp;
@@ -338,10 +343,16 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
         // The engine keeps change information until it is reset: no row of
         // this page may reach the next run, whatever this run gave.
         ResetEngineChanges();
-        if (r != 0) return kJobEngineFailed;
-        LogPageFileSize(pagePath);
+        if (r != 0) {
+            LogEngineFailed(entry, r);
+            return kJobEngineFailed;
+        }
+        if (!LogPageFileSize(pagePath)) {
+            LogPageNotMade(entry, pagePath);
+            pageMissing = true;
+        }
     }
-    return 0;
+    return pageMissing ? kJobEngineFailed : 0;
 }
 
 int RunJob(const JobArgs& args) {

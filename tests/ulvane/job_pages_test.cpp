@@ -80,4 +80,76 @@ TEST_F(JobPages, ListsOfManyValuesKeepEveryValue) {
     }
 }
 
+// Two pages whose names meet in one page file (characters without a CP932
+// form become blanks; U+301C and U+FF5E are one CP932 character; one name
+// given twice for two records) fail the job before any page is laid out:
+// -7, a log line naming both pages and the file, no sheet. One page on
+// two lines, or at two positions, is one page.
+TEST_F(JobPages, PagesOfOneFileFailTheJob) {
+    WriteFile(m_dir / "pattern" / "menptrn.dat",
+              "<ARYPTRN\r\nNAME=P\r\nDATANUM=3\r\nDATAORDER=1,2,3\r\n>\r\n"
+              "<ARYPTRN\r\nNAME=TWICE\r\nDATANUM=2\r\nDATAORDER=1,1,2\r\n>\r\n"
+              "<BLKARY\r\nNAME=G\r\nPTRN=10,3,8,1\r\nPAPERSZ=30,8\r\n>\r\n");
+    const struct Case {
+        const char* data;
+        int result;
+        const char* log;  // UTF-8; the job log holds it in CP932
+    } cases[] = {
+        {"P|G\r\nD.def|a😀|x\r\nD.def|a😺|y\r\nD.def|C|z\r\n", -7,
+         "Pages a  (entry 1) and a  (entry 2) name one page file: HOME/UTF\\a .UTF"},
+        {"P|G\r\nD.def|C|z\r\nD.def|A〜B|x\r\nD.def|A～B|y\r\n", -7,
+         "Pages A〜B (entry 2) and A～B (entry 3) name one page file: HOME/UTF\\A～B.UTF"},
+        {"P|G\r\nD.def|A01|x\r\nD.def|B|z\r\nD.def| A01 |y\r\n", -7,
+         "Pages A01 (entry 1) and A01 (entry 3) name one page file: HOME/UTF\\A01.UTF"},
+        {"P|G\r\nD.def|A01|x\r\nE.def|A01|x\r\nD.def|C|z\r\n", -7,
+         "Pages A01 (entry 1) and A01 (entry 2) name one page file: HOME/UTF\\A01.UTF"},
+        // One page: the same line twice, one entry at two positions; one
+        // name alone.
+        {"P|G\r\nD.def|A01|x\r\nD.def|A01|x\r\nD.def|C|z\r\n", 0, nullptr},
+        {"TWICE|G\r\nD.def|A01|x\r\nD.def|C|z\r\n", 0, nullptr},
+        {"P|G\r\nD.def|A〜B|x\r\nD.def|a😀|y\r\nD.def|C|z\r\n", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        ClearLog();
+        TheFakes().runs.clear();
+        fs::remove(m_dir / "UTF" / "PageUp.utf");
+        ASSERT_EQ(c.result, Run(c.data));
+        if (c.result == 0) {
+            EXPECT_EQ(3u, TheFakes().runs.size());
+            // Three pages side by side.
+            EXPECT_EQ("<HD PSIZE=30.00,8.00>\r\n" + kInsert + "L 0,0 1,1\r\n" + kInsert + "L 10,0 11,1\r\n" + kInsert +
+                          "L 20,0 21,1\r\n",
+                      Sheet());
+            continue;
+        }
+        std::string log = c.log;
+        log.replace(log.find("HOME/"), 5, Home());
+        EXPECT_EQ(std::vector<std::string>{Cp932(log)}, LogLines());
+        EXPECT_TRUE(TheFakes().runs.empty());
+        EXPECT_FALSE(fs::exists(m_dir / "UTF" / "PageUp.utf"));
+    }
+}
+
+// A run of the engine that fails ends the pass with -7; the log names the
+// page and the engine's result.
+TEST_F(JobPages, AFailedRunIsLoggedWithItsResult) {
+    WriteFile(m_dir / "pattern" / "menptrn.dat",
+              "<ARYPTRN\r\nNAME=P\r\nDATANUM=3\r\nDATAORDER=1,2,3\r\n>\r\n"
+              "<BLKARY\r\nNAME=G\r\nPTRN=10,3,8,1\r\nPAPERSZ=30,8\r\n>\r\n");
+    for (const int rc : {-200, -99, -1221, 5}) {
+        SCOPED_TRACE(rc);
+        ClearLog();
+        TheFakes().runs.clear();
+        TheFakes().failOnRun = 2;
+        TheFakes().failRc = rc;
+        EXPECT_EQ(-7, Run("P|G\r\nD.def|A01|x\r\nD.def|名前|y\r\nD.def|A03|z\r\n"));
+        EXPECT_EQ(2u, TheFakes().runs.size());
+        const std::vector<std::string> log = LogLines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(Cp932("Page 名前 (entry 2): OrlathMain4 ret[" + std::to_string(rc) + "]"), log.back());
+        EXPECT_FALSE(fs::exists(m_dir / "UTF" / "PageUp.utf"));
+    }
+}
+
 }  // namespace
