@@ -83,10 +83,23 @@ std::string HiddenFileBeside(CPageFilePlace& place, const std::string& ansiName)
     return platform::NativePathToAnsi(HiddenNameOf(place));
 }
 
+// Cuts a file back to length; false when it cannot be.
+bool CutBack(platform::File& file, std::int64_t length) {
+    if (length < 0) return false;
+    try {
+        file.SetLength(length);
+    } catch (const platform::FileException&) {
+        return false;
+    }
+    return true;
+}
+
 // The back EPS file (backName, hidden) appended to the front EPS file
 // frontPath: into the front's own hidden file while it waits in outputs,
 // else into a hidden copy of the front file. The whole takes the front's
-// name. 0, or -8 with the front file under its name as it was.
+// name. 0, or -8 with the front file under its name as it was; a front
+// that waits in outputs is cut back to the front alone, or discarded when
+// it cannot be.
 int AppendEpsFile(JobOutputs* outputs, const std::string& frontPath, const std::string& backName) {
     std::optional<CPageFilePlace> copyPlace;
     const bool waiting = outputs && outputs->frontEps.Pending();
@@ -108,10 +121,16 @@ int AppendEpsFile(JobOutputs* outputs, const std::string& frontPath, const std::
     }
     platform::File back;
     if (!back.Open(backName, platform::File::kModeRead | platform::File::kTypeBinary)) return kJobFileError;
+    std::int64_t frontSize = -1;
     try {
-        target.SeekToEnd();
+        frontSize = target.SeekToEnd();
         target.CopyFrom(back, INT64_MAX);
     } catch (const platform::FileException&) {
+        // The front alone stays whole for the job to give it its name.
+        if (waiting && !CutBack(target, frontSize)) {
+            target.Close();
+            whole.Discard();
+        }
         return kJobFileError;
     }
     target.Close();
@@ -280,10 +299,11 @@ int RunJobSides(CInfoLists& lists, const JobArgs& args) {
         g_UlvState.side = kSideBackEps;
     }
     const int r = RunPass(lists, back);
-    // A back pass that fails leaves the front sheet of a print job (it
-    // is whole by itself); an EPS job's file is both sides or the earlier
-    // one.
+    // A back pass that fails leaves the front whole under the job's name:
+    // the front sheet of a print job, the front EPS file (one document) of
+    // an EPS job.
     if (r != 0 && outputs.frontSheet.Pending()) outputs.frontSheet.Place(outputs.frontSheetName);
+    if (r != 0 && outputs.frontEps.Pending()) outputs.frontEps.Place(g_UlvState.frontEpsPath);
     return r;
 }
 

@@ -2,7 +2,7 @@
 // names the page, with the real engine and converter: page names read
 // from the record as the engine reads them, pages the engine cannot
 // write, a card that fails, a host working in another folder than the
-// job's home.
+// job's home, and the front of a two-sided EPS job whose back fails.
 #include <unistd.h>
 
 #include "real_job_env.h"
@@ -197,6 +197,35 @@ TEST_F(JobPagesJob, AHostOutsideTheHomeFolderFindsThePagesOfAtHome) {
     EXPECT_EQ(0, RunJob(job("HOME.def"), 1));
     EXPECT_EQ(sheet, Output(1));
     fs::current_path(m_dir);
+}
+
+// A two-sided EPS job whose back pass fails (no PAGEGAE: the back has no
+// first line; the back names a definition that is not there) answers the
+// back's error and leaves the front, whole, at the job's EPS name: the EPS
+// a one-sided job of the front gives, both cards drawn in their cells.
+TEST_F(JobPagesJob, TheFrontStandsWhenTheBackFails) {
+    const std::string front = "P2|S2\r\nCARD.def|A01|山田\r\nCARD.def|A02|佐藤\r\n";
+    ASSERT_EQ(0, RunJob(front, 0));
+    const std::string oneSided = Output(0);
+    const struct Case {
+        const char* what;
+        std::string data;
+        int result;
+    } cases[] = {
+        {"no PAGEGAE", "RYOMEN\r\n" + front, -2},
+        {"the back's definition is missing", "RYOMEN\r\n" + front + "PAGEGAE\r\nP2|S2\r\nNONE.def|B01|x\r\n", -7},
+        {"the back's page is not made", "RYOMEN\r\n" + front + "PAGEGAE\r\nP2|S2\r\nCARD.def|a/b|x\r\n", -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(Path("sheet.eps"), "an earlier file\n");
+        EXPECT_EQ(c.result, Run(c.data, 0, Path("sheet.eps").string()));
+        ASSERT_EQ(oneSided, ReadFile(Path("sheet.eps")));
+        for (const auto& e : fs::directory_iterator(m_dir)) EXPECT_NE('.', e.path().filename().string()[0]);
+    }
+    const vostreltest::GrayImage img = Render(Path("sheet.eps"));
+    EXPECT_NE(std::pair(0, 0), InkExtent(img, 5, 60, 140, 90));
+    EXPECT_NE(std::pair(0, 0), InkExtent(img, 155, 60, 290, 90));
 }
 
 }  // namespace

@@ -176,8 +176,8 @@ TEST_F(Job, TwoSidedEpsJobAppendsTheBack) {
 TEST_F(Job, FailedConversionEndsTheJobWithItsResult) {
     TheFakes().convertRc = -2001;
     EXPECT_EQ(-2001, Run("P2|S2\r\nD.def|A01|a\r\n", 0, Path("out.eps").c_str()));
-    // A failed back conversion appends nothing, stale or new, and the
-    // earlier EPS file stays.
+    // A failed back conversion appends nothing, stale or new: the front
+    // stands alone.
     TheFakes().convertRc = 0;
     TheFakes().conversions.clear();
     WriteFile(m_dir / "out.eps", "");
@@ -195,7 +195,7 @@ TEST_F(Job, FailedConversionEndsTheJobWithItsResult) {
     InstallLinks(links);
     EXPECT_EQ(-2003, Run("RYOMEN\r\nP2|S2\r\nF.def|A01|a\r\nPAGEGAE\r\nP2|S2\r\nB.def|B01|c\r\n", 0,
                          Path("out.eps").c_str()));
-    EXPECT_EQ("", ReadFile(m_dir / "out.eps"));
+    EXPECT_EQ("%!EPS 1\n", ReadFile(m_dir / "out.eps"));
     EXPECT_FALSE(fs::exists(m_dir / "page2.eps"));
 }
 
