@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "job_folders.h"
 #include "job_log.h"
 #include "page_check.h"
 #include "pagefile/buf_file_vusk.h"
@@ -379,7 +380,9 @@ int RunJob(const JobArgs& args) {
     CInfoLists lists;
     g_UlvState.side = kSideOne;
     ReadJobSettings();
-    const int r = RunJobSides(lists, args);
+    platform::FolderLocks folders;
+    int r = TakeJobFolders(folders, JobHome(args.homeDir));
+    if (r == 0) r = RunJobSides(lists, args);
     g_UlvState.chgRows.clear();
     return r;
 }
