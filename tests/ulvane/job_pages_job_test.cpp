@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "real_job_env.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -193,6 +194,14 @@ TEST_F(JobPagesJob, AHostOutsideTheHomeFolderFindsThePagesOfAtHome) {
                                 "Page " + std::string(page) + " was not made: " + Home() + "UTF\\" + file))
             << page;
     }
+    // The same through a host program working there.
+    WriteFile(Path("rel.txt"), job("REL.def"));
+    const testprog::ProgramRun ulvaneRun =
+        testprog::RunProgram({(vostreltest::BuildFolder() / "ulvane-run").string(), Home(), Path("rel.txt").string()});
+    EXPECT_EQ(1, ulvaneRun.exitCode) << ulvaneRun.output;
+    EXPECT_NE(std::string::npos, ulvaneRun.output.find("answered -7")) << ulvaneRun.output;
+    EXPECT_EQ("", Output(1));
+
     fs::remove(host / "ulvane_u.log");
     EXPECT_EQ(0, RunJob(job("HOME.def"), 1));
     EXPECT_EQ(sheet, Output(1));
