@@ -117,6 +117,13 @@ protected:
 TEST_F(JobFolders, ASecondJobOnTheFoldersOfARunningJobIsRefused) {
     AlarmGuard alarm(60);
     const std::string a = HomeOf("a"), b = HomeOf("b");
+    // The job of home b with the EPS.TXT and output folders given.
+    auto runInFolders = [&](const std::string& control, const std::string& out) {
+        UlvaneSetFilePath((b + "pattern").c_str(), "", control.c_str(), "", out.c_str(), "", "", "");
+        const int r = Run("b");
+        g_UlvState.explicitFolders = false;
+        return r;
+    };
     const struct Case {
         const char* what;
         std::function<int()> run;
@@ -131,22 +138,10 @@ TEST_F(JobFolders, ASecondJobOnTheFoldersOfARunningJobIsRefused) {
              return MainProcess(lists, (m_dir / "a" / "job.txt").c_str(), 1, nullptr, a.c_str(), "", "", "");
          },
          -8, a},
-        {"its output folder, from another home",
-         [&] {
-             UlvaneSetFilePath((b + "pattern").c_str(), "", (b + "UTF").c_str(), "", (a + "UTF").c_str(), "", "", "");
-             const int r = Run("b");
-             g_UlvState.explicitFolders = false;
-             return r;
-         },
-         -8, a + "UTF\\"},
-        {"its EPS.TXT folder, from another home",
-         [&] {
-             UlvaneSetFilePath((b + "pattern").c_str(), "", (a + "UTF").c_str(), "", (b + "UTF").c_str(), "", "", "");
-             const int r = Run("b");
-             g_UlvState.explicitFolders = false;
-             return r;
-         },
-         -8, a + "UTF\\"},
+        {"its output folder, from another home", [&] { return runInFolders(b + "UTF", a + "UTF"); }, -8,
+         a + "UTF\\"},
+        {"its EPS.TXT folder, from another home", [&] { return runInFolders(a + "UTF", b + "UTF"); }, -8,
+         a + "UTF\\"},
         {"folders of its own", [&] { return Run("b"); }, 0, ""},
     };
     PausedJob first(1, [&] { return Run("a"); });
