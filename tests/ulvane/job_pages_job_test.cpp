@@ -43,8 +43,8 @@ protected:
 // to the record's end): the page is found, and the sheet and its EPS are
 // those of the same records under a plain name. A name the engine cannot
 // write a file under (a folder that is not there, too long a name for the
-// file system) fails the job with -7 once the control page has had its
-// run, the log naming the page; neither sheet nor EPS is made.
+// file system) fails the job with -7, the log naming the page and the
+// engine's result; neither sheet nor EPS is made.
 TEST_F(JobPagesJob, PageNamesAsTheEngineReadsThem) {
     const std::string kanji85 = [] {
         std::string s;
@@ -100,13 +100,11 @@ TEST_F(JobPagesJob, PageNamesAsTheEngineReadsThem) {
             }
             EXPECT_EQ(-7, r);
             EXPECT_EQ("", Output(tp));
-            // The control page had its run after the named one.
+            // The engine reports the name it cannot write a file under and
+            // answers an error: the log names the page with that result.
             const std::vector<std::string> log = LogLines();
-            ASSERT_GE(log.size(), 3u);
-            EXPECT_EQ(Cp932(Home() + "UTF\\CTRL.utf"), log[log.size() - 3]);
-            const std::string notMade =
-                Cp932("Page " + c.name + " (entry 1) was not made: " + Home() + "UTF\\" + c.name + ".UTF");
-            EXPECT_EQ(1, std::count(log.begin(), log.end(), notMade)) << notMade;
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(Cp932("Page " + c.name + " (entry 1): OrlathMain4 ret[-200]"), log.back());
         }
     }
     // The plain page and the control page each in their cell of the EPS.
