@@ -1,4 +1,5 @@
 // The exported entries of the job driver.
+#include "job_folders.h"
 #include "job_log.h"
 #include "job_run.h"
 #include "platform/codepage.h"
@@ -129,7 +130,9 @@ int MainProcess(CInfoLists& lists, const char* dataFile, int tp, HDC hdc, const 
     // Called by the host, one pass is the whole job: a one-sided one, whatever
     // side an earlier job ended on.
     g_UlvState.side = kSideOne;
-    const int r = RunPass(lists, Args(dataFile, tp, hdc, homeDir, tblName, epsFile, title));
+    platform::FolderLocks folders;
+    int r = TakeJobFolders(folders, JobHome(homeDir));
+    if (r == 0) r = RunPass(lists, Args(dataFile, tp, hdc, homeDir, tblName, epsFile, title));
     g_UlvState.chgRows.clear();
     return r;
 }

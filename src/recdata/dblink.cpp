@@ -12,6 +12,7 @@
 #include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "recdata/exgcodetable.h"
+#include "recdata/out_name.h"
 #include "util/codepage_util.h"
 #include "util/name_list.h"
 #include "util/path_util.h"
@@ -29,14 +30,6 @@ struct FieldPos {
 
 // Handshake of the commands that open a sub-block of the link.
 enum Handshake { kNone = 0, kOutItem = 3, kExgCode = 4, kPgEndItem = 5 };
-
-void TrimBlanks(std::string& s) {
-    size_t a = 0;
-    while (a < s.size() && s[a] == ' ') ++a;
-    size_t b = s.size();
-    while (b > a && s[b - 1] == ' ') --b;
-    s = s.substr(a, b - a);
-}
 
 bool NullModeZeros() { return (g_PrgMode.m_cNullMode & 1) != 0; }
 

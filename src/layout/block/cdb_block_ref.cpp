@@ -11,6 +11,7 @@
 #include "geometry/align_util.h"
 #include "layout/block/cdb_block.h"
 #include "recdata/dblink.h"
+#include "recdata/out_name.h"
 #include "util/codepage_util.h"
 #include "util/name_list.h"
 #include "util/number_util.h"
@@ -299,7 +300,7 @@ int CdbBlockRef::GetOutFileName(std::string& out) {
   if (r != 0) return r;
   if (out.empty()) return 0;
   m_strOutName = out;
-  if (out.find(".utf") == std::string::npos && out.find(".UTF") == std::string::npos) out += ".UTF";
+  out = PageFileOfName(std::move(out));
   if ((g_PrgMode.m_cMkDirMode & 3) && out.compare(0, 2, "iu") != 0) {
     // Four bytes of the name become a folder; the cut never splits a
     // character of the name.
