@@ -122,6 +122,7 @@ int SetItemMode2(SInfoVal* vals, int n)
     g_PrgMode.m_nItemMode = 99;
     g_PrgMode.m_pInfoVal = vals;
     g_PrgMode.m_nInfoVal = n;
+    g_OutFile.SetHostNoOutput(true);
     g_OutFile.SetNoOutput();
     return 0;
 }
@@ -131,6 +132,7 @@ int ResetSetItemMode(void)
     g_PrgMode.m_nItemMode = 0;
     g_PrgMode.m_pInfoVal = nullptr;
     g_PrgMode.m_nInfoVal = 0;
+    g_OutFile.SetHostNoOutput(false);
     g_OutFile.ClearNoOutput();
     return 0;
 }
@@ -157,6 +159,9 @@ int ChkLastChar(void)
 int ResetAllValue(void)
 {
     g_PrgMode.ResetAll();
+    // The item mode ends, and with it the array's request for no pages.
+    g_OutFile.SetHostNoOutput(false);
+    g_OutFile.ClearNoOutput();
     return 0;
 }
 

@@ -246,6 +246,12 @@ int NameTakenAgain(const std::string& name, int record)
 int MakePages(bool& listFailed)
 {
     SetMiscData();
+    // Item mode: each call of the host lays its record out on a page of
+    // its own, on a line of the data; a call the data has no line for
+    // says so, never ends as an empty run.
+    if (g_PrgMode.m_cVuskMode) {
+        if (const int r = g_pRootPage->CheckHostRecord(); r != 0) return r;
+    }
     std::string name;
     // The names this run's pages took from the record data (OUTITEM, a
     // head value): a later page of the same name never replaces one of
@@ -269,7 +275,7 @@ int MakePages(bool& listFailed)
         if (formed && g_PrgMode.m_nSetFilePath) name = JoinDirFname(g_PrgMode.m_strOutDir, name);
         if (formed && r == 0) {
             skip = g_pRootPage->IsBeforeBegRec() != 0;
-            if (skip) g_OutFile.SetNoOutput();
+            if (skip || g_OutFile.HostNoOutput()) g_OutFile.SetNoOutput();
             else g_OutFile.ClearNoOutput();
             if (g_PrgMode.m_cDataChk) {
                 static const std::string format = AnsiText(kDataCheckRecordFormat);
@@ -353,9 +359,10 @@ int MakePages(bool& listFailed)
         if (formed) {
             g_OutFile.ResetAttr();
             if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
-            // A page before BEGREC was laid out, never written: it is
-            // neither listed nor converted.
-            if (!skip) {
+            // A page before BEGREC was laid out, never written, and so
+            // was every page the host asked none of: neither is listed
+            // nor converted.
+            if (!skip && !g_OutFile.HostNoOutput()) {
                 // Its line follows the page once the file stands whole
                 // under its name: a host that converts pages while the run
                 // goes on takes the line for a page that is there.

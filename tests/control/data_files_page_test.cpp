@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layout/text/text_page_fixture.h"
+#include "support/page_names.h"
 
 namespace fs = std::filesystem;
 using pagerun::kHead;
@@ -65,14 +66,7 @@ class DataFilesPage : public textpage::TextPageTest {
     runtest::WriteFile("text.def", pagerun::Crlf(def));
     return pagerun::RunFiles("text.def", "");
   }
-  // The page files of the folder, by name.
-  static std::vector<std::string> PageNames() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator("."))
-      if (e.path().extension() == ".utf") names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  static std::vector<std::string> PageNames() { return pagerun::PageNames(); }
   // The page files' contents, in the order of their names.
   static std::vector<std::string> Pages() {
     std::vector<std::string> pages;

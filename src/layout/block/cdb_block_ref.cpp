@@ -332,6 +332,45 @@ int CdbBlockRef::NextRecordLeft() {
   }
 }
 
+namespace {
+
+// Item mode: no data file named (DBFILE, DATAFILE), the level of a data
+// file that cannot be opened; no line of the data left for the host's call.
+constexpr int kLevelNoDataFile = 1221;
+constexpr int kLevelNoLineLeft = 1226;
+
+// The data file the link read last: the name before the cursor.
+std::string CurrentDataFile(CNameList* files) {
+  CNameList* node = files->GetHead();
+  for (int i = 1; node && i < CNameList::GetCursor(); ++i) node = node->GetNext();
+  return node ? node->GetName() : std::string();
+}
+
+}  // namespace
+
+int CdbBlockRef::CheckHostRecord() {
+  // Without a link the layout reports it; a record in memory is the call's.
+  if (!m_pLink || m_pLink->IsInMemory()) return 0;
+  CNameList* files = m_pPos ? m_pPos->GetDataFiles() : nullptr;
+  if (!files || !files->GetHead()->HasName()) {
+    static const std::string text =
+        AnsiText("［項目モードエラー］データファイルがありません(DBFILE / DATAFILE)");
+    return ErrMsg(kLevelNoDataFile, text.c_str());
+  }
+  // The file open at a record, else the next file of the list: a file at
+  // its end (or closed there by an earlier call) with none after it has
+  // no line left.
+  for (;;) {
+    if (m_pLink->HasRecord()) return 0;
+    if (!files->GetNextName(0)) {
+      static const std::string text = AnsiText("［項目モードエラー］データファイルに呼び出しの行がありません:");
+      return ErrMsg(kLevelNoLineLeft, (text + CurrentDataFile(files)).c_str());
+    }
+    m_pLink->CloseData();
+    if (const int r = m_pLink->OpenNextData(files); r != 0) return r;
+  }
+}
+
 int CdbBlockRef::GetXYref(CdbBox* base, double* offset, char* refChar, int axis) {
   CatPosList* p = m_pPos.get();
   while (p && !p->IsActive()) p = p->GetNext();

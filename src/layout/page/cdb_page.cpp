@@ -432,6 +432,11 @@ int CdbPage::HasNextDataFile()
     return files && files->GetNextName(0) ? 1 : 0;
 }
 
+int CdbPage::CheckHostRecord()
+{
+    return m_pBlockRef ? m_pBlockRef->CheckHostRecord() : 0;
+}
+
 int CdbPage::SetRecordText(const char* text)
 {
     CdbDbLink* link = GetLink();

@@ -84,6 +84,9 @@ public:
     virtual int IsDataEnd();
     virtual void CloseDataFile();
     virtual int HasNextDataFile();
+    // Item mode: 0 when the data holds a line for the host's call, else the
+    // report of what is missing (CdbBlockRef::CheckHostRecord).
+    virtual int CheckHostRecord();
     // Record text in memory for the data link; -1220 without one.
     int SetRecordText(const char* text);
     // The host's item records: pass 0 applies them, pass 1 writes back.
