@@ -309,16 +309,15 @@ class NameRubyLinesPage : public pagerun::GoldenPages {
 // The two boxes first (30 x 20 mm ML horizontally, 20 x 30 mm TC
 // vertically, lines 4 mm apart: the reading of the second line fills the
 // gap), compared whole; then every anchor in both directions in boxes 2 mm
-// deeper than the lines, 6 mm apart; and
-// through the command-line host.
+// deeper than the lines, 6 mm apart; then through the command-line host.
+// Two corners of the anchors are rendered as well (rendering takes most of
+// the time).
 TEST_F(NameRubyLinesPage, EachLineInTheNamesStyleEachReadingOnceOverItsCharacter) {
   std::vector<Shape> shapes = {
       {"horizontal ML, the issue's box", false, "ML", 30, 20, 4, Via::kEngine, true,
        "ruby_lines_h_p001.utf"},
       {"vertical TC, the issue's box", true, "TC", 30, 20, 4, Via::kEngine, true, "ruby_lines_v_p001.utf"},
   };
-  // (Rendering takes most of the time: two corners of the anchors are
-  // drawn.)
   for (const char* anchor : {"TL", "TC", "TR", "ML", "MC", "MR", "BL", "BC", "BR"})
     for (bool vertical : {false, true})
       shapes.push_back({anchor, vertical, anchor, 30, 24, 6, Via::kEngine,
