@@ -92,7 +92,9 @@ ULVANE_API void SetPaperStretch(double frontX, double frontY, double backX, doub
 /* 1: portrait pages of tp 1 jobs lie on their side. Returns mode. */
 ULVANE_API int SetTatekaiten(int mode);
 /* A change row (item name, key, value; UTF-8) handed to the engine before
-   every page of the next job. 0. */
+   every page of the next job: the item name in the engine's ANSI code page
+   (CP932), to which it is converted here (a name that is not UTF-8 is
+   taken as CP932 already), the value as it is. 0. */
 ULVANE_API int SetChgInfoVal(const char* itemName, const char* key, const char* value);
 
 #ifdef __cplusplus

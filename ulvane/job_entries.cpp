@@ -1,6 +1,7 @@
 // The exported entries of the job driver.
 #include "job_log.h"
 #include "job_run.h"
+#include "platform/codepage.h"
 #include "platform/printer.h"
 #include "printer_setup.h"
 #include "ulvane.h"
@@ -20,6 +21,16 @@ platform::PrintDestinations& Destinations() {
 }
 
 const char* Text(const char* s) { return s ? s : "(null)"; }
+
+// The engine names items in the ANSI code page; a change row names them
+// in UTF-8 (ulvane.h). A name that is not UTF-8 is taken as ANSI text
+// already, as a Windows host gives it.
+std::string EngineItemName(const char* utf8) {
+    const std::string name = utf8 ? utf8 : "";
+    std::string ansi;
+    if (!platform::Utf8ToAnsi(name, ansi)) return name;
+    return ansi;
+}
 
 }  // namespace
 
@@ -100,7 +111,7 @@ void SetPaperStretch(double frontX, double frontY, double backX, double backY) {
 int SetTatekaiten(int mode) { return g_UlvState.tatekaiten = mode; }
 
 int SetChgInfoVal(const char* itemName, const char* key, const char* value) {
-    g_UlvState.chgRows.push_back({itemName ? itemName : "", key ? key : "", value ? value : ""});
+    g_UlvState.chgRows.push_back({EngineItemName(itemName), key ? key : "", value ? value : ""});
     return 0;
 }
 

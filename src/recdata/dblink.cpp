@@ -61,6 +61,7 @@ struct CDbLinkState {
     int begRec = 0;
     int maxRec = 10000000;
     int recInPage = 0;
+    int laidOut = 0;
 
     std::unique_ptr<CdbBufFile> reader;
     int itemCursor = 0;
@@ -329,14 +330,14 @@ void CdbDbLink::NoteValueNotUtf8(const std::string& itemName) {
     if (s.notUtf8Record == record) return;
     s.notUtf8Record = record;
     static const std::string what = AnsiText("UTF-8ではない項目値");
-    std::string name;
-    if (!Utf8ToAnsi(itemName, name)) name.clear();
-    ExecError(kLevelNoted, what.c_str(), name.c_str());
+    ExecError(kLevelNoted, what.c_str(), LogText(itemName).c_str());
 }
 
 int CdbDbLink::IsBeforeBegRec() const { return m_pState->recNo < m_pState->begRec ? 1 : 0; }
 void CdbDbLink::ResetRecInPage() { m_pState->recInPage = 0; }
 int CdbDbLink::IncRecInPage() { return ++m_pState->recInPage; }
+void CdbDbLink::CountLaidOut() { ++m_pState->laidOut; }
+int CdbDbLink::GetLaidOut() const { return m_pState->laidOut; }
 
 // --- reading a record ----------------------------------------------------------------
 
@@ -453,8 +454,7 @@ int CdbDbLink::RefuseRecord(const std::string& what, std::string_view value, std
     g_ErrLog.m_Recnum = NextRecordNumber();
     PassRecord();
     // The log is in the ANSI code page, as the record's text is not.
-    std::string text;
-    if (!platform::Utf8ToAnsi(value, text)) text.assign(value);
+    std::string text = LogText(value);
     text.append(tail);
     const int r = ExecError(-99, what.c_str(), text.c_str());
     // The record is on no page: the run goes on with the next one, and

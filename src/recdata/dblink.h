@@ -82,6 +82,10 @@ public:
     int IsBeforeBegRec() const;
     void ResetRecInPage();
     int IncRecInPage();
+    // Records laid out (or left out, logged) through this link so far in
+    // the run: a page knows by it whether it took any.
+    void CountLaidOut();
+    int GetLaidOut() const;
 
     // --- reading a record ---------------------------------------------------------
     int GetFixedType() const;

@@ -439,4 +439,45 @@ TEST_F(HostEps, RunsIntoOneFolderEachConvertTheirOwnPages) {
     EXPECT_EQ(std::vector<fs::path>{eps / "pages.lst"}, FilesWithExtension(eps, ".lst"));
 }
 
+// orlath-run --eps converts the pages the run wrote, and says as many as
+// it made: a page that finds no record (an empty data file between two) is
+// no page, and a renamed page that comes to an earlier page's file under
+// ERRMODE 1000 takes that file, listed once. Before, the empty page was
+// written, listed and converted (3 pages for 2 of records), and the
+// renamed page was listed again: "3 pages converted" with two EPS.
+TEST_F(HostEps, OnlyPagesWithRecordsAreConvertedAndCounted) {
+    WriteFile(Path("a.csv"), "BODY,rA\nBODY,rB\n");
+    WriteFile(Path("e.csv"), "");
+    WriteFile(Path("b.csv"), "BODY,rC\nEND,p001.utf\nBODY,rD\n");
+    const std::string def =
+        "<HEADER\nERRMODE=1000\n>\n"
+        "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\n<DEFITEM\nREFNAME=KIND\n>\nITEM=KIND,K\n>\n"
+        "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=3\n>\n"
+        "<ITEMDEF\nNAME=IK\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T\n>\n"
+        "<ITEMDEF\nNAME=T_HEAD\nTYPE=DUMMY\n>\n"
+        "<BLOCKDEF\nNAME=BODY\nSIZE=100,10\nPATTERNREF=PB\n>\n"
+        "<BLOCKDEF\nNAME=END\nSIZE=100,10\nCHGPAGE=2\nPATTERNREF=PE\n>\n"
+        "<PATTERNDEF\nNAME=PB\nITEMSET=K,IK\n>\n<PATTERNDEF\nNAME=PE\nHITEMSET=K,T_HEAD\n>\n"
+        "<PAGEDEF\nSIZE=210,297\nOUTFILE=p%03d.utf\nDBFILE=" + Path("a.csv").string() + "\nDBFILE=" +
+        Path("e.csv").string() + "\nDBFILE=" + Path("b.csv").string() +
+        "\n<BLOCKREF\nDBLINKREF=LINK\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,5,D,10,N\n"
+        "BLOCK=BODY,1\nBLOCK=END,1\n>\n>\n";
+    WriteFile(Path("run.def"), def);
+    // The definition's own data files: no data file on the command line.
+    JobRun run;
+    run.out = Path("runs");
+    run.eps = run.out / "eps";
+    run.host = RunProgram({(BuildFolder() / "orlath-run").string(), "--out", run.out.string(), "--eps",
+                           run.eps.string(), Path("run.def").string()});
+    run.pages = Lines(run.eps / "pages.lst");
+    EXPECT_EQ(0, run.host.exitCode) << run.host.output;
+    // p001 (rA rB, a.csv); nothing of e.csv; page 2 (rC and the END
+    // naming p001.utf) takes p001's file; p003 (rD).
+    EXPECT_EQ((std::vector<std::string>{"p001", "p003"}), run.pages);
+    EXPECT_NE(std::string::npos, run.host.output.find("eps: 2 pages converted")) << run.host.output;
+    EXPECT_EQ((std::set<std::string>{"p001", "p003"}), Stems(FilesWithExtension(run.eps, ".eps")));
+    EXPECT_EQ((std::set<std::string>{"p001", "p003"}), Stems(FilesWithExtension(run.out, ".utf")));
+    EXPECT_NE(std::string::npos, ReadFile(run.out / "p001.utf").find(" rC\r\n"));
+}
+
 }  // namespace

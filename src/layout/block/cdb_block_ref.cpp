@@ -179,9 +179,7 @@ CdbBlock* CatBlkList::SearchBlock(const std::string& key, double* units, CatPosL
     }
   }
   if (!g_PrgMode.m_cApSelect) {
-    std::string ansi;
-    if (!Utf8ToAnsi(key, ansi)) ansi.clear();
-    ExecError(1212, "Block Name Search", ansi.c_str());
+    ExecError(1212, "Block Name Search", LogText(key).c_str());
   }
   return nullptr;
 }

@@ -131,6 +131,9 @@ class CdbBlockRef : public CdbDefBase {
   int CheckHostRecord();
   // The placement loop (see above).
   int PlaceBlocks(int* pageNo, CdbDefBase** lastPattern);
+  // The records laid out so far through the data links of the chain: a
+  // page that did not raise it holds no record.
+  int RecordsLaidOut() const;
   void GetActivePos(double pos[2]);
   using CdbDefBase::SetItemInfo;
   int SetItemInfo(iteminfo* items, int n, int flag);

@@ -93,6 +93,7 @@ class CNameItem : public CStdItem {
   int GetGivCount() const { return m_nGivCount; }
 
  protected:
+  void DropUnprintedName() override;
   void ApplyNameMetrics(double natural) override;
   int OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
                  int from, int to) override;

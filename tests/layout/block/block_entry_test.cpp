@@ -60,11 +60,11 @@ TEST_F(BlockEntryTest, PageFlowThroughTheData) {
   // Page 1 (a b c) lies before BEGREC 3 and is not written; page 2 ends
   // after the CHGPAGE 1 block (d p); page 3 after the record with an empty
   // page-end field (e); page 4 is full (f g h); the tenth record passes
-  // MAXREC 9 on page 5, which stops the run with that status.
+  // MAXREC 9 before page 5 holds a record: the run stops with that status,
+  // and page 5, which holds nothing, is not written.
   EXPECT_EQ(Main4("flow.def", "flow.csv"), 2);
-  EXPECT_EQ(Files(".", ".utf"),
-            (std::vector<std::string>{"P002.utf", "P003.utf", "P004.utf", "P005.utf"}));
-  for (const char* f : {"P002.utf", "P003.utf", "P004.utf", "P005.utf"}) {
+  EXPECT_EQ(Files(".", ".utf"), (std::vector<std::string>{"P002.utf", "P003.utf", "P004.utf"}));
+  for (const char* f : {"P002.utf", "P003.utf", "P004.utf"}) {
     EXPECT_EQ(ReadFile(f), "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n") << f;
   }
   EXPECT_FALSE(fs::exists("ERR_u.LOG"));
