@@ -19,12 +19,13 @@ cat > out/sample/cidfmap <<'MAP'
 /GothicBBB-Medium << /FileType /TrueType /Path (/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf) /SubfontID 0 /CSI [(Japan1) 6] >> ;
 MAP
 
-# run JOB DEFINITION DATA: the job to EPS, its first page to PNG. The sixth
-# folder of --folders is the example's own (jidori settings and tables).
+# run JOB DEFINITION DATA: the job to EPS, its first page to PNG. The
+# example's own folder is the table folder (its fonts.tbl) and the jidori
+# folder (its jidori settings) of --folders.
 run() {
   local job=$1 def=$2 data=$3 dir=out/sample/$1
   echo "== $job"
-  build/orlath-run --out "$dir" --eps "$dir/eps" --folders ",,,,,$PWD/examples/$job/" "$def" "$data"
+  build/orlath-run --out "$dir" --eps "$dir/eps" --folders ",,,$PWD/examples/$job/,,$PWD/examples/$job/" "$def" "$data"
   local first
   first=$(head -n 1 "$dir/eps/pages.lst" | tr -d '\r')
   gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=png16m -r150 \
