@@ -181,6 +181,7 @@ ResolvedFace ResolveFace(std::string_view face, int weight, bool italic) {
     if (!f) {
         std::string sub = FindFontSubstitute(name);
         if (!sub.empty()) f = BestOfFamily(sub, weight, italic);
+        r.standsIn = true;
     }
     if (f) {
         r.face = FontFace::Open(f->file, f->index);

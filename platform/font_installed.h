@@ -40,6 +40,7 @@ bool IsFamilyInstalled(std::string_view familyUtf8);
 struct ResolvedFace {
     std::shared_ptr<FontFace> face;  // nullptr: no font at all
     bool installed = false;           // the name, or its substitute, is installed
+    bool standsIn = false;            // face is another font than the name's own
 };
 
 // The face that measures text for the face name (UTF-8 or CP932, without

@@ -65,14 +65,18 @@ std::shared_ptr<const Font> Font::Create(const FontDesc& descIn) {
     ResolvedFace rf = ResolveFace(name, desc.weight, desc.italic != 0);
     if (!rf.face) return nullptr;
     const FaceMetrics& fm = rf.face->Metrics();
-    int cell = fm.winAscent + fm.winDescent;
+    // A positive height is the cell (ascent plus descent). The faces that
+    // stand in for a name -- substitutes of the Windows Japanese faces,
+    // whose cell is their em -- are measured at the em that cell gives the
+    // named face, not at their own taller cell.
+    const double cellPerEm = rf.standsIn ? 1.0 : static_cast<double>(fm.winAscent + fm.winDescent) / fm.unitsPerEm;
     double em;
     if (desc.height > 0)
-        em = static_cast<double>(desc.height) * fm.unitsPerEm / cell;
+        em = static_cast<double>(desc.height) / cellPerEm;
     else if (desc.height < 0)
         em = -static_cast<double>(desc.height);
     else
-        em = static_cast<double>(kDefaultCellHeight) * fm.unitsPerEm / cell;
+        em = static_cast<double>(kDefaultCellHeight) / cellPerEm;
     if (!(em < 1e7)) return nullptr;  // a size no device can hold
 
     auto scaled = std::make_shared<Scaled>();

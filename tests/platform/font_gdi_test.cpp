@@ -232,6 +232,37 @@ TEST_F(FontSubstitution, FaceNotInstalledIsMeasuredWithItsSubstitute) {
     EXPECT_GT(other->Advance(U'a', false), 0);
 }
 
+// A positive height is the cell of the face named. A face installed under
+// its own name is measured at the em its cell gives; a substitute stands
+// for a Windows Japanese face, whose cell is its em, and is measured at an
+// em of that height: ＭＳ 明朝's letters are half an em, as the Windows
+// face's are. A negative height is the em for every face.
+TEST_F(FontSubstitution, SubstitutesAreMeasuredAtTheEmOfTheCellTheyStandFor) {
+    FontReference ref("IPAMincho");
+    ASSERT_TRUE(ref.Ok()) << "the IPA fonts are not installed";
+    ASSERT_TRUE(platform::LoadFontSubstitutes(std::string(ORLATH_TEST_DATA) + "/measure/font_subst.ini"));
+    const double cellEm = 500.0 * ref.UnitsPerEm() / ref.Cell();
+    const struct {
+        std::string face;
+        int height;
+        double em;
+    } cases[] = {
+        {"IPAMincho", 500, cellEm},
+        {"ＭＳ 明朝", 500, 500.0},
+        {Ansi("ＭＳ 明朝"), 500, 500.0},
+        {"IPAMincho", -500, 500.0},
+        {"ＭＳ 明朝", -500, 500.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face + " " + std::to_string(c.height));
+        auto f = MakeFont(c.face, c.height);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Advance(U'A', false), ref.PixelAdvance(U'A', c.em));
+        EXPECT_EQ(f->Advance(U'漢', false), ref.PixelAdvance(U'漢', c.em));
+    }
+    EXPECT_EQ(MakeFont("ＭＳ 明朝", 500)->Advance(U'A', false), 250);
+}
+
 // A Windows face whose name fits a face name in CP932 but takes more than
 // 31 bytes in UTF-8 is still found under its whole name and measured with
 // its substitute.

@@ -1,0 +1,145 @@
+// Text measured through the host's device context (font type 1, a device
+// context of 300 dpi from OrlathCreateDC) on whole pages through
+// OrlathMain4: the faces a table names are measured through their
+// substitutes at the em the Windows faces have, a face that nothing stands
+// for falls back to a Japanese face, and the device context gives
+// condensed and flattened vertical text the lengths the PDF layer gives.
+#include <string>
+#include <vector>
+
+#include "layout/text/text_page_fixture.h"
+#include "measure/font_list.h"
+#include "measure/font_pitch_map.h"
+#include "measure/opentype_adj.h"
+#include "orlath_dc.h"
+#include "platform/font_subst.h"
+#include "support/page_ink.h"
+#include "support/page_render.h"
+#include "tests/platform/font_reference.h"
+
+namespace {
+
+using pagerun::kHead;
+using pagerun::L;
+using textpage::Definition;
+using textpage::Item;
+
+class DeviceContextPage : public textpage::TextPageTest {
+ protected:
+  void SetUp() override {
+    textpage::TextPageTest::SetUp();
+    ResetFontList();
+    m_dc = OrlathCreateDC(300, 300);
+  }
+  void TearDown() override {
+    OrlathDeleteDC(m_dc);
+    SetDqvMode(0);
+    platform::ResetFontSubstitutes();
+    ResetFontList();
+    g_nTableVersion = 0;
+    g_OpenTypeTbl.Clear();
+    textpage::TextPageTest::TearDown();
+  }
+  // The run of def on data with font type 1 and the device context; the
+  // definition's FONTTBL is the table.
+  int RunDc(const std::string& def, const std::string& data) {
+    std::remove("P001.utf");
+    runtest::WriteFile("text.def", pagerun::Crlf(def));
+    runtest::WriteFile("text.csv", data);
+    char defName[] = "text.def";
+    char dataName[] = "text.csv";
+    char option[] = "";
+    return OrlathMain4(defName, dataName, option, 1, m_dc, "", "");
+  }
+  HDC m_dc = nullptr;
+};
+
+}  // namespace
+
+// Fonts 1 and 3 are ＭＳ 明朝 and ＭＳ ゴシック, measured through IPAMincho
+// and IPAGothic at the em their cells give the Windows faces: a letter is
+// half an em (the width cache holds 'A' as 64/128) and a kanji a whole em,
+// as in the Windows faces. Font 2 names IPAMincho itself and keeps the
+// rule of its own cell (1.1 em): its letters 58/128, its kanji 0.91 em.
+// Six kanji at 5 mm fill a line of 30 mm in fonts 1 and 3, and the seventh
+// begins the next line (vertically too); of fourteen letters (35 mm)
+// thirteen are squeezed into the line, by half a letter, and the last
+// begins the next; in font 2 seven kanji are 31.8 mm, squeezed into the
+// line. Before, the substitutes were measured at their own cell like font
+// 2, 7 to 9 % narrow, and every text was squeezed into one line.
+TEST_F(DeviceContextPage, SubstitutedFacesAreMeasuredAtTheEmOfTheirWindowsFaces) {
+  FontReference mincho("IPAMincho");
+  ASSERT_TRUE(mincho.Ok()) << "the IPA fonts are not installed";
+  runtest::WriteFile("fonts.tbl", "1:ＭＳ 明朝,ＭＳ 明朝\r\n2:IPAMincho,IPAMincho\r\n3:ＭＳ ゴシック,ＭＳ ゴシック\r\n");
+  // KANA=1: kanji are measured through the device context too.
+  const std::string styles = "<STYLEDEF\nNAME=M\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKANA=1\n>\n"
+                             "<STYLEDEF\nNAME=MV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKANA=1\nTY=T\n>\n"
+                             "<STYLEDEF\nNAME=I\nFONT=2\nCSIZE=5\nLTYPE=G,1\nKANA=1\n>\n"
+                             "<STYLEDEF\nNAME=G\nFONT=3\nCSIZE=5\nLTYPE=G,1\nKANA=1\n>\n";
+  const struct {
+    const char* label;
+    std::vector<std::string> fields;
+    std::string items;
+    const char* data;
+    std::string page;
+  } cases[] = {
+      {"letters of ＭＳ 明朝", {"A"},
+       Item("A", "STYLEREF=M\nSIZE=30,12\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n"), "AAAAAAAAAAAAAA\n",
+       L("<TA BX=10,275 40,287 BL>") + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=BL>") + L("<TA SZ=5>") +
+           L("<TA KANA=1>") + L("<TA CP=0.00>") + L("<TA TT=T,R=30>") +
+           L("T 10,281 AAAAAAAAAAAAA") + L("<TA TT=0>") + L("T 10,275 A")},
+      {"kanji of ＭＳ 明朝, vertical", {"A"},
+       Item("A", "STYLEREF=MV\nSIZE=12,30\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TR\n"), "漢字漢字漢字漢\n",
+       L("<TA BX=10,257 22,287 BL>") + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>") + L("<TA SZ=5>") +
+           L("<TA KANA=1>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
+           L("T 22,287 漢字漢字漢字") + L("T 16,287 漢")},
+      {"IPAMincho named itself keeps its cell", {"A"},
+       Item("A", "STYLEREF=I\nSIZE=30,12\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n"), "漢字漢字漢字漢\n",
+       L("<TA BX=10,275 40,287 BL>") + L("<TA F=2>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=BL>") + L("<TA SZ=5>") +
+           L("<TA KANA=1>") + L("<TA CP=0.00>") + L("<TA TT=T,R=30>") +
+           L("T 10,275 漢字漢字漢字漢")},
+      {"two items, ＭＳ ゴシック from the right", {"A", "B"},
+       Item("A", "STYLEREF=G\nSIZE=30,12\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=BR\n") +
+           Item("B", "STYLEREF=M\nSIZE=30,12\nXPOS=40,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=BC\n"),
+       "AAAAAAAAAAAAAA,漢字漢字漢字漢\n",
+       L("<TA BX=10,275 40,287 BL>") + L("<TA F=3>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=BR>") + L("<TA SZ=5>") +
+           L("<TA KANA=1>") + L("<TA CP=0.00>") + L("<TA TT=T,R=30>") +
+           L("T 40,281 AAAAAAAAAAAAA") + L("<TA TT=0>") + L("T 40,275 A") + L("<TA BX=50,275 80,287 BL>") +
+           L("<TA F=1>") + L("<TA BP=BC>") + L("T 65,281 漢字漢字漢字") + L("T 65,275 漢")},
+  };
+  // The widths as the faces give them: fonts 1 and 3 at their em, font 2
+  // at its cell (the width cache's 500 units, a kanji at 1000).
+  const pageink::EmWidth em = [&](const std::string& font, std::string_view ch) {
+    const bool ownCell = font == "2";
+    if (ch.size() > 1) {
+      const double px = ownCell ? 1000.0 * mincho.UnitsPerEm() / mincho.Cell() : 1000.0;
+      return mincho.PixelAdvance(U'漢', px) / 1000.0;
+    }
+    const double px = ownCell ? 500.0 * mincho.UnitsPerEm() / mincho.Cell() : 500.0;
+    return static_cast<int>(mincho.PixelAdvance(static_cast<char32_t>(ch[0]), px) * 128 / 500) / 128.0;
+  };
+  bool rendered = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(RunDc(Definition(c.fields, styles + c.items, "TEXTBOX=1\n"), c.data), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, em);
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+    if (!rendered) {
+      const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+      EXPECT_EQ(img.Darkest(40.5, 274, 48, 288), 255) << "nothing is drawn past the box";
+      rendered = true;
+    }
+  }
+  // The width cache: ＭＳ 明朝 holds 'A' as half an em, IPAMincho as its cell
+  // gives it.
+  const std::string cache = runtest::ReadFile("TTFPITCH.ptb");
+  for (const auto& [face, a] : {std::pair<std::string, int>{"ＭＳ 明朝", 64}, {"IPAMincho", 58}}) {
+    const size_t at = cache.find(face + std::string(1, '\0'));
+    ASSERT_NE(at, std::string::npos) << face;
+    EXPECT_EQ(static_cast<unsigned char>(cache[at + 32 + 'A' - 0x20]), a) << face;
+  }
+}
