@@ -113,8 +113,11 @@ TextMetrics Font::Metrics() const {
 }
 
 int Font::Advance(char32_t cp, bool upright) const {
-    if (upright && vertical_) return Round(scaled_->face->VAdvance(cp) * scaled_->emScale);
-    return Round(scaled_->face->HAdvance(cp) * scaled_->emScale * scaled_->xScale);
+    // A vertical font is turned a quarter: its width runs down the column,
+    // so the width of the font scales the upright characters' advance as it
+    // scales the sideways characters'.
+    const double advance = upright && vertical_ ? scaled_->face->VAdvance(cp) : scaled_->face->HAdvance(cp);
+    return Round(advance * scaled_->emScale * scaled_->xScale);
 }
 
 DeviceContext::DeviceContext(int dpiX, int dpiY)

@@ -143,3 +143,62 @@ TEST_F(DeviceContextPage, SubstitutedFacesAreMeasuredAtTheEmOfTheirWindowsFaces)
     EXPECT_EQ(static_cast<unsigned char>(cache[at + 32 + 'A' - 0x20]), a) << face;
   }
 }
+
+// The Dqv mode (SetDqvMode 1) measures whole pieces of text through the
+// device context once the PDF layer cannot load the face: font 1 is ＭＳ Ｐゴシック, which a
+// substitution table without it leaves to fall back to a Japanese face.
+// 東京都千代田区 at 10 mm is one piece and "1" in font 2 (FONTN) the next,
+// set where the first ends: 70 mm on, as the PDF layer measures it, when
+// the condensing acts across the line (C vertically, none horizontally);
+// 35 mm on when it acts along (H vertically, C horizontally). Before, the
+// face fontconfig picked for the name had no kanji, and vertically the
+// condensing was applied the other way round: the pieces were measured 30
+// (C) and 60 mm (H) vertically and 36 mm horizontally, and "1" was set
+// over the kanji or far past them.
+TEST_F(DeviceContextPage, PiecesOfAFaceNothingStandsForAreMeasuredAsThePdfLayerWould) {
+  // The tags of the first piece, in direction k from base point bp.
+  auto Tags = [](const std::string& k, const std::string& ch, const std::string& bp) {
+    return L(k == "T" ? "<TA BX=10,167 30,287 BL>" : "<TA BX=10,267 130,287 BL>") + L("<TA F=1>") +
+           L("<TA K=" + k + ">") + L("<TA CH=" + ch + ">") + L("<TA BP=" + bp + ">") + L("<TA SZ=10>") +
+           L("<TA CP=0.00>") + L("<TA TT=0>");
+  };
+  ASSERT_TRUE(platform::LoadFontSubstitutes(std::string(ORLATH_TEST_DATA) + "/measure/font_subst.ini"));
+  runtest::WriteFile("fonts.tbl", "1:ＭＳ Ｐゴシック,ＭＳ Ｐゴシック\r\n2_N:IPAGothic,IPAGothic\r\n");
+  const struct {
+    const char* label;
+    const char* style;
+    const char* size;
+    double along;  // where "1" begins, from the start of the line
+    std::string page;
+  } cases[] = {
+      {"vertical, condensed", "TY=T\nCH=C,0.5\n", "SIZE=20,120\nTEXTPOS=TR\n", 70,
+       Tags("T", "C,R=0.5", "TR") + L("T 30,287 東京都千代田区") + L("<TA F=2_N>") + L("T 30,217.0653 1")},
+      {"vertical, flattened", "TY=T\nCH=H,0.5\n", "SIZE=20,120\nTEXTPOS=TR\n", 35,
+       Tags("T", "H,R=0.5", "TR") + L("T 30,287 東京都千代田区") + L("<TA F=2_N>") + L("T 30,251.44 1")},
+      {"horizontal", "", "SIZE=120,20\nTEXTPOS=TL\n", 70,
+       Tags("Y", "0", "TL") + L("T 10,287 東京都千代田区") + L("<TA F=2_N>") + L("T 79.9347,287 1")},
+      {"horizontal, condensed", "CH=C,0.5\n", "SIZE=120,20\nTEXTPOS=TL\n", 35,
+       Tags("Y", "C,R=0.5", "TL") + L("T 10,287 東京都千代田区") + L("<TA F=2_N>") + L("T 45.56,287 1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetDqvMode(1);  // a run's clean-up clears it
+    const std::string def = Definition(
+        {"A"},
+        std::string("<STYLEDEF\nNAME=D\nFONT=1\nFONTN=2\nCSIZE=10\nLTYPE=G,1\n") + c.style + ">\n" +
+            Item("A", std::string("STYLEREF=D\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n") + c.size),
+        "TEXTBOX=1\n");
+    ASSERT_EQ(RunDc(def, "東京都千代田区1\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    ASSERT_EQ(ink.texts.size(), 2u) << page;
+    const pageink::Text& one = ink.texts[1];
+    const double at = c.style[0] == 'T' ? 287 - one.ink.y2 : one.ink.x1 - 10;
+    // The device's whole pixels (300 dpi) and its rounded widths make the
+    // lengths differ from the PDF layer's by a pixel a character.
+    EXPECT_NEAR(at, c.along, 1.0) << pageink::Describe(one);
+    EXPECT_EQ(pageink::TextOverText(ink, 1.0), std::vector<std::string>{});
+  }
+}

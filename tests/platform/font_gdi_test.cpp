@@ -95,6 +95,32 @@ TEST(FontGdi, VerticalFontsSetDoubleByteCharactersUpright) {
     EXPECT_TRUE(dc.SelectedFont()->Vertical());
 }
 
+// A width (condensing) of a vertical font runs down the column: it scales
+// the upright characters' advance as it scales the sideways letters', as
+// the PDF layer gives the lengths of condensed (C) and flattened (H)
+// vertical text.
+TEST(FontGdi, WidthOfAVerticalFontScalesTheColumn) {
+    FontReference ref("IPAMincho");
+    ASSERT_TRUE(ref.Ok());
+    DeviceContext dc;
+    FontDesc d;
+    d.height = -40;
+    d.escapement = d.orientation = 2700;
+    d.faceName = "@IPAMincho";
+    const long ave = std::lround(ref.AvgWidth() * 40.0 / ref.UnitsPerEm());
+    for (int width : {0, static_cast<int>(ave / 2), static_cast<int>(ave * 2)}) {
+        SCOPED_TRACE(width);
+        d.width = width;
+        dc.SelectFont(Font::Create(d));
+        const double xs = width ? static_cast<double>(width) / ave : 1.0;
+        int cx = 0, cy = 0;
+        dc.GetTextExtent(Ansi("A漢字"), cx, cy);
+        const long expected = ref.PixelAdvance('A', 40, xs) +
+                              2 * std::lround(ref.VAdvance(U'漢') * 40.0 / ref.UnitsPerEm() * xs);
+        EXPECT_EQ(cx, expected);
+    }
+}
+
 TEST(FontGdi, CharWidthsAndSelection) {
     FontReference ref("IPAGothic");
     ASSERT_TRUE(ref.Ok()) << "the IPA fonts are not installed";
@@ -261,6 +287,21 @@ TEST_F(FontSubstitution, SubstitutesAreMeasuredAtTheEmOfTheCellTheyStandFor) {
         EXPECT_EQ(f->Advance(U'漢', false), ref.PixelAdvance(U'漢', c.em));
     }
     EXPECT_EQ(MakeFont("ＭＳ 明朝", 500)->Advance(U'A', false), 250);
+}
+
+// A face that is neither installed nor substituted is measured in a font
+// that writes Japanese, as a Japanese system maps an unknown face: its
+// kanji are a whole em, not the missing glyph of a Latin font.
+TEST_F(FontSubstitution, UnknownFacesFallBackToAJapaneseFace) {
+    ASSERT_TRUE(platform::LoadFontSubstitutes(std::string(ORLATH_TEST_DATA) + "/measure/font_subst.ini"));
+    for (const std::string face : {"ＭＳ Ｐゴシック", "No Such Face At All", "@ＭＳ Ｐゴシック"}) {
+        SCOPED_TRACE(face);
+        auto f = MakeFont(face, -100);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->Installed());
+        for (char32_t c : std::u32string(U"東京都千代田区"))
+            EXPECT_EQ(f->Advance(c, true), 100) << static_cast<unsigned>(c);
+    }
 }
 
 // A Windows face whose name fits a face name in CP932 but takes more than
