@@ -202,3 +202,55 @@ TEST_F(DeviceContextPage, PiecesOfAFaceNothingStandsForAreMeasuredAsThePdfLayerW
     EXPECT_EQ(pageink::TextOverText(ink, 1.0), std::vector<std::string>{});
   }
 }
+
+// A font of a version-2 list given by its file, with an external-character
+// font for one code: "gaiji|U+0041" (the code alone, not U+0041-U+0041),
+// the Latin font (FONTE) of a style. The Dqv mode measures "AAHello" as
+// the PDF layer does: A by the external-character font (IPAMincho), every
+// other letter by the font's own file (IPAPGothic), so the kanji after it
+// (the Japanese font, IPAGothic) follows at that width; condensed to half,
+// at half of it; vertically the letters lie sideways in the horizontal
+// font, which takes no external characters. Before, the spec was refused,
+// the PDF layer failed, and the device context measured the face, which is
+// not installed, in the face it falls back to: the kanji stood 0.3 to 2.4
+// mm off.
+TEST_F(DeviceContextPage, OneCodeExternalCharacterRangeIsARangeOfThatCode) {
+  FontReference mincho("IPAMincho"), pgothic("IPAPGothic");
+  ASSERT_TRUE(mincho.Ok() && pgothic.Ok()) << "the IPA fonts are not installed";
+  runtest::WriteFile("fonts.tbl", "YKT_FONT_TABLE\r\nVersion,2\r\nFONTJLIST\r\nF2,,IPAGothic,IPAGothic,,\r\n"
+                                  "FONTELIST\r\nE1,,NoSuchFace,MainFont," +
+                                      mincho.File() + "|U+0041," + pgothic.File() + "\r\n");
+  // Width in mm at 10 mm of text, each letter from the font that takes it.
+  auto width = [&](const std::u32string& text, bool aByMincho) {
+    double units = 0;
+    for (char32_t c : text) units += (aByMincho && c == U'A' ? mincho : pgothic).HAdvance(c);
+    return units / pgothic.UnitsPerEm() * 10.0;
+  };
+  const struct {
+    const char* label;
+    const char* style;
+    const char* size;
+    double along;
+  } cases[] = {
+      {"horizontal", "", "SIZE=120,20\nTEXTPOS=TL\n", width(U"AAHello", true)},
+      {"horizontal, condensed", "CH=C,0.5\n", "SIZE=120,20\nTEXTPOS=TL\n", width(U"AAHello", true) / 2},
+      {"vertical", "TY=T\n", "SIZE=20,120\nTEXTPOS=TR\n", width(U"AAHello", false)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetDqvMode(1);  // a run's clean-up clears it
+    const std::string def = Definition(
+        {"A"},
+        std::string("<STYLEDEF\nNAME=D\nFONT=2\nFONTE=1\nCSIZE=10\nLTYPE=G,1\n") + c.style + ">\n" +
+            Item("A", std::string("STYLEREF=D\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n") + c.size),
+        "TEXTBOX=1\n");
+    ASSERT_EQ(RunDc(def, "AAHello漢\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    ASSERT_EQ(ink.texts.size(), 2u) << page;
+    const pageink::Text& kanji = ink.texts[1];
+    const double at = c.style[0] == 'T' ? 287 - kanji.ink.y2 : kanji.ink.x1 - 10;
+    EXPECT_NEAR(at, c.along, 1e-4) << page;
+  }
+}
