@@ -254,3 +254,51 @@ TEST_F(DeviceContextPage, OneCodeExternalCharacterRangeIsARangeOfThatCode) {
     EXPECT_NEAR(at, c.along, 1e-4) << page;
   }
 }
+
+// The OpenType values of a version-2 list (opentype.dat beside it): IPAMincho
+// and IPAGothic are set at 0.8 of their size (4 mm for CSIZE=5), IPAMincho
+// with a fourth value. A horizontal item in IPAMincho that has a value
+// keeps the width of the size it was defined in, 5 mm, as its defined
+// width: its text stands from that width's right end, and from the second
+// record on its box is that wide ("漢字" takes two lines of it). A vertical
+// item, or one in IPAGothic, keeps its box. Before, the scale alone reached
+// the page.
+TEST_F(DeviceContextPage, OpenTypeValuesOfTheJapaneseFontReachTheBox) {
+  runtest::WriteFile("fonts.tbl", "YKT_FONT_TABLE\r\nVersion,2\r\nFONTJLIST\r\nF1,,IPAMincho,IPAMincho,,\r\n"
+                                  "F2,,IPAGothic,IPAGothic,,\r\n");
+  runtest::WriteFile("opentype.dat", "IPAMincho\t0,0\t0.8\t1\r\nIPAGothic\t0,0\t0.8\t0\r\n");
+  // A record's tags: its box, font f, direction k.
+  auto Tags = [](const std::string& box, const std::string& f, const std::string& k) {
+    return L("<TA BX=" + box + " BL>") + L("<TA F=" + f + ">") + L("<TA K=" + k + ">") + L("<TA CH=0>") +
+           L("<TA BP=BR>") + L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>");
+  };
+  const struct {
+    const char* label;
+    const char* style;
+    const char* item;
+    std::string page;
+  } cases[] = {
+      {"horizontal, IPAMincho", "FONT=1\n", "SIZE=40,10\nTEXTPOS=BR\n",
+       Tags("10,277 50,287", "1", "Y") + L("T 15,277 漢") + Tags("10,227 15,237", "1", "Y") + L("T 15,232 漢") +
+           L("T 15,227 字")},
+      {"vertical, IPAMincho", "FONT=1\nTY=T\n", "SIZE=10,40\nTEXTPOS=BR\n",
+       Tags("10,247 20,287", "1", "T") + L("T 20,247 漢") + Tags("10,197 20,237", "1", "T") + L("T 20,197 漢字")},
+      {"horizontal, IPAGothic", "FONT=2\n", "SIZE=40,10\nTEXTPOS=BR\n",
+       Tags("10,277 50,287", "2", "Y") + L("T 50,277 漢") + Tags("10,227 50,237", "2", "Y") + L("T 50,227 漢字")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string def = Definition(
+        {"A"},
+        std::string("<STYLEDEF\nNAME=O\nCSIZE=5\nLTYPE=G,1\n") + c.style + ">\n" +
+            Item("A", std::string("STYLEREF=O\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n") + c.item),
+        "TEXTBOX=1\n");
+    ASSERT_EQ(RunDc(def, "漢\n漢字\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + c.page);
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+  }
+}
