@@ -51,6 +51,30 @@ class DeviceContextPage : public textpage::TextPageTest {
     char option[] = "";
     return OrlathMain4(defName, dataName, option, 1, m_dc, "", "");
   }
+  // The Dqv mode's run (SetDqvMode 1, which a run's clean-up clears) of
+  // one item of the style and item lines given on the record: its page,
+  // which must hold two pieces, and where the second begins, from the
+  // start of the line (the top of the item at y 287 vertically, its left
+  // x 10 horizontally).
+  double SecondPieceAt(const std::string& style, const std::string& item, const std::string& record,
+                       std::string& page) {
+    SetDqvMode(1);
+    const std::string def = Definition(
+        {"A"}, "<STYLEDEF\nNAME=D\nCSIZE=10\nLTYPE=G,1\n" + style + ">\n" +
+                   Item("A", "STYLEREF=D\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n" + item),
+        "TEXTBOX=1\n");
+    EXPECT_EQ(RunDc(def, record), 0) << Log();
+    page = Page();
+    EXPECT_EQ(Log(), "");
+    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::TextOverText(ink, 1.0), std::vector<std::string>{});
+    if (ink.texts.size() != 2) {
+      ADD_FAILURE() << "not two pieces: " << page;
+      return -1;
+    }
+    const pageink::Text& second = ink.texts[1];
+    return style.find("TY=T") != std::string::npos ? 287 - second.ink.y2 : second.ink.x1 - 10;
+  }
   HDC m_dc = nullptr;
 };
 
@@ -182,24 +206,12 @@ TEST_F(DeviceContextPage, PiecesOfAFaceNothingStandsForAreMeasuredAsThePdfLayerW
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    SetDqvMode(1);  // a run's clean-up clears it
-    const std::string def = Definition(
-        {"A"},
-        std::string("<STYLEDEF\nNAME=D\nFONT=1\nFONTN=2\nCSIZE=10\nLTYPE=G,1\n") + c.style + ">\n" +
-            Item("A", std::string("STYLEREF=D\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n") + c.size),
-        "TEXTBOX=1\n");
-    ASSERT_EQ(RunDc(def, "東京都千代田区1\n"), 0) << Log();
-    const std::string page = Page();
+    std::string page;
+    const double at = SecondPieceAt(std::string("FONT=1\nFONTN=2\n") + c.style, c.size, "東京都千代田区1\n", page);
     EXPECT_EQ(page, kHead + c.page);
-    EXPECT_EQ(Log(), "");
-    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
-    ASSERT_EQ(ink.texts.size(), 2u) << page;
-    const pageink::Text& one = ink.texts[1];
-    const double at = c.style[0] == 'T' ? 287 - one.ink.y2 : one.ink.x1 - 10;
     // The device's whole pixels (300 dpi) and its rounded widths make the
     // lengths differ from the PDF layer's by a pixel a character.
-    EXPECT_NEAR(at, c.along, 1.0) << pageink::Describe(one);
-    EXPECT_EQ(pageink::TextOverText(ink, 1.0), std::vector<std::string>{});
+    EXPECT_NEAR(at, c.along, 1.0);
   }
 }
 
@@ -238,20 +250,10 @@ TEST_F(DeviceContextPage, OneCodeExternalCharacterRangeIsARangeOfThatCode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    SetDqvMode(1);  // a run's clean-up clears it
-    const std::string def = Definition(
-        {"A"},
-        std::string("<STYLEDEF\nNAME=D\nFONT=2\nFONTE=1\nCSIZE=10\nLTYPE=G,1\n") + c.style + ">\n" +
-            Item("A", std::string("STYLEREF=D\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n") + c.size),
-        "TEXTBOX=1\n");
-    ASSERT_EQ(RunDc(def, "AAHello漢\n"), 0) << Log();
-    const std::string page = Page();
-    EXPECT_EQ(Log(), "");
-    const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
-    ASSERT_EQ(ink.texts.size(), 2u) << page;
-    const pageink::Text& kanji = ink.texts[1];
-    const double at = c.style[0] == 'T' ? 287 - kanji.ink.y2 : kanji.ink.x1 - 10;
-    EXPECT_NEAR(at, c.along, 1e-4) << page;
+    std::string page;
+    EXPECT_NEAR(SecondPieceAt(std::string("FONT=2\nFONTE=1\n") + c.style, c.size, "AAHello漢\n", page), c.along,
+                1e-4)
+        << page;
   }
 }
 

@@ -77,15 +77,21 @@ TEST(FontGdi, WidthScalesAdvancesAgainstTheAverageWidth) {
     EXPECT_EQ(cx, expected);
 }
 
+// IPAMincho as a vertical font of em 40, width as given.
+std::shared_ptr<const Font> VerticalMincho(int width = 0) {
+    FontDesc d;
+    d.height = -40;
+    d.width = width;
+    d.escapement = d.orientation = 2700;
+    d.faceName = "@IPAMincho";
+    return Font::Create(d);
+}
+
 TEST(FontGdi, VerticalFontsSetDoubleByteCharactersUpright) {
     FontReference ref("IPAMincho");
     ASSERT_TRUE(ref.Ok());
     DeviceContext dc;
-    FontDesc d;
-    d.height = -40;
-    d.escapement = d.orientation = 2700;
-    d.faceName = "@IPAMincho";
-    dc.SelectFont(Font::Create(d));
+    dc.SelectFont(VerticalMincho());
     int cx = 0, cy = 0;
     dc.GetTextExtent(Ansi("AB漢ｱ"), cx, cy);
     long expected = ref.PixelAdvance('A', 40) + ref.PixelAdvance('B', 40) +
@@ -103,15 +109,10 @@ TEST(FontGdi, WidthOfAVerticalFontScalesTheColumn) {
     FontReference ref("IPAMincho");
     ASSERT_TRUE(ref.Ok());
     DeviceContext dc;
-    FontDesc d;
-    d.height = -40;
-    d.escapement = d.orientation = 2700;
-    d.faceName = "@IPAMincho";
     const long ave = std::lround(ref.AvgWidth() * 40.0 / ref.UnitsPerEm());
     for (int width : {0, static_cast<int>(ave / 2), static_cast<int>(ave * 2)}) {
         SCOPED_TRACE(width);
-        d.width = width;
-        dc.SelectFont(Font::Create(d));
+        dc.SelectFont(VerticalMincho(width));
         const double xs = width ? static_cast<double>(width) / ave : 1.0;
         int cx = 0, cy = 0;
         dc.GetTextExtent(Ansi("A漢字"), cx, cy);
