@@ -94,8 +94,9 @@ public:
     int m_nErrDsp = 100;
     short m_nSilent = 0;
     int m_Recnum = 0;
-    // Records left out of their pages under ERRMODE 1 since the page loop
-    // began: the run, which lays the others out, then ends with -200.
+    // Records left out of their pages since the page loop began (under
+    // ERRMODE 1, or refused for a name that names no page file): the run,
+    // which lays the others out, then ends with -200.
     int m_nRecordsLeftOut = 0;
     std::string m_strStopFile;
 

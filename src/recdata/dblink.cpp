@@ -456,7 +456,12 @@ int CdbDbLink::RefuseRecord(const std::string& what, std::string_view value, std
     std::string text;
     if (!platform::Utf8ToAnsi(value, text)) text.assign(value);
     text.append(tail);
-    return ExecError(-99, what.c_str(), text.c_str());
+    const int r = ExecError(-99, what.c_str(), text.c_str());
+    // The record is on no page: the run goes on with the next one, and
+    // fails at its end as for every record left out -- unless the
+    // definition asked for errors to be only logged (ERRMODE 1000).
+    if (r != 0) ++g_ErrLog.m_nRecordsLeftOut;
+    return r;
 }
 
 int CdbDbLink::SkipRecordWithError(const std::string& what, std::string_view value, std::string_view tail,

@@ -124,7 +124,8 @@ public:
     // Passes the record at the reading position and reports it: an
     // execution error with the record's own number, the text what and
     // value (record text, UTF-8, shown in the ANSI code page) followed by
-    // tail. The report's result.
+    // tail. The record is counted as left out of its page unless the
+    // report only logged it (ERRMODE 1000). The report's result.
     int RefuseRecord(const std::string& what, std::string_view value, std::string_view tail = {});
     int GetRecInPage() const;
     int GetMaxRec() const;

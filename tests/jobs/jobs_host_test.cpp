@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "job_run.h"
+#include "platform/codepage.h"
 #include "support/alarm_guard.h"
 #include "support/tmpfs_mount.h"
 
@@ -109,6 +110,142 @@ TEST_F(HostEps, RecordRangesConvertThePagesWritten) {
         EXPECT_NE(std::string::npos,
                   run.host.output.find("eps: " + std::to_string(written.size()) + " pages converted"))
             << run.host.output;
+    }
+}
+
+// A page whose placed EPS is left out by the converter (a text file named
+// note.eps, an empty file): its EPS is complete, the box stays empty, and
+// the page counts as converted with a warning naming each file left out and
+// the converter's log; every page converted, but not as drawn, exits 4. A
+// run that fails later keeps no EPS of such a page either.
+TEST_F(HostEps, PagesConvertedWithoutAPlacedFile) {
+    ExpectOracles();
+    if (HasFatalFailure()) return;
+    WriteFile(Path("note.eps"), "a note, no art\n");
+    WriteFile(Path("empty.eps"), "");
+    WriteFile(Path("good.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n0 0 moveto 72 72 lineto stroke\n");
+    auto definition = [this](int errMode) {
+        std::string figures;
+        for (int i = 1; i <= 2; ++i)
+            figures += "<ITEMDEF\nNAME=FIG" + std::to_string(i) + "\nTYPE=CAD,EPS\nSCALEMODE=1\nSIZE=40,40\nFILEPATH=" +
+                       m_dir.string() + "/\nXPOS=" + std::to_string(10 + 50 * (i - 1)) + ",L,P,L\nYPOS=-30,T,P,T\n>\n";
+        return "<HEADER\nERRMODE=" + std::to_string(errMode) + "\nPOSUNIT=M\n>\n<PITCH\nFONTTBL=fonts.tbl\n>\n"
+               "<DBLINKDEF\nNAME=RECS\nFILETYPE=CSV1(,\"3)\nITEM=F1,F2,T\n>\n"
+               "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=8\nMAXLNO=1\n>\n"
+               "<ITEMDEF\nNAME=TEXT\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=100,10\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\n>\n" +
+               figures +
+               "<BLOCKDEF\nNAME=BODY\nSIZE=210,297\nPATTERNREF=P\n>\n<PATTERNDEF\nNAME=P\nITEMSET=T,TEXT\n"
+               "ITEMSET=F1,FIG1\nITEMSET=F2,FIG2\n>\n"
+               "<PAGEDEF\nSIZE=210,297\nOUTFILE=F%03d.utf\n<BLOCKREF\nDBLINKREF=RECS\nXPOS=0,L,P,L\nYPOS=0,B,P,B\n"
+               "ARRAY=1,R,0,N,1,D,0,N\nBLOCK=BODY,1\n>\n>\n";
+    };
+    const std::string dir = m_dir.string() + "/";
+    struct Case {
+        const char* name;
+        const char* record;
+        int exitCode;
+        std::string without;  // what the warning names; "" for none
+    } cases[] = {
+        {"text file", "note.eps,good.eps,テキストの頁", 4,
+         "without the placed file " + dir + "note.eps (has no PostScript head)"},
+        {"two left out", "note.eps,empty.eps,二つの図", 4,
+         "without the placed files " + dir + "note.eps (has no PostScript head), " + dir + "empty.eps (is empty)"},
+        {"placed", "good.eps,good.eps,図のある頁", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path job = Path(c.name);
+        WriteFile(job / "job.def", definition(1));
+        WriteFile(job / "job.csv", std::string(c.record) + "\n");
+        const JobRun run = RunJob(job, "namelist", job / "job.def", job / "job.csv");
+        EXPECT_EQ(c.exitCode, run.host.exitCode) << run.host.output;
+        EXPECT_NE(std::string::npos, run.host.output.find("eps: 1 pages converted into " + run.eps.string() + "\n"))
+            << run.host.output;
+        EXPECT_EQ(std::string::npos, run.host.output.find("not converted")) << run.host.output;
+        const std::string warning = "orlath-run: warning: " + run.PageFile("F001").string() + " converted " +
+                                    c.without + "; the converter's log: " + (run.out / "vostrel_u.log").string() + "\n";
+        if (c.without.empty()) {
+            EXPECT_EQ(std::string::npos, run.host.output.find("warning")) << run.host.output;
+        } else {
+            EXPECT_NE(std::string::npos, run.host.output.find(warning)) << run.host.output;
+            EXPECT_NE(std::string::npos, run.host.output.find("eps: 1 pages converted without a placed file\n"))
+                << run.host.output;
+        }
+        ASSERT_EQ(std::vector<std::string>{"F001"}, run.pages);
+        ExpectEachDrawsInsideItsBox(run.EpsFiles(), CidFontMapFile());
+        const std::string record = c.record;
+        EXPECT_EQ(std::vector<std::string>{record.substr(record.rfind(',') + 1)},
+                  TextOfEachEps(run.EpsFiles(), CidFontMapFile(), job / "page.pdf"));
+    }
+
+    // ERRMODE 2: the note's page, many pages after it, then a page whose
+    // figure is missing, which stops the run: no EPS of any page stays.
+    std::string records = "note.eps,good.eps,first\n";
+    for (int i = 0; i < 150; ++i) records += "good.eps,good.eps,page " + std::to_string(i) + "\n";
+    records += "missing.eps,good.eps,last\n";
+    const fs::path job = Path("failing");
+    WriteFile(job / "job.def", definition(2));
+    WriteFile(job / "job.csv", records);
+    const JobRun run = RunJob(job, "namelist", job / "job.def", job / "job.csv");
+    EXPECT_EQ(1, run.host.exitCode) << run.host.output;
+    EXPECT_EQ(0u, run.host.output.find("result: -300\n")) << run.host.output;
+    EXPECT_EQ(151u, run.pages.size()) << run.host.output;
+    EXPECT_EQ(std::vector<fs::path>{}, FilesWithExtension(run.eps, ".eps"));
+}
+
+// Pages named by their records (OUTITEM) into a folder of OUTPATH: without
+// the folder no page file can be opened, each record is reported and left
+// out, and the run fails -- never 0, through the host with or without the
+// EPS step; with the folder there the same job writes its pages and
+// answers 0.
+TEST_F(HostEps, ARunThatCouldWriteNoPageFails) {
+    auto definition = [](const std::string& errMode) {
+        return NamedPagesDefinition(errMode, (ExampleFolder("namelist") / "fonts.tbl").string(), "OUTPATH=UTF/\n");
+    };
+    WriteFile(Path("job.csv"), "P1,BODY,one\nP2,BODY,two\n");
+    const std::string refused = "［実行エラー］レコード番号:";
+    std::string log;
+    for (const char* page : {"1, 出力ファイルが開けません:P1\r\n", "2, 出力ファイルが開けません:P2\r\n"}) {
+        std::string line;
+        ASSERT_TRUE(platform::Utf8ToAnsi(refused + page, line));
+        log += line;
+    }
+    struct Case {
+        const char* name;
+        const char* errMode;
+        bool eps;
+        bool folder;
+        int exitCode;
+        const char* result;
+    } cases[] = {
+        {"default", "", false, false, 1, "result: -200\n"},
+        {"default --eps", "", true, false, 1, "result: -200\n"},
+        {"ERRMODE 1", "ERRMODE=1\n", false, false, 1, "result: -200\n"},
+        {"ERRMODE 1 --eps", "ERRMODE=1\n", true, false, 1, "result: -200\n"},
+        {"ERRMODE 2", "ERRMODE=2\n", false, false, 1, "result: -200\n"},
+        {"folder there", "", false, true, 0, "result: 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = Path(c.name);
+        WriteFile(out / "job.def", definition(c.errMode));
+        if (c.folder) fs::create_directories(out / "UTF");
+        // Without host folders, which set OUTPATH aside.
+        std::vector<std::string> args = {(BuildFolder() / "orlath-run").string(), "--out", out.string()};
+        if (c.eps) args.insert(args.end(), {"--eps", (out / "eps").string()});
+        args.insert(args.end(), {(out / "job.def").string(), Path("job.csv").string()});
+        const ProgramRun run = RunProgram(args);
+        EXPECT_EQ(c.exitCode, run.exitCode) << run.output;
+        EXPECT_EQ(0u, run.output.find(c.result)) << run.output;
+        if (c.folder) {
+            EXPECT_EQ((std::vector<fs::path>{out / "UTF" / "P1.UTF", out / "UTF" / "P2.UTF"}),
+                      FilesWithExtension(out / "UTF", ".UTF"));
+            EXPECT_FALSE(fs::exists(out / "ERR_u.LOG"));
+            continue;
+        }
+        EXPECT_FALSE(fs::exists(out / "UTF"));
+        EXPECT_EQ(log, ReadFile(out / "ERR_u.LOG"));
+        if (c.eps) EXPECT_EQ(std::vector<fs::path>{}, FilesWithExtension(out / "eps", ".eps"));
     }
 }
 

@@ -140,7 +140,9 @@ TEST_F(BlockEntryTest, RecordNamesStayInsideTheOutputFolder) {
   runtest::WriteFile("work/escape.csv", "n1,../outside\nn2,x\nn3,inside\nn4,y\n");
   fs::copy_file("outitem.def", "work/outitem.def");
   fs::current_path("work");
-  EXPECT_EQ(Main4("outitem.def", "escape.csv"), 0);
+  // The refused record is on no page: the run fails, once it has laid out
+  // the others.
+  EXPECT_EQ(Main4("outitem.def", "escape.csv"), kResultPageDeleted);
   fs::current_path("..");
   EXPECT_FALSE(fs::exists("outside.UTF"));
   EXPECT_FALSE(fs::exists("outside"));
@@ -155,7 +157,9 @@ TEST_F(BlockEntryTest, RecordNamesStayInsideTheOutputFolder) {
 // ".", a name too long for the file system, a folder that does not exist --
 // is skipped by itself: one line with its own record number and the name
 // (Japanese characters in the log's code page), and the next record names
-// the next page. Two records go on a page.
+// the next page. Two records go on a page. The records skipped are on no
+// page: the run fails at its end (-200), unless errors are only to be
+// logged (ERRMODE 1000).
 TEST_F(BlockEntryTest, BadRecordNamesSkipTheirRecordOnly) {
   const std::string tooLong(300, 'n');
   const std::vector<std::string> bad = {"../outside", ".", tooLong, "nosuch/p", "表/../../x"};
@@ -170,7 +174,7 @@ TEST_F(BlockEntryTest, BadRecordNamesSkipTheirRecordOnly) {
     pages.push_back(page + ".UTF");
   }
   runtest::WriteFile("bad.csv", data);
-  EXPECT_EQ(Main4("outitem.def", "bad.csv"), 0);
+  EXPECT_EQ(Main4("outitem.def", "bad.csv"), kResultPageDeleted);
   EXPECT_EQ(Files(".", ".utf"), pages);
   for (const auto& e : fs::directory_iterator("."))
     EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
@@ -180,6 +184,10 @@ TEST_F(BlockEntryTest, BadRecordNamesSkipTheirRecordOnly) {
                            "4, 出力ファイル名が不正です:.\r\n" + line + "7, 出力ファイルが開けません:" + tooLong +
                            "\r\n" + line + "10, 出力ファイルが開けません:nosuch/p\r\n" + line +
                            "13, 出力ファイル名が不正です:表/../../x\r\n"));
+  for (const std::string& page : pages) fs::remove(page);
+  g_ErrLog.m_nErrMode = kErrModeLogOnly;
+  EXPECT_EQ(Main4("outitem.def", "bad.csv"), 0);
+  EXPECT_EQ(Files(".", ".utf"), pages);
 }
 
 TEST_F(BlockEntryTest, HostFixedNameReplacesTheWholeName) {
