@@ -10,15 +10,18 @@ namespace pagenum {
 
 namespace {
 
-// Whole ten-thousandths of v when v * 10000 is an integer below 2^53: the
-// value rounded to four decimals is then that integer (the product's
-// rounding error is far below half a unit), so it can be written without
-// the general conversion. Coordinates of page files mostly are.
-bool TenThousandths(double v, int64_t& n) {
+// The ten-thousandths v rounds to, when v * 10000 is clearly away from a tie
+// (a fifth decimal of 5): below 1e12 the product is off the exact value by
+// less than 1e-4, so a product within 0.499 of an integer has that integer
+// as the value rounded to four decimals, as the general conversion rounds
+// it. Most coordinates of a page are measured, not whole ten-thousandths.
+// (Further out a product that is a whole number need not be the value's:
+// 710223446822.78125 is a tie, whose product rounds to an even integer.)
+bool NearTenThousandths(double v, int64_t& n) {
   const double s = v * 10000.0;
-  if (!(std::fabs(s) < 9007199254740992.0)) return false;
+  if (!(std::fabs(s) < 1e12)) return false;
   const double r = std::nearbyint(s);
-  if (r != s) return false;
+  if (!(std::fabs(s - r) < 0.499)) return false;
   n = static_cast<int64_t>(r);
   return true;
 }
@@ -44,7 +47,7 @@ void AppendTenThousandths(std::string& out, int64_t n) {
 
 void AppendNum4(std::string& out, double v) {
   int64_t n = 0;
-  if (TenThousandths(v, n)) {
+  if (NearTenThousandths(v, n)) {
     // "0" for zero and for a negative value that rounds to it.
     if (n == 0) {
       out += '0';

@@ -13,7 +13,9 @@ namespace {
 TEST(PageNum, FourDecimalsAsTheGeneralConversion) {
   std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 0.00005, -0.00005, 0.00004999,
                                 10.0 / 3, 1e15, -1e15, 123456789.1234, 2.5e-5, 0.12345,
-                                1e300, -1e-300, 9007199254740992.0, 0.30000000000000004};
+                                1e300, -1e-300, 9007199254740992.0, 0.30000000000000004,
+                                99999999.99995, 99999999.99994999, 100000000.00005, -99999999.99995,
+                                std::nan(""), HUGE_VAL, -HUGE_VAL, 0.49995, 0.49994999999999995};
   std::mt19937_64 rng(20);
   std::uniform_real_distribution<double> wide(-1e6, 1e6);
   std::uniform_int_distribution<int> ticks(-100000000, 100000000);
@@ -22,6 +24,16 @@ TEST(PageNum, FourDecimalsAsTheGeneralConversion) {
     values.push_back(ticks(rng) / 10000.0);   // four decimals
     values.push_back(ticks(rng) / 20000.0);   // ties of the fifth decimal
     values.push_back(ticks(rng) * 0.0001 * 3.0);
+    // Beside a tie of the fifth decimal, a few units of the last place off.
+    const double tie = (2.0 * ticks(rng) + 1) / 20000.0;
+    values.push_back(std::nextafter(tie, 1e300));
+    values.push_back(std::nextafter(tie, -1e300));
+    values.push_back(std::nextafter(std::nextafter(tie, 1e300), 1e300));
+    values.push_back(tie * (1 + 1e-12));
+    // Large values, near the bound of the quick form.
+    values.push_back(wide(rng) * 1e2 + (ticks(rng) % 2 ? 0.00005 : 0.00004));
+    values.push_back(std::ldexp(wide(rng), 10) + ticks(rng) / 20000.0);
+    values.push_back(std::ldexp(wide(rng), 24) + ticks(rng) / 30000.0);
   }
   for (double v : values) {
     std::string quick;
