@@ -4,8 +4,9 @@
 # every output file compared byte for byte with a stored manifest of
 # sha256 sums: page files, EPS files, the output-name lists and the logs
 # (the logs with their time stamps masked, the only thing in the outputs
-# that changes from run to run; nothing else holds a path, a user name, a
-# date or a process id). Other job tests compare whole files for a few
+# that changes from run to run, and the source folder, which the pitch log
+# names with the font table it opens; nothing else holds a path, a user
+# name, a date or a process id). Other job tests compare whole files for a few
 # pages; over the 450 files of these jobs a manifest is the practical form.
 # A change that moves a byte of any page names the files that differ.
 #
@@ -35,14 +36,17 @@ job namelist namelist.def "$src/examples/namelist/names.csv"
 job address address.def "$src/examples/address/addresses.csv"
 job listing listing.def "$work/listing.csv"
 
+# The source folder as a pattern of sed -E.
+src_re=$(printf '%s' "$src" | sed -E 's/[][#.*^$+?(){}|\\]/\\&/g')
+
 # One line a file, "SHA256  JOB/PATH", sorted by path.
 (
   cd "$work/out"
   find . -type f | sed 's#^\./##' | LC_ALL=C sort | while IFS= read -r f; do
     case $f in
       *.log|*.LOG)
-        sum=$(LC_ALL=C sed -E 's#[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}#TIME#g' "$f" |
-              sha256sum) ;;
+        sum=$(LC_ALL=C sed -E -e 's#[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}#TIME#g' \
+                             -e "s#$src_re#SRC#g" "$f" | sha256sum) ;;
       *) sum=$(sha256sum < "$f") ;;
     esac
     echo "${sum%% *}  $f"
