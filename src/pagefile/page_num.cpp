@@ -17,14 +17,16 @@ namespace {
 // it. Most coordinates of a page are measured, not whole ten-thousandths.
 // (Further out a product that is a whole number need not be the value's:
 // 710223446822.78125 is a tie, whose product rounds to an even integer.)
-bool NearTenThousandths(double v, int64_t& n) {
-  const double s = v * 10000.0;
+bool NearScaled(double v, double scale, int64_t& n) {
+  const double s = v * scale;
   if (!(std::fabs(s) < 1e12)) return false;
   const double r = std::nearbyint(s);
   if (!(std::fabs(s - r) < 0.499)) return false;
   n = static_cast<int64_t>(r);
   return true;
 }
+
+bool NearTenThousandths(double v, int64_t& n) { return NearScaled(v, 10000.0, n); }
 
 void AppendTenThousandths(std::string& out, int64_t n) {
   if (n < 0) {
@@ -62,6 +64,20 @@ void AppendNum4(std::string& out, double v) {
 void AppendNum2(std::string& out, double v) { out += DblToStr(v, 2); }
 
 void AppendFixed2(std::string& out, double v) {
+  // Hundredths as the four decimals above: the digits "%.2f" writes, its
+  // sign too ("-0.00" for a small negative value).
+  int64_t n = 0;
+  if (NearScaled(v, 100.0, n)) {
+    if (std::signbit(v)) out += '-';
+    if (n < 0) n = -n;
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, n / 100);
+    out.append(buf, r.ptr);
+    const int frac = static_cast<int>(n % 100);
+    const char digits[3] = {'.', static_cast<char>('0' + frac / 10), static_cast<char>('0' + frac % 10)};
+    out.append(digits, sizeof digits);
+    return;
+  }
   char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
   out.append(buf, r.ptr);

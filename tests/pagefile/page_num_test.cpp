@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "pagefile/page_num.h"
@@ -39,6 +40,31 @@ TEST(PageNum, FourDecimalsAsTheGeneralConversion) {
     std::string quick;
     pagenum::AppendNum4(quick, v);
     ASSERT_EQ(quick, DblToStr4(v)) << v;
+  }
+}
+
+TEST(PageNum, TwoFixedDecimalsAsPrintf) {
+  std::vector<double> values = {0.0,   -0.0,   0.005, -0.005, 0.004999, -0.001, 0.125,  0.375,  2.675,
+                                1e10,  -1e10,  1e12,  1e300,  -1e-300,  99.995, 1.005, 1234.5678,
+                                std::nan(""), HUGE_VAL, -HUGE_VAL};
+  std::mt19937_64 rng(21);
+  std::uniform_real_distribution<double> wide(-1e6, 1e6);
+  std::uniform_int_distribution<int> ticks(-100000000, 100000000);
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(wide(rng));
+    values.push_back(ticks(rng) / 100.0);
+    const double tie = (2.0 * ticks(rng) + 1) / 200.0;  // a third decimal of 5
+    values.push_back(tie);
+    values.push_back(std::nextafter(tie, 1e300));
+    values.push_back(std::nextafter(tie, -1e300));
+    values.push_back(std::ldexp(wide(rng), 24) + ticks(rng) / 300.0);
+  }
+  for (double v : values) {
+    std::string quick;
+    pagenum::AppendFixed2(quick, v);
+    char printed[400];
+    std::snprintf(printed, sizeof printed, "%.2f", v);
+    ASSERT_EQ(quick, printed) << v;
   }
 }
 
