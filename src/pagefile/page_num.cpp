@@ -61,7 +61,29 @@ void AppendNum4(std::string& out, double v) {
   out += DblToStr4(v);
 }
 
-void AppendNum2(std::string& out, double v) { out += DblToStr(v, 2); }
+void AppendNum2(std::string& out, double v) {
+  // As AppendNum4, in hundredths.
+  int64_t n = 0;
+  if (NearScaled(v, 100.0, n)) {
+    if (n == 0) {
+      out += '0';
+      return;
+    }
+    if (n < 0) {
+      out += '-';
+      n = -n;
+    }
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, n / 100);
+    out.append(buf, r.ptr);
+    const int frac = static_cast<int>(n % 100);
+    if (frac == 0) return;
+    const char digits[3] = {'.', static_cast<char>('0' + frac / 10), static_cast<char>('0' + frac % 10)};
+    out.append(digits, frac % 10 == 0 ? 2 : 3);
+    return;
+  }
+  out += DblToStr(v, 2);
+}
 
 void AppendFixed2(std::string& out, double v) {
   // Hundredths as the four decimals above: the digits "%.2f" writes, its

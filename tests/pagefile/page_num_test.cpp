@@ -1,5 +1,6 @@
-// Number fields of the page file: the quick form of four-decimal numbers
-// gives exactly what the engine's general conversion gives.
+// Number fields of the page file: the quick forms of numbers with up to
+// four or two decimals, and of "%.2f", give exactly what the engine's
+// general conversion and printf give.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,7 @@
 
 namespace {
 
-TEST(PageNum, FourDecimalsAsTheGeneralConversion) {
+TEST(PageNum, FourAndTwoDecimalsAsTheGeneralConversion) {
   std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 0.00005, -0.00005, 0.00004999,
                                 10.0 / 3, 1e15, -1e15, 123456789.1234, 2.5e-5, 0.12345,
                                 1e300, -1e-300, 9007199254740992.0, 0.30000000000000004,
@@ -35,11 +36,20 @@ TEST(PageNum, FourDecimalsAsTheGeneralConversion) {
     values.push_back(wide(rng) * 1e2 + (ticks(rng) % 2 ? 0.00005 : 0.00004));
     values.push_back(std::ldexp(wide(rng), 10) + ticks(rng) / 20000.0);
     values.push_back(std::ldexp(wide(rng), 24) + ticks(rng) / 30000.0);
+    // Ties of the third decimal and beside them, for two decimals.
+    const double tie2 = (2.0 * ticks(rng) + 1) / 200.0;
+    values.push_back(tie2);
+    values.push_back(std::nextafter(tie2, 1e300));
+    values.push_back(std::nextafter(tie2, -1e300));
   }
   for (double v : values) {
     std::string quick;
     pagenum::AppendNum4(quick, v);
     ASSERT_EQ(quick, DblToStr4(v)) << v;
+    // The same values with up to two decimals.
+    std::string two;
+    pagenum::AppendNum2(two, v);
+    ASSERT_EQ(two, DblToStr(v, 2)) << v;
   }
 }
 
