@@ -1,0 +1,166 @@
+// The texts of a page as drawn: each converted alone by the converter, in
+// the state the tags before it set, and the ink of its EPS bounded by
+// Ghostscript's bbox device, in one Ghostscript run for all of them.
+#include <charconv>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/cid_font_map.h"
+#include "support/page_ink.h"
+#include "support/page_render.h"
+#include "support/run_program.h"
+#include "vostrel/vostrel_test_env.h"
+
+namespace pageink {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kMmPerPt = 25.4 / 72;
+// The drawing is moved by this much (mm) up and to the right, so that ink
+// left of or below the page is bounded too (the device keeps no ink at
+// negative coordinates).
+constexpr double kShift = 100.0;
+constexpr const char* kShiftOp = "283.46457 283.46457 translate\r\n";
+
+// The lines of a page file that set state (tags), up to the text at byte
+// first, and that text's line.
+std::string AloneWithItsTags(std::string_view page, int first) {
+  std::string out;
+  for (size_t start = 0; start < static_cast<size_t>(first);) {
+    size_t end = page.find('\n', start);
+    if (end == std::string_view::npos) break;
+    if (page[start] == '<') out.append(page.substr(start, end + 1 - start));
+    start = end + 1;
+  }
+  const size_t end = page.find('\n', static_cast<size_t>(first));
+  out.append(page.substr(static_cast<size_t>(first),
+                         end == std::string_view::npos ? std::string_view::npos
+                                                       : end + 1 - static_cast<size_t>(first)));
+  return out;
+}
+
+// The EPS with its drawing moved by kShift.
+bool Shift(const std::string& eps) {
+  std::string text = vostreltest::ReadFile(eps);
+  const std::string mark = "%%EndSetup\r\n";
+  const size_t at = text.find(mark);
+  if (at == std::string::npos) return false;
+  text.insert(at + mark.size(), kShiftOp);
+  vostreltest::WriteFile(eps, text);
+  return true;
+}
+
+std::vector<Rect> Bounds(const std::string& output) {
+  std::vector<Rect> out;
+  std::istringstream in(output);
+  std::string line;
+  const std::string key = "%%HiResBoundingBox:";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0) continue;
+    double v[4] = {0, 0, 0, 0};
+    std::istringstream nums(line.substr(key.size()));
+    for (double& x : v) nums >> x;
+    Rect r{v[0] * kMmPerPt - kShift, v[1] * kMmPerPt - kShift, v[2] * kMmPerPt - kShift,
+           v[3] * kMmPerPt - kShift};
+    // An empty page is bounded at the origin.
+    if (v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0) r = Rect{1.0, 1.0, 0.0, 0.0};
+    out.push_back(r);
+  }
+  return out;
+}
+
+bool Empty(const Rect& r) { return r.x1 > r.x2; }
+
+double Shared(double a1, double a2, double b1, double b2) {
+  return std::min(a2, b2) - std::max(a1, b1);
+}
+
+// Whether the ink of t passes r by more than tol (below a horizontal
+// text's bottom, by more than its glyphs reach below the baseline).
+bool Past(const Text& t, const Rect& r, double tol) {
+  const double below = t.vertical ? 0.0 : kBelowBaseline * t.across;
+  const Rect& in = t.drawn;
+  return in.x1 < r.x1 - tol || in.x2 > r.x2 + tol || in.y1 < r.y1 - below - tol ||
+         in.y2 > r.y2 + tol;
+}
+
+std::string DrawnOf(const Text& t) {
+  return "line " + std::to_string(t.line) + " [" + t.text + "] drawn " + Describe(t.drawn);
+}
+
+}  // namespace
+
+std::string DrawInk(const std::vector<PageToDraw>& pages) {
+  std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox",
+                                   "-dDEVICEWIDTHPOINTS=1500", "-dDEVICEHEIGHTPOINTS=1500",
+                                   "-dFIXEDMEDIA"};
+  vostreltest::WriteFile("cidfmap", testprog::CidFontMap());
+  args.push_back("-sCIDFMAP=" + (fs::current_path() / "cidfmap").string());
+  std::vector<Text*> drawn;
+  int n = 0;
+  for (const PageToDraw& p : pages) {
+    for (Text& t : p.page->texts) {
+      ++n;
+      const std::string name = "ink_" + std::to_string(n);
+      vostreltest::WriteFile(name + ".utf", AloneWithItsTags(p.text, t.first));
+      if (pagerun::Convert(name + ".utf", name + ".eps") != 0) return "the converter failed on " + DrawnOf(t);
+      if (!Shift(name + ".eps")) return "no setup in " + name + ".eps";
+      args.push_back(name + ".eps");
+      drawn.push_back(&t);
+    }
+  }
+  if (drawn.empty()) return "";
+  const testprog::ProgramRun gs = testprog::RunProgram(args);
+  if (gs.exitCode != 0 || gs.output.find("Error") != std::string::npos)
+    return "Ghostscript: " + gs.output;
+  const std::vector<Rect> bounds = Bounds(gs.output);
+  if (bounds.size() != drawn.size()) return "Ghostscript bounded " + std::to_string(bounds.size()) +
+                                            " of " + std::to_string(drawn.size()) + " texts";
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    drawn[i]->drawn = bounds[i];
+    drawn[i]->drawnKnown = true;
+  }
+  return "";
+}
+
+std::vector<std::string> DrawnOutsideItsBox(const InkPage& page, double tol) {
+  std::vector<std::string> found;
+  for (const Text& t : page.texts) {
+    if (t.box < 0 || !t.drawnKnown || Empty(t.drawn)) continue;
+    const Rect& b = page.boxes[static_cast<size_t>(t.box)];
+    if (Past(t, b, tol)) found.push_back(DrawnOf(t) + " outside its box " + Describe(b));
+  }
+  return found;
+}
+
+std::vector<std::string> DrawnOverDrawn(const InkPage& page, double tol) {
+  std::vector<std::string> found;
+  for (size_t i = 0; i < page.texts.size(); ++i) {
+    const Text& a = page.texts[i];
+    if (!a.drawnKnown || Empty(a.drawn)) continue;
+    for (size_t j = i + 1; j < page.texts.size(); ++j) {
+      const Text& b = page.texts[j];
+      if (!b.drawnKnown || Empty(b.drawn)) continue;
+      if (Shared(a.drawn.x1, a.drawn.x2, b.drawn.x1, b.drawn.x2) > tol &&
+          Shared(a.drawn.y1, a.drawn.y2, b.drawn.y1, b.drawn.y2) > tol)
+        found.push_back(DrawnOf(a) + " over " + DrawnOf(b));
+    }
+  }
+  return found;
+}
+
+std::vector<std::string> DrawnPastWritten(const InkPage& page, double tol) {
+  std::vector<std::string> found;
+  for (const Text& t : page.texts) {
+    if (!t.drawnKnown || Empty(t.drawn)) continue;
+    if (Past(t, t.ink, tol))
+      found.push_back(DrawnOf(t) + " outside where it is set, " + Describe(t.ink));
+  }
+  return found;
+}
+
+}  // namespace pageink
