@@ -1,0 +1,62 @@
+// What the engine sets is what the converter draws: pages of texts whose
+// characters the converter once drew at another size, length or place than
+// the engine set them at, run through OrlathMain4 on fixtures of
+// tests/data/text, compared with their expected page files, converted and
+// rendered text by text, and the ink of every text held against its box
+// (TEXTBOX=1), its neighbours and where the page file sets it.
+#include <string>
+#include <vector>
+
+#include "support/golden_pages.h"
+#include "support/page_ink.h"
+
+namespace {
+
+class DrawnAsSet : public pagerun::GoldenPages {
+ protected:
+  DrawnAsSet() : GoldenPages("text") {}
+
+  // Runs fixture name (.def, .csv) and compares its first page with
+  // name_p001.utf; then every text of the page as drawn.
+  void ExpectDrawnAsSet(const std::string& name) {
+    CopyFixtures({"fonts.tbl"});
+    for (const std::string ext : {".def", ".csv"}) runtest::WriteFile(name + ext, Fixture(name + ext));
+    ASSERT_EQ(Main4((name + ".def").c_str(), (name + ".csv").c_str()), 0) << Log();
+    EXPECT_EQ(Log(), "");
+    const std::string page = runtest::ReadFile("P001.utf");
+    EXPECT_EQ(page, Fixture(name + "_p001.utf"));
+    pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    ASSERT_EQ(pageink::DrawInk(ink, page), "");
+    std::vector<std::string> faults = pageink::DrawnOutsideItsBox(ink);
+    for (const std::string& f : pageink::DrawnOverDrawn(ink)) faults.push_back(f);
+    for (const std::string& f : pageink::DrawnPastWritten(ink)) faults.push_back(f);
+    std::string all;
+    for (const std::string& f : faults) all += "  " + f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+  }
+};
+
+}  // namespace
+
+// Condensed and flattened characters are drawn at the length the engine
+// set them at, along the line: vertical H (the prolog scaled the first
+// factor of Tz across a vertical line, so セントラルパック of ［H0.7］ was
+// drawn 40 mm long over あい, a style's H fitted to 40 mm (TT) ran 16 mm
+// below its box, a bottom-aligned one out of it), and the spacing of a
+// fitted or spaced line (drawn at the size of a character along the line,
+// not divided again by the rate: a horizontal C fitted to 40 mm ended
+// 1.8 mm past it; a CP spacing of an H across the line was widened by the
+// rate). Across the line (vertical C, horizontal H) and set from every end.
+TEST_F(DrawnAsSet, CondensedAndFlattenedCharacters) { ExpectDrawnAsSet("drawn_condensed"); }
+
+// Latin letters and digits of a size or font of their own (CSIZEE, CSIZEN,
+// FONTE: SZ_E, SZ_N, F_E) are drawn in runs at that size and in that font,
+// and punctuation and brackets of YAKUH at half width, as the engine
+// measured them: horizontally and vertically, from the start, the middle
+// and the end, and the pieces of a font change. Before, the converter
+// skipped the four tags and YAKUH: 22 digits of CSIZEN 3.5 ran 14.7 mm
+// past their 40 mm box (set from the end, out of it at the start), and a
+// YAKUH line set from the end began 10 mm before its box.
+TEST_F(DrawnAsSet, ScriptsAtTheirOwnSizesAndPunctuationAtHalfWidth) {
+  ExpectDrawnAsSet("drawn_scripts");
+}
