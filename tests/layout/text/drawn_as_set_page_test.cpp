@@ -56,7 +56,9 @@ TEST_F(DrawnAsSet, CondensedAndFlattenedCharacters) { ExpectDrawnAsSet("drawn_co
 // and the end, and the pieces of a font change. Before, the converter
 // skipped the four tags and YAKUH: 22 digits of CSIZEN 3.5 ran 14.7 mm
 // past their 40 mm box (set from the end, out of it at the start), and a
-// YAKUH line set from the end began 10 mm before its box.
+// YAKUH line set from the end began 10 mm before its box. The styles write
+// YAKUH, SUJIH and KANA alone, switched on (before: a definition error
+// each, and the style built without the switch).
 TEST_F(DrawnAsSet, ScriptsAtTheirOwnSizesAndPunctuationAtHalfWidth) {
   ExpectDrawnAsSet("drawn_scripts");
 }
