@@ -474,8 +474,14 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
     m_nJoinPieceStart = m_nCharCnt;
     MarkInline(i);
     if (esc == kEscStyle) {
+      // An inline style closed right before the line ended (at a line
+      // feed) has its closing tags still pending: they go before this
+      // opening's, or the next line would keep the closed style's values.
+      std::string closing;
+      if (m_nPendingTags == 2) closing.swap(m_strTagOff);
       const size_t c1 = m_strCtrl1.size();
       ApplyStyleCommands(text.substr(i + c1, len - c1 - m_strCtrl2.size()));
+      if (!closing.empty()) m_strTagOn.insert(0, closing);
       ln.inStyle = true;
       m_nPendingTags = m_nMode == 1 ? 1 : 0;
     } else {

@@ -62,3 +62,12 @@ TEST_F(DrawnAsSet, CondensedAndFlattenedCharacters) { ExpectDrawnAsSet("drawn_co
 TEST_F(DrawnAsSet, ScriptsAtTheirOwnSizesAndPunctuationAtHalfWidth) {
   ExpectDrawnAsSet("drawn_scripts");
 }
+
+// An inline style closed right before a line feed states its closing tags
+// before the next line's opening ones, or before the next line of plain
+// text: each line is drawn at the size, shape and font it was set at, and
+// the next item at its style's. Before, the closing tags were lost when the
+// next line opened another style (one pending slot): １２ and アタゴ were
+// drawn at the 6 mm of 阿曽, over each other and out of their box, and the
+// 6 mm carried into the next item.
+TEST_F(DrawnAsSet, InlineStylesClosedRightBeforeALineFeed) { ExpectDrawnAsSet("drawn_line_feeds"); }
