@@ -755,12 +755,21 @@ int CLineComposer::CloseInlineStyle(COutFileVusk& writer) {
   return r;
 }
 
+bool CLineComposer::CharLabelAt(std::string_view text, size_t i) const {
+  if (!g_PrgMode.m_cDqvMainMode || !MatchAt(text, i, kYen)) return false;
+  std::string arg;
+  size_t len = 0;
+  return IsCharLabel(SearchStyleLabel(text.substr(i + kYen.size()), arg, len));
+}
+
 std::string CLineComposer::OutputText(std::string_view text, int from, int to) const {
   std::string out;
   int at = from;
   for (const auto& [s, e] : m_Skips) {
     if (e <= from || s >= to) continue;
     if (s > at) out.append(text.substr(at, s - at));
+    // A label that stands for a character keeps its em, blank.
+    if (s >= at && CharLabelAt(text, static_cast<size_t>(s))) out += "　";
     at = std::max(at, e);
   }
   if (to > at) out.append(text.substr(at, to - at));

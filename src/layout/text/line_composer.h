@@ -417,6 +417,10 @@ class CLineComposer {
   // also makes its tag pending; the tags that give the style's own values
   // back for what labels changed.
   static bool IsStyleLabel(int n) { return n >= 2 && n <= 6; }
+  // Whether label n stands for one character (外字, 連文字), and whether
+  // one stands at text[i] (its "￥").
+  static bool IsCharLabel(int n) { return n == 1 || n == 9; }
+  bool CharLabelAt(std::string_view text, size_t i) const;
   void ApplyLabel(int n, std::string_view text);
   std::string LabelRestoreTags() const;
   bool MatchAt(std::string_view text, size_t i, std::string_view what) const {

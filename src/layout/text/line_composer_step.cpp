@@ -498,8 +498,9 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
   if (esc >= kEscLabel && esc < kEscStyle) {
     // Inline label of the Dqv main mode.
     const int n = esc - kEscLabel;
-    if (n == 1) {
-      // An external character: one character of the current size.
+    if (IsCharLabel(n)) {
+      // An external character (外字) or characters set as one (連文字): one
+      // character of the current size, its em blank in the output.
       m_CurLlen += m_dCharAdv;
       ++m_nCharCnt;
       ln.lineHasChar = true;
