@@ -223,6 +223,9 @@ class CLineComposer {
   double LinePitchFor(double high) const;
   // The same from the style's line pitch for the size at the line's end.
   double GrowPitch(double pitch, double high) const;
+  // The markup and character widths of a line being broken, for the
+  // line-end rules (line_composer_step.cpp).
+  class LineMarkup;
   // Kept lines (line_composer_replay.cpp): whether the line about to be
   // composed can be kept or taken, the state its character loop begins in,
   // taking a kept line (its break and consumed line feed), keeping one.

@@ -507,6 +507,8 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
     } else {
       TakeHigh();
       if (m_bCountRuns && i != start && IsStyleLabel(n)) CutRun();
+      // (The style before it, for a break before the label.)
+      if (IsStyleLabel(n)) MarkInline(i);
       ApplyLabel(n, text.substr(i + kYen.size()));
     }
     m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
@@ -741,6 +743,70 @@ CLineComposer::LoopStep CLineComposer::BreakLine(LineState& ln, int* result) {
   return KinsokuBreak(ln, result);
 }
 
+// The markup of the line being broken and the widths of its characters, as
+// the composer set them, for the line-end rules: a line that holds markup
+// (inline styles, labels, marks) is broken where its characters say.
+class CLineComposer::LineMarkup final : public CLineMarkup {
+ public:
+  LineMarkup(const CLineComposer& composer, std::string_view text, size_t charStart, bool inStyle)
+      : m_c(composer), m_text(text), m_charStart(charStart), m_inStyle(inStyle) {}
+
+  size_t MarkupAt(size_t i) const override {
+    if (i >= m_text.size()) return 0;
+    if (i < m_charStart) {
+      // What the line consumed: its skips, and right-align marks, which
+      // stay in the text.
+      for (const auto& [s, e] : m_c.m_Skips)
+        if (static_cast<size_t>(s) == i) return m_c.CharLabelAt(m_text, i) ? 0 : static_cast<size_t>(e - s);
+      return m_c.MatchAt(m_text, i, m_c.m_strRightAlign) ? m_c.m_strRightAlign.size() : 0;
+    }
+    if (!m_c.IsEscLead(m_text[i])) return 0;
+    size_t len = 0;
+    const int esc = m_c.Escape(m_text, i, &len, m_inStyle);
+    if (esc == kEscNone || esc == kEscLF) return 0;
+    if (esc >= kEscLabel && esc < kEscStyle && IsCharLabel(esc - kEscLabel)) return 0;
+    return len;
+  }
+
+  double Width(size_t from, size_t to) const override {
+    double width = 0.0;
+    for (size_t i = from; i < to && i < m_text.size();) {
+      if (const size_t m = MarkupAt(i); m > 0) {
+        i += m;
+        continue;
+      }
+      // The style in force at i: the one before the first change after it.
+      const InlineMark* before = nullptr;
+      for (const InlineMark& mark : m_c.m_InlineMarks)
+        if (mark.at > i) {
+          before = &mark;
+          break;
+        }
+      const std::string& font = before ? before->font : m_c.m_strFont;
+      const double adv = before ? before->charAdv : m_c.m_dCharAdv;
+      size_t clen = 1;
+      double pitch = 1.0;
+      if (m_c.CharLabelAt(m_text, i)) {
+        std::string arg;
+        size_t labelLen = 0;
+        SearchStyleLabel(m_text.substr(i + kYen.size()), arg, labelLen);
+        clen = kYen.size() + labelLen;
+      } else {
+        GetCharPitch(m_text, i, font.c_str(), before ? before->runDir : m_c.m_cRunDir, &pitch, &clen);
+      }
+      width += pitch * adv;
+      i += std::max<size_t>(clen, 1);
+    }
+    return width;
+  }
+
+ private:
+  const CLineComposer& m_c;
+  std::string_view m_text;
+  size_t m_charStart;
+  bool m_inStyle;
+};
+
 CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) {
   const std::string_view text = ln.text;
   const size_t start = ln.start;
@@ -752,9 +818,13 @@ CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) 
   size_t endPos = charStart;
   double width = m_CurLlen;
   if (hasSpacing) width -= spacing;
+  // A line that holds markup is broken where its characters say.
+  const LineMarkup markup(*this, text, charStart, ln.inStyle);
+  const bool marked = !m_Skips.empty() || (!m_strRightAlign.empty() && m_bRightAlignMark);
   const int r = m_pStyle->AdjustLineEnd(text, charStart, ln.prevChar, &endPos, &width, m_dCharAdv,
                                         m_strLF.empty() ? 0 : m_strLF[0],
-                                        m_strLF.size() > 1 ? m_strLF[1] : 0, g_pKinsoku, start);
+                                        m_strLF.size() > 1 ? m_strLF[1] : 0, g_pKinsoku, start,
+                                        marked ? &markup : nullptr);
   if (r < 0) {
     RestartLine(ln);
     *result = kNoKinsoku;
