@@ -119,6 +119,11 @@ std::vector<std::string> DrawnOutsideItsBox(const InkPage& page, double tol = kD
 std::vector<std::string> DrawnOverDrawn(const InkPage& page, double tol = kDrawnTolerance);
 std::vector<std::string> DrawnPastWritten(const InkPage& page, double tol = kDrawnTolerance);
 
+// The page (a page file's text, its texts measured by em) drawn and held
+// by the three checks above: one line for each fault, or for what failed
+// to draw it.
+std::vector<std::string> DrawnFaults(std::string_view page, const EmWidth& em);
+
 // "line 12 [あいう] 10,282..25,287", as the checks report a text.
 std::string Describe(const Text& text);
 std::string Describe(const Rect& rect);

@@ -163,4 +163,13 @@ std::vector<std::string> DrawnPastWritten(const InkPage& page, double tol) {
   return found;
 }
 
+std::vector<std::string> DrawnFaults(std::string_view page, const EmWidth& em) {
+  InkPage ink = ReadInk(page, em);
+  if (const std::string failed = DrawInk(ink, page); !failed.empty()) return {failed};
+  std::vector<std::string> faults = DrawnOutsideItsBox(ink);
+  for (std::string& f : DrawnOverDrawn(ink)) faults.push_back(std::move(f));
+  for (std::string& f : DrawnPastWritten(ink)) faults.push_back(std::move(f));
+  return faults;
+}
+
 }  // namespace pageink

@@ -188,9 +188,6 @@ TEST_F(DqvLabelPage, LabelsOfACharacterAndLabelsInTheWholeTextMeasure) {
                                    : "<TA BX=10,277 " + std::to_string(10 + c.along) + ",287 BL>";
     EXPECT_EQ(page, pagerun::kHead + L(box) + c.lines + (c.whole ? tailWhole : tail));
     EXPECT_EQ(Log(), "");
-    pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
-    ASSERT_EQ(pageink::DrawInk(ink, page), "");
-    for (const std::string& f : pageink::DrawnOutsideItsBox(ink)) ADD_FAILURE() << f;
-    for (const std::string& f : pageink::DrawnPastWritten(ink)) ADD_FAILURE() << f;
+    for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
   }
 }

@@ -25,14 +25,7 @@ class DrawnAsSet : public pagerun::GoldenPages {
     EXPECT_EQ(Log(), "");
     const std::string page = runtest::ReadFile("P001.utf");
     EXPECT_EQ(page, Fixture(name + "_p001.utf"));
-    pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
-    ASSERT_EQ(pageink::DrawInk(ink, page), "");
-    std::vector<std::string> faults = pageink::DrawnOutsideItsBox(ink);
-    for (const std::string& f : pageink::DrawnOverDrawn(ink)) faults.push_back(f);
-    for (const std::string& f : pageink::DrawnPastWritten(ink)) faults.push_back(f);
-    std::string all;
-    for (const std::string& f : faults) all += "  " + f + "\n";
-    EXPECT_TRUE(faults.empty()) << all;
+    for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
   }
 };
 

@@ -363,10 +363,6 @@ TEST_F(KinsokuPage, ABracketBeforeOrInsideMarkupBeginsTheNextLine) {
     const std::string page = Page();
     EXPECT_EQ(page, kHead + tags + c.lines + tail);
     EXPECT_EQ(Log(), "");
-    // Drawn: every text where it is set, none over another.
-    pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
-    ASSERT_EQ(pageink::DrawInk(ink, page), "");
-    for (const std::string& f : pageink::DrawnPastWritten(ink)) ADD_FAILURE() << f;
-    for (const std::string& f : pageink::DrawnOverDrawn(ink)) ADD_FAILURE() << f;
+    for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
   }
 }
