@@ -236,8 +236,21 @@ void CLineComposer::AppendTag(char letter, bool after) {
 }
 
 void CLineComposer::AppendTagTo(std::string& out, char letter) const {
-  AppendStateTag(out, letter,
-                 {m_strFont, m_strFontE, m_dSize, m_cCondense, m_dCondRate, m_cRunDir});
+  TagState state{m_strFont, m_strFontE, m_dSize, m_cCondense, m_dCondRate, m_cRunDir};
+  ScriptSizesFor(state);
+  AppendStateTag(out, letter, state);
+}
+
+void CLineComposer::ScriptSizesFor(TagState& state) const {
+  // (The Dqv mode sets each script as a piece of its own, at its size.)
+  if (g_PrgMode.m_cDqvMode != 0) return;
+  const CdbTxtStyle& s = *m_pStyle;
+  const double j = s.GetCurSize();
+  if (j <= 0.0) return;
+  const double e = s.GetScriptSize(1);
+  const double n = s.GetScriptSize(2);
+  if (e != j) state.sizeE = state.size * e / j;
+  if (n != j) state.sizeN = state.size * n / j;
 }
 
 void CLineComposer::AppendStateTag(std::string& out, char letter, const TagState& state) {
@@ -260,6 +273,16 @@ void CLineComposer::AppendStateTag(std::string& out, char letter, const TagState
     case 'Q':
       std::snprintf(buf, sizeof buf, "<TA SZ=%.2f>\r\n", state.size);
       out += buf;
+      // The Latin letters and digits of a style of their own sizes are set
+      // at sizes scaled as the size: stated with it.
+      if (state.sizeE > 0.0) {
+        std::snprintf(buf, sizeof buf, "<TA SZ_E=%.2f>\r\n", state.sizeE);
+        out += buf;
+      }
+      if (state.sizeN > 0.0) {
+        std::snprintf(buf, sizeof buf, "<TA SZ_N=%.2f>\r\n", state.sizeN);
+        out += buf;
+      }
       break;
     case 'T':
     case 'Y':

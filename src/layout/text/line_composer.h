@@ -412,7 +412,14 @@ class CLineComposer {
     char condense;
     double rate;
     char dir;
+    // The Latin letters' and digits' sizes to state with a size (0: the
+    // style sets them at the size).
+    double sizeE = 0.0;
+    double sizeN = 0.0;
   };
+  // The state's Latin and numeral sizes for a size: the style's, scaled as
+  // the size is (the composer measures them relative to it).
+  void ScriptSizesFor(TagState& state) const;
   static void AppendStateTag(std::string& out, char letter, const TagState& state);
   // Inline labels of the Dqv main mode (line_composer_labels.cpp): whether
   // label n changes the style (size, fonts, condensing); applying label n
