@@ -272,7 +272,22 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     else obj.Line("0 Ts");
 
     const bool chTaken = ts.Take(CTextAttr::kCh);
-    if (!state.m_nForcedTextState && !chTaken && ts.m_dChRatio == 0.0) {
+    // A text of one character fitted (TT) to less than its width has no gap
+    // to take the squeeze: the character itself is drawn narrower along the
+    // line, and the next text object states its own scaling again.
+    const double fit = !empty && ts.m_cTtLetter == 'T' && extent.count == 1 && extent.width > 0.0 &&
+                               ts.m_dTtValue > 0.0 && ts.m_dTtValue < extent.width
+                           ? ts.m_dTtValue / extent.width
+                           : 1.0;
+    if (fit != 1.0) {
+        const char ch = ts.m_cChLetter;
+        const bool along = (!vertical && ch == 'C') || (vertical && ch == 'H');
+        const bool across = (!vertical && ch == 'H') || (vertical && ch == 'C');
+        const double ratio = ts.m_dChRatio != 0.0 ? ts.m_dChRatio : 1.0;
+        obj.Line(std::to_string(std::lround(BoundNumber((along ? ratio : 1.0) * fit * 100))) + " " +
+                 std::to_string(std::lround(BoundNumber((across ? ratio : 1.0) * 100))) + " Tz");
+        ts.m_nChanged |= CTextAttr::kCh;
+    } else if (!state.m_nForcedTextState && !chTaken && ts.m_dChRatio == 0.0) {
         if (counter == 0) obj.Line("100 100 Tz");
     } else {
         const std::string percent = std::to_string(std::lround(BoundNumber(ts.m_dChRatio * 100)));

@@ -122,6 +122,40 @@ TEST_F(TextWriterTest, ScriptsAndHalfWidthPunctuationAreDrawnInRuns) {
     }
 }
 
+// A text of one character fitted (TT) to less than its width has no gap to
+// take the squeeze: the character is drawn narrower along the line (with a
+// ratio along the line, times that), and the next text states its own
+// scaling again. Fitted to more, or of more characters, it is drawn as
+// before (tracking).
+TEST_F(TextWriterTest, AOneCharacterTextFittedShorterIsDrawnNarrower) {
+    const std::string tp = "1 0 0 1 72 72 0 Tp";
+    const std::string next = "0 To\n0 g\n" + tp + "\n0 Tv\nTP\n0 Tr\n0 O\n0 Ts\n100 100 Tz\n1 TV\n0 Ta\n";
+    const struct {
+        const char* name;
+        std::string lines;
+        std::string scale;  // the first text's Tz line
+    } cases[] = {
+        {"3 of 4 mm", "<TA TT=T,R=3>\nT 25.4,25.4 あ\n", "75 100 Tz\n"},
+        {"condensed along: 2 of 0.8 x 4 mm", "<TA CH=C,R=0.8>\n<TA TT=T,R=2>\nT 25.4,25.4 あ\n",
+         "50 100 Tz\n"},
+        {"flattened across: along alone", "<TA CH=H,R=0.5>\n<TA TT=T,R=2>\nT 25.4,25.4 あ\n",
+         "50 50 Tz\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = BodyOf(c.lines + "<TA TT=0>\n<TA CH=0>\nT 25.4,25.4 い\n");
+        // The first text's scaling, the first Tz line.
+        const size_t tz = body.find(" Tz\n");
+        ASSERT_NE(tz, std::string::npos);
+        const size_t line = body.rfind('\n', tz) + 1;
+        EXPECT_EQ(body.substr(line, tz + 4 - line), c.scale) << body;
+        // The next text states its own.
+        EXPECT_NE(body.find(next), std::string::npos) << body;
+    }
+    // Fitted to more than its width: no scaling of its own.
+    EXPECT_EQ(BodyOf("<TA TT=T,R=6>\nT 25.4,25.4 あ\n").find("75 100 Tz"), std::string::npos);
+}
+
 // With a table version, a text starting in the user-defined area is set
 // in the external-character font; "髙橋" (0xFB 0xFC, IBM extension) is
 // not, and the next ordinary text writes its own font again.
