@@ -129,8 +129,8 @@ int CKinsoku::AdjustBreak(int mode, std::string_view text, size_t pos, size_t li
 
   // The starts of the last two whole characters before the break, stepping
   // from the line start (never through the whole text before it), and
-  // where the markup right before each begins (the character itself when
-  // none stands there).
+  // where the markup that opens each begins, right before it (the
+  // character itself when none stands there).
   constexpr size_t kNone = std::string_view::npos;
   size_t last = kNone;
   size_t before = kNone;
@@ -139,7 +139,12 @@ int CKinsoku::AdjustBreak(int mode, std::string_view text, size_t pos, size_t li
   size_t markStart = kNone;
   for (size_t i = lineStart; i < pos;) {
     if (const size_t m = markup ? markup->MarkupAt(i) : 0; m > 0) {
-      if (markStart == kNone) markStart = i;
+      // Markup that opens the next character goes with it; a closing mark
+      // stays with the characters before.
+      if (!markup->Opens(i))
+        markStart = kNone;
+      else if (markStart == kNone)
+        markStart = i;
       i += m;
       continue;
     }

@@ -16,6 +16,10 @@ class CLineMarkup {
   virtual ~CLineMarkup() = default;
   // The bytes of the markup that begins at byte i, 0 at a character.
   virtual size_t MarkupAt(size_t i) const = 0;
+  // Whether the markup at byte i opens what follows it (an inline style, a
+  // label), so that it goes with the character after it; a closing mark
+  // stays with the characters before.
+  virtual bool Opens(size_t i) const = 0;
   // The width along the line of the characters between bytes from and to.
   virtual double Width(size_t from, size_t to) const = 0;
 };
@@ -32,7 +36,7 @@ class CKinsokuRule {
   // character boundaries (steps of MbCharLen from the start of text), and
   // so does the result. With markup the rules read the characters alone:
   // a forbidden character is found across markup, and a character pushed
-  // to the next line takes the markup right before it along.
+  // to the next line takes the markup that opens it along.
   virtual int AdjustBreak(int mode, std::string_view text, size_t pos, size_t lineStart,
                           const CLineMarkup* markup = nullptr) = 0;
 };

@@ -768,6 +768,17 @@ class CLineComposer::LineMarkup final : public CLineMarkup {
     return len;
   }
 
+  bool Opens(size_t i) const override {
+    if (i >= m_text.size()) return false;
+    if (m_c.MatchAt(m_text, i, kYen)) return true;  // a label
+    if (m_c.m_strCtrl1.empty() || !m_c.MatchAt(m_text, i, m_c.m_strCtrl1)) return false;
+    // An inline style's opening carries its commands; its closing is the
+    // delimiter alone.
+    if (i < m_charStart) return MarkupAt(i) > m_c.m_strCtrl1.size();
+    size_t len = 0;
+    return m_c.Escape(m_text, i, &len, m_inStyle) == kEscStyle;
+  }
+
   double Width(size_t from, size_t to) const override {
     double width = 0.0;
     for (size_t i = from; i < to && i < m_text.size();) {

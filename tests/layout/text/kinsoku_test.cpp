@@ -77,6 +77,7 @@ class BracketMarkup : public CLineMarkup {
     const size_t close = m_text.find(']', i);
     return close == std::string_view::npos ? 0 : close + 1 - i;
   }
+  bool Opens(size_t i) const override { return i < m_text.size() && m_text[i] == '['; }
   double Width(size_t, size_t) const override { return 0.0; }
 
  private:
@@ -101,6 +102,8 @@ TEST_F(Kinsoku, TheRulesReadCharactersAcrossMarkup) {
       {"two: (( across markup", 2, "ab([M]({e", 8, 2, 8},
       {") after markup is pulled in", 1, "ab[M4]){c", 2, 7, 0},
       {"a line of nothing else keeps its break", 2, "[M4]({c", 6, 0, 6},
+      {"a closing mark before ( stays on the line", 2, "a[M]b{(c", 7, 6, 6},
+      {"an opening before ( goes along", 2, "a[M]b[N](c", 9, 5, 8},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.label);
