@@ -98,12 +98,17 @@ std::vector<std::string> TextSqueezedPastHalfACharacter(const InkPage& page,
 // baseline, 0.12 of the size across, which the checks allow.
 inline constexpr double kDrawnTolerance = 0.05;
 inline constexpr double kBelowBaseline = 0.12;
+// How far the ink of two neighbouring texts may overlap where glyphs reach
+// a little past their character cells: marks of a vertical line beside a
+// piece set across it, glyphs of a line squeezed closer than their width.
+inline constexpr double kDrawnOverlap = 0.25;
 
 // The pages of one Ghostscript run: each page's texts (read by ReadInk
-// from the page file's text) are drawn, each converted alone, after the
-// tags before it, by the converter and its ink bounded by Ghostscript.
-// The files ink_N.utf and ink_N.eps are written into the current folder.
-// "" when every text was drawn, else what failed.
+// from the page file's text; a page may hold only some of them) are
+// converted by the converter with the tags they are set in, and the ink of
+// each text object bounded by Ghostscript (a page break after each). The
+// files ink_N.utf and ink_N.eps are written into the current folder. ""
+// when every text was drawn, else what failed.
 struct PageToDraw {
   InkPage* page;
   std::string_view text;
@@ -114,7 +119,8 @@ inline std::string DrawInk(InkPage& page, std::string_view text) { return DrawIn
 // One line for each drawn text whose ink reaches more than tol past its
 // box; for each two whose ink overlaps by more than tol on both axes; for
 // each whose ink lies outside the character box the page file sets it in
-// (the converter draws it longer, or elsewhere, than the engine set it).
+// (the converter draws it longer, or elsewhere, than the engine set it;
+// texts squeezed by more than half a character are not looked at there).
 std::vector<std::string> DrawnOutsideItsBox(const InkPage& page, double tol = kDrawnTolerance);
 std::vector<std::string> DrawnOverDrawn(const InkPage& page, double tol = kDrawnTolerance);
 std::vector<std::string> DrawnPastWritten(const InkPage& page, double tol = kDrawnTolerance);

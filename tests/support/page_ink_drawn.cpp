@@ -1,6 +1,7 @@
-// The texts of a page as drawn: each converted alone by the converter, in
-// the state the tags before it set, and the ink of its EPS bounded by
-// Ghostscript's bbox device, in one Ghostscript run for all of them.
+// The texts of a page as drawn: the page's texts converted by the converter
+// (with the tags they are set in, without the other drawing lines), a page
+// break after each text object, and the ink of each page bounded by
+// Ghostscript's bbox device, in one Ghostscript run for all pages.
 #include <charconv>
 #include <filesystem>
 #include <sstream>
@@ -26,32 +27,41 @@ constexpr double kMmPerPt = 25.4 / 72;
 constexpr double kShift = 100.0;
 constexpr const char* kShiftOp = "283.46457 283.46457 translate\r\n";
 
-// The lines of a page file that set state (tags), up to the text at byte
-// first, and that text's line.
-std::string AloneWithItsTags(std::string_view page, int first) {
+// The tag lines of a page file and the lines of the texts drawn, in order;
+// every other drawing line left out.
+std::string TagsAndTexts(std::string_view page, const InkPage& ink) {
   std::string out;
-  for (size_t start = 0; start < static_cast<size_t>(first);) {
+  size_t next = 0;  // the next text to keep
+  for (size_t start = 0; start < page.size();) {
     size_t end = page.find('\n', start);
-    if (end == std::string_view::npos) break;
-    if (page[start] == '<') out.append(page.substr(start, end + 1 - start));
-    start = end + 1;
+    end = end == std::string_view::npos ? page.size() : end + 1;
+    const bool text = next < ink.texts.size() && static_cast<size_t>(ink.texts[next].first) == start;
+    if (text) ++next;
+    if (text || page[start] == '<') out.append(page.substr(start, end - start));
+    start = end;
   }
-  const size_t end = page.find('\n', static_cast<size_t>(first));
-  out.append(page.substr(static_cast<size_t>(first),
-                         end == std::string_view::npos ? std::string_view::npos
-                                                       : end + 1 - static_cast<size_t>(first)));
   return out;
 }
 
-// The EPS with its drawing moved by kShift.
-bool Shift(const std::string& eps) {
+// The EPS with its drawing moved by kShift and a page break after each
+// text object; the number of text objects.
+int PageAfterEachText(const std::string& eps) {
   std::string text = vostreltest::ReadFile(eps);
-  const std::string mark = "%%EndSetup\r\n";
-  const size_t at = text.find(mark);
-  if (at == std::string::npos) return false;
-  text.insert(at + mark.size(), kShiftOp);
+  const std::string setup = "%%EndSetup\r\n";
+  size_t at = text.find(setup);
+  if (at == std::string::npos) return -1;
+  text.insert(at + setup.size(), kShiftOp);
+  const std::string close = "\r\nTO\r\n";
+  const std::string page = std::string("showpage\r\n") + kShiftOp;
+  int objects = 0;
+  for (at = text.find(close); at != std::string::npos; at = text.find(close, at)) {
+    at += close.size();
+    text.insert(at, page);
+    at += page.size();
+    ++objects;
+  }
   vostreltest::WriteFile(eps, text);
-  return true;
+  return objects;
 }
 
 std::vector<Rect> Bounds(const std::string& output) {
@@ -100,30 +110,36 @@ std::string DrawInk(const std::vector<PageToDraw>& pages) {
                                    "-dFIXEDMEDIA"};
   vostreltest::WriteFile("cidfmap", testprog::CidFontMap());
   args.push_back("-sCIDFMAP=" + (fs::current_path() / "cidfmap").string());
-  std::vector<Text*> drawn;
-  int n = 0;
-  for (const PageToDraw& p : pages) {
-    for (Text& t : p.page->texts) {
-      ++n;
-      const std::string name = "ink_" + std::to_string(n);
-      vostreltest::WriteFile(name + ".utf", AloneWithItsTags(p.text, t.first));
-      if (pagerun::Convert(name + ".utf", name + ".eps") != 0) return "the converter failed on " + DrawnOf(t);
-      if (!Shift(name + ".eps")) return "no setup in " + name + ".eps";
-      args.push_back(name + ".eps");
-      drawn.push_back(&t);
-    }
+  // Each page's texts, then the page the trailer shows.
+  std::vector<std::vector<Text*>> drawn;
+  for (size_t n = 0; n < pages.size(); ++n) {
+    const PageToDraw& p = pages[n];
+    const std::string name = "ink_" + std::to_string(n + 1);
+    vostreltest::WriteFile(name + ".utf", TagsAndTexts(p.text, *p.page));
+    if (pagerun::Convert(name + ".utf", name + ".eps") != 0) return "the converter failed on " + name;
+    const int objects = PageAfterEachText(name + ".eps");
+    if (objects != static_cast<int>(p.page->texts.size()))
+      return name + ".eps holds " + std::to_string(objects) + " text objects for " +
+             std::to_string(p.page->texts.size()) + " texts";
+    args.push_back(name + ".eps");
+    drawn.emplace_back();
+    for (Text& t : p.page->texts) drawn.back().push_back(&t);
   }
   if (drawn.empty()) return "";
   const testprog::ProgramRun gs = testprog::RunProgram(args);
   if (gs.exitCode != 0 || gs.output.find("Error") != std::string::npos)
     return "Ghostscript: " + gs.output;
   const std::vector<Rect> bounds = Bounds(gs.output);
-  if (bounds.size() != drawn.size()) return "Ghostscript bounded " + std::to_string(bounds.size()) +
-                                            " of " + std::to_string(drawn.size()) + " texts";
-  for (size_t i = 0; i < drawn.size(); ++i) {
-    drawn[i]->drawn = bounds[i];
-    drawn[i]->drawnKnown = true;
+  size_t at = 0;
+  for (const std::vector<Text*>& texts : drawn) {
+    if (at + texts.size() + 1 > bounds.size()) return "Ghostscript bounded too few pages";
+    for (Text* t : texts) {
+      t->drawn = bounds[at++];
+      t->drawnKnown = true;
+    }
+    ++at;  // the trailer's page
   }
+  if (at != bounds.size()) return "Ghostscript bounded too many pages";
   return "";
 }
 
@@ -157,6 +173,10 @@ std::vector<std::string> DrawnPastWritten(const InkPage& page, double tol) {
   std::vector<std::string> found;
   for (const Text& t : page.texts) {
     if (!t.drawnKnown || Empty(t.drawn)) continue;
+    // A text squeezed by more than half a character (kinsoku pulled
+    // characters into it) has its glyphs drawn over each other: where it is
+    // set says little of its ink (TextSqueezedPastHalfACharacter tells it).
+    if (t.measured - t.length > t.size / 2 + tol) continue;
     if (Past(t, t.ink, tol))
       found.push_back(DrawnOf(t) + " outside where it is set, " + Describe(t.ink));
   }
