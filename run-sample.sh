@@ -3,12 +3,15 @@
 # the address pieces and the listing -- through the command-line host to
 # EPS: page files, output-name lists and logs go to out/sample/<job>/, the
 # EPS files to out/sample/<job>/eps/, and the first page of each job is
-# rendered to out/sample/<job>.png with Ghostscript, for a look.
+# rendered to out/sample/<job>.png with Ghostscript, for a look. Then the
+# job driver imposes four address pieces on one sheet with crop marks
+# (examples/address/impose, through libulvane.so and its small host
+# ulvane-run), rendered to out/sample/impose.png.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./test.sh --install-only
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target orlath-run
+cmake --build build --target orlath-run ulvane-run
 rm -rf out/sample
 mkdir -p out/sample
 
@@ -19,6 +22,12 @@ cat > out/sample/cidfmap <<'MAP'
 /GothicBBB-Medium << /FileType /TrueType /Path (/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf) /SubfontID 0 /CSI [(Japan1) 6] >> ;
 MAP
 
+# png EPS NAME: the EPS rendered to out/sample/NAME.png.
+png() {
+  gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=png16m -r150 \
+     -sCIDFMAP="$PWD/out/sample/cidfmap" -sOutputFile="out/sample/$2.png" "$1"
+}
+
 # run JOB DEFINITION DATA: the job to EPS, its first page to PNG. The sixth
 # folder of --folders is the example's own (jidori settings and tables).
 run() {
@@ -27,9 +36,22 @@ run() {
   build/orlath-run --out "$dir" --eps "$dir/eps" --folders ",,,,,$PWD/examples/$job/" "$def" "$data"
   local first
   first=$(head -n 1 "$dir/eps/pages.lst" | tr -d '\r')
-  gs -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=png16m -r150 \
-     -sCIDFMAP="$PWD/out/sample/cidfmap" -sOutputFile="out/sample/$job.png" "$dir/eps/$first.eps"
+  png "$dir/eps/$first.eps" "$job"
   echo "first page: out/sample/$job.png"
+}
+
+# The imposition job: its folder (pattern file and crop marks in pattern/,
+# the definition, its font table and the job data) is copied to the job's
+# home out/sample/impose/, where the driver writes the page files, EPS.TXT
+# and the sheet PageUp.utf (UTF/); the host runs the job there to EPS.
+impose() {
+  local dir=out/sample/impose
+  echo "== impose"
+  cp -r examples/address/impose "$dir"
+  mkdir -p "$dir/UTF"
+  (cd "$dir" && ../../../build/ulvane-run --eps sheet.eps "$PWD" job.txt)
+  png "$dir/sheet.eps" impose
+  echo "sheet: out/sample/impose.png"
 }
 
 run namelist examples/namelist/namelist.def examples/namelist/names.csv
@@ -41,3 +63,4 @@ if [ -f examples/listing/listing.def ]; then
 else
   echo "== listing: examples/listing/listing.def is not there; skipped"
 fi
+impose

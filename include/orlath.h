@@ -97,7 +97,8 @@ ORLATH_API int OrlathMain(char* defFile, char* dataFile, char* option);
 /* type: font type (0 the font tables); hdc used when type is not 0. */
 ORLATH_API int OrlathMain2(char* defFile, char* dataFile, char* option, int type, HDC hdc);
 /* box receives the drawn text extent: min x, min y, max x, max y (mm);
-   flag not 0 asks for no page files. */
+   flag not 0 asks for no page files: the run lays every page out, writes
+   none and lists none. */
 ORLATH_API int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short type, HDC hdc,
                                double* box, int flag);
 ORLATH_API int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC hdc,
@@ -114,7 +115,26 @@ ORLATH_API int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, 
                             int flag, int type, char* option, double ofsX, double ofsY, double* outW,
                             double* outH);
 
-/* Item mode: the host hands item values over one record at a time. */
+/* Item mode: the host hands item values over one record at a time.
+   VuskInit reads the definition (defFile, or LOFFILE of the job INI file
+   iniFile, found in the current folder or along PATH). Then each VuskMain
+   call lays out one record: its n items are applied by name to the
+   pattern of the first block (value, box size and text-style values; a
+   character size of 0.0 keeps the item's style size, a width or height of
+   0.0 the box's size), the page loop runs once, and the laid-out box sizes
+   are written back into the records. mode 1 only measures (no text on the
+   page); any other mode lays the record out. What the host gives:
+   - PAGEDEF NOITEMS=2, so that every value comes from the host and each
+     call writes one page (without NOITEMS a call lays out the records of
+     the data file with the file's values);
+   - a data file (PAGEDEF or BLOCKREF DBFILE, or the job INI's DATAFILE)
+     with a line for each call: the line gives what the host does not (the
+     block's key, the page name of OUTITEM).
+   Results: 0 with the page written; -1 without VuskInit or with items
+   null and n > 0; -1210 an item name the pattern does not hold (each
+   logged, no value of the call taken); -1221 no data file named; -1226
+   the data has no line left for the call; else the page loop's errors.
+   VuskEnd ends item mode. */
 ORLATH_API int VuskInit(char* iniFile, char* defFile, short mode);
 ORLATH_API int VuskMain(iteminfo* items, int n, short mode);
 ORLATH_API void VuskEnd(void);
@@ -143,7 +163,9 @@ ORLATH_API int SetTrgComItem(const char* name, double v1, double v2, double a, d
    array of SetItemMode2 (nothing without an array of at least one record),
    any other mode but 0 as lines of the file name (kept until changed;
    "iteminfo.dat" when none is set). SetItemMode2 sets mode 99; the host
-   keeps the array of n records alive until ResetSetItemMode. */
+   keeps the array of n records alive until ResetSetItemMode. While
+   SetItemMode2's array mode stands (until ResetSetItemMode or
+   ResetAllValue) the runs write no page files. */
 ORLATH_API int SetItemMode(int mode, const char* name);
 ORLATH_API int SetItemMode2(SInfoVal* vals, int n);
 ORLATH_API int ResetSetItemMode(void);

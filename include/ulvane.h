@@ -14,10 +14,21 @@
         the ARYPTRN or the BLKARY can place no page (too few values in a
         list, no positions, no DATANUM, no DATAORDER value naming an entry,
         no PAPERSZ): ulvane_u.log names the record and its key
-     -7 a run of the layout engine failed
-     -8 a work file, the sheet or an EPS file cannot be opened or written
-   and a negative result of the EPS conversion as it stands.
-   Calls must not overlap or nest: all state of the library is global. */
+     -7 a run of the layout engine failed (ulvane_u.log names the page and
+        the engine's result), or a page the job asks for was not made: its
+        name leads out of the page folder, its run left no page file where
+        the driver looks, or two pages name one page file (ulvane_u.log
+        names each such page); no sheet is composed
+     -8 a work file, the sheet or an EPS file cannot be opened or written;
+        a folder of the job is in use by another job (ulvane_u.log names it)
+   and a negative result of the EPS conversion as it stands. A two-sided
+   job whose back fails leaves its front whole: the sheet of a print job,
+   the EPS file of an EPS job.
+   Calls must not overlap or nest: all state of the library is global. A
+   job's folders serve it alone while it runs: its home, the EPS.TXT folder
+   and the output folder (below), whose files have fixed names; a second
+   job on any of them, in this process or another, is refused with -8.
+   The system frees them when a job's process ends in any way. */
 #ifndef ULVANE_H
 #define ULVANE_H
 
@@ -46,10 +57,17 @@ typedef struct OrlathDeviceContext* HDC;
    Each line of the job data after the first is definition|page|fields:
    the definition file is opened as the line names it (a relative name
    from the current folder; the definition folder of UlvaneSetFilePath
-   serves only its INCLUDE files). The page is looked for as the page
-   name + ".UTF" in homeDir\UTF\, or in the output folder of
-   UlvaneSetFilePath: the definition names its page file by the page
-   field. */
+   serves only its INCLUDE files). The engine is given page|fields as its
+   record (EPS.TXT), and the definition names its page file by the page
+   field (OUTITEM, a CSV record with the separator '|' and the quote '"').
+   The driver reads the page name from the record as the engine does
+   (blanks at its ends dropped, quotes protecting a '|') and looks for the
+   page as that name + ".UTF" (unless the name holds ".utf") in
+   homeDir\UTF\, or in the output folder of UlvaneSetFilePath -- not
+   where the definition's OUTPATH leads: a relative OUTPATH is taken from
+   the host's current folder, while OUTPATH=%@HOME%UTF/ leads to
+   homeDir\UTF\ from any folder (@HOME is homeDir). A page that is not
+   there after its run fails the job (-7). */
 ULVANE_API int UlvaneVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName,
                           const char* epsFile, const char* title);
 /* As UlvaneVusk, the pattern and sheet found through the ARYLST records
@@ -92,7 +110,9 @@ ULVANE_API void SetPaperStretch(double frontX, double frontY, double backX, doub
 /* 1: portrait pages of tp 1 jobs lie on their side. Returns mode. */
 ULVANE_API int SetTatekaiten(int mode);
 /* A change row (item name, key, value; UTF-8) handed to the engine before
-   every page of the next job. 0. */
+   every page of the next job: the item name in the engine's ANSI code page
+   (CP932), to which it is converted here (a name that is not UTF-8 is
+   taken as CP932 already), the value as it is. 0. */
 ULVANE_API int SetChgInfoVal(const char* itemName, const char* key, const char* value);
 
 #ifdef __cplusplus

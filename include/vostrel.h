@@ -9,10 +9,11 @@
    font functions in the converter's own copy: the library keeps its own
    font map and font-table version, apart from liborlath's.
 
-   This header and orlath_font.h cannot meet in one translation unit: the
-   two libraries declare the font entries with different linkage (and
-   SetTableVersion with another result). Calls must not overlap: all state
-   of the library is global. */
+   This header and orlath.h can be included together (a host that lays
+   pages out and converts them); this header and orlath_font.h cannot meet
+   in one translation unit: the two libraries declare the font entries with
+   different linkage (and SetTableVersion with another result). Calls must
+   not overlap: all state of the library is global. */
 #ifndef VOSTREL_H
 #define VOSTREL_H
 
@@ -93,10 +94,17 @@ VOSTREL_API short SetEnvPath(const char* home, const char* table);
 VOSTREL_API short SetOldEnvPath(const char* home, const char* table);
 /* The home folder alone. 0. */
 VOSTREL_API short SetHomePath(const char* home);
+/* The converter's page size, apart from liborlath's SetPageSize (a C
+   function of the same parameters): in a namespace of its own, so that this
+   header and orlath.h meet in one source file. The symbols are the
+   library's as exported, SetPageSize(double, double) and
+   SetPageSize(char const*). */
+namespace vostrel {
 /* Page size of the header's template box and art size. 0. */
-VOSTREL_API short SetPageSize(double width, double height);
+VOSTREL_API short SetPageSize(double width, double height) __asm__("_Z11SetPageSizedd");
 /* Paper of the header: "B4", "A3", "B3", "A5", "B5"; any other text none. 0. */
-VOSTREL_API short SetPageSize(const char* paper);
+VOSTREL_API short SetPageSize(const char* paper) __asm__("_Z11SetPageSizePKc");
+}  // namespace vostrel
 /* Title line of the header; null or empty: the EPS file's name. 0. */
 VOSTREL_API short SetEpsTitle(const char* title);
 

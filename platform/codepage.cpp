@@ -390,4 +390,17 @@ std::string AnsiPathToNative(std::string_view ansiPath) {
     return out;
 }
 
+char LastAnsiSingleByte(std::string_view ansi) {
+    char last = 0;
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        if (IsAnsiLeadByte(static_cast<unsigned char>(ansi[i])) && i + 1 < ansi.size()) {
+            ++i;
+            last = 0;
+        } else {
+            last = ansi[i];
+        }
+    }
+    return last;
+}
+
 }  // namespace platform

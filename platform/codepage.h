@@ -55,6 +55,12 @@ void AppendUtf8(char32_t v, std::string& out);
 // text writers and measurers ask it for every byte.
 inline bool IsAnsiLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
+// The last character of an ANSI text when it is a single byte, else 0:
+// the second byte of a double-byte character (表 is 0x95 0x5C) is never
+// taken for a '\', so that a folder ending in such a character still
+// takes its separator.
+char LastAnsiSingleByte(std::string_view ansi);
+
 // A path or name given in the ANSI code page as a name of the Linux file
 // system (UTF-8). Bytes that are not valid CP932 are kept as they are.
 std::string AnsiPathToNative(std::string_view ansiPath);

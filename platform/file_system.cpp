@@ -182,6 +182,11 @@ bool SameExistingFile(std::string_view ansiA, std::string_view ansiB) {
     return StatExisting(ansiA, a) && StatExisting(ansiB, b) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool NamesOneFile(std::string_view ansiA, std::string_view ansiB) {
+    if (ansiA.empty() || ansiB.empty()) return false;
+    return SameExistingFile(ansiA, ansiB) || FullPath(ansiA) == FullPath(ansiB);
+}
+
 int Access(std::string_view ansiPath, int mode) {
     std::string native = ResolveExistingPath(ansiPath);
     if (native.empty()) return -1;

@@ -66,6 +66,9 @@ bool IsRegularFileDescriptor(int fd);
 // Whether both names (after case matching) are one existing file: the same
 // file of the same file system, whatever links or spellings lead to it.
 bool SameExistingFile(std::string_view ansiA, std::string_view ansiB);
+// Whether both names lead to one file: one existing file, or, while one of
+// them does not exist yet, one absolute path (formed as FullPath does).
+bool NamesOneFile(std::string_view ansiA, std::string_view ansiB);
 
 // Whether an existing file (after case matching), its links followed, lies
 // below the folder (the current folder when it is empty), its links

@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <vector>
 
+#include "platform/codepage.h"
 #include "platform/codepage_path.h"
+#include "platform/file_system.h"
 
 namespace fs = std::filesystem;
 
@@ -33,16 +38,6 @@ fs::path LibraryFolder(void* address)
     Dl_info info = {};
     if (dladdr(address, &info) == 0 || !info.dli_fname) return {};
     return fs::absolute(info.dli_fname).parent_path();
-}
-
-// Whether a listed name stays inside its folder: page names can come from
-// record data, and an EPS file must not land outside the EPS folder.
-bool StaysInside(const fs::path& name)
-{
-    if (name.empty() || name.is_absolute() || name.has_root_name()) return false;
-    for (const fs::path& part : name.lexically_normal())
-        if (part == "..") return false;
-    return true;
 }
 
 // The message of a path that has no CP932 form.
@@ -95,7 +90,65 @@ fs::path PageFileOf(const fs::path& folder, const fs::path& name, PageStamp& sta
     return p;  // missing: the converter reports it
 }
 
+// The converter's answer for a page whose EPS is complete but for a
+// placed file left out of it (or a body that ended early); it logs each
+// placed file left out in its log, in the current folder.
+const short kConvertedWithout = 1;
+const char kConverterLog[] = "vostrel_u.log";
+
+std::uintmax_t SizeOf(const fs::path& file)
+{
+    struct stat st;
+    return ::stat(file.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
+}
+
+// Makes the folders from inside (a folder below epsFolder) up to
+// epsFolder, one by one; epsFolder itself is never made, so a folder that
+// went away is not made again in silence. What cannot be made, the
+// converter reports.
+void MakeFoldersInside(const fs::path& epsFolder, const fs::path& inside)
+{
+    if (inside == epsFolder) return;
+    fs::path folder = epsFolder;
+    for (const fs::path& part : inside.lexically_relative(epsFolder)) {
+        folder /= part;
+        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return;
+    }
+}
+
+// What the converter's log, from byte `from` on, says was left out of the
+// page file ansiPage: "without the placed file a.eps (cannot be opened)";
+// the files in the page's order. A page that left out no file ended early.
+std::string LeftOutOf(const fs::path& log, std::uintmax_t from, const std::string& ansiPage)
+{
+    std::ifstream in(log, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    const std::string head = "MidToEps fn[" + ansiPage + "] image[";
+    std::vector<std::string> files;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.compare(0, head.size(), head) != 0) continue;
+        const std::size_t close = line.find("] ", head.size());
+        if (close == std::string::npos) continue;
+        files.push_back(platform::AnsiToUtf8Lenient(line.substr(head.size(), close - head.size())) + " (" +
+                        line.substr(close + 2) + ")");
+    }
+    if (files.empty()) return "only up to a record it could not write (MidToEps2 returned 1)";
+    std::string text = files.size() == 1 ? "without the placed file " : "without the placed files ";
+    for (std::size_t i = 0; i < files.size(); ++i) text += (i ? ", " : "") + files[i];
+    return text;
+}
+
 }  // namespace
+
+bool StaysInside(const fs::path& name)
+{
+    if (name.empty() || name.is_absolute() || name.has_root_name()) return false;
+    for (const fs::path& part : name.lexically_normal())
+        if (part == "..") return false;
+    return true;
+}
 
 bool AnsiPathFor(const std::string& path, std::string& ansi, const char* what)
 {
@@ -106,13 +159,11 @@ bool AnsiPathFor(const std::string& path, std::string& ansi, const char* what)
 
 std::string ListedName(const std::string& line)
 {
+    // Blanks, tabs and CR are never the trail byte of a CP932 character.
     const size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
     const size_t last = line.find_last_not_of(" \t\r");
-    std::string name = line.substr(first, last - first + 1);
-    for (char& c : name)
-        if (c == '\\') c = '/';
-    return name;
+    return platform::ToNativePath(std::string_view(line).substr(first, last - first + 1));
 }
 
 EpsStep::~EpsStep()
@@ -165,20 +216,20 @@ PageStamp EpsStep::StampOfPage(const std::string& name, const fs::path& pageFold
     return stamp;
 }
 
-bool EpsStep::ConvertPage(const std::string& name, const fs::path& pageFolder, const fs::path& epsFolder,
-                          PageStamp& stamp, std::string& message)
+Converted EpsStep::ConvertPage(const std::string& name, const fs::path& pageFolder, const fs::path& epsFolder,
+                               PageStamp& stamp, std::string& message)
 {
     stamp = PageStamp();
     message.clear();
     if (!StaysInside(name)) {
         message = "orlath-run: page name " + name + " leaves the output folder; not converted";
-        return false;
+        return Converted::kNo;
     }
     // The converter makes its temporary body files in its home folder.
     std::string home;
     if (!platform::Utf8PathToAnsi(epsFolder.string() + "/", home)) {
         message = NoAnsiForm("the EPS folder", epsFolder.string() + "/");
-        return false;
+        return Converted::kNo;
     }
     // The page is looked at before the converter reads it: a page replaced
     // meanwhile shows a stamp of its own afterwards.
@@ -187,20 +238,26 @@ bool EpsStep::ConvertPage(const std::string& name, const fs::path& pageFolder, c
     std::string ansiPage, ansiEps;
     if (!platform::Utf8PathToAnsi(page.string(), ansiPage)) {
         message = NoAnsiForm("the page file", page.string());
-        return false;
+        return Converted::kNo;
     }
     if (!platform::Utf8PathToAnsi(eps.string(), ansiEps)) {
         message = NoAnsiForm("the EPS file", eps.string());
-        return false;
+        return Converted::kNo;
     }
-    std::error_code ec;
-    fs::create_directories(eps.parent_path(), ec);
+    MakeFoldersInside(epsFolder, eps.parent_path());
+    const fs::path log = fs::current_path() / kConverterLog;
+    const std::uintmax_t logged = SizeOf(log);
     const short r = m_midToEps2(ansiPage.c_str(), ansiEps.c_str(), "", 0, "", home.c_str(), m_fontTable.c_str());
+    if (r == kConvertedWithout) {
+        message = "orlath-run: warning: " + page.string() + " converted " + LeftOutOf(log, logged, ansiPage) +
+                  "; the converter's log: " + log.string();
+        return Converted::kWithout;
+    }
     if (r != 0) {
         message = "orlath-run: " + page.string() + " not converted: MidToEps2 returned " + std::to_string(r);
-        return false;
+        return Converted::kNo;
     }
-    return true;
+    return Converted::kYes;
 }
 
 }  // namespace orlathrun

@@ -17,10 +17,26 @@ namespace orlathrun {
 // path, when it has none.
 bool AnsiPathFor(const std::string& path, std::string& ansi, const char* what);
 
-// The page name of a line of the output-name list: blanks around removed,
-// a folder part ("folder\\name") written with '/'; empty for a line that
-// names no page.
+// The page name of a line of the output-name list, as a name of this
+// system (UTF-8): the engine lists its page names in CP932 (ANSI), and the
+// line is read as the engine names the page file -- blanks around removed,
+// the code page converted, then a folder part ("folder\\name") written
+// with '/' (a CP932 trail byte 0x5C, as in "表", is part of its character).
+// Empty for a line that names no page.
 std::string ListedName(const std::string& line);
+
+// Whether a listed name stays inside its folder: page names can come from
+// record data, and an EPS file must not land outside the EPS folder.
+bool StaysInside(const std::filesystem::path& name);
+
+// What became of a page given to the converter.
+enum class Converted {
+    kNo,
+    kYes,
+    // The EPS is complete but a placed file is left out of it (or the
+    // page's body ended early): the converter answered 1.
+    kWithout,
+};
 
 // What a page file was when it was looked at: a page placed anew under the
 // same name (a new file renamed over the old) has a stamp of its own.
@@ -47,13 +63,17 @@ public:
     // in error, when it cannot.
     bool Load(std::string& error, const std::filesystem::path& folder = {});
 
-    // Converts the page file of a listed name (without its extension, as
-    // the engine lists it), found in pageFolder, into
-    // epsFolder/<name>.eps; both folders absolute. stamp receives what the
-    // page file was just before the converter read it. False, with what to
-    // tell on standard error in message, when the page was not converted.
-    bool ConvertPage(const std::string& name, const std::filesystem::path& pageFolder,
-                     const std::filesystem::path& epsFolder, PageStamp& stamp, std::string& message);
+    // Converts the page file of a listed name (ListedName: without its
+    // extension, as the engine lists it), found in pageFolder, into
+    // epsFolder/<name>.eps; both folders absolute. The folders of a name
+    // with a folder part are made inside epsFolder; epsFolder itself never
+    // is. stamp receives what the page file was just before the converter
+    // read it. message receives what to tell on standard error: why a page
+    // was not converted, or, for kWithout, a warning naming the placed
+    // files left out (from the converter's log, vostrel_u.log in the
+    // current folder) and the log.
+    Converted ConvertPage(const std::string& name, const std::filesystem::path& pageFolder,
+                          const std::filesystem::path& epsFolder, PageStamp& stamp, std::string& message);
 
     // What the page file of a listed name is now (nothing for a name that
     // leaves its folder, as ConvertPage gives).

@@ -1,11 +1,13 @@
 #include "list_follower.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 
 namespace orlathrun {
 
@@ -73,6 +75,17 @@ bool ListFollower::ReadMore()
     if (n <= 0) return false;
     m_strBuffer.append(block, static_cast<std::size_t>(n));
     return true;
+}
+
+std::string ListFollower::WhereNow() const
+{
+    const int fd = m_nFd;
+    if (fd < 0) return {};
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), path, sizeof path);
+    if (n <= 0) return {};
+    return std::string(path, static_cast<std::size_t>(n));
 }
 
 bool ListFollower::NextLine(std::string& line)

@@ -5,6 +5,7 @@
 // what one read brings.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -30,6 +31,11 @@ public:
     // never made has no lines).
     bool NextLine(std::string& line);
 
+    // Where the list is now, as its open file tells: the path it has
+    // (moved with its folder, it has the new one), ending in " (deleted)"
+    // once it was removed. Empty before it was opened.
+    std::string WhereNow() const;
+
 private:
     bool Ended();
     // Reads what the file holds past what was read; false when nothing
@@ -37,7 +43,8 @@ private:
     bool ReadMore();
 
     std::filesystem::path m_List;
-    int m_nFd = -1;
+    // Set by the reading thread, read by WhereNow from any other.
+    std::atomic<int> m_nFd{-1};
     std::string m_strBuffer;
     std::size_t m_nStart = 0;  // the first byte of m_strBuffer not yet taken
     std::mutex m_Mutex;

@@ -19,7 +19,10 @@
 //                         so that runs into one folder each convert their own
 //                         pages); a folder that takes no file stops the job
 //                         before the run, and the hidden lists of runs that
-//                         were killed are removed
+//                         were killed are removed with the EPS they name.
+//                         A run stopped by SIGTERM, SIGINT or SIGHUP ends as
+//                         a failed one (its EPS removed, its list published)
+//                         and then by the signal itself
 //
 // Paths are handed to the libraries in CP932 (ANSI), as they take them; a
 // path that has no CP932 form is refused.
@@ -30,7 +33,10 @@
 // Exit status: 0 when the run ended normally (and every page was
 // converted), 1 when it did not, 2 for a usage error or a path without a
 // CP932 form, 3 when the EPS step could not start (its folder cannot be
-// made or takes no file) or a page was not converted.
+// made or takes no file), a page was not converted (the EPS folder went
+// away, among others) or the list could not be published, 4 when every
+// page was converted but some without a placed file (named on standard
+// error). A run stopped by a signal ends by that signal.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -41,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +55,7 @@
 #include "eps_follow.h"
 #include "eps_step.h"
 #include "orlath.h"
+#include "signal_end.h"
 
 namespace fs = std::filesystem;
 
@@ -159,19 +167,45 @@ pid_t RunOfListName(const std::string& name)
     return static_cast<pid_t>(std::stol(digits));
 }
 
+// Removes the EPS files of the pages a run's list names (a run that was
+// killed: its EPS are those of a run that did not end, whole or not);
+// returns how many were there.
+int RemoveEpsOfList(const fs::path& list, const fs::path& epsFolder)
+{
+    std::ifstream in(list, std::ios::binary);
+    int removed = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string name = orlathrun::ListedName(line);
+        if (name.empty() || !orlathrun::StaysInside(name)) continue;
+        std::error_code ec;
+        removed += fs::remove(orlathrun::EpsStep::EpsFileOf(epsFolder, name), ec) ? 1 : 0;
+    }
+    return removed;
+}
+
 // Removes from the EPS folder the hidden lists of runs that no longer
-// exist (killed while they laid out or converted); the list of a run that
-// is still alive stays. Process ids tell them apart: the folder is not
-// shared across machines or PID namespaces.
+// exist (killed while they laid out or converted), and the EPS files that
+// their lists name; the list of a run that is still alive stays. Process
+// ids tell them apart: the folder is not shared across machines or PID
+// namespaces.
 void RemoveListsOfEndedRuns(const fs::path& epsFolder)
 {
     std::error_code ec;
+    std::vector<std::pair<pid_t, fs::path>> ended;
     for (const auto& entry : fs::directory_iterator(epsFolder, ec)) {
         const pid_t pid = RunOfListName(entry.path().filename().string());
         if (pid <= 0 || pid == ::getpid()) continue;
         if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        std::error_code removed;
-        if (entry.is_regular_file(removed) && !entry.is_symlink(removed)) fs::remove(entry.path(), removed);
+        std::error_code regular;
+        if (entry.is_regular_file(regular) && !entry.is_symlink(regular)) ended.emplace_back(pid, entry.path());
+    }
+    for (const auto& [pid, list] : ended) {
+        const int removed = RemoveEpsOfList(list, epsFolder);
+        std::error_code gone;
+        fs::remove(list, gone);
+        std::fprintf(stderr, "orlath-run: run %d into %s was killed: %d EPS files of its pages removed\n",
+                     static_cast<int>(pid), epsFolder.c_str(), removed);
     }
 }
 
@@ -193,12 +227,36 @@ bool FolderTakesFiles(const fs::path& runList, std::string& why)
 }
 
 // Gives the run's list its published name, replacing an earlier run's list
-// (which goes also when this run wrote no page, and so no list).
-void PublishList(const fs::path& runList, const fs::path& epsFolder)
+// (which goes also when this run wrote no page, and so no list). False,
+// with a line saying where the list stays (or that it went with its
+// folder), when it cannot.
+bool PublishList(const fs::path& runList, const fs::path& epsFolder, orlathrun::EpsFollow& follow)
 {
+    const fs::path published = epsFolder / kEpsListName;
+    const std::string where = follow.ListWhereNow();
+    if (follow.FolderGone()) {
+        const std::string deleted = " (deleted)";
+        const bool removed =
+            where.size() >= deleted.size() && where.compare(where.size() - deleted.size(), deleted.size(), deleted) == 0;
+        std::fprintf(stderr, "orlath-run: the list of the run's pages is not published as %s: the EPS folder is gone; %s\n",
+                     published.c_str(),
+                     where.empty() ? "the run listed no page"
+                     : removed     ? "the list was removed with the folder"
+                                   : ("the list stays as " + where).c_str());
+        return false;
+    }
     std::error_code ec;
-    if (fs::exists(runList, ec)) fs::rename(runList, epsFolder / kEpsListName, ec);
-    else fs::remove(epsFolder / kEpsListName, ec);
+    if (fs::exists(runList, ec)) {
+        fs::rename(runList, published, ec);
+        if (!ec) return true;
+        std::fprintf(stderr, "orlath-run: the list of the run's pages cannot be published as %s: %s; it stays as %s\n",
+                     published.c_str(), ec.message().c_str(), runList.c_str());
+        return false;
+    }
+    if (fs::remove(published, ec) || !ec) return true;
+    std::fprintf(stderr, "orlath-run: the run listed no page, but the earlier list %s cannot be removed: %s\n",
+                 published.c_str(), ec.message().c_str());
+    return false;
 }
 
 // Names the run's output-name list through a definition line that the
@@ -332,10 +390,21 @@ int main(int argc, char** argv)
         }
     }
 
-    // The pages are converted as the run lists them.
+    // The pages are converted as the run lists them; a signal that stops
+    // the job ends the run as a failed one.
+    std::optional<orlathrun::SignalEnd> signalEnd;
     std::optional<orlathrun::EpsFollow> follow;
     if (!listFile.empty()) {
+        signalEnd.emplace();
         follow.emplace(epsStep, listFile, pageFolder, epsFolder);
+        signalEnd->Watch([&](int signal) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "orlath-run: stopped by %s: the run ends as a failed one, and keeps no EPS\n",
+                         orlathrun::SignalEnd::NameOf(signal));
+            follow->Abandon();
+            PublishList(listFile, epsFolder, *follow);
+            std::fflush(stderr);
+        });
         follow->Start();
     }
 
@@ -361,15 +430,18 @@ int main(int argc, char** argv)
     const bool normalEnd = result == 0 || result == kResultMaxRecord;
     if (listFile.empty()) return normalEnd ? 0 : 1;
     if (!normalEnd) {
+        signalEnd->TakeEnd();
         follow->Abandon();
-        PublishList(listFile, epsFolder);
+        PublishList(listFile, epsFolder, *follow);
         return 1;
     }
 
-    int converted = 0;
-    const int failed = follow->Finish(converted);
-    PublishList(listFile, epsFolder);
-    std::printf("eps: %d pages converted into %s\n", converted, epsFolder.c_str());
-    if (failed != 0) std::printf("eps: %d pages not converted\n", failed);
-    return failed == 0 ? 0 : 3;
+    const orlathrun::EpsFollow::Tally tally = follow->Finish();
+    signalEnd->TakeEnd();
+    const bool published = PublishList(listFile, epsFolder, *follow);
+    std::printf("eps: %d pages converted into %s\n", tally.converted, epsFolder.c_str());
+    if (tally.without != 0) std::printf("eps: %d pages converted without a placed file\n", tally.without);
+    if (tally.notConverted != 0) std::printf("eps: %d pages not converted\n", tally.notConverted);
+    if (tally.notConverted != 0 || !published) return 3;
+    return tally.without == 0 ? 0 : 4;
 }

@@ -81,6 +81,10 @@ int CDataAray::EntryAt(int k, int n) const {
     // The turned order first, then the bounds of the data order, so that a
     // remapped position never reads past its values.
     if (m_nDataNum > 4) k = ChgOrder(n, k);
+    return OrderedEntry(k);
+}
+
+int CDataAray::OrderedEntry(int k) const {
     if (k < 0 || static_cast<size_t>(k) >= m_nDataOrder.size()) return -1;
     // Order numbers count from 1; any int can come from the job data.
     const int order = m_nDataOrder[static_cast<size_t>(k)];
@@ -93,13 +97,16 @@ bool CDataAray::GetEntry(int k, int n, UlvaneEntryView& out) const {
     const int e = EntryAt(k, n);
     if (e < 0) return false;
     out.repeatCount = m_nRepeatCnt;
+    out.index = e;
     if (static_cast<size_t>(e) < m_entries.size()) {
-        out.defName = &m_entries[static_cast<size_t>(e)].defName;
-        out.recordText = &m_entries[static_cast<size_t>(e)].recordText;
+        const UlvanePageEntry& entry = m_entries[static_cast<size_t>(e)];
+        out.defName = &entry.defName;
+        out.recordText = &entry.recordText;
+        out.pageName = &entry.pageName;
+        out.pagePath = &entry.pagePath;
     } else {
         // An entry the job data did not fill: no definition, no record.
-        out.defName = &kEmpty;
-        out.recordText = &kEmpty;
+        out.defName = out.recordText = out.pageName = out.pagePath = &kEmpty;
     }
     return true;
 }

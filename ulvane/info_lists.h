@@ -29,6 +29,7 @@ public:
 struct UlvanePageEntry {
     std::string defName;     // definition file (UTF-8)
     std::string recordText;  // record data of the page, from the page name on
+    std::string pageName;    // the page's name, read from the record as the engine reads it (UTF-8)
     std::string pagePath;    // its page file; empty when the page name was refused
 };
 
@@ -36,7 +37,10 @@ struct UlvanePageEntry {
 struct UlvaneEntryView {
     const std::string* defName = nullptr;
     const std::string* recordText = nullptr;
+    const std::string* pageName = nullptr;
+    const std::string* pagePath = nullptr;
     int repeatCount = 1;
+    int index = -1;  // of the entry (0 for the first line after the names)
 };
 
 // An ARYPTRN record and the page entries of the current job.
@@ -59,6 +63,9 @@ public:
 
     // Position k of a sheet of n positions to entry index, or -1 (no page).
     int EntryAt(int k, int n) const;
+    // The entry the data order names at position k, before any turned
+    // order, or -1.
+    int OrderedEntry(int k) const;
     // The entry's definition name, record text and the repeat count for
     // position k; false when position k has no page.
     bool GetEntry(int k, int n, UlvaneEntryView& out) const;

@@ -2,6 +2,7 @@
 
 #include "pattern_file.h"
 #include "pagefile/buf_file_vusk.h"
+#include "recdata/out_name.h"
 #include "util/path_util.h"
 
 void SkipByteOrderMark(std::string& firstLine) {
@@ -22,12 +23,27 @@ void SplitJobLine(std::string_view line, JobLine& out) {
     out.defName.assign(line.substr(0, bar));
     const std::string_view record = line.substr(bar + 1);
     out.recordText.assign(record);
-    out.pageName.assign(record.substr(0, record.find('|')));
+    // The engine reads the record's first field as the page's name, as its
+    // data link reads a field: quotes protect a '|', blanks at the ends go.
+    out.pageName = FirstFieldOutName(record, '|', '"');
 }
+
+namespace {
+
+std::string PageFolder(const std::string& home) {
+    return g_UlvState.explicitFolders ? g_UlvState.outDir : home + "UTF\\";
+}
+
+}  // namespace
 
 std::string PageFileStem(const std::string& pageName, const std::string& home) {
     if (!IsNameInsideFolder(pageName)) return {};
-    return (g_UlvState.explicitFolders ? g_UlvState.outDir : home + "UTF\\") + AnsiPath(pageName);
+    return PageFolder(home) + AnsiPath(pageName);
+}
+
+std::string PageFilePath(const std::string& pageName, const std::string& home) {
+    if (!IsNameInsideFolder(pageName)) return {};
+    return PageFolder(home) + AnsiPath(PageFileOfName(pageName));
 }
 
 int ReadJobDataList(CBufFileVusk& data, CDataAray& pattern, const std::string& home) {
@@ -52,8 +68,8 @@ int ReadJobDataList(CBufFileVusk& data, CDataAray& pattern, const std::string& h
         UlvanePageEntry& e = pattern.m_entries[static_cast<size_t>(k)];
         e.defName = std::move(split.defName);
         e.recordText = std::move(split.recordText);
-        e.pagePath = PageFileStem(split.pageName, home);
-        if (!e.pagePath.empty()) e.pagePath += ".UTF";
+        e.pagePath = PageFilePath(split.pageName, home);
+        e.pageName = std::move(split.pageName);
     }
     return 0;
 }

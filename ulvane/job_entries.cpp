@@ -1,6 +1,8 @@
 // The exported entries of the job driver.
+#include "job_folders.h"
 #include "job_log.h"
 #include "job_run.h"
+#include "platform/codepage.h"
 #include "platform/printer.h"
 #include "printer_setup.h"
 #include "ulvane.h"
@@ -20,6 +22,16 @@ platform::PrintDestinations& Destinations() {
 }
 
 const char* Text(const char* s) { return s ? s : "(null)"; }
+
+// The engine names items in the ANSI code page; a change row names them
+// in UTF-8 (ulvane.h). A name that is not UTF-8 is taken as ANSI text
+// already, as a Windows host gives it.
+std::string EngineItemName(const char* utf8) {
+    const std::string name = utf8 ? utf8 : "";
+    std::string ansi;
+    if (!platform::Utf8ToAnsi(name, ansi)) return name;
+    return ansi;
+}
 
 }  // namespace
 
@@ -100,7 +112,7 @@ void SetPaperStretch(double frontX, double frontY, double backX, double backY) {
 int SetTatekaiten(int mode) { return g_UlvState.tatekaiten = mode; }
 
 int SetChgInfoVal(const char* itemName, const char* key, const char* value) {
-    g_UlvState.chgRows.push_back({itemName ? itemName : "", key ? key : "", value ? value : ""});
+    g_UlvState.chgRows.push_back({EngineItemName(itemName), key ? key : "", value ? value : ""});
     return 0;
 }
 
@@ -118,7 +130,9 @@ int MainProcess(CInfoLists& lists, const char* dataFile, int tp, HDC hdc, const 
     // Called by the host, one pass is the whole job: a one-sided one, whatever
     // side an earlier job ended on.
     g_UlvState.side = kSideOne;
-    const int r = RunPass(lists, Args(dataFile, tp, hdc, homeDir, tblName, epsFile, title));
+    platform::FolderLocks folders;
+    int r = TakeJobFolders(folders, JobHome(homeDir));
+    if (r == 0) r = RunPass(lists, Args(dataFile, tp, hdc, homeDir, tblName, epsFile, title));
     g_UlvState.chgRows.clear();
     return r;
 }

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <optional>
 
+#include "job_folders.h"
 #include "job_log.h"
+#include "page_check.h"
 #include "pagefile/buf_file_vusk.h"
 #include "pattern_check.h"
 #include "pattern_file.h"
@@ -56,19 +58,16 @@ bool WriteControlFile(const std::string& path, const std::string& recordText) {
     return true;
 }
 
-void LogPageFileSize(const std::string& pagePath) {
-    platform::File page;
-    if (!platform::RegularFileExists(pagePath) ||
-        !page.Open(pagePath, platform::File::kModeRead | platform::File::kTypeBinary)) {
+// The page's size, or the line of a page that did not appear. Whether the
+// run made its page.
+bool LogPageFileSize(const std::string& pagePath) {
+    const std::optional<std::int64_t> size = MadePageSize(pagePath);
+    if (!size) {
         WriteJobLog(DriverText("UTFファイルが作成出来ませんでした"));
-        return;
+        return false;
     }
-    std::int64_t size = 0;
-    try {
-        size = page.GetLength();
-    } catch (const platform::FileException&) {
-    }
-    WriteJobLogF("%s%lld", DriverText("ファイルサイズ=").c_str(), static_cast<long long>(size));
+    WriteJobLogF("%s%lld", DriverText("ファイルサイズ=").c_str(), static_cast<long long>(*size));
+    return true;
 }
 
 void ResetEngineChanges() {
@@ -85,10 +84,23 @@ std::string HiddenFileBeside(CPageFilePlace& place, const std::string& ansiName)
     return platform::NativePathToAnsi(HiddenNameOf(place));
 }
 
+// Cuts a file back to length; false when it cannot be.
+bool CutBack(platform::File& file, std::int64_t length) {
+    if (length < 0) return false;
+    try {
+        file.SetLength(length);
+    } catch (const platform::FileException&) {
+        return false;
+    }
+    return true;
+}
+
 // The back EPS file (backName, hidden) appended to the front EPS file
 // frontPath: into the front's own hidden file while it waits in outputs,
 // else into a hidden copy of the front file. The whole takes the front's
-// name. 0, or -8 with the front file under its name as it was.
+// name. 0, or -8 with the front file under its name as it was; a front
+// that waits in outputs is cut back to the front alone, or discarded when
+// it cannot be.
 int AppendEpsFile(JobOutputs* outputs, const std::string& frontPath, const std::string& backName) {
     std::optional<CPageFilePlace> copyPlace;
     const bool waiting = outputs && outputs->frontEps.Pending();
@@ -110,10 +122,16 @@ int AppendEpsFile(JobOutputs* outputs, const std::string& frontPath, const std::
     }
     platform::File back;
     if (!back.Open(backName, platform::File::kModeRead | platform::File::kTypeBinary)) return kJobFileError;
+    std::int64_t frontSize = -1;
     try {
-        target.SeekToEnd();
+        frontSize = target.SeekToEnd();
         target.CopyFrom(back, INT64_MAX);
     } catch (const platform::FileException&) {
+        // The front alone stays whole for the job to give it its name.
+        if (waiting && !CutBack(target, frontSize)) {
+            target.Close();
+            whole.Discard();
+        }
         return kJobFileError;
     }
     target.Close();
@@ -207,6 +225,7 @@ int RunPass(CInfoLists& lists, const JobArgs& args) {
     if (int r = CheckPatternPlacesPages(*pattern, *blk); r != 0) return r;
     ReadJobDataList(data, *pattern, home);
     data.Close();
+    if (int r = CheckPagesApart(*pattern, blk->GetPageCount()); r != 0) return r;
 
     if (int r = MakeMidFile(*pattern, *blk, args, home); r != 0) return r;
 
@@ -281,10 +300,11 @@ int RunJobSides(CInfoLists& lists, const JobArgs& args) {
         g_UlvState.side = kSideBackEps;
     }
     const int r = RunPass(lists, back);
-    // A back pass that fails leaves the front sheet of a print job (it
-    // is whole by itself); an EPS job's file is both sides or the earlier
-    // one.
+    // A back pass that fails leaves the front whole under the job's name:
+    // the front sheet of a print job, the front EPS file (one document) of
+    // an EPS job.
     if (r != 0 && outputs.frontSheet.Pending()) outputs.frontSheet.Place(outputs.frontSheetName);
+    if (r != 0 && outputs.frontEps.Pending()) outputs.frontEps.Place(g_UlvState.frontEpsPath);
     return r;
 }
 
@@ -296,6 +316,9 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
     const int n = blk.GetPageCount();
     const UlvaneLinks& links = Links();
     UlvaneEntryView entry;
+    // A page the job asks for that is not made fails the pass once every
+    // page has had its run, so that the log names all that are missing.
+    bool pageMissing = false;
     // Every position of the data order is run that has a page; a position
     // without one (a hole in the order) is passed over, as the sheet passes
     // over it, so that every entry the order names is laid out.
@@ -304,15 +327,13 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
     for (int k = 0; k < positions; ++k) {
         if (!pattern.GetEntry(k, n, entry)) continue;
         const std::string& record = *entry.recordText;
-        const std::size_t bar = record.find('|');
-        const std::string pageName = record.substr(0, bar);
         // A page name from the job data names a file below the output
-        // folder only: any other is logged as a bad text and not run.
-        std::string pagePath = PageFileStem(pageName, home);
+        // folder only: any other is logged as a bad text, not run, and
+        // fails the pass.
+        const std::string& pagePath = *entry.pagePath;
         const bool nameAccepted = !pagePath.empty();
-        if (nameAccepted) pagePath += ".utf";
-        if (bar == std::string::npos || !nameAccepted) WriteJobLog(DriverText("テキストが不正です"));
-        else WriteJobLog(pagePath);
+        if (record.find('|') == std::string::npos || !nameAccepted) WriteJobLog(DriverText("テキストが不正です"));
+        else WriteJobLog(PageFileStem(*entry.pageName, home) + ".utf");
 
         if (!WriteControlFile(control, record)) {
             WriteJobLogF("EPS.TXT Write Faild %s", control.c_str());
@@ -322,13 +343,18 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
             WriteJobLog(DriverText("定義名なし"));
             continue;
         }
-        if (!nameAccepted) continue;
+        if (!nameAccepted) {
+            LogPageNotMade(entry, "its name names no file in the page folder");
+            pageMissing = true;
+            continue;
+        }
         std::string defName;
         if (!Utf8ToAnsi(*entry.defName, defName)) defName = *entry.defName;
         WriteJobLog(defName);
 
         for (const UlvaneChgRow& row : g_UlvState.chgRows)
             if (links.setChgInfoStr) links.setChgInfoStr(row.item.c_str(), row.key.c_str(), row.value.c_str());
+        RemoveEarlierPage(pagePath);
         std::string controlArg = control;
         std::string option;
         const int type = args.tp == 2 ? 0 : args.tp;
@@ -338,17 +364,25 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
         // The engine keeps change information until it is reset: no row of
         // this page may reach the next run, whatever this run gave.
         ResetEngineChanges();
-        if (r != 0) return kJobEngineFailed;
-        LogPageFileSize(pagePath);
+        if (r != 0) {
+            LogEngineFailed(entry, r);
+            return kJobEngineFailed;
+        }
+        if (!LogPageFileSize(pagePath)) {
+            LogPageNotMade(entry, pagePath);
+            pageMissing = true;
+        }
     }
-    return 0;
+    return pageMissing ? kJobEngineFailed : 0;
 }
 
 int RunJob(const JobArgs& args) {
     CInfoLists lists;
     g_UlvState.side = kSideOne;
     ReadJobSettings();
-    const int r = RunJobSides(lists, args);
+    platform::FolderLocks folders;
+    int r = TakeJobFolders(folders, JobHome(args.homeDir));
+    if (r == 0) r = RunJobSides(lists, args);
     g_UlvState.chgRows.clear();
     return r;
 }

@@ -37,5 +37,6 @@ int RunJob(const JobArgs& args);
 int RunPass(CInfoLists& lists, const JobArgs& args);
 
 // The engine run of every page entry of a pass. 0; -7 when a run of the
-// engine failed; -8 when the control file cannot be written.
+// engine failed, or when a page the pass asks for was not made (the job
+// log names each); -8 when the control file cannot be written.
 int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& args, const std::string& home);

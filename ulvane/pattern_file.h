@@ -31,7 +31,10 @@ int ReadPatternKey(PatternRecords& open, const std::string& key, const std::stri
 // pattern file or a job data file: editors put one before the text.
 void SkipByteOrderMark(std::string& firstLine);
 
-// A job data line: definition name '|' page name '|' record fields.
+// A job data line: definition name '|' page name '|' record fields. The
+// page name is the record's first field as the engine reads it (a CSV
+// field with the separator '|' and the quote '"', without blanks at its
+// ends), so that the driver looks for the page the engine names.
 struct JobLine {
     std::string defName;
     std::string pageName;
@@ -39,12 +42,16 @@ struct JobLine {
 };
 void SplitJobLine(std::string_view line, JobLine& out);
 
-// The page file of a page name without its extension, as the engine names
-// it: the output folder (explicit-folder mode) or home + "UTF\", then the
-// name, which is UTF-8 in the job data, in the ANSI code page like every
-// path (kept as it is when it has no ANSI form, as the engine keeps it).
-// Empty for a name that would lead outside the folder.
+// The page of a page name as the job log names it: the output folder
+// (explicit-folder mode) or home + "UTF\", then the name, which is UTF-8 in
+// the job data, in the ANSI code page like every path, as the engine names
+// it (a character without an ANSI form becomes a blank; a name that is not
+// UTF-8 stays as it is). Empty for a name that would lead outside the
+// folder.
 std::string PageFileStem(const std::string& pageName, const std::string& home);
+// The page file itself, named as the engine names it: the stem with
+// ".UTF" unless the name holds ".utf" or ".UTF" already.
+std::string PageFilePath(const std::string& pageName, const std::string& home);
 
 // The page entries of a job, from the open data file after its first line:
 // at most data-count lines. Always 0.

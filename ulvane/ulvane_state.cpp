@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/codepage.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 
@@ -9,9 +10,10 @@ UlvaneState g_UlvState;
 
 namespace {
 
+// The last whole character decides: the second byte of a CP932 character
+// is never a separator.
 bool EndsInSeparator(const std::string& dir) {
-    if (dir.empty()) return false;
-    char last = dir.back();
+    const char last = platform::LastAnsiSingleByte(dir);
     return last == '\\' || last == '/' || last == ':';
 }
 
@@ -33,7 +35,8 @@ std::string WithTrailingSeparator(const char* dir) {
 
 std::string JobHome(const char* homeDir) {
     std::string s = homeDir ? homeDir : "";
-    if (!s.empty() && s.back() != '\\' && s.back() != '/') s += '\\';
+    const char last = platform::LastAnsiSingleByte(s);
+    if (!s.empty() && last != '\\' && last != '/') s += '\\';
     return s;
 }
 

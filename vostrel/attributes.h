@@ -171,6 +171,8 @@ public:
     EllipseValues GetEllipseValues() const;
     double GetImageValue1() const { return m_Record.Number(CDrawRecord::kImageValue1); }
     double GetImageValue2() const { return m_Record.Number(CDrawRecord::kImageValue2); }
+    // The turn of a placed image, degrees clockwise about its point.
+    double GetImageTurn() const { return m_Record.Number(CDrawRecord::kImageTurn); }
     const std::string& GetText() const { return m_Record.Text(CDrawRecord::kText); }
     void SetText(std::string_view text) { m_Record.SetField(CDrawRecord::kText, text); }
     // Stores (x, y) less the EPS offset as point 0 ("%f").

@@ -221,12 +221,26 @@ void CEpsBodyWriter::WriteRoundRect(CAttriButes& reader, CEpsFile& body) {
     const double lx = std::min(x1, x2), ux = std::max(x1, x2);
     const double ly = std::min(y1, y2), uy = std::max(y1, y2);
     const double limit = std::min(ux - lx, uy - ly) / 2;
-    // The radius of the corner at (x, y): the points are (x1, y1), (x2, y1),
-    // (x2, y2), (x1, y2) with their radii in that order.
+    // The radius of the corner at (x, y) is the radius of the point that
+    // stands there, the points and their radii in the same order wherever
+    // the first point stands and whichever way they go round (a page the
+    // job driver turns onto its sheet starts at another corner). A corner
+    // no point stands at takes its radius by its place against the first
+    // point: (x1, y1), (x2, y1), (x2, y2), (x1, y2).
+    const int points = std::min(rec.m_nRectPoints, 4);
     auto radius = [&](double x, double y) {
-        const bool atX1 = x == x1;
-        const bool atY1 = y == y1;
-        const int point = atY1 ? (atX1 ? 0 : 1) : (atX1 ? 3 : 2);
+        int point = -1;
+        for (int i = 0; i < points && point < 0; ++i) {
+            const auto at = static_cast<CDrawRecord::Field>(CDrawRecord::kX0 + 2 * i);
+            if (rec.Number(at) + g_EpsEnv.GetOffsetX() == x &&
+                rec.Number(static_cast<CDrawRecord::Field>(at + 1)) + g_EpsEnv.GetOffsetY() == y)
+                point = i;
+        }
+        if (point < 0) {
+            const bool atX1 = x == x1;
+            const bool atY1 = y == y1;
+            point = atY1 ? (atX1 ? 0 : 1) : (atX1 ? 3 : 2);
+        }
         return std::clamp(rec.m_dRectRadii[static_cast<std::size_t>(point)], 0.0, std::max(limit, 0.0));
     };
     const double rLL = radius(lx, ly), rLR = radius(ux, ly), rUR = radius(ux, uy), rUL = radius(lx, uy);

@@ -294,13 +294,17 @@ void CDrawRecord::ParseImageLine(std::string_view line, CAnsiText& ansi) {
     std::size_t after = ParseBasePos(From(line, i), code);
     // Without a base position the line is read without its scales.
     m_nBasePos = static_cast<unsigned char>(code);
+    // After the scales, the turn of a page that the job driver turned
+    // onto its sheet, in degrees clockwise.
     if (after != std::string_view::npos) {
         i += after;
         i += ParseNumber(From(line, i), kImageValue1);
-        ParseNumber(From(line, i), kImageValue2);
+        i += ParseNumber(From(line, i), kImageValue2);
+        ParseNumber(From(line, i), kImageTurn);
     } else {
         ClearField(kImageValue1);
         ClearField(kImageValue2);
+        ClearField(kImageTurn);
     }
     SetKind(kKindImage);
 }

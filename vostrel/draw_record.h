@@ -56,7 +56,7 @@ public:
     enum Field {
         kX0, kY0, kX1, kY1, kX2, kY2, kX3, kY3,
         kStartAngle, kEndAngle, kRadius, kYRadius, kRotation,
-        kImageValue1, kImageValue2, kText, kFileName, kImageName,
+        kImageValue1, kImageValue2, kImageTurn, kText, kFileName, kImageName,
         kFieldCount
     };
     // The radii of a rounded rectangle: at its first, second, third and

@@ -18,24 +18,9 @@ namespace {
 // Only this much of a settings file is read.
 constexpr std::size_t kSettingsBytes = 2048;
 
-// The last character of an ANSI text when it is a single byte, else 0 (a
-// CP932 trail byte 0x5C is no backslash).
-char LastSingleByteChar(std::string_view s) {
-    char last = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (platform::IsAnsiLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
-            ++i;
-            last = 0;
-        } else {
-            last = s[i];
-        }
-    }
-    return last;
-}
-
 // '/' separates folders on this system as '\' does.
 bool EndsInSeparator(std::string_view s) {
-    char c = LastSingleByteChar(s);
+    char c = platform::LastAnsiSingleByte(s);
     return c == '\\' || c == '/';
 }
 
@@ -43,7 +28,7 @@ bool EndsInSeparator(std::string_view s) {
 // a colon.
 std::string FolderRuleA(std::string_view v) {
     std::string out(v);
-    if (!EndsInSeparator(v) && LastSingleByteChar(v) != ':') out += '\\';
+    if (!EndsInSeparator(v) && platform::LastAnsiSingleByte(v) != ':') out += '\\';
     return out;
 }
 

@@ -240,6 +240,13 @@ int MergePlacedArt(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state) {
     ArtLines lines(file, scan);
     std::vector<std::string> fields;
     ReadSetup(lines, reader, fields);
+    // A turned page (the job driver's sheets) turns the merged art about
+    // its point, its texts and gradients with it.
+    const PlacedTurn turn(reader.GetImageTurn());
+    if (!turn.IsNone()) {
+        body.WriteLine("q");
+        body.WriteLine(turn.PageMatrix(p) + " concat");
+    }
     std::string line;
     while (lines.Next(line)) {
         if (line == "%AI5_BeginLayer") {
@@ -271,6 +278,7 @@ int MergePlacedArt(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state) {
         if (count >= 1 && (fields[0] == "%%PageTrailer" || fields[0] == "%%Trailer")) break;
         body.WriteLine(line);
     }
+    if (!turn.IsNone()) body.WriteLine("Q");
     state.m_nForcedTextState = 1;
     file.Close();
     return 0;

@@ -94,6 +94,27 @@ std::string_view WhyNoPostScript(const EpsScan& scan);
 // when it cannot be opened or read.
 int ScanEpsFile(const std::string& ansiPath, EpsScan& scan);
 
+// The mark that ends copied art in the body: "_VostrelEndArt" and a run of
+// "1"s longer than any run of digits after "_VostrelEndArt" in the bytes
+// fed, so that the mark stands nowhere in them, not even as the start of a
+// longer text. The prolog's guard (_VostrelArt) runs the art up to it.
+class ArtEndMark {
+public:
+    void Feed(std::string_view bytes);
+    std::string Mark() const;
+
+private:
+    static constexpr std::string_view kBase = "_VostrelEndArt";
+    std::size_t m_nMatched = 0;  // characters of kBase matched so far
+    bool m_bDigits = false;      // in the digits after kBase
+    std::size_t m_nDigits = 0;
+    std::size_t m_nLongest = 0;
+};
+
+// Feeds the PostScript from scan.start to scan.end to mark (a read error
+// ends it). The file is left positioned anywhere.
+void FeedSection(ArtEndMark& mark, platform::File& file, const EpsScan& scan);
+
 // Copies the PostScript from scan.start to scan.end raw into the body
 // (flushed first), without its end: a final Ctrl-Z, and when "%%EOF"
 // stands before the trailing CR and LF, the "%%EOF" and what follows it.
@@ -122,6 +143,22 @@ struct Placement {
 // image values 1 and 2 (a 0 counts as 1); unscaled when the placement has
 // no size or the file no usable box.
 Placement PlaceBox(CAttriButes& reader, std::string_view bbox);
+// The turn of a placed file about its point (the page's lower-left corner
+// of the placement), given in degrees clockwise as the job driver writes it
+// after the scales: the cosine and sine of the angle anticlockwise, exact
+// at quarter turns.
+struct PlacedTurn {
+    double cos = 1.0, sin = 0.0;
+
+    explicit PlacedTurn(double degreesClockwise);
+    bool IsNone() const { return cos == 1.0 && sin == 0.0; }
+    // The matrix "[a b c d tx ty]" that maps the art's box into the
+    // placement and turns it there.
+    std::string ArtMatrix(const Placement& p) const;
+    // The matrix that turns the page about the placement's point.
+    std::string PageMatrix(const Placement& p) const;
+};
+
 // The bounding-box text as the placed-art line writes it after the matrix:
 // unchanged when it is four plain numbers, else the four numbers it gives
 // (0 for each missing one), so that the line always hands the art's

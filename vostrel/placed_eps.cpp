@@ -1,6 +1,7 @@
 // Placed EPS: the Illustrator placed-art block of image kinds 0 and 1.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "attributes.h"
 #include "eps_file.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr std::size_t kCopyBlock = 64 * 1024;
 constexpr char kCtrlZ = 0x1A;
-
-std::string Number(double v) { return FormatFixed4(std::isfinite(v) ? v : 0.0); }
 
 // The file name as a PostScript string. "(", ")" and the backslash are
 // escaped wherever they stand: a CP932 trail byte 0x5C (as in 表) is a
@@ -41,6 +40,63 @@ std::size_t TrimmedTail(std::string_view tail) {
 }
 
 }  // namespace
+
+void ArtEndMark::Feed(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        if (m_bDigits) {
+            if (*p >= '0' && *p <= '9') {
+                ++m_nDigits;
+                ++p;
+                continue;
+            }
+            m_nLongest = std::max(m_nLongest, m_nDigits);
+            m_bDigits = false;
+        }
+        if (m_nMatched == 0) {
+            // Nothing begun: on to the next first character.
+            const void* at = std::memchr(p, kBase[0], static_cast<std::size_t>(end - p));
+            if (!at) break;
+            p = static_cast<const char*>(at) + 1;
+            m_nMatched = 1;
+            continue;
+        }
+        if (*p == kBase[m_nMatched]) {
+            if (++m_nMatched == kBase.size()) {
+                m_nMatched = 0;
+                m_bDigits = true;
+                m_nDigits = 0;
+            }
+        } else {
+            // The first character stands nowhere else in the base.
+            m_nMatched = *p == kBase[0] ? 1 : 0;
+        }
+        ++p;
+    }
+}
+
+std::string ArtEndMark::Mark() const {
+    const std::size_t longest = m_bDigits ? std::max(m_nLongest, m_nDigits) : m_nLongest;
+    return std::string(kBase) + std::string(longest + 1, '1');
+}
+
+void FeedSection(ArtEndMark& mark, platform::File& file, const EpsScan& scan) {
+    std::int64_t left = scan.end > scan.start ? scan.end - scan.start : 0;
+    std::string block;
+    try {
+        file.Seek(scan.start, platform::File::SeekFrom::kBegin);
+        while (left > 0) {
+            block.resize(static_cast<std::size_t>(std::min<std::int64_t>(left, kCopyBlock)));
+            const std::size_t got = file.Read(block.data(), block.size());
+            if (got == 0) break;
+            mark.Feed(std::string_view(block.data(), got));
+            left -= static_cast<std::int64_t>(got);
+        }
+    } catch (const platform::FileException&) {
+        // What could be read is seen; the copy stops where this did.
+    }
+}
 
 void CopyEpsBody(CEpsFile& body, platform::File& file, const EpsScan& scan) {
     body.Flush();
@@ -98,21 +154,32 @@ int WritePlacedEps(CAttriButes& reader, CEpsFile& body) {
     // copied into the page.
     if (!scan.postScript) return LeavePlacedFileOut(reader, 1, WhyNoPostScript(scan));
     const Placement p = PlaceBox(reader, scan.bbox);
-    body.WriteLine("[" + Number(p.sx) + " 0 0 " + Number(p.sy) + " " + Number(p.x0 - p.llx * p.sx) + " " +
-                   Number(p.y0 - p.lly * p.sy) + "]" + PlacedBoxText(scan.bbox));
+    // A turned page (the job driver's sheets) turns its art about its point.
+    body.WriteLine(PlacedTurn(reader.GetImageTurn()).ArtMatrix(p) + PlacedBoxText(scan.bbox));
     body.WriteLine(NameLine(fileName));
+    std::string endMark = "_VostrelEndArt";
     // Kind 1 refers to the file; kind 0, and kind 2 when the file is no
     // Illustrator art to merge, copy it in.
     if (reader.GetImageKind() == 1) {
         body.WriteLine("%%IncludeFile:" + fileName);
     } else {
-        body.WriteLine("%%BeginDocument: " + fileName);
+        // The copied art runs guarded up to its end mark, which stands
+        // nowhere in the art (the pages of this converter placed as art
+        // hold marks of their own); the guard closes it.
+        const std::string begin = "%%BeginDocument: " + fileName;
+        ArtEndMark mark;
+        mark.Feed(begin);
+        FeedSection(mark, file, scan);
+        endMark = mark.Mark();
+        body.WriteLine("(" + endMark + ") _VostrelArt");
+        body.WriteLine(begin);
         CopyEpsBody(body, file, scan);
     }
     file.Close();
-    // The art may have defined "~" itself (Illustrator's procedure sets
-    // do): it is closed by the prolog's own name first.
-    body.WriteLine("_VostrelEndArt");
+    // Art referred to is closed by the prolog's name. The art may have
+    // defined "~" itself (Illustrator's procedure sets do): the "~" after
+    // it finds the prolog's own, with nothing left to close.
+    body.WriteLine(endMark);
     body.WriteLine("~");
     return 0;
 }

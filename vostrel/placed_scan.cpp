@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "attributes.h"
 #include "eps_number.h"
@@ -207,6 +208,37 @@ Placement PlaceBox(CAttriButes& reader, std::string_view bbox) {
     p.sx = v1;
     p.sy = v2 == 0 ? 1.0 : v2;
     return p;
+}
+
+PlacedTurn::PlacedTurn(double degreesClockwise) {
+    double a = std::isfinite(degreesClockwise) ? std::fmod(-degreesClockwise, 360.0) : 0.0;
+    if (a < 0) a += 360.0;
+    if (a == 90.0) cos = 0.0, sin = 1.0;
+    else if (a == 180.0) cos = -1.0, sin = 0.0;
+    else if (a == 270.0) cos = 0.0, sin = -1.0;
+    else if (a != 0.0) cos = std::cos(a * std::numbers::pi / 180), sin = std::sin(a * std::numbers::pi / 180);
+}
+
+namespace {
+
+std::string MatrixText(double a, double b, double c, double d, double tx, double ty) {
+    std::string m = "[";
+    for (double v : {a, b, c, d, tx, ty}) {
+        if (m.size() > 1) m += ' ';
+        m += FormatFixed4(std::isfinite(v) ? v : 0.0);
+    }
+    return m + "]";
+}
+
+}  // namespace
+
+std::string PlacedTurn::ArtMatrix(const Placement& p) const {
+    const double a = cos * p.sx, b = sin * p.sx, c = -sin * p.sy, d = cos * p.sy;
+    return MatrixText(a, b, c, d, p.x0 - (a * p.llx + c * p.lly), p.y0 - (b * p.llx + d * p.lly));
+}
+
+std::string PlacedTurn::PageMatrix(const Placement& p) const {
+    return MatrixText(cos, sin, -sin, cos, p.x0 - cos * p.x0 + sin * p.y0, p.y0 - sin * p.x0 - cos * p.y0);
 }
 
 std::string PlacedBoxText(std::string_view bbox) {

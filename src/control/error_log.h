@@ -4,15 +4,16 @@
 // A report formats one message and hands it to g_ErrLog with a level. From
 // level 100 on a message is an error: the report answers the negated level,
 // which travels up as a result code; from 99 on it is also copied to the
-// warning log. Messages are written byte for byte followed by CR LF: texts
-// quoted from outside (file names, definition lines) go in as they are, and
-// the engine's own Japanese texts are written in the ANSI code page
-// (CP932) -- callers pass such fixed texts through AnsiText().
+// warning log. Messages are written byte for byte followed by CR LF, in the
+// ANSI code page (CP932): the engine's own Japanese texts pass through
+// AnsiText(), texts quoted from the definition or the records (UTF-8)
+// through LogText(); file names are ANSI paths already.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/log_file.h"
 
@@ -27,6 +28,7 @@ enum : int {
     kLevelOverflowKeep = 998, // item overflow, written at its own level
     kLevelOverflow = 999,     // item overflow, written at level 99
     kLevelRecordsLeft = 1225, // records of the data after the last page number
+    kLevelOpenError = 1111,   // a file of the run's output cannot be opened
 };
 
 // Page-loop codes an execution error turns into by ERRMODE.
@@ -62,6 +64,17 @@ public:
     // Report of an item whose position refers to itself (level 100).
     int CircularRefError(const char* itemName);
 
+    // A page of the run about to take the place of a log (HEADER ERRLOG,
+    // WARNINGF, FILEERR, the data-check log): the page stays, the log is
+    // refused (its file closed, its later lines going to the default log
+    // or nowhere, the refusal noted).
+    void RefuseLogsAt(const std::string& page);
+    // A log refused this run because it named a file the run reads (its
+    // definition, a data file, a table) or one of its pages: the run's
+    // answer by ERRMODE (-1111, -200, -300, or 0 under 1000); 0 when none
+    // was.
+    int AnswerRefusedLogs();
+
     // End of a run: frees the paths and closes the error, warning and
     // not-found logs, and sets the record number back to 0. The files stay
     // on disk: they are the run's report to its user.
@@ -86,7 +99,14 @@ public:
     // One line of DATACHK_u.LOG in the current folder (created at its first
     // line of a run); CloseDataCheck ends it, the file stays on disk.
     void WriteDataCheckLine(std::string_view line);
-    bool IsDataCheckOpen() const { return m_DataChkFile.IsOpen(); }
+    // The page loop's line of a page that is not known yet to be written:
+    // it reaches the log before the next line written there (the page's
+    // figures), when the page is kept (CommitDataCheckLine), or never
+    // (DropDataCheckLine, a page that holds no record).
+    void HoldDataCheckLine(std::string line);
+    void CommitDataCheckLine();
+    void DropDataCheckLine() { m_strHeldDataChk.clear(); }
+    bool IsDataCheckOpen() const { return m_DataChkFile.IsOpen() || !m_strHeldDataChk.empty(); }
     void CloseDataCheck();
 
     int m_nErrMode = 0;
@@ -94,13 +114,17 @@ public:
     int m_nErrDsp = 100;
     short m_nSilent = 0;
     int m_Recnum = 0;
-    // Records left out of their pages under ERRMODE 1 since the page loop
-    // began: the run, which lays the others out, then ends with -200.
+    // Records left out of their pages since the page loop began (under
+    // ERRMODE 1, or refused for a name that names no page file): the run,
+    // which lays the others out, then ends with -200.
     int m_nRecordsLeftOut = 0;
     std::string m_strStopFile;
 
 private:
     static std::string DefaultLogPath();
+    // Whether path names a file the run reads or a page it wrote over a
+    // log.
+    bool NamesRunFile(const std::string& path) const;
     // Opens the error log at the first message of a run.
     void OpenErrorLog();
     // Opens a side log at its first line; false when it cannot be written.
@@ -113,9 +137,14 @@ private:
     std::string m_pszWarnPath;
     CLogFile m_WarnFile;
     CLogFile m_DataChkFile;
+    std::string m_strHeldDataChk;
     // Set when a log's name was refused this run (not a regular file): it
     // is not tried again until the run ends.
     int m_nDefineErrors = 0;
+    // Logs refused this run for naming a file of the run, and the log
+    // names that a page of the run took.
+    int m_nRunFileLogs = 0;
+    std::vector<std::string> m_PageNames;
     bool m_bLogRefused = false;
     bool m_bFileErrRefused = false;
     bool m_bWarnRefused = false;
@@ -132,8 +161,14 @@ struct CEnvCheck {
 extern CEnvCheck g_EnvChk;
 
 // A fixed text of the engine, written in UTF-8 in the sources, in the ANSI
-// code page in which the logs carry it.
+// code page in which the logs carry it. A character without a CP932 form
+// becomes its visible stand-in "<U+XXXX>", never a blank.
 std::string AnsiText(std::string_view utf8);
+// A text from outside quoted in a log (a definition line, a name, a value:
+// UTF-8): as AnsiText, and a control character (a line end inside an
+// ADDITEM row) as its stand-in too. A text that is not UTF-8 is taken as
+// ANSI text already and quoted as it stands.
+std::string LogText(std::string_view utf8);
 
 // Report functions; each answers what the level writer answers unless said.
 int ErrMsg(int level, const char* text);
@@ -144,6 +179,8 @@ int OpenError(int level, const char* what, const char* fileName);
 int WriteError(int level, const char* what, const char* fileName);
 int FileNotFoundError(const char* what, const char* path, int level, int kind);
 int DefineError(const char* defFileName, int lineNo, int code, const char* lineText);
+// objectName and refName are names of the definition (UTF-8); what is a
+// text of the engine in the ANSI code page.
 int PointerSetError(const char* objectName, const char* what, const char* refName);
 // An execution error; its result follows ERRMODE (-200, -300, 0 or -level).
 int ExecError(int level, const char* what, const char* text);

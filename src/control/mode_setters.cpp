@@ -9,16 +9,18 @@
 #include "measure/pitch_table.h"
 #include "orlath.h"
 #include "pagefile/out_file_vusk.h"
+#include "platform/codepage.h"
 
 namespace {
 
 // A host folder with a separator behind it, unless it is empty or already
-// ends in one ('\', ':' or, on this system, '/').
+// ends in one ('\', ':' or, on this system, '/'). Its last whole CP932
+// character decides: 表 (0x95 0x5C) does not end in a separator.
 std::string FolderText(const char* dir)
 {
     std::string folder = dir ? dir : "";
     if (!folder.empty()) {
-        char last = folder.back();
+        const char last = platform::LastAnsiSingleByte(folder);
         if (last != '\\' && last != ':' && last != '/') folder += '\\';
     }
     return folder;
@@ -92,7 +94,8 @@ int SetLFChar(const char* chars)
 
 int SetJidoriFile(char* file)
 {
-    g_PrgMode.m_strJidoriFile = file ? file : "";
+    g_PrgMode.m_strHostJidoriFile = file ? file : "";
+    g_PrgMode.m_strJidoriFile = g_PrgMode.m_strHostJidoriFile;
     return 0;
 }
 
@@ -122,6 +125,7 @@ int SetItemMode2(SInfoVal* vals, int n)
     g_PrgMode.m_nItemMode = 99;
     g_PrgMode.m_pInfoVal = vals;
     g_PrgMode.m_nInfoVal = n;
+    g_OutFile.SetHostNoOutput(true);
     g_OutFile.SetNoOutput();
     return 0;
 }
@@ -131,6 +135,7 @@ int ResetSetItemMode(void)
     g_PrgMode.m_nItemMode = 0;
     g_PrgMode.m_pInfoVal = nullptr;
     g_PrgMode.m_nInfoVal = 0;
+    g_OutFile.SetHostNoOutput(false);
     g_OutFile.ClearNoOutput();
     return 0;
 }
@@ -157,6 +162,9 @@ int ChkLastChar(void)
 int ResetAllValue(void)
 {
     g_PrgMode.ResetAll();
+    // The item mode ends, and with it the array's request for no pages.
+    g_OutFile.SetHostNoOutput(false);
+    g_OutFile.ClearNoOutput();
     return 0;
 }
 

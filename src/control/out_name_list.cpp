@@ -45,6 +45,7 @@ void COutNameList::Restart(const std::string& path)
     Close();
     m_strPath = path;
     m_bFailed = false;
+    m_bRefused = false;
     const std::string native = platform::ResolveExistingPath(path);
     if (!native.empty() && platform::IsAbsentOrRegularNativeFile(native)) platform::DeleteNativeFile(native);
 }
@@ -73,7 +74,8 @@ int COutNameList::Fail(bool opening)
     static const std::string what = AnsiText("出力名リスト");
     // A name that holds another kind of file is refused as a file that
     // cannot be written.
-    const bool refused = opening && !platform::IsAbsentOrRegularNativeFile(platform::ResolveNewFilePath(m_strPath));
+    const bool refused = opening && !m_bRefused &&
+                         !platform::IsAbsentOrRegularNativeFile(platform::ResolveNewFilePath(m_strPath));
     const int reported = opening && !refused ? OpenError(kOpenErrorLevel, what.c_str(), m_strPath.c_str())
                                              : WriteError(kWriteErrorLevel, what.c_str(), m_strPath.c_str());
     return AnswerByErrMode(reported);
@@ -85,13 +87,23 @@ int COutNameList::Write(const std::string& path, std::string_view bytes)
         Close();
         m_strPath = path;
         m_bFailed = false;
+        m_bRefused = false;
     }
     if (m_bFailed || m_strPath.empty()) return 0;
+    if (m_bRefused) return Fail(true);
     if (m_nFd < 0 && !Create()) return Fail(true);
     // Each line reaches the file at once: a host that follows the list
     // converts a page as soon as its line is there.
     if (!WriteAll(m_nFd, bytes)) return Fail(false);
     return 0;
+}
+
+void COutNameList::Refuse(const std::string& path)
+{
+    Close();
+    m_strPath = path;
+    m_bFailed = false;
+    m_bRefused = true;
 }
 
 void COutNameList::Close()

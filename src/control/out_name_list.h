@@ -27,6 +27,11 @@ public:
     // of a list that cannot be created or written, given once: later bytes
     // are dropped and answer 0.
     int Write(const std::string& path, std::string_view bytes);
+    // Refuses the list of path: it names a file the run reads or one of
+    // its pages, which it must not replace. The file is not touched; the
+    // next Write reports the list as one that cannot be opened and answers
+    // by ERRMODE, later ones answer 0.
+    void Refuse(const std::string& path);
     // Closes the file; the next Write creates it again.
     void Close();
     bool IsOpen() const { return m_nFd >= 0; }
@@ -38,4 +43,5 @@ private:
     std::string m_strPath;
     int m_nFd = -1;
     bool m_bFailed = false;
+    bool m_bRefused = false;
 };

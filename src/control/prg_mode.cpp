@@ -7,6 +7,7 @@
 
 #include "definition/def_codes.h"
 #include "control/error_log.h"
+#include "control/run_files.h"
 #include "util/number_util.h"
 #include "util/path_util.h"
 #include "pagefile/out_file_vusk.h"
@@ -120,6 +121,7 @@ void CdbPrgMode::Reset()
     m_cDataChk = 0;
     m_nFontChg = 0;
     m_pszDataFile.clear();
+    m_DefFiles.clear();
     m_pszFigFile[0].clear();
     m_pszFigFile[1].clear();
     m_pszAllFont.clear();
@@ -157,10 +159,17 @@ void CdbPrgMode::Reset()
     m_nPreviewMode = 0;
     m_nTrelvaToggle = 0;
     m_bOutputComposes = false;
-    // The dictionary and the character list belong to the definition that
-    // names them: a later definition without them has none.
+    // The dictionary, the character list, the jidori file, the control
+    // characters, the units and the folder mode belong to the definition
+    // that names them (the folder mode also to the run whose record-made
+    // name took a folder): a later definition without them runs as it
+    // does in a fresh load. The host's jidori file stays.
     m_strDictFile.clear();
     m_strHenkeiFile.clear();
+    m_strJidoriFile = m_strHostJidoriFile;
+    m_strCtrlChar.clear();
+    m_Units = CUnits();
+    m_cMkDirMode = 0;
     // A run is low-resolution only on its own device context.
     m_nLowRes = 0;
 }
@@ -303,9 +312,25 @@ int CdbPrgMode::WriteListLine(const char* pageName, int pageResult)
 void CdbPrgMode::DeleteListFile()
 {
     if (m_pszListFile.empty()) return;
+    // A list that names a file the run reads is refused before it takes
+    // that file's place.
+    if (!RunInputAt(m_pszListFile).empty()) {
+        m_pListFile.Refuse(m_pszListFile);
+        return;
+    }
     // A list still open from an earlier page loop is closed first: writing
     // on through it would put every later line into the removed file.
     m_pListFile.Restart(m_pszListFile);
+}
+
+void CdbPrgMode::RefuseListAt(const std::string& pageName)
+{
+    if (m_pszListFile.empty()) return;
+    // Names of other files differ in their last part already.
+    const std::string_view page = std::string_view(pageName).substr(FileNamePos(pageName));
+    const std::string_view list = std::string_view(m_pszListFile).substr(FileNamePos(m_pszListFile));
+    if (!EqualIgnoringCase(std::string(page), std::string(list))) return;
+    if (platform::NamesOneFile(pageName, m_pszListFile)) m_pListFile.Refuse(m_pszListFile);
 }
 
 int CdbPrgMode::RenamedOutName(const std::string& pageName, std::string& newName)

@@ -34,7 +34,7 @@ struct TrgComItem {
 };
 
 // Unit letter and factor (millimetres per unit) of POSUNIT, GAPUNIT and
-// CSZUNIT; 'M' and 1.0 at load, never reset.
+// CSZUNIT; 'M' and 1.0 at load and again after every run.
 struct CUnits {
     char m_cCszUnit = 'M';
     char m_cPosUnit = 'M';
@@ -56,7 +56,9 @@ public:
     int ApplyHeaderAttr(int code, const std::string& text, const std::vector<std::string>& tokens);
 
     // Frees and clears the run's settings (clean-up of every run), the
-    // DICTFILE and HENKEIFILE names and the low-resolution mark among them.
+    // DICTFILE, HENKEIFILE, JIDORIFILE and CTRLCHAR texts, the units, the
+    // folder mode and the low-resolution mark among them; the jidori file
+    // goes back to the host's.
     void Reset();
     // Reset, and also the table, the item mode and the folder switch (host's
     // ResetAllValue).
@@ -67,8 +69,14 @@ public:
     // be created or written (reported once, naming the list).
     int WriteListLine(const char* pageName, int pageResult);
     // Starts the list anew: closes the open list and deletes the file when
-    // it is a regular one (a device, pipe or link of that name stays).
+    // it is a regular one (a device, pipe or link of that name stays). A
+    // list that names a file the run reads (its definition, a data file, a
+    // table) is refused instead: the file stays as it is, and the first
+    // line reports the list by ERRMODE.
     void DeleteListFile();
+    // A page of the run about to take the list's name refuses the list: the
+    // page stays, the list's next line reports it by ERRMODE.
+    void RefuseListAt(const std::string& pageName);
     // Renames the finished page file after the head value of the block that
     // ended the page; pageName becomes the new name. A page the writer still
     // holds (g_OutFile.HasPendingPage) takes the new name directly. 0, or -1
@@ -118,6 +126,7 @@ public:
     char m_cDataChk = 0;
     unsigned char m_nFontChg = 0;
     std::string m_pszDataFile;
+    std::vector<std::string> m_DefFiles;          // the definition files read
     std::string m_pszFigFile[2];
     std::string m_pszAllFont;
     std::string m_pszSpcFont;
@@ -149,7 +158,8 @@ public:
     std::string m_strHenkeiFile;
     int16_t m_nDebugMode = 0;
     int16_t m_nFileErrBox = 0;
-    std::string m_strJidoriFile;
+    std::string m_strJidoriFile;                  // the run's: HEADER or the host's
+    std::string m_strHostJidoriFile;              // SetJidoriFile, held
     int m_nNotReadin = 0;
     TrgComItem* m_pTrgComItem = nullptr;          // owns the whole list
     std::string m_strLFChar;

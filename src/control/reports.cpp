@@ -75,7 +75,8 @@ int ObjectError(const char* objectName, int kind, int level, int errorNo, const 
     std::string type = Format("%04X", static_cast<unsigned>(kind));
     return g_ErrLog.WriteLevel(
         level, Format("[Object Error] ObjectName:%s / Type:%s / FunctionName:%s / ErrorNo:%d",
-                      objectName ? objectName : "(null)", type.c_str(), Str(functionName), errorNo));
+                      objectName ? LogText(objectName).c_str() : "(null)", type.c_str(), Str(functionName),
+                      errorNo));
 }
 
 int OpenError(int level, const char* what, const char* fileName)
@@ -102,7 +103,8 @@ int DefineError(const char* defFileName, int lineNo, int code, const char* lineT
 int PointerSetError(const char* objectName, const char* what, const char* refName)
 {
     static const std::string format = AnsiText("［ポインタ設定エラー］\tオブジェクト%sの%s:%s");
-    return ErrMsgF(1210, format.c_str(), Str(objectName), Str(what), Str(refName));
+    return ErrMsgF(1210, format.c_str(), LogText(Str(objectName)).c_str(), Str(what),
+                   LogText(Str(refName)).c_str());
 }
 
 int ExecError(int level, const char* what, const char* text)
@@ -171,9 +173,7 @@ int FileNotFoundError(const char* what, const char* path, int /*level*/, int kin
 int DeformWarning(const char* itemText, int n)
 {
     std::string_view text = CutUtf8(Str(itemText), 4000);
-    std::string ansi;
-    if (!platform::Utf8ToAnsi(text, ansi)) ansi = std::string(text);
-    return ErrMsgF(kLevelWarning, "[Warning] Deformation[%d] on Item %s", n, ansi.c_str());
+    return ErrMsgF(kLevelWarning, "[Warning] Deformation[%d] on Item %s", n, LogText(text).c_str());
 }
 
 int HasWarningLog()

@@ -94,9 +94,15 @@ int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short type, HDC
     g_PTbl.SetFontType(type);
     if (type == 1) g_PTbl.SetDC(hdc);
     ResetDrawBox();
+    // The host's request holds for the whole run, every page of it; an
+    // earlier request of SetItemMode2 stands as it was.
+    const bool held = g_OutFile.HostNoOutput();
+    if (flag != 0) g_OutFile.SetHostNoOutput(true);
     if (flag != 0) g_OutFile.SetNoOutput();
     else g_OutFile.ClearNoOutput();
     int r = OrlathMain(defFile, dataFile, option);
+    g_OutFile.SetHostNoOutput(held);
+    if (!held) g_OutFile.ClearNoOutput();
     if (box) {
         box[0] = g_dDrawBox[2];
         box[1] = g_dDrawBox[3];
@@ -191,11 +197,17 @@ int VuskMain(iteminfo* items, int n, short mode)
 {
     RunLogScope logs(false);
     if (!g_pRootPage) return -1;   // no VuskInit before
+    // A count without records: nothing to take, item mode goes on.
+    if (!items && n > 0) return -1;
     g_PrgMode.m_cVuskMode = mode == 1 ? 1 : 2;
-    g_pRootPage->SetItemInfo(items, n, 0);
+    // A record the pattern cannot take whole (an item name it does not
+    // hold, reported by name) lays out no page.
+    if (n > 0) {
+        if (const int r = g_pRootPage->SetItemInfo(items, n, 0); r != 0) return r;
+    }
     int r = MakeMid();
     if (r != 0) return r;
-    g_pRootPage->SetItemInfo(items, n, 1);
+    if (n > 0) g_pRootPage->SetItemInfo(items, n, 1);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #include "control/run_phases.h"
 
 #include <cstdio>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "control/error_log.h"
 #include "control/prg_mode.h"
@@ -97,7 +97,7 @@ int RunAfterArgs(int argc, char** argv, const std::string& defPath, const char* 
     int c = SetDef(defPath, homeDir);
     if (c != 0) return CleanupRun(c);
     if (argc >= 6 && argv[5]) g_pRootPage->SetRecordText(argv[5]);
-    if (g_PrgMode.m_nNoItems == 1) return CleanupRun(0);
+    if (g_PrgMode.m_nNoItems == 1) return CleanupRun(g_ErrLog.AnswerRefusedLogs());
     if (g_PrgMode.m_cDqvMainMode == 2) {
         if (g_dPageSize[0] != 0.0 || g_dPageSize[1] != 0.0) g_pRootPage->SetPageSize(g_dPageSize);
         CDblPoint defined;
@@ -108,6 +108,8 @@ int RunAfterArgs(int argc, char** argv, const std::string& defPath, const char* 
     }
     DeletePdflib();
     c = MakeMid();
+    // A log refused for naming a file of the run answers as a list would.
+    if (c == 0) c = g_ErrLog.AnswerRefusedLogs();
     return CleanupRun(c);
 }
 
@@ -133,12 +135,18 @@ int SetDef(const std::string& defPath, const char* homeDir)
 
 int ReadAddItems(CatDefTemp* registry, CDefParser* parser)
 {
-    std::string text;
-    GetAddItemText(text, 1);
-    // A second call continues from the cursor, which the first left at the
-    // end of the list.
-    GetAddItemText(text, 0);
-    return ReadAddItems(registry, parser, text);
+    // The rows' lines in the order of the rows, as their text joined at
+    // CR LF reads. A report of one of them names its row (by its item
+    // name) and the line within the row's text: it is no line of the
+    // definition file.
+    const std::string definition = parser->FileName();
+    for (const SValset& row : g_ChgInfo.Rows()) {
+        if (row.kind != kChgAddItem || row.query) continue;
+        parser->SetFileName("ADDITEM(" + LogText(row.itemName) + ")");
+        ReadAddItems(registry, parser, row.text);
+    }
+    parser->SetFileName(definition);
+    return 0;
 }
 
 int ReadAddItems(CatDefTemp* registry, CDefParser* parser, const std::string& text)
@@ -241,17 +249,34 @@ int NameTakenAgain(const std::string& name, int record)
     return r;
 }
 
+// What names a page for its user: its file name without the extension,
+// as the output-name list and the converted file name it. "p001" and
+// "p001.utf" are one page.
+std::string PageIdentity(const std::string& name)
+{
+    const size_t file = FileNamePos(name);
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos && dot >= file ? name.substr(0, dot) : name;
+}
+
 // listFailed: the output-name list could not be written, and the run
 // went on (ERRMODE 1).
 int MakePages(bool& listFailed)
 {
     SetMiscData();
+    // Item mode: each call of the host lays its record out on a page of
+    // its own, on a line of the data; a call the data has no line for
+    // says so, never ends as an empty run.
+    if (g_PrgMode.m_cVuskMode) {
+        if (const int r = g_pRootPage->CheckHostRecord(); r != 0) return r;
+    }
     std::string name;
-    // The names this run's pages took from the record data (OUTITEM, a
-    // head value): a later page of the same name never replaces one of
-    // them unreported. The engine forms every name of a run alike, so one
-    // file is one name.
-    std::unordered_set<std::string> taken;
+    // The pages this run wrote, by identity, each with its file's name: a
+    // later page of the same identity (a name from the record data, a head
+    // value, the host's fixed name, a number a renamed page took) never
+    // replaces an earlier page unreported, nor stands beside it under
+    // another extension.
+    std::unordered_map<std::string, std::string> taken;
     for (;;) {
         int r = g_pRootPage->NextOutName(name);
         // Past the last page number the run ends; what the range leaves of
@@ -269,18 +294,19 @@ int MakePages(bool& listFailed)
         if (formed && g_PrgMode.m_nSetFilePath) name = JoinDirFname(g_PrgMode.m_strOutDir, name);
         if (formed && r == 0) {
             skip = g_pRootPage->IsBeforeBegRec() != 0;
-            if (skip) g_OutFile.SetNoOutput();
+            if (skip || g_OutFile.HostNoOutput()) g_OutFile.SetNoOutput();
             else g_OutFile.ClearNoOutput();
-            if (g_PrgMode.m_cDataChk) {
-                static const std::string format = AnsiText(kDataCheckRecordFormat);
-                long recnum = static_cast<long>(g_ErrLog.m_Recnum) + 1;
-                DataCheckLog(Formatted(format, recnum, name.c_str()).c_str());
-            }
             if (g_pRootPage->IsDataEnd()) {
                 // No page is made from a data file at its end: its number
                 // goes to the first page of the next file.
                 g_pRootPage->GiveBackPageNumber();
                 formed = false;
+            } else if (g_PrgMode.m_cDataChk) {
+                // The page's line with its first record, once the page is
+                // known to hold one.
+                static const std::string format = AnsiText(kDataCheckRecordFormat);
+                long recnum = static_cast<long>(g_ErrLog.m_Recnum) + 1;
+                g_ErrLog.HoldDataCheckLine(Formatted(format, recnum, name.c_str()) + "\r\n");
             }
         }
         if (formed && r == 0) {
@@ -298,13 +324,28 @@ int MakePages(bool& listFailed)
                 return OpenError(1111, AnsiText("出力").c_str(), name.c_str());
             }
             c = g_pRootPage->OutputPage(name);
+            if (c < 0 || g_pRootPage->HeldRecord()) g_ErrLog.CommitDataCheckLine();
             if (c < 0) {
                 // A failed page never takes away the file an earlier page
                 // of this run wrote under its name.
-                if (g_OutFile.HasPendingPage() && !taken.empty() && taken.count(name) != 0)
+                if (g_OutFile.HasPendingPage() && !taken.empty() && taken.count(PageIdentity(name)) != 0)
                     g_OutFile.DiscardPage();
                 c = HandlePageError(c, skip, name);
                 if (c != 0 && c != kResultPageDeleted) return c;
+            } else if (!g_pRootPage->HeldRecord() && (c == 2 || c == 20 || g_pRootPage->IsDataEnd())) {
+                // The data had ended, or MAXREC was passed, before the page
+                // took a record: it is no page. It is neither written nor
+                // listed nor converted, and its number goes to the next.
+                g_OutFile.DiscardPage();
+                g_OutFile.ResetAttr();
+                if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
+                g_ErrLog.DropDataCheckLine();
+                g_pRootPage->GiveBackPageNumber();
+                if (c == 2) return c;
+                // This data file has ended.
+                g_pRootPage->CloseDataFile();
+                if (!g_pRootPage->HasNextDataFile()) return 0;
+                continue;
             } else {
                 if (g_OutFile.Flush() != 0) {
                     // A page that could not be written whole is not left
@@ -321,18 +362,18 @@ int MakePages(bool& listFailed)
                     record = g_ErrLog.m_Recnum;
                     if (c != 0) target = name;
                 }
-                // Names from the record data or a head value can come
-                // again; numbered pages have names of their own, and the
-                // host's fixed name is the host's choice.
-                const bool fromData = g_pRootPage->IsNamedByRecord() || target != name;
                 if (g_OutFile.HasPendingPage()) {
-                    if ((fromData || !taken.empty()) && taken.count(target) != 0) {
+                    if (const auto earlier = taken.find(PageIdentity(target)); earlier != taken.end()) {
                         const int e = NameTakenAgain(target, record);
                         if (e != 0) {
                             // The earlier page keeps its name.
                             g_OutFile.DiscardPage();
                             if (e != kResultPageDeleted) return e;
                             c = e;
+                        } else {
+                            // Only logged: the later page takes the earlier
+                            // page's file, which the list names already.
+                            target = earlier->second;
                         }
                         listed = false;
                     }
@@ -341,7 +382,11 @@ int MakePages(bool& listFailed)
                         // name fails keeps its own, and so does the list.
                         if (target != name && g_OutFile.PlacePage(target)) name = target;
                         if (!PlacePageFile(name)) return PageWriteError(name);
-                        if (fromData) taken.insert(name);
+                        // A list or log of the run's under the page's name
+                        // is refused: the page is the run's output.
+                        g_PrgMode.RefuseListAt(name);
+                        g_ErrLog.RefuseLogsAt(name);
+                        taken.emplace(PageIdentity(name), name);
                     }
                 } else {
                     // No file was written (a page before BEGREC, pages
@@ -353,9 +398,10 @@ int MakePages(bool& listFailed)
         if (formed) {
             g_OutFile.ResetAttr();
             if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
-            // A page before BEGREC was laid out, never written: it is
-            // neither listed nor converted.
-            if (!skip) {
+            // A page before BEGREC was laid out, never written, and so
+            // was every page the host asked none of: neither is listed
+            // nor converted.
+            if (!skip && !g_OutFile.HostNoOutput()) {
                 // Its line follows the page once the file stands whole
                 // under its name: a host that converts pages while the run
                 // goes on takes the line for a page that is there.
@@ -394,9 +440,8 @@ int CleanupRun(int c)
     CloseDataCheckLog();
     g_PrgMode.Reset();
     g_PTbl.ResetPitInfo();
-    // The jidori tables stay for the load; a file that could not be opened
-    // is tried again by the next run.
-    g_Jidori.RetryFailedOpen();
+    // The next run spaces its names by the jidori file it names.
+    g_Jidori.EndRun();
     g_ErrLog.Close();
     CloseEnvCheck();
     DeletePdflib();

@@ -37,9 +37,7 @@ int CDefParser::DefError() {
   // Past the bound of a run's definition errors nothing is formed.
   if (g_ErrLog.DefineErrorsFull()) return ::DefineError("", 0, 0, "");
   // The log is in the ANSI code page; the definition's lines are UTF-8.
-  std::string text;
-  if (!platform::Utf8ToAnsi(m_Line, text)) text = m_Line;
-  return ::DefineError(PlaceFileName().c_str(), PlaceLineNo(), m_nCode, text.c_str());
+  return ::DefineError(PlaceFileName().c_str(), PlaceLineNo(), m_nCode, LogText(m_Line).c_str());
 }
 
 const std::string& CDefParser::PlaceFileName() const {
@@ -97,7 +95,12 @@ void CDefParser::SetHomeMacro(const char* name, const std::string& path) {
   if (path.empty()) return;
   const std::size_t cut = LastPathSeparator(std::string_view(path).substr(0, path.size() - 1));
   if (cut == std::string_view::npos) return;
-  Macros().Add(name, path.substr(0, cut + 1));
+  // The folder is the host's (ANSI code page); the definition lines it is
+  // put into are UTF-8, and their paths go to the ANSI code page from
+  // there. A folder that is not CP932 goes in as it stands.
+  std::string folder;
+  if (!platform::AnsiToUtf8(path.substr(0, cut + 1), folder)) folder = path.substr(0, cut + 1);
+  Macros().Add(name, folder);
   Macros().Sort();
 }
 

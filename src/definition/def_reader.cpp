@@ -13,6 +13,7 @@
 #include "util/path_util.h"
 #include "control/prg_mode.h"
 #include "pagefile/buf_file_vusk.h"
+#include "platform/codepage.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -138,6 +139,8 @@ int ReadDef(CatDefTemp* registry, CDefParser* parser) {
     return OpenError(1110, AnsiText("定義").c_str(), parser->FileName().c_str());
   }
   file.SkipByteOrderMark();
+  // A file the run reads: no list or log of the run takes its place.
+  g_PrgMode.m_DefFiles.push_back(parser->FileName());
   parser->Cutter().DropHeld();
   LineSource src;
   src.file = &file;
@@ -157,7 +160,8 @@ void DefineHomeMacro(CDefParser* parser, const char* homeDir, const char* defFil
   std::string home;
   if (homeDir && *homeDir) {
     home = homeDir;
-    if (home.back() != '\\') home.push_back('\\');
+    // The last whole character of the folder (CP932) decides.
+    if (platform::LastAnsiSingleByte(home) != '\\') home.push_back('\\');
     home.push_back('\\');
   } else if (defFile && *defFile) {
     std::string path = defFile;

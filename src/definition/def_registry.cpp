@@ -137,7 +137,7 @@ CdbDefBase* CatDefTemp::SearchDefPtr(int kind, const char* name) {
   }
   char hex[16];
   std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(kind) & 0xFFFFu);
-  PointerSetError(AnsiText("タイプ").c_str(), hex, name);
+  PointerSetError("タイプ", hex, name);
   return nullptr;
 }
 

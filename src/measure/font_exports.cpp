@@ -81,7 +81,7 @@ void WidthsFromBytes(CFontPitchEntry& e, const std::vector<unsigned char>& rec) 
 // The pitch of c in the entry's widths; an entry whose widths were never
 // loaded has no widths to give and keeps the half em of an unknown font.
 double EntryPitch(const CFontPitchEntry& e, unsigned char c) {
-    if (!e.m_bWidthsLoaded) return 0.5;
+    if (!HasWidthOf(e, c)) return 0.5;
     return GetCharWidth128(e, c) / 128.0;
 }
 
@@ -370,7 +370,7 @@ AnsiTextSum SumAnsiText(const char* text, int from, int to, const char* font, in
         if (hankaku.Has(c)) {
             // GetPitch keeps the half em of a half-width character.
         } else if (answering) {
-            width = answering->m_bWidthsLoaded ? GetCharWidth128(*answering, c) : 64;
+            width = HasWidthOf(*answering, c) ? GetCharWidth128(*answering, c) : 64;
             WritePitch(c, "-1", width / 128.0, name.data());
         } else {
             double pitch = 0.5;

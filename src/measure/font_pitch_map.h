@@ -22,10 +22,19 @@ struct CFontPitchEntry {
     unsigned char m_Widths[96] = {};  // characters 0x20..0x7F in 1/128 em
     int m_bUsed = 0;
     double m_dRate = 0.0;
-    // Set when a pitch file, the width cache or the spacing table gave the
-    // widths; an entry without them has no widths to measure with.
+    // Set when a pitch file or the width cache gave the widths; an entry
+    // without them has no widths to measure with. The spacing table gives
+    // the space alone (m_bSpaceLoaded): the other characters of such an
+    // entry keep the half em of an unknown font, never the zero widths the
+    // entry starts with.
     bool m_bWidthsLoaded = false;
+    bool m_bSpaceLoaded = false;
 };
+
+// Whether the entry has a width of its own for the single byte c.
+inline bool HasWidthOf(const CFontPitchEntry& e, unsigned char c) {
+    return e.m_bWidthsLoaded || (c == ' ' && e.m_bSpaceLoaded);
+}
 
 class CFontPitchMap {
 public:

@@ -167,6 +167,6 @@ void ApplySpacePitch(std::string_view text) {
         double w = StrToDbl(value) * 128;
         // The width is one byte; a value outside it is held at its bounds.
         e->m_Widths[0] = static_cast<unsigned char>(w <= 0 ? 0 : w >= 255 ? 255 : static_cast<int>(w));
-        e->m_bWidthsLoaded = true;
+        e->m_bSpaceLoaded = true;
     }
 }

@@ -33,6 +33,13 @@ constexpr int kLabelRenmoji = 9;
 
 }  // namespace
 
+bool IsHalfWidthKana(std::string_view ch) {
+    if (ch.size() != 3 || static_cast<unsigned char>(ch[0]) != 0xEF) return false;
+    const auto b1 = static_cast<unsigned char>(ch[1]);
+    const auto b2 = static_cast<unsigned char>(ch[2]);
+    return (b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F);
+}
+
 void SetPitchMode(int sujih, int yakuh, int fromTable) {
     g_PitchSettings.m_bSujiH = static_cast<unsigned char>(sujih);
     g_PitchSettings.m_bYakuH = static_cast<unsigned char>(yakuh);
@@ -85,6 +92,9 @@ int GetCharPitch(std::string_view text, size_t pos, const char* font, int flags,
     case TextUnit::kMultiByte: {
         std::string_view ch = text.substr(pos, u.len);
         if (s.m_bYakuH && IsYakuChar(ch)) *pitch = 0.5;
+        else if (static_cast<unsigned char>(ch[0]) == 0xEF && IsHalfWidthKana(ch) &&
+                 !(s.m_bKanaTbl && g_PTbl.GetFontType() == 1 && g_PTbl.GetDC()))
+            *pitch = 0.5;  // the operating system's metrics measure it where there are any
         else if (!s.m_bKanaTbl) *pitch = 1.0;
         else *pitch = g_PTbl.GetMbCharPitch(ch, font, flags);
         return 1;

@@ -39,6 +39,11 @@ void SetPitchFont(const char* base, const char* alternate, const char* digit);
 void SetPitchRate(double sizeJ, double sizeE, double sizeN);
 void SetPitchPercent(double v);
 
+// A character (its UTF-8 bytes) of the half-width katakana block
+// U+FF61-U+FF9F: a single byte of the ANSI code page, half an em wide as
+// the converter draws it. Tested on the bytes, without decoding.
+bool IsHalfWidthKana(std::string_view ch);
+
 double GetZenkakuPitch(unsigned char c1, unsigned char c2, const char* font, int flags);
 double GetHankakuPitch(unsigned char c, const char* font, int flags);
 

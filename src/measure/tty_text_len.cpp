@@ -247,7 +247,7 @@ double TableTextWidthMm(const char* textString, const char* font, double dTextSz
         size_t len = MbCharLen(text, i);
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (len == 1) {
-            em += (e && e->m_bWidthsLoaded) ? GetCharWidth128(*e, c) / 128.0 : 0.5;
+            em += (e && HasWidthOf(*e, c)) ? GetCharWidth128(*e, c) / 128.0 : 0.5;
         } else {
             em += Classify(text, i, len) == RunClass::kKana ? 0.5 : 1.0;
         }

@@ -4,6 +4,8 @@
 #include "measure/font_pitch_map.h"
 #include "measure/style_suffix.h"
 #include "platform/codepage.h"
+#include "platform/file.h"
+#include "platform/file_system.h"
 #include "platform/gdi_dc.h"
 
 #include <cstring>
@@ -35,7 +37,7 @@ bool FindRecord(const std::string& data, const std::string& name, CFontPitchEntr
 
 }  // namespace
 
-bool MeasureCacheWidths(HDC hdc, CFontPitchEntry& entry, std::FILE* cache,
+bool MeasureCacheWidths(HDC hdc, CFontPitchEntry& entry, platform::File& cache,
                         std::map<std::string, std::string>& appended) {
     std::string name = RecordName(entry.m_strFace);
     if (auto it = appended.find(name); it != appended.end()) {
@@ -73,28 +75,41 @@ bool MeasureCacheWidths(HDC hdc, CFontPitchEntry& entry, std::FILE* cache,
         record[kWidthRecordName + i] = static_cast<char>(b);
     }
     entry.m_bWidthsLoaded = true;
-    std::fseek(cache, 0, SEEK_END);
-    std::fwrite(record, 1, kWidthRecordSize, cache);
-    std::fflush(cache);
+    try {
+        cache.SeekToEnd();
+        cache.Write(record, kWidthRecordSize);
+    } catch (const platform::FileException&) {
+        // The widths stand for this load; the cache is only a cache.
+    }
     appended[name] = std::string(record + kWidthRecordName, kWidthRecordWidths);
     return true;
 }
 
 int ReadWidthCache(HDC hdc, const char* path) {
-    if (!path) return -2;
-    std::string native = platform::AnsiPathToNative(path);
-    std::FILE* f = std::fopen(native.c_str(), "r+b");
-    if (!f) f = std::fopen(native.c_str(), "w+b");
-    if (!f) return -2;
+    if (!path || !*path) return -2;
+    // Through the file layer, as every file of the engine: the path's
+    // separators and letter case as the system takes them, and only a
+    // regular file read and appended to (a pipe there would never give
+    // an end, a link would lead the records elsewhere).
+    const std::string existing = platform::ResolveExistingPath(path);
+    if (!existing.empty() && !platform::IsAbsentOrRegularNativeFile(existing)) return -2;
+    platform::File f;
+    const unsigned mode = platform::File::kModeReadWrite | platform::File::kModeCreate |
+                          platform::File::kModeNoTruncate | platform::File::kTypeBinary;
+    if (!f.Open(existing.empty() ? std::string(path) : platform::NativePathToAnsi(existing), mode)) return -2;
     std::string data;
-    char buf[8192];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) data.append(buf, n);
+    try {
+        char buf[8192];
+        for (size_t n; (n = f.Read(buf, sizeof buf)) > 0;) data.append(buf, n);
+    } catch (const platform::FileException&) {
+        // What could be read is the cache.
+    }
 
     std::map<std::string, std::string> appended;
     for (const auto& [key, entry] : g_FontMap.Entries()) {
         if (FindRecord(data, RecordName(entry->m_strFace), *entry)) continue;
         if (hdc) MeasureCacheWidths(hdc, *entry, f, appended);
     }
-    std::fclose(f);
+    f.Close();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Character-placed text lines: the line of a personal name, written as one
 // run or placed character by character so that it fills a given length,
 // with the centre of every character reported for the ruby that follows.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,7 @@ int NameLineWriter::Write(double x, double y, std::string_view text, double size
   // A NUL ends the text, as in every text line.
   text = text.substr(0, text.find('\0'));
   const int spacing = static_cast<int>(static_cast<unsigned>(mode) >> 16);
+  const double natural = size;
 
   double rate = 1.0;
   double gap = 0.0;
@@ -182,8 +184,11 @@ int NameLineWriter::Write(double x, double y, std::string_view text, double size
     m_w.SetTaTt('T', length, size);
     mode &= ~kPlaceEach;
   } else if (mode & kFitAlong) {
-    m_w.SetTaTt('T', size + m_along, size);
-    length = size + m_along;
+    // The long form fills the length it is given (its box), as the other
+    // layouts do, never an em past it; without one it keeps its own length:
+    // its trailing space is not printed, and was not measured.
+    length = length != 0.0 ? length : natural;
+    m_w.SetTaTt('T', length, natural);
     mode &= ~kPlaceEach;
     double star = 0.0;
     if (g_OpenTypeTbl.GetStarValue(m_t.m_strFont.c_str(), &star) && star != 0.0) {
@@ -303,8 +308,11 @@ void NameLineWriter::WriteSpaced(std::string_view text, double gap) {
 
 // General spacing: characters at their width, and every space and spacing
 // code stretched alike so that the line fills length (at its own width
-// when length is 0). Returns the length from the start to the end of the
-// last character.
+// when length is 0). A line whose characters alone pass the length (a fit
+// within its tolerance) has no room for spaces: they take none, never a
+// negative width that would set a character over the one before it, and
+// the characters move closer alike, so that the line ends at the length.
+// Returns the length from the start to the end of the last character.
 double NameLineWriter::WriteSpacedCodes(std::string_view text, double length,
                                         const std::vector<std::string>* subst) {
   const char* font = m_t.m_strFont.c_str();
@@ -322,7 +330,7 @@ double NameLineWriter::WriteSpacedCodes(std::string_view text, double length,
     return u.kind == TextUnit::kSpaceCode || unit == kIdeoSpace || unit == " ";
   };
   auto charEm = [&](const TextUnit& u, size_t i) {
-    if (u.kind == TextUnit::kMultiByte) return 1.0;
+    if (u.kind == TextUnit::kMultiByte) return IsHalfWidthKana(text.substr(i, u.len)) ? 0.5 : 1.0;
     double pitch = 0.0;
     size_t len = 0;
     GetCharPitch(text, i, font, 0, &pitch, &len);
@@ -330,18 +338,24 @@ double NameLineWriter::WriteSpacedCodes(std::string_view text, double length,
   };
 
   double unitWidth = m_along;
+  double closer = 0.0;  // taken off the advance after every character but the last
   if (length != 0.0) {
     double units = 0.0, chars = 0.0;
+    int count = 0;
     for (size_t i = 0; i < text.size();) {
       const TextUnit u = UnitAt(text, i);
       const std::string_view unit = text.substr(i, u.len);
-      if (isSpace(u, unit))
+      if (isSpace(u, unit)) {
         units += spaceEm(u, unit);
-      else
+      } else {
         chars += charEm(u, i);
+        ++count;
+      }
       i += u.len;
     }
-    if (units > 0.0) unitWidth = (length - chars * m_along) / units;
+    if (units > 0.0) unitWidth = std::max((length - chars * m_along) / units, 0.0);
+    const double over = chars * m_along + units * unitWidth - length;
+    if (over > 1e-9 && count >= 2) closer = over / (count - 1);
   }
 
   const double start = Along();
@@ -359,6 +373,7 @@ double NameLineWriter::WriteSpacedCodes(std::string_view text, double length,
         PutChar(pos, unit, i);
       Advance(pos, charEm(u, i) * m_along);
       end = pos;
+      Advance(pos, -closer);
     }
     i += u.len;
   }
@@ -367,16 +382,23 @@ double NameLineWriter::WriteSpacedCodes(std::string_view text, double length,
 
 // Fonts with a star value: the characters spread evenly over the length,
 // anchored at the top (vertical) or the baseline (horizontal) on the left.
+// The anchor moves with the base point across the line too, so that the
+// characters stand where the line stood: a vertical line set from its
+// right edge does not move a character to the right.
 void NameLineWriter::WriteTateName(std::string_view text, double length, int count) {
   const double step = count >= 2 ? m_along + (length - count * m_along) / (count - 1) : m_along;
   if (m_tate) {
     if (m_v == 'B') m_y += length;
     else if (m_v == 'M') m_y += length / 2;
+    if (m_h == 'R') m_x -= m_across;
+    else if (m_h == 'C') m_x -= m_across / 2;
     m_v = 'T';
     m_h = 'L';
   } else {
     if (m_h == 'R') m_x -= length;
     else if (m_h == 'C') m_x -= length / 2;
+    if (m_v == 'T') m_y -= m_across;
+    else if (m_v == 'M') m_y -= m_across / 2;
     m_v = 'B';
     m_h = 'L';
   }

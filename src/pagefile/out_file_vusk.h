@@ -131,6 +131,11 @@ class COutFileVusk : public CBufFileVusk {
   bool PlacePage(const std::string& path);
   // Closes the page and removes it: it never appears under its name.
   void DiscardPage();
+  // The host's request for no page files: OrlathMain3's flag for its run,
+  // SetItemMode2's until ResetSetItemMode. The page loop writes no page
+  // while it stands, whatever else decides a page's switch.
+  void SetHostNoOutput(bool on) { m_bHostNoOutput = on; }
+  bool HostNoOutput() const { return m_bHostNoOutput; }
   // Closes the page and hands its hidden file over to the caller, who reads
   // it and removes it: its Linux name, or empty when no page is pending.
   std::string TakePendingPage();
@@ -198,6 +203,7 @@ class COutFileVusk : public CBufFileVusk {
   static void AppendSafeFileName(std::string& out, std::string_view name);
 
  private:
+  bool m_bHostNoOutput = false;
   friend class NameLineWriter;  // the placement rules of WriteTextLine
   void AppendPoint(std::string& out, double x, double y) const;
   void PutLine(const std::string& line);

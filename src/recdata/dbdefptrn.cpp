@@ -1,5 +1,6 @@
 #include "recdata/dbdefptrn.h"
 
+#include "control/error_log.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "util/path_util.h"
@@ -30,7 +31,14 @@ int CdbDefPtrn::SetAttr(CDefParser* parser) {
 const CValList& CdbDefPtrn::GetTable() {
     if (HasTable() && !m_bTableRead) {
         m_bTableRead = true;
-        if (m_table.ReadTbl(m_strTableFile.c_str(), ':') != 0 || !m_table.IsLoaded()) m_table.SetEmpty();
+        const bool opened = m_table.ReadTbl(m_strTableFile.c_str(), ':') == 0;
+        if (!opened || !m_table.IsLoaded()) m_table.SetEmpty();
+        // Once, when the table is first wanted: every key of the run then
+        // fails on the table, not on the data.
+        if (!opened) {
+            static const std::string what = AnsiText("キーテーブル");
+            OpenError(kLevelWarning, what.c_str(), m_strTableFile.c_str());
+        }
     }
     return m_table;
 }

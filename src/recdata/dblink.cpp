@@ -12,6 +12,7 @@
 #include "definition/def_parser.h"
 #include "control/error_log.h"
 #include "recdata/exgcodetable.h"
+#include "recdata/out_name.h"
 #include "util/codepage_util.h"
 #include "util/name_list.h"
 #include "util/path_util.h"
@@ -29,14 +30,6 @@ struct FieldPos {
 
 // Handshake of the commands that open a sub-block of the link.
 enum Handshake { kNone = 0, kOutItem = 3, kExgCode = 4, kPgEndItem = 5 };
-
-void TrimBlanks(std::string& s) {
-    size_t a = 0;
-    while (a < s.size() && s[a] == ' ') ++a;
-    size_t b = s.size();
-    while (b > a && s[b - 1] == ' ') --b;
-    s = s.substr(a, b - a);
-}
 
 bool NullModeZeros() { return (g_PrgMode.m_cNullMode & 1) != 0; }
 
@@ -61,6 +54,7 @@ struct CDbLinkState {
     int begRec = 0;
     int maxRec = 10000000;
     int recInPage = 0;
+    int laidOut = 0;
 
     std::unique_ptr<CdbBufFile> reader;
     int itemCursor = 0;
@@ -329,14 +323,14 @@ void CdbDbLink::NoteValueNotUtf8(const std::string& itemName) {
     if (s.notUtf8Record == record) return;
     s.notUtf8Record = record;
     static const std::string what = AnsiText("UTF-8ではない項目値");
-    std::string name;
-    if (!Utf8ToAnsi(itemName, name)) name.clear();
-    ExecError(kLevelNoted, what.c_str(), name.c_str());
+    ExecError(kLevelNoted, what.c_str(), LogText(itemName).c_str());
 }
 
 int CdbDbLink::IsBeforeBegRec() const { return m_pState->recNo < m_pState->begRec ? 1 : 0; }
 void CdbDbLink::ResetRecInPage() { m_pState->recInPage = 0; }
 int CdbDbLink::IncRecInPage() { return ++m_pState->recInPage; }
+void CdbDbLink::CountLaidOut() { ++m_pState->laidOut; }
+int CdbDbLink::GetLaidOut() const { return m_pState->laidOut; }
 
 // --- reading a record ----------------------------------------------------------------
 
@@ -453,10 +447,14 @@ int CdbDbLink::RefuseRecord(const std::string& what, std::string_view value, std
     g_ErrLog.m_Recnum = NextRecordNumber();
     PassRecord();
     // The log is in the ANSI code page, as the record's text is not.
-    std::string text;
-    if (!platform::Utf8ToAnsi(value, text)) text.assign(value);
+    std::string text = LogText(value);
     text.append(tail);
-    return ExecError(-99, what.c_str(), text.c_str());
+    const int r = ExecError(-99, what.c_str(), text.c_str());
+    // The record is on no page: the run goes on with the next one, and
+    // fails at its end as for every record left out -- unless the
+    // definition asked for errors to be only logged (ERRMODE 1000).
+    if (r != 0) ++g_ErrLog.m_nRecordsLeftOut;
+    return r;
 }
 
 int CdbDbLink::SkipRecordWithError(const std::string& what, std::string_view value, std::string_view tail,

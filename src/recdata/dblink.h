@@ -82,6 +82,10 @@ public:
     int IsBeforeBegRec() const;
     void ResetRecInPage();
     int IncRecInPage();
+    // Records laid out (or left out, logged) through this link so far in
+    // the run: a page knows by it whether it took any.
+    void CountLaidOut();
+    int GetLaidOut() const;
 
     // --- reading a record ---------------------------------------------------------
     int GetFixedType() const;
@@ -124,7 +128,8 @@ public:
     // Passes the record at the reading position and reports it: an
     // execution error with the record's own number, the text what and
     // value (record text, UTF-8, shown in the ANSI code page) followed by
-    // tail. The report's result.
+    // tail. The record is counted as left out of its page unless the
+    // report only logged it (ERRMODE 1000). The report's result.
     int RefuseRecord(const std::string& what, std::string_view value, std::string_view tail = {});
     int GetRecInPage() const;
     int GetMaxRec() const;

@@ -74,7 +74,7 @@ int CValList::ReplaceAll(std::string& s) const {
     if (value.size() > key.size() &&
         (count > kMaxReplacedLength / (value.size() - key.size()) || newSize > kMaxReplacedLength)) {
       ErrMsgF(99, "ReplaceAll: text longer than %zu bytes, rows from \"%s\" on not applied",
-              kMaxReplacedLength, key.c_str());
+              kMaxReplacedLength, LogText(key).c_str());
       return 0;
     }
     work.clear();

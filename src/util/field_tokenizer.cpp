@@ -69,7 +69,7 @@ int SplitFields(std::string_view line, std::vector<std::string>& fields, char de
 }
 
 int SplitFieldsBytewise(std::string_view line, std::vector<std::string>& fields, char delim) {
-    return SplitFieldsUpTo(line, fields, delim, kMaxDriverFields, false);
+    return SplitFieldsUpTo(line, fields, delim, line.size() + 1, false);
 }
 
 int GetNameValue(std::string_view str, std::string& name, std::string& value, char delim) {

@@ -22,10 +22,11 @@ inline constexpr int kMaxFields = 100;
 int SplitFields(std::string_view line, std::vector<std::string>& fields, char delim, int maxCount = 0);
 
 // The form in which the job driver splits its pattern file and job data:
-// up to 200 fields, and the line stepped byte by byte (its delimiters '|'
-// and ',' never occur inside a UTF-8 sequence, and a damaged sequence must
-// not swallow the delimiter behind it). Otherwise as SplitFields above.
-inline constexpr int kMaxDriverFields = 200;
+// every field of the line (a list of page positions or of steps holds as
+// many values as the sheet has positions), and the line stepped byte by
+// byte (its delimiters '|' and ',' never occur inside a UTF-8 sequence,
+// and a damaged sequence must not swallow the delimiter behind it).
+// Otherwise as SplitFields above.
 int SplitFieldsBytewise(std::string_view line, std::vector<std::string>& fields, char delim);
 
 // "name = value": leading blanks and tabs skipped; the name runs to delim

@@ -4,11 +4,14 @@
 // the pages are numbered one after another across the files. Whole page
 // files of text items through OrlathMain4, two records a page.
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "layout/text/text_page_fixture.h"
+#include "support/page_names.h"
 
 namespace fs = std::filesystem;
 using pagerun::kHead;
@@ -65,14 +68,7 @@ class DataFilesPage : public textpage::TextPageTest {
     runtest::WriteFile("text.def", pagerun::Crlf(def));
     return pagerun::RunFiles("text.def", "");
   }
-  // The page files of the folder, by name.
-  static std::vector<std::string> PageNames() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator("."))
-      if (e.path().extension() == ".utf") names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  static std::vector<std::string> PageNames() { return pagerun::PageNames(); }
   // The page files' contents, in the order of their names.
   static std::vector<std::string> Pages() {
     std::vector<std::string> pages;
@@ -150,5 +146,89 @@ TEST_F(DataFilesPage, PagesAreNumberedWithoutHolesAcrossTheDataFiles) {
     for (const std::string& name : c.names) list += name.substr(0, 4) + "\r\n";
     EXPECT_EQ(pagerun::ReadIfThere("list.txt"), list);
     EXPECT_EQ(Log(), c.log);
+  }
+}
+
+namespace {
+
+// One item of one line, two records a page, over the data files given
+// (DBFILE lines), with the output-name list and the data-check log.
+std::string ListedDefinition(const std::vector<std::string>& files, const std::string& linkLines) {
+  std::string dbFiles;
+  for (const std::string& f : files) dbFiles += "DBFILE=" + f + "\n";
+  std::string def = Definition({"A"}, Item("A", "STYLEREF=S\nSIZE=30,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n"),
+                               "LISTFILE=list.txt\nDXFCHK=1\n");
+  def = InsertAfter(def, "FILETYPE=CSV1(,\"1)\n", linkLines);
+  return InsertAfter(def, "OUTFILE=P%03d.utf\n", dbFiles);
+}
+
+std::string DataCheckLine(int record, const std::string& page) {
+  return runtest::Cp932("レコード番号=" + std::to_string(record) + "-------------" + page + "\r\n");
+}
+
+}  // namespace
+
+// A page that finds no record -- its data file is empty or holds only a
+// byte-order mark, or MAXREC has been reached -- is no page: it is neither
+// written nor listed, the data-check log (DXFCHK) has no line for it, and
+// the next page takes its number, so that the numbers have no hole. The
+// data-check log holds one line for each page written, with its first
+// record. Before, each case ended with an empty page (P002 between a.csv
+// and b.csv), listed, and the data-check log named a page twice or a page
+// never written.
+TEST_F(DataFilesPage, APageThatFindsNoRecordIsNoPage) {
+  struct Page {
+    int first;  // its first record
+    std::string text;
+  };
+  struct Case {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> files;  // DBFILE names and data
+    const char* linkLines;
+    int result;
+    std::vector<Page> pages;  // P001, P002, ...
+  } cases[] = {
+      {"an empty data file", {{"a.csv", ""}}, "", 0, {}},
+      {"a byte-order mark alone", {{"a.csv", "\xEF\xBB\xBF"}}, "", 0, {}},
+      {"an empty first file", {{"e.csv", ""}, {"a.csv", "rA\nrB\nrC\n"}}, "", 0,
+       {{1, PageOf("rA", "rB")}, {3, PageOf("rC")}}},
+      {"an empty file between two", {{"a.csv", "rA\nrB\n"}, {"e.csv", ""}, {"b.csv", "rC\n"}}, "", 0,
+       {{1, PageOf("rA", "rB")}, {3, PageOf("rC")}}},
+      {"two files of three records", {{"a.csv", "rA\nrB\nrC\n"}, {"b.csv", "rD\nrE\nrF\n"}}, "", 0,
+       {{1, PageOf("rA", "rB")}, {3, PageOf("rC")}, {4, PageOf("rD", "rE")}, {6, PageOf("rF")}}},
+      {"one file of six records", {{"a.csv", "rA\nrB\nrC\nrD\nrE\nrF\n"}}, "", 0,
+       {{1, PageOf("rA", "rB")}, {3, PageOf("rC", "rD")}, {5, PageOf("rE", "rF")}}},
+      {"MAXREC=2 over three records", {{"a.csv", "rA\nrB\nrC\n"}}, "MAXREC=2\n", 2, {{1, PageOf("rA", "rB")}}},
+      {"MAXREC=2 over two files of two", {{"a.csv", "rA\nrB\n"}, {"b.csv", "rC\nrD\n"}}, "MAXREC=2\n", 2,
+       {{1, PageOf("rA", "rB")}}},
+      {"MAXREC=4 over six records", {{"a.csv", "rA\nrB\nrC\nrD\nrE\nrF\n"}}, "MAXREC=4\n", 2,
+       {{1, PageOf("rA", "rB")}, {3, PageOf("rC", "rD")}}},
+      {"MAXREC=0", {{"a.csv", "rA\n"}}, "MAXREC=0\n", 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Clear();
+    std::vector<std::string> names;
+    for (const auto& [name, data] : c.files) {
+      runtest::WriteFile(name, data);
+      names.push_back(name);
+    }
+    runtest::WriteFile("text.def", pagerun::Crlf(ListedDefinition(names, c.linkLines)));
+    EXPECT_EQ(pagerun::RunFiles("text.def", ""), c.result);
+    std::vector<std::string> pageNames, pages;
+    std::string list, dataCheck;
+    for (size_t i = 0; i < c.pages.size(); ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "P%03d", static_cast<int>(i + 1));
+      pageNames.push_back(std::string(name) + ".utf");
+      pages.push_back(c.pages[i].text);
+      list += std::string(name) + "\r\n";
+      dataCheck += DataCheckLine(c.pages[i].first, pageNames.back());
+    }
+    EXPECT_EQ(PageNames(), pageNames);
+    EXPECT_EQ(Pages(), pages);
+    EXPECT_EQ(pagerun::ReadIfThere("list.txt"), list);
+    EXPECT_EQ(pagerun::ReadIfThere("DATACHK_u.LOG"), dataCheck);
+    EXPECT_EQ(Log(), "");
   }
 }

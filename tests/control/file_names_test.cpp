@@ -37,11 +37,12 @@ const char kMain[] =
 
 class FileNamesTest : public runtest::InTempDir {
 protected:
-    // The run with the definition and data names as the host gives them.
-    static int Main4(const std::string& ansiDef, const std::string& ansiData)
+    // The run with the definition and data names (and the home folder) as
+    // the host gives them.
+    static int Main4(const std::string& ansiDef, const std::string& ansiData, const std::string& ansiHome = "")
     {
         std::string d = ansiDef, f = ansiData;
-        return OrlathMain4(d.data(), f.data(), const_cast<char*>(""), 0, nullptr, "", "");
+        return OrlathMain4(d.data(), f.data(), const_cast<char*>(""), 0, nullptr, ansiHome.c_str(), "");
     }
     std::vector<std::string> Entries() const
     {
@@ -104,6 +105,59 @@ TEST_F(FileNamesTest, HostFoldersInTheAnsiCodePageTakeJapaneseNames)
     EXPECT_EQ(ReadFile("出力/ページ001.utf"), kPage);
     EXPECT_TRUE(fs::exists("記録/記録.log"));
     EXPECT_EQ(ReadFile("一覧.lst"), Cp932("ページ001\r\n"));
+}
+
+// A host folder whose last character ends in the byte of '\' in CP932
+// (表 is 0x95 0x5C, ソ 0x83 0x5C) takes its separator as any other folder
+// does: the INCLUDE file is read from the definition folder, and the pages
+// and the log go into their folders. A home folder so ended names its
+// folder by @HOME. Before, the separator was taken as there already: the
+// page and the log landed beside the folder (予定表ページ001.utf,
+// 予定表記録.log), the INCLUDE was looked for as 予定表部品.inc, and @HOME
+// was not defined at all. A folder given with its separator stays as it
+// is.
+TEST_F(FileNamesTest, HostFoldersEndingInTheByteOfABackslashKeepTheirSeparator)
+{
+    const std::string root = m_dir.string() + "/";
+    const char kHomeMain[] =
+        "<HEADER\r\nERRLOG=記録.log\r\n>\r\n"
+        "<INCLUDE\r\nFNAME=%@HOME%部品.inc\r\n>\r\n"
+        "<PAGEDEF\r\nSIZE=210,297\r\nOUTFILE=ページ%03d.utf\r\n<BLOCKREF\r\nDBLINKREF=LINK\r\n"
+        "XPOS=5,L,P,L\r\nYPOS=-5,T,P,T\r\nBLOCK=ONE,1\r\n>\r\n>\r\n";
+    struct Case {
+        const char* folder;     // on disk
+        const char* given;      // as the host gives it
+    } cases[] = {{"予定表", "予定表"}, {"ソ", "ソ"}, {"出力", "出力"}, {"表示", "表示\\"}};
+    WriteFile("データ.csv", "a,\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = c.folder;
+        fs::create_directory(folder);
+        WriteFile(folder + "/部品.inc", std::string(kLink) + kParts);
+        WriteFile(folder + "/定義.def", kMain);
+        const std::string given = Cp932(root + c.given);
+        VuskSetFilePath(given.c_str(), "", given.c_str(), "", given.c_str(), "");
+        EXPECT_EQ(Main4(Cp932(folder + "/定義.def"), Cp932("データ.csv")), 0);
+        EXPECT_EQ(ReadFile(folder + "/ページ001.utf"), kPage);
+        // The INCLUDE file is the definition folder's.
+        const std::string folderPath = root + folder + "\\";
+        const std::string log = "［定義エラー］\t定義ファイル名:" + folderPath +
+                                "部品.inc, 行:10, コマンド番号:-1, コマンド:BOGUS=1\r\n";
+        EXPECT_EQ(ReadFile(folder + "/記録.log"), Cp932(log));
+        EXPECT_FALSE(fs::exists(folder + "ページ001.utf"));
+        EXPECT_FALSE(fs::exists(folder + "記録.log"));
+        ResetAllValue();
+
+        // The home folder: @HOME is the folder and its separator.
+        fs::remove(folder + "/ページ001.utf");
+        fs::remove(folder + "/記録.log");
+        WriteFile("home.def", kHomeMain);
+        EXPECT_EQ(Main4(Cp932("home.def"), Cp932("データ.csv"), given), 0);
+        EXPECT_EQ(ReadFile("ページ001.utf"), kPage);
+        EXPECT_EQ(ReadFile("記録.log"), Cp932(log));
+        fs::remove("ページ001.utf");
+        fs::remove("記録.log");
+    }
 }
 
 }  // namespace

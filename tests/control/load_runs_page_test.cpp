@@ -1,8 +1,11 @@
 // Runs that follow one another in one load of the engine, as a host makes
 // them: each run lays its records out with the tables its own definition
-// names and the device it is given, whatever the runs before it read or
-// printed on. Whole page files of text items through OrlathMain4.
+// names and the device it is given, whatever the runs before it read,
+// printed on or set. Whole page files of text items through OrlathMain4.
+#include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "control/run_state.h"
 #include "layout/text/text_page_fixture.h"
@@ -162,4 +165,138 @@ TEST_F(LoadRunsPage, OnlyARunOnALowResolutionPrinterDropsSmallNegativeOffsets) {
   }
   OrlathDeleteDC(coarse);
   OrlathDeleteDC(fine);
+}
+
+namespace {
+
+// Every file of the run's folder but the tables, each with its bytes.
+std::map<std::string, std::string> RunFiles() {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(".")) {
+    if (!e.is_regular_file()) continue;
+    const std::string name = e.path().lexically_relative(".").generic_string();
+    if (name == "fonts.tbl" || name == "ascii.pit" || name == "jidori.txt" || name == "other.txt" ||
+        name == "text.def" || name == "text.csv" || name == "pitch_u.log")
+      continue;
+    files[name] = runtest::ReadFile(e.path());
+  }
+  return files;
+}
+
+// Removes what a run wrote, keeping the tables.
+void RemoveRunFiles() {
+  for (const auto& [name, bytes] : RunFiles()) std::filesystem::remove(name);
+  for (const char* folder : {"out", "ABCD"}) std::filesystem::remove_all(folder);
+}
+
+// A name item of jidori type 60 (4 mm characters) over the record's
+// surname and given name.
+std::string JidoriDefinition(const std::string& header) {
+  return Definition({"S", "M"},
+                    "<STYLEDEF\nNAME=SN\nFONT=1\nCSIZE=4\nMAXLNO=1\n>\n" +
+                        Item("S", "STYLEREF=SN\nNTYPE=60\nNEXTNAME=M\nSIZE=60,5\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n",
+                             "NAME") +
+                        Item("M", "STYLEREF=SN\nSIZE=40,5\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n"),
+                    header);
+}
+
+// An item of 40 x 6 mm holding the record's one field.
+std::string PlainDefinition(const std::string& header) {
+  return Definition({"A"}, Item("A", "STYLEREF=S\nSIZE=40,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n"), header);
+}
+
+// The same with the page named by the record (OUTITEM).
+std::string NamedDefinition(const std::string& header) {
+  return textpage::InsertAfter(PlainDefinition(header), "<DBLINKDEF\nNAME=LINK\n", "<OUTITEM\nREFNAME=A\n>\n");
+}
+
+}  // namespace
+
+// What a definition sets for its own run -- the folder mode of APEXCEPT
+// (or of a record-made name that took a folder), CTRLCHAR, CSZUNIT and
+// JIDORIFILE -- is gone when the run ends: a later run of the same load
+// gives the files, log and result it gives as the first run of a fresh
+// load. Before, a plain run after a folder-mode run answered -100 with
+// "[Open Error] 出力 / FileName:P001.utf" and wrote nothing, a later
+// record-named page went into ABCD/EFG.UTF, a record holding "［M8］"
+// became an inline style of a run without CTRLCHAR (overflow, page
+// lost), every character was set at a quarter of its size, and names were
+// spaced by a jidori file the later definition does not name. The host's
+// jidori file (SetJidoriFile) stays for every run until the host changes
+// it, whatever a definition named in between.
+TEST_F(LoadRunsPage, ARunGivesWhatItGivesAloneWhateverRanBefore) {
+  runtest::WriteFile("jidori.txt", "pattern:60\r\ns,s,1,m,m\r\n");
+  runtest::WriteFile("other.txt", "pattern:60\r\ns,s,2,m,m\r\n");
+  const std::string plainPage = kHead + kStyleTags + L("T 10,281 ABCDEFG");
+  const std::string nameTags = L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=BL>") +
+                               L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=0>");
+  struct Case {
+    const char* label;
+    const char* host;  // the host's jidori file, "" none
+    std::string earlierDef;
+    bool earlierByDqv;  // the earlier run through DqvVuskMain
+    std::string earlierData;
+    std::string def;
+    std::string data;
+    int result;
+    std::map<std::string, std::string> files;
+  } cases[] = {
+      {"folder mode of a record-made name, then a numbered page", "", NamedDefinition("APEXCEPT=1\n"), false,
+       "ABCDEFG\n", PlainDefinition(""), "ABCDEFG\n", 0, {{"P001.utf", plainPage}}},
+      {"folder mode 2, then a numbered page", "",
+       textpage::InsertAfter(PlainDefinition("APEXCEPT=2\n"), "OUTFILE=", "out/"), false, "ABCDEFG\n",
+       PlainDefinition(""), "ABCDEFG\n", 0, {{"P001.utf", plainPage}}},
+      {"folder mode of a record-made name, then a record-made name", "", NamedDefinition("APEXCEPT=1\n"),
+       false, "ABCDEFG\n", NamedDefinition(""), "ABCDEFG\n", 0, {{"ABCDEFG.UTF", plainPage}}},
+      {"folder mode through DqvVuskMain, then a numbered page", "", NamedDefinition("APEXCEPT=1\n"), true,
+       "ABCDEFG\n", PlainDefinition(""), "ABCDEFG\n", 0, {{"P001.utf", plainPage}}},
+      {"control characters, then none", "", PlainDefinition("CTRLCHAR=［］\n"), false, "あ［M8］い\n",
+       PlainDefinition(""), "あ［M8］い\n", 0, {{"P001.utf", kHead + kStyleTags + L("T 10,281 あ［M8］い")}}},
+      {"character size in Q, then in mm", "", PlainDefinition("CSZUNIT=Q\n"), false, "ABCDEFG\n",
+       PlainDefinition(""), "ABCDEFG\n", 0, {{"P001.utf", plainPage}}},
+      {"character size in Q through DqvVuskMain, then in mm", "", PlainDefinition("CSZUNIT=Q\n"), true,
+       "ABCDEFG\n", PlainDefinition(""), "ABCDEFG\n", 0, {{"P001.utf", plainPage}}},
+      {"a jidori file, then none", "", JidoriDefinition("JIDORIFILE=jidori.txt\n"), false, "山田,太郎\n",
+       JidoriDefinition(""), "山田,太郎\n", 0,
+       {{"P001.utf", kHead + nameTags + L("<TA BP=BL>") + L("T 10,282 山") + L("T 14,282 田") +
+                         L("T 18,282 太") + L("T 22,282 郎")},
+        {"ERR_u.LOG", runtest::Cp932("[Open Error] 字取設定 / FileName:\r\n")}}},
+      {"the host's jidori file, after a definition's", "jidori.txt",
+       JidoriDefinition("JIDORIFILE=other.txt\n"), false, "山田,太郎\n", JidoriDefinition(""),
+       "山田,太郎\n", 0,
+       {{"P001.utf", kHead + nameTags + L("<TA BP=BL>") + L("T 10,282 山") + L("T 14,282 田") +
+                         L("T 62,282 太") + L("T 66,282 郎")}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto later = [&] {
+      RemoveRunFiles();
+      const int r = Run(c.def, c.data);
+      g_ErrLog.Close();
+      return std::make_pair(r, RunFiles());
+    };
+    auto hostSetUp = [&] {
+      ResetLoadState();
+      if (*c.host) SetJidoriFile(const_cast<char*>(c.host));
+    };
+    hostSetUp();
+    const auto alone = later();
+    EXPECT_EQ(alone.first, c.result);
+    EXPECT_EQ(alone.second, c.files);
+
+    hostSetUp();
+    RemoveRunFiles();
+    if (c.earlierByDqv) {
+      runtest::WriteFile("text.def", pagerun::Crlf(c.earlierDef));
+      runtest::WriteFile("text.csv", c.earlierData);
+      char def[] = "text.def", data[] = "text.csv", option[] = "";
+      EXPECT_EQ(DqvVuskMain(def, data, "", 0, nullptr, 1, 0, option), 0);
+      g_ErrLog.m_nErrMode = 0;
+    } else {
+      Run(c.earlierDef, c.earlierData);
+    }
+    const auto after = later();
+    EXPECT_EQ(after.first, alone.first);
+    EXPECT_EQ(after.second, alone.second);
+  }
 }

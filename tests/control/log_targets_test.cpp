@@ -87,9 +87,10 @@ TEST_F(LogTargets, LogsThatAreNotRegularFilesAreRefusedAndNeverWaitedOn) {
       {"FILEERR=node\n", "node",
        "[Open Error] FILEERR / FileName:node\r\n" +
            runtest::Cp932("［実行エラー］レコード番号:1, レコードを出力しません:BODY\r\n")},
-      // The data-check log takes a line for every record.
+      // The data-check log takes a line for every page once the page is
+      // known to hold a record, after the page's own messages.
       {"DXFCHK=1\n", "DATACHK_u.LOG",
-       "[Open Error] DATACHK / FileName:DATACHK_u.LOG\r\n" + openError},
+       openError + "[Open Error] DATACHK / FileName:DATACHK_u.LOG\r\n"},
       // Nothing can be written at the default name itself.
       {"", "ERR_u.LOG", ""},
   };

@@ -13,6 +13,7 @@
 #include <sys/sysmacros.h>
 
 #include "control/run_test_env.h"
+#include "orlath.h"
 #include "layout/items/block_test_items.h"
 #include "support/alarm_guard.h"
 #include "support/page_run.h"
@@ -276,4 +277,140 @@ TEST_F(OutputListTest, ADeviceAPipeOrALinkIsNeverReplaced)
                              : Cp932("[Open Error] 出力 / FileName:M001.utf\r\n"));
         }
     }
+}
+
+namespace {
+
+// Five records a page (OUTFILE p%03d.utf, or in the folder out\), a block
+// END with CHGPAGE 2 whose head value names its page.
+std::string RenamingDefinition(int errMode, const std::string& outFile)
+{
+    return "<HEADER\nLISTFILE=list.txt\nERRMODE=" + std::to_string(errMode) +
+           "\n>\n"
+           "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\n<DEFITEM\nREFNAME=KIND\n>\nITEM=KIND,K\n>\n"
+           "<ITEMDEF\nNAME=IK\nTYPE=STANDARD\nSIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T\n>\n"
+           "<ITEMDEF\nNAME=T_HEAD\nTYPE=DUMMY\n>\n"
+           "<BLOCKDEF\nNAME=BODY\nSIZE=100,10\nPATTERNREF=PB\n>\n"
+           "<BLOCKDEF\nNAME=END\nSIZE=100,10\nCHGPAGE=2\nPATTERNREF=PE\n>\n"
+           "<PATTERNDEF\nNAME=PB\nITEMSET=K,IK\n>\n"
+           "<PATTERNDEF\nNAME=PE\nHITEMSET=K,T_HEAD\n>\n"
+           "<PAGEDEF\nSIZE=210,297\nOUTFILE=" +
+           outFile +
+           "\n<BLOCKREF\nDBLINKREF=LINK\n"
+           "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,5,D,10,N\nBLOCK=BODY,1\nBLOCK=END,1\n>\n>\n";
+}
+
+// The page of the records given, one a row from the top.
+std::string RowsPage(const std::vector<std::string>& records)
+{
+    std::string page = pagerun::kHead;
+    for (size_t i = 0; i < records.size(); ++i)
+        page += pagerun::L("IK 11," + block_test::Num(282 - 10.0 * i) + " 20x4 " + records[i]);
+    return page;
+}
+
+}  // namespace
+
+// A page that comes to the file an earlier page of the run wrote is a name
+// used twice, whatever formed the names: a head value naming an earlier
+// numbered page with or without its ".utf" (p001.utf, p001; P001 in the
+// folder out\, which the rename writes as out\p001.UTF), or the host's
+// fixed name of OrlathMain5 for a run of several pages. It is reported by
+// ERRMODE as record-made names are: 1 drops the later page and goes on, 0
+// and 2 stop (the earlier page stays), 1000 only logs and the later page
+// takes the earlier page's file. The list names each file once. Before,
+// the renamed page silently replaced page 1 (list p001 p001 p003), a head
+// value p001 wrote a file p001 beside p001.utf (both listed as p001), and
+// OrlathMain5 kept only the last page, listed as many times as there were
+// pages, all with result 0 and nothing logged. A run of one page still
+// writes exactly the fixed name.
+TEST_F(OutputListTest, APageTakingAnEarlierPagesFileIsANameUsedTwice)
+{
+    const std::string renamed = "BODY,r1\nBODY,r2\nBODY,r3\nBODY,r4\nBODY,r5\nBODY,r6\nEND,%s\nBODY,r8\n";
+    struct Kind {
+        const char* name;
+        std::string outFile;   // OUTFILE of the renaming definition; "" OrlathMain5
+        std::string head;      // the head value, or the fixed name
+        std::string file;      // the file taken twice
+        std::string earlier;   // its page, and the later page's
+        std::string later;
+        std::string after;     // the page after (file "" none)
+        std::string afterPage;
+        std::string reported;  // the name the report quotes
+        int record;
+    } kinds[] = {
+        {"head value p001.utf", "p%03d.utf", "p001.utf", "p001.utf", RowsPage({"r1", "r2", "r3", "r4", "r5"}),
+         RowsPage({"r6"}), "p003.utf", RowsPage({"r8"}), "p001.utf", 7},
+        {"head value p001", "p%03d.utf", "p001", "p001.utf", RowsPage({"r1", "r2", "r3", "r4", "r5"}),
+         RowsPage({"r6"}), "p003.utf", RowsPage({"r8"}), "p001", 7},
+        {"head value P001 in a folder", "out\\p%03d.utf", "P001", "out/p001.utf",
+         RowsPage({"r1", "r2", "r3", "r4", "r5"}), RowsPage({"r6"}), "out/p003.utf", RowsPage({"r8"}),
+         "out\\p001.UTF", 7},
+        {"OrlathMain5", "", "FIX.utf", "FIX.utf", Page("rA", "rB"), Page("rC"), "", "", "FIX.utf", 3},
+    };
+    struct Mode {
+        int errMode;
+        int result;
+        bool laterKept;  // the file holds the later page
+        bool goesOn;     // the page after is written
+    } modes[] = {{1, 0, false, true}, {2, -300, false, false}, {1000, 0, true, true}, {0, -100, false, false}};
+    for (const Kind& k : kinds) {
+        for (const Mode& m : modes) {
+            SCOPED_TRACE(std::string(k.name) + " ERRMODE " + std::to_string(m.errMode));
+            g_ErrLog.m_nErrMode = 0;
+            int r = 0;
+            if (k.outFile.empty()) {
+                Clear();
+                runtest::WriteFile("list.def", pagerun::Crlf(Definition(
+                                                   "", "LISTFILE=list.txt\nERRMODE=" + std::to_string(m.errMode) + "\n")));
+                runtest::WriteFile("list.csv", "rA\nrB\nrC\n");
+                std::string def = "list.def", data = "list.csv", fixed = k.head;
+                r = OrlathMain5(def.data(), data.data(), fixed.data(), const_cast<char*>(""), 0, nullptr,
+                                const_cast<char*>(""), const_cast<char*>(""));
+            } else {
+                char data[256];
+                std::snprintf(data, sizeof data, renamed.c_str(), k.head.c_str());
+                Clear();
+                fs::create_directory("out");
+                runtest::WriteFile("list.def", pagerun::Crlf(RenamingDefinition(m.errMode, k.outFile)));
+                runtest::WriteFile("list.csv", data);
+                r = pagerun::RunFiles("list.def", "list.csv");
+            }
+            EXPECT_EQ(r, m.result);
+            EXPECT_EQ(ReadFile(k.file), m.laterKept ? k.later : k.earlier);
+            const std::string stem = fs::path(k.file).stem().string();
+            std::string list = stem + "\r\n";
+            if (!k.after.empty()) {
+                EXPECT_EQ(pagerun::ReadIfThere(k.after), m.goesOn ? k.afterPage : "");
+                if (m.goesOn) list += fs::path(k.after).stem().string() + "\r\n";
+            }
+            EXPECT_EQ(ReadFile("list.txt"), list);
+            // Only the pages above: no file beside the one taken twice.
+            std::vector<std::string> files;
+            for (const auto& e : fs::recursive_directory_iterator("."))
+                if (e.is_regular_file() && e.path().extension() != ".def" && e.path().extension() != ".csv" &&
+                    e.path().extension() != ".txt" && e.path().extension() != ".log" &&
+                    e.path().filename() != "ERR_u.LOG")
+                    files.push_back(e.path().lexically_relative(".").generic_string());
+            std::sort(files.begin(), files.end());
+            std::vector<std::string> expected = {k.file};
+            if (!k.after.empty() && m.goesOn) expected.push_back(k.after);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(files, expected);
+            EXPECT_EQ(pagerun::ErrLog(), Cp932("［実行エラー］レコード番号:" + std::to_string(k.record) +
+                                               ", ページ名が重複しました:" + k.reported + "\r\n"));
+        }
+    }
+    // One page: the fixed name as it is, no report.
+    g_ErrLog.m_nErrMode = 0;
+    Clear();
+    runtest::WriteFile("list.def", pagerun::Crlf(Definition("", "LISTFILE=list.txt\n")));
+    runtest::WriteFile("list.csv", "rA\n");
+    std::string def = "list.def", data = "list.csv", fixed = "FIX.utf";
+    EXPECT_EQ(OrlathMain5(def.data(), data.data(), fixed.data(), const_cast<char*>(""), 0, nullptr,
+                          const_cast<char*>(""), const_cast<char*>("")),
+              0);
+    EXPECT_EQ(ReadFile("FIX.utf"), Page("rA"));
+    EXPECT_EQ(ReadFile("list.txt"), "FIX\r\n");
+    EXPECT_EQ(pagerun::ErrLog(), "");
 }

@@ -42,6 +42,8 @@ public:
     }
     int OutputPage(const std::string& /*name*/) override
     {
+        // Every scripted page stands for a page of records.
+        m_bHeldRecord = true;
         int r = WriteHeader();
         if (r != 0) return r;
         auto it = scripts.find(m_nCurPage);

@@ -146,16 +146,21 @@ TEST_F(PrgModeTest, ResetClearsTheRunAndKeepsWhatLastsLonger)
     g_PrgMode.m_strPreCom = "pre";
     g_PrgMode.AddTrgComItem("A", 0, 0, 0, 0, 0, 0, 0);
 
+    g_PrgMode.m_strHostJidoriFile = "host.ini";
+
     g_PrgMode.Reset();
-    EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'P');
-    // The dictionary, the character list and the low-resolution mark
-    // belong to the run.
+    // The units, the dictionary, the character list, the jidori file, the
+    // control characters, the folder mode and the low-resolution mark
+    // belong to the run; the jidori file goes back to the host's.
+    EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'M');
+    EXPECT_EQ(g_PrgMode.m_Units.m_dPosFactor, 1.0);
     EXPECT_EQ(g_PrgMode.m_strDictFile, "");
     EXPECT_EQ(g_PrgMode.m_strHenkeiFile, "");
     EXPECT_EQ(g_PrgMode.m_nLowRes, 0);
-    EXPECT_EQ(g_PrgMode.m_strJidoriFile, "j.ini");
-    EXPECT_EQ(g_PrgMode.m_strCtrlChar, "^");
-    EXPECT_EQ(g_PrgMode.m_cMkDirMode, 2);
+    EXPECT_EQ(g_PrgMode.m_strJidoriFile, "host.ini");
+    EXPECT_EQ(g_PrgMode.m_strHostJidoriFile, "host.ini");
+    EXPECT_EQ(g_PrgMode.m_strCtrlChar, "");
+    EXPECT_EQ(g_PrgMode.m_cMkDirMode, 0);
     EXPECT_EQ(g_PrgMode.m_strPreCom, "pre");
     EXPECT_EQ(g_PrgMode.m_nTblType, 2);
     EXPECT_EQ(g_PrgMode.m_nItemMode, 3);
@@ -173,7 +178,7 @@ TEST_F(PrgModeTest, ResetClearsTheRunAndKeepsWhatLastsLonger)
     EXPECT_EQ(g_PrgMode.m_pszTblName, "");
     EXPECT_EQ(g_PrgMode.m_nItemMode, 0);
     EXPECT_EQ(g_PrgMode.m_nSetFilePath, 0);
-    EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'P');   // nothing resets the units
+    EXPECT_EQ(g_PrgMode.m_strJidoriFile, "host.ini");
 }
 
 TEST_F(PrgModeTest, TrgComItemsKeepCallOrderAndFlagWords)

@@ -105,13 +105,14 @@ TEST_F(RunEntriesTest, CleanupKeepsWhatOutlivesARun)
     EXPECT_EQ(g_PrgMode.m_cOption, 0);
     EXPECT_EQ(g_PrgMode.m_cTPos, 0);
     EXPECT_EQ(g_PrgMode.m_nNoItems, 0);
-    // The dictionary belongs to the run's definition.
+    // The dictionary, the units, the folder mode and the control texts
+    // belong to the run's definition.
     EXPECT_EQ(g_PrgMode.m_strDictFile, "");
-    // Kept: units, folder mode, control texts, folders, jidori file,
-    // pre/post texts, item mode, table, page size, ERRMODE.
-    EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'P');
-    EXPECT_EQ(g_PrgMode.m_cMkDirMode, 2);
-    EXPECT_EQ(g_PrgMode.m_strCtrlChar, "^");
+    EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'M');
+    EXPECT_EQ(g_PrgMode.m_cMkDirMode, 0);
+    EXPECT_EQ(g_PrgMode.m_strCtrlChar, "");
+    // Kept: folders, the host's jidori file, pre/post texts, item mode,
+    // table, page size, ERRMODE.
     EXPECT_EQ(g_PrgMode.m_nSetFilePath, 1);
     EXPECT_EQ(g_PrgMode.m_strJidoriFile, "j.ini");
     EXPECT_EQ(g_PrgMode.m_strPreCom, "pre");
@@ -125,7 +126,7 @@ TEST_F(RunEntriesTest, CleanupKeepsWhatOutlivesARun)
     // A second run without HEADER sees the same.
     WriteFile("plain.def", "<PAGEDEF\r\nNOITEMS=1\r\n>\r\n");
     EXPECT_EQ(Main("plain.def"), 0);
-    EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'P');
+    EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'M');
     EXPECT_EQ(g_ErrLog.m_nErrMode, 1000);
     EXPECT_EQ(g_PrgMode.m_pszTblName, "TBL");
 
@@ -139,13 +140,13 @@ TEST_F(RunEntriesTest, CleanupKeepsWhatOutlivesARun)
 
 TEST_F(RunEntriesTest, AddedLinesFollowTheDefinition)
 {
-    SetChgInfoStr("A1", "ADDITEM", "<HEADER\r\nPOSUNIT=I\r\nTPOS=TL\r\n>");
-    SetChgInfoStr("A2", "ADDITEM", "<HEADER\r\nGAPUNIT=Q\r\n>");
+    SetChgInfoStr("A1", "ADDITEM", "<HEADER\r\nERRMODE=2\r\nTPOS=TL\r\n>");
+    SetChgInfoStr("A2", "ADDITEM", "<HEADER\r\nERRMODE=1\r\n>");
     EXPECT_EQ(Main(Fixture("noitems.def")), 0);
     ResetChgInfo();
-    // The definition said POSUNIT=P; the added lines came after it.
-    EXPECT_EQ(g_PrgMode.m_Units.m_cPosUnit, 'I');
-    EXPECT_EQ(g_PrgMode.m_Units.m_cGapUnit, 'Q');
+    // The definition said ERRMODE=1000 (which outlives the run); the added
+    // lines came after it, in the order of their rows.
+    EXPECT_EQ(g_ErrLog.m_nErrMode, 1);
     EXPECT_FALSE(fs::exists("ERR_u.LOG"));
 }
 

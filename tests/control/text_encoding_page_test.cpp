@@ -5,9 +5,11 @@
 // without it. Record data that is not UTF-8 is laid out as it stands, and
 // the log names its record. Whole page files of a text item through the
 // exported entries, with the run's list and error log.
+#include <cstdio>
 #include <string>
 
 #include "layout/text/text_page_fixture.h"
+#include "platform/codepage.h"
 
 using pagerun::kHead;
 using pagerun::L;
@@ -101,4 +103,45 @@ TEST_F(TextEncodingPage, RecordsThatAreNotUtf8AreLogged) {
             kHead + kStyleTags + L("T 10,281 " + cp932) + L("T 60,281 " + cp932) + kStyleTags +
                 L("T 10,231 rD") + L("T 60,231 z"));
   EXPECT_EQ(Log(), runtest::Cp932("［実行エラー］レコード番号:3, UTF-8ではない項目値:A\r\n"));
+}
+
+// The logs are in CP932. A character of the definition or the records
+// that CP932 cannot hold (😀 U+1F600, 한 U+D55C, 글 U+AE00) is quoted by
+// its visible stand-in "<U+XXXX>" wherever a report quotes it: a
+// definition line, the names of a pointer-set report, an item's name and
+// value in an overflow report, the name of an item whose value is not
+// UTF-8. Before, a definition line showed blanks in their place, and the
+// other reports wrote the raw UTF-8 bytes into the CP932 log, where a
+// CP932 reader stops.
+TEST_F(TextEncodingPage, ReportsQuoteCharactersWithoutACp932FormByTheirStandIns) {
+  const std::string box = "SIZE=40,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n";
+  struct Case {
+    const char* label;
+    std::string def;
+    std::string data;
+    int result;
+    std::string log;  // UTF-8, written in CP932
+  } cases[] = {
+      {"a definition line", Definition({"A"}, Item("A", "STYLEREF=S\n" + box + "BOGUS=😀한글\n")), "x\n", 0,
+       "［定義エラー］\t定義ファイル名:text.def, 行:25, コマンド番号:-1, コマンド:BOGUS=<U+1F600><U+D55C><U+AE00>\r\n"},
+      {"a style name", Definition({"A"}, Item("A", "STYLEREF=S😀\n" + box)), "x\n", -1210,
+       "［ポインタ設定エラー］\tオブジェクトタイプの0803:S<U+1F600>\r\n"
+       "［ポインタ設定エラー］\tオブジェクトIAのスタイル名:S<U+1F600>\r\n"},
+      {"an item's name and value", Definition({"A한"}, Item("A한", "STYLEREF=S\nSIZE=10,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n"),
+                                                 "ERRMODE=1000\n"),
+       "あ😀いうえお\n", 0,
+       "［項目オーバーフロー］レコード番号:1, DBITEM:A<U+D55C>, ITEMDEF:IA<U+D55C>, STYLE:S, 項目値:あ<U+1F600>いうえお\r\n"},
+      {"the item of a value that is not UTF-8", Definition({"A한"}, Item("A한", "STYLEREF=S\n" + box)),
+       runtest::Cp932("甲") + "\n", 0, "［実行エラー］レコード番号:1, UTF-8ではない項目値:A<U+D55C>\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::remove("ERR_u.LOG");
+    EXPECT_EQ(Run(c.def, c.data), c.result);
+    const std::string log = Log();
+    EXPECT_EQ(log, runtest::Cp932(c.log));
+    // Every byte of the log reads as CP932.
+    std::string back;
+    EXPECT_TRUE(platform::AnsiToUtf8(log, back)) << log;
+  }
 }

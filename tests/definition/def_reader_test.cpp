@@ -248,8 +248,10 @@ TEST(DefHomeMacro, HomeFolderOrTheFolderAboveTheDefinition) {
       {"", "C:\\job\\def\\a.def", "C:\\job\\"},
       {nullptr, "C:\\a.def", "C:"},
       {"", "/srv/job/def/a.def", "/srv/job/"},
-      // A double-byte character whose trail byte is '\' is no separator.
-      {"", "C:\\\x95\\\\def\\a.def", "C:\\\x95\\\\"},
+      // A double-byte character whose trail byte is '\' is no separator;
+      // the macro is UTF-8, as the definition lines it goes into.
+      {"", "C:\\\x95\\\\def\\a.def", "C:\\表\\"},
+      {"C:\\\x97\\\x92\xE8\x95\\", "x.def", "C:\\予定表\\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.def);

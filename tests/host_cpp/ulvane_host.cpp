@@ -17,31 +17,17 @@
 #include <iterator>
 #include <string>
 
+#include "host_checks.h"
 #include "ulvane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int g_failures = 0;
-
-#define CHECK(cond)                                                                    \
-    do {                                                                               \
-        if (!(cond)) {                                                                 \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            ++g_failures;                                                              \
-        }                                                                              \
-    } while (0)
-
-void WriteFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using hostcheck::g_failures;
+using hostcheck::Holds;
+using hostcheck::ReadFile;
+using hostcheck::WriteFile;
 
 // A card of 140 x 90 mm whose record is page name | name.
 const char kDefinition[] =
@@ -61,7 +47,6 @@ const char kPattern[] =
     "<ARYPTRN\r\nNAME=P2\r\nDATANUM=2\r\nDATAORDER=1,2\r\n>\r\n"
     "<BLKARY\r\nNAME=S2\r\nTMB=tombo.utf\r\nPTRN=150,2,100,1\r\nPAPERSZ=297,210\r\n>\r\n";
 
-bool Holds(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
 }  // namespace
 

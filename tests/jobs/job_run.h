@@ -160,6 +160,21 @@ inline JobRun RunJob(const fs::path& dir, const std::string& job, const fs::path
     return run;
 }
 
+// A definition of one text a page, each page named by its record (OUTITEM):
+// records "name,BODY,text". header: HEADER lines (ERRMODE, ...); fontTable:
+// the FONTTBL file; page: PAGEDEF lines (OUTPATH, ...).
+inline std::string NamedPagesDefinition(const std::string& header, const std::string& fontTable,
+                                        const std::string& page = "") {
+    return "<HEADER\n" + header + "POSUNIT=M\n>\n<PITCH\nFONTTBL=" + fontTable + "\n>\n" +
+           "<DBLINKDEF\nNAME=RECS\nFILETYPE=CSV1(,\"3)\n<OUTITEM\nREFNAME=NAME\n>\n<DEFITEM\nREFNAME=KIND\n>\n"
+           "ITEM=NAME,KIND,A\n>\n"
+           "<STYLEDEF\nNAME=S_H\nFONT=1\nCSIZE=6\nMAXLNO=1\n>\n"
+           "<ITEMDEF\nNAME=T_HEAD\nTYPE=STANDARD\nSTYLEREF=S_H\nSIZE=100,8\nXPOS=2,L,P,L\nYPOS=-2,T,P,T\n>\n"
+           "<BLOCKDEF\nNAME=BODY\nSIZE=150,70\nPATTERNREF=P\n>\n<PATTERNDEF\nNAME=P\nITEMSET=A,T_HEAD\n>\n"
+           "<PAGEDEF\nSIZE=210,297\n" + page + "OUTFILE=N%03d.utf\n<BLOCKREF\nDBLINKREF=RECS\nXPOS=10,L,P,L\n"
+           "YPOS=-10,T,P,T\nARRAY=1,R,0,N,1,D,70,N\nBLOCK=BODY,1\n>\n>\n";
+}
+
 // Ghostscript, poppler and the IPA fonts must be installed for the checks
 // below.
 inline void ExpectOracles() {

@@ -4,11 +4,13 @@
 // keeps none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "eps_step.h"
 #include "job_run.h"
 #include "jobs/listing_run.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -25,15 +27,26 @@ protected:
         ASSERT_TRUE(step.Load(error, BuildFolder())) << error;
         const fs::path after = Path("after");
         fs::create_directories(after);
-        for (const std::string& page : run.pages) {
+        std::set<std::string> want(others.begin(), others.end());
+        for (const std::string& line : run.pages) {
+            // The list is in CP932, as the engine names its pages.
+            const std::string page = orlathrun::ListedName(line);
             orlathrun::PageStamp stamp;
             std::string message;
-            ASSERT_TRUE(step.ConvertPage(page, run.out, after, stamp, message)) << message;
+            ASSERT_EQ(orlathrun::Converted::kYes, step.ConvertPage(page, run.out, after, stamp, message)) << message;
             EXPECT_TRUE(ReadFile(run.EpsFile(page)) == ReadFile(after / (page + ".eps"))) << page;
+            want.insert(page);
         }
-        std::set<std::string> want(run.pages.begin(), run.pages.end());
-        want.insert(others.begin(), others.end());
-        EXPECT_EQ(want, Stems(FilesWithExtension(run.eps, ".eps")));
+        EXPECT_EQ(want, EpsFilesBelow(run.eps));
+    }
+
+    // The EPS files below a folder, by their paths from it without ".eps".
+    static std::set<std::string> EpsFilesBelow(const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            if (e.is_regular_file() && e.path().extension() == ".eps")
+                names.insert(e.path().lexically_relative(folder).replace_extension().string());
+        return names;
     }
 
     static std::string ErrLog(const JobRun& run) {
@@ -76,6 +89,75 @@ TEST_F(HostFollow, PagesConvertedAlongsideAreThoseConvertedAfterTheRun) {
     }
 }
 
+// Pages named by their records in Japanese -- names whose CP932 form holds
+// the byte 0x5C (表, ソ), with and without a folder cut from the name
+// (APEXCEPT) -- are listed in CP932 as the engine names them and each
+// converted under its own name, as a conversion after the run makes it;
+// every page draws its record's text.
+TEST_F(HostFollow, PagesWithJapaneseNames) {
+    ExpectOracles();
+    if (HasFatalFailure()) return;
+    auto definition = [](const std::string& header) {
+        return NamedPagesDefinition("ERRMODE=1\n" + header, (ExampleFolder("namelist") / "fonts.tbl").string());
+    };
+    struct Case {
+        const char* name;
+        std::string header;
+        std::vector<std::pair<std::string, std::string>> records;  // name, text
+        std::vector<std::string> pages;                             // as listed (UTF-8), in order
+    } cases[] = {
+        {"names",
+         "",
+         {{"表紙", "表紙の頁"}, {"ソース", "ソースの頁"}, {"頁", "頁の頁"}, {"東京", "東京の頁"}, {"A表B", "混ざった名"},
+          {"plain", "ASCII"}},
+         {"表紙", "ソース", "頁", "東京", "A表B", "plain"}},
+        // The first four bytes of a name become its folder, the cut never
+        // inside a character: 表示\板 (表 and 示 in the folder).
+        {"folders",
+         "APEXCEPT=1\n",
+         {{"表示板", "表示板の頁"}, {"ソース表", "ソース表の頁"}, {"東京都港区", "港区の頁"}},
+         {"表示/板", "ソー/ス表", "東京/都港区"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = Path(c.name);
+        WriteFile(dir / "job.def", definition(c.header));
+        std::string records;
+        for (const auto& [name, text] : c.records) records += name + ",BODY," + text + "\n";
+        WriteFile(dir / "job.csv", records);
+        // Without host folders: the folder cut from a name is made in the
+        // working folder.
+        JobRun run;
+        run.out = dir / "out";
+        run.eps = dir / "eps";
+        run.host = RunProgram({(BuildFolder() / "orlath-run").string(), "--out", run.out.string(), "--eps",
+                               run.eps.string(), (dir / "job.def").string(), (dir / "job.csv").string()});
+        run.pages = Lines(run.eps / "pages.lst");
+        ASSERT_EQ(0, run.host.exitCode) << run.host.output << ErrLog(run);
+        EXPECT_NE(std::string::npos,
+                  run.host.output.find("eps: " + std::to_string(c.pages.size()) + " pages converted into " +
+                                       run.eps.string() + "\n"))
+            << run.host.output;
+        // The list holds the names in CP932, the folder part cut with a
+        // backslash.
+        std::vector<std::string> listed;
+        for (std::string page : c.pages) {
+            std::replace(page.begin(), page.end(), '/', '\\');
+            std::string ansi;
+            ASSERT_TRUE(platform::Utf8ToAnsi(page, ansi)) << page;
+            listed.push_back(ansi);
+        }
+        EXPECT_EQ(listed, run.pages);
+        ExpectAsConvertedAfterTheRun(run);
+        std::vector<fs::path> eps;
+        for (const std::string& page : c.pages) eps.push_back(run.eps / (page + ".eps"));
+        ExpectEachDrawsInsideItsBox(eps, CidFontMapFile());
+        std::vector<std::string> texts;
+        for (const auto& record : c.records) texts.push_back(record.second);
+        EXPECT_EQ(texts, TextOfEachEps(eps, CidFontMapFile(), dir / "pages.pdf"));
+    }
+}
+
 // A run that fails part way (ERRMODE 2 stops at the page of a record that
 // fits nowhere) answers as a failed run, and keeps no EPS, of the pages
 // listed before the failure neither; the list is published as ever, and an
@@ -114,15 +196,7 @@ TEST_F(HostFollow, ARunThatFailsPartWayKeepsNoEps) {
 // later page, though the earlier was listed, and converted, long before.
 TEST_F(HostFollow, PagesDeletedOrReplacedUnderErrModeLeaveNoEpsOfThem) {
     auto definition = [](int errMode) {
-        return "<HEADER\nERRMODE=" + std::to_string(errMode) +
-               "\nAPSELECT=1\nPOSUNIT=M\n>\n<PITCH\nFONTTBL=fonts.tbl\n>\n"
-               "<DBLINKDEF\nNAME=RECS\nFILETYPE=CSV1(,\"3)\n<OUTITEM\nREFNAME=NAME\n>\n<DEFITEM\nREFNAME=KIND\n>\n"
-               "ITEM=NAME,KIND,A\n>\n"
-               "<STYLEDEF\nNAME=S_H\nFONT=1\nCSIZE=6\nMAXLNO=1\n>\n"
-               "<ITEMDEF\nNAME=T_HEAD\nTYPE=STANDARD\nSTYLEREF=S_H\nSIZE=100,8\nXPOS=2,L,P,L\nYPOS=-2,T,P,T\n>\n"
-               "<BLOCKDEF\nNAME=BODY\nSIZE=150,70\nPATTERNREF=P\n>\n<PATTERNDEF\nNAME=P\nITEMSET=A,T_HEAD\n>\n"
-               "<PAGEDEF\nSIZE=210,297\nOUTFILE=N%03d.utf\n<BLOCKREF\nDBLINKREF=RECS\nXPOS=10,L,P,L\n"
-               "YPOS=-10,T,P,T\nARRAY=1,R,0,N,1,D,70,N\nBLOCK=BODY,1\n>\n>\n";
+        return NamedPagesDefinition("ERRMODE=" + std::to_string(errMode) + "\nAPSELECT=1\n", "fonts.tbl");
     };
     std::string records = "dup,BODY,first version\n";
     for (int i = 1; i <= 300; ++i) {

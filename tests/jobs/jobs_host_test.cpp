@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "job_run.h"
+#include "platform/codepage.h"
 #include "support/alarm_guard.h"
 #include "support/tmpfs_mount.h"
 
@@ -109,6 +110,142 @@ TEST_F(HostEps, RecordRangesConvertThePagesWritten) {
         EXPECT_NE(std::string::npos,
                   run.host.output.find("eps: " + std::to_string(written.size()) + " pages converted"))
             << run.host.output;
+    }
+}
+
+// A page whose placed EPS is left out by the converter (a text file named
+// note.eps, an empty file): its EPS is complete, the box stays empty, and
+// the page counts as converted with a warning naming each file left out and
+// the converter's log; every page converted, but not as drawn, exits 4. A
+// run that fails later keeps no EPS of such a page either.
+TEST_F(HostEps, PagesConvertedWithoutAPlacedFile) {
+    ExpectOracles();
+    if (HasFatalFailure()) return;
+    WriteFile(Path("note.eps"), "a note, no art\n");
+    WriteFile(Path("empty.eps"), "");
+    WriteFile(Path("good.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n0 0 moveto 72 72 lineto stroke\n");
+    auto definition = [this](int errMode) {
+        std::string figures;
+        for (int i = 1; i <= 2; ++i)
+            figures += "<ITEMDEF\nNAME=FIG" + std::to_string(i) + "\nTYPE=CAD,EPS\nSCALEMODE=1\nSIZE=40,40\nFILEPATH=" +
+                       m_dir.string() + "/\nXPOS=" + std::to_string(10 + 50 * (i - 1)) + ",L,P,L\nYPOS=-30,T,P,T\n>\n";
+        return "<HEADER\nERRMODE=" + std::to_string(errMode) + "\nPOSUNIT=M\n>\n<PITCH\nFONTTBL=fonts.tbl\n>\n"
+               "<DBLINKDEF\nNAME=RECS\nFILETYPE=CSV1(,\"3)\nITEM=F1,F2,T\n>\n"
+               "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=8\nMAXLNO=1\n>\n"
+               "<ITEMDEF\nNAME=TEXT\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=100,10\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\n>\n" +
+               figures +
+               "<BLOCKDEF\nNAME=BODY\nSIZE=210,297\nPATTERNREF=P\n>\n<PATTERNDEF\nNAME=P\nITEMSET=T,TEXT\n"
+               "ITEMSET=F1,FIG1\nITEMSET=F2,FIG2\n>\n"
+               "<PAGEDEF\nSIZE=210,297\nOUTFILE=F%03d.utf\n<BLOCKREF\nDBLINKREF=RECS\nXPOS=0,L,P,L\nYPOS=0,B,P,B\n"
+               "ARRAY=1,R,0,N,1,D,0,N\nBLOCK=BODY,1\n>\n>\n";
+    };
+    const std::string dir = m_dir.string() + "/";
+    struct Case {
+        const char* name;
+        const char* record;
+        int exitCode;
+        std::string without;  // what the warning names; "" for none
+    } cases[] = {
+        {"text file", "note.eps,good.eps,テキストの頁", 4,
+         "without the placed file " + dir + "note.eps (has no PostScript head)"},
+        {"two left out", "note.eps,empty.eps,二つの図", 4,
+         "without the placed files " + dir + "note.eps (has no PostScript head), " + dir + "empty.eps (is empty)"},
+        {"placed", "good.eps,good.eps,図のある頁", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path job = Path(c.name);
+        WriteFile(job / "job.def", definition(1));
+        WriteFile(job / "job.csv", std::string(c.record) + "\n");
+        const JobRun run = RunJob(job, "namelist", job / "job.def", job / "job.csv");
+        EXPECT_EQ(c.exitCode, run.host.exitCode) << run.host.output;
+        EXPECT_NE(std::string::npos, run.host.output.find("eps: 1 pages converted into " + run.eps.string() + "\n"))
+            << run.host.output;
+        EXPECT_EQ(std::string::npos, run.host.output.find("not converted")) << run.host.output;
+        const std::string warning = "orlath-run: warning: " + run.PageFile("F001").string() + " converted " +
+                                    c.without + "; the converter's log: " + (run.out / "vostrel_u.log").string() + "\n";
+        if (c.without.empty()) {
+            EXPECT_EQ(std::string::npos, run.host.output.find("warning")) << run.host.output;
+        } else {
+            EXPECT_NE(std::string::npos, run.host.output.find(warning)) << run.host.output;
+            EXPECT_NE(std::string::npos, run.host.output.find("eps: 1 pages converted without a placed file\n"))
+                << run.host.output;
+        }
+        ASSERT_EQ(std::vector<std::string>{"F001"}, run.pages);
+        ExpectEachDrawsInsideItsBox(run.EpsFiles(), CidFontMapFile());
+        const std::string record = c.record;
+        EXPECT_EQ(std::vector<std::string>{record.substr(record.rfind(',') + 1)},
+                  TextOfEachEps(run.EpsFiles(), CidFontMapFile(), job / "page.pdf"));
+    }
+
+    // ERRMODE 2: the note's page, many pages after it, then a page whose
+    // figure is missing, which stops the run: no EPS of any page stays.
+    std::string records = "note.eps,good.eps,first\n";
+    for (int i = 0; i < 150; ++i) records += "good.eps,good.eps,page " + std::to_string(i) + "\n";
+    records += "missing.eps,good.eps,last\n";
+    const fs::path job = Path("failing");
+    WriteFile(job / "job.def", definition(2));
+    WriteFile(job / "job.csv", records);
+    const JobRun run = RunJob(job, "namelist", job / "job.def", job / "job.csv");
+    EXPECT_EQ(1, run.host.exitCode) << run.host.output;
+    EXPECT_EQ(0u, run.host.output.find("result: -300\n")) << run.host.output;
+    EXPECT_EQ(151u, run.pages.size()) << run.host.output;
+    EXPECT_EQ(std::vector<fs::path>{}, FilesWithExtension(run.eps, ".eps"));
+}
+
+// Pages named by their records (OUTITEM) into a folder of OUTPATH: without
+// the folder no page file can be opened, each record is reported and left
+// out, and the run fails -- never 0, through the host with or without the
+// EPS step; with the folder there the same job writes its pages and
+// answers 0.
+TEST_F(HostEps, ARunThatCouldWriteNoPageFails) {
+    auto definition = [](const std::string& errMode) {
+        return NamedPagesDefinition(errMode, (ExampleFolder("namelist") / "fonts.tbl").string(), "OUTPATH=UTF/\n");
+    };
+    WriteFile(Path("job.csv"), "P1,BODY,one\nP2,BODY,two\n");
+    const std::string refused = "［実行エラー］レコード番号:";
+    std::string log;
+    for (const char* page : {"1, 出力ファイルが開けません:P1\r\n", "2, 出力ファイルが開けません:P2\r\n"}) {
+        std::string line;
+        ASSERT_TRUE(platform::Utf8ToAnsi(refused + page, line));
+        log += line;
+    }
+    struct Case {
+        const char* name;
+        const char* errMode;
+        bool eps;
+        bool folder;
+        int exitCode;
+        const char* result;
+    } cases[] = {
+        {"default", "", false, false, 1, "result: -200\n"},
+        {"default --eps", "", true, false, 1, "result: -200\n"},
+        {"ERRMODE 1", "ERRMODE=1\n", false, false, 1, "result: -200\n"},
+        {"ERRMODE 1 --eps", "ERRMODE=1\n", true, false, 1, "result: -200\n"},
+        {"ERRMODE 2", "ERRMODE=2\n", false, false, 1, "result: -200\n"},
+        {"folder there", "", false, true, 0, "result: 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path out = Path(c.name);
+        WriteFile(out / "job.def", definition(c.errMode));
+        if (c.folder) fs::create_directories(out / "UTF");
+        // Without host folders, which set OUTPATH aside.
+        std::vector<std::string> args = {(BuildFolder() / "orlath-run").string(), "--out", out.string()};
+        if (c.eps) args.insert(args.end(), {"--eps", (out / "eps").string()});
+        args.insert(args.end(), {(out / "job.def").string(), Path("job.csv").string()});
+        const ProgramRun run = RunProgram(args);
+        EXPECT_EQ(c.exitCode, run.exitCode) << run.output;
+        EXPECT_EQ(0u, run.output.find(c.result)) << run.output;
+        if (c.folder) {
+            EXPECT_EQ((std::vector<fs::path>{out / "UTF" / "P1.UTF", out / "UTF" / "P2.UTF"}),
+                      FilesWithExtension(out / "UTF", ".UTF"));
+            EXPECT_FALSE(fs::exists(out / "ERR_u.LOG"));
+            continue;
+        }
+        EXPECT_FALSE(fs::exists(out / "UTF"));
+        EXPECT_EQ(log, ReadFile(out / "ERR_u.LOG"));
+        if (c.eps) EXPECT_EQ(std::vector<fs::path>{}, FilesWithExtension(out / "eps", ".eps"));
     }
 }
 
@@ -237,8 +374,8 @@ TEST_F(HostEps, ExitStatus) {
 }
 
 // Two runs into one EPS folder, the second started and ended while the
-// first lays out: each converts its own pages, and the folder's list is
-// that of the run that ended last.
+// first is held mid-run: each converts its own pages, and the folder's
+// list is that of the run that ended last.
 TEST_F(HostEps, RunsIntoOneFolderEachConvertTheirOwnPages) {
     AlarmGuard alarm(240);
     // The long run: the address cards twenty times over, a card a page.
@@ -273,14 +410,17 @@ TEST_F(HostEps, RunsIntoOneFolderEachConvertTheirOwnPages) {
     }
     ASSERT_FALSE(ended) << ReadFile(longOutput);
     ::kill(longRun, SIGSTOP);
-    const std::size_t laidOut = FilesWithExtension(longOut, ".utf").size();
+    // kill() returns before the stop has reached every thread of the run.
+    ASSERT_EQ(::waitpid(longRun, &status, WUNTRACED), longRun);
+    // Stopped, not ended: on a loaded machine it may have laid out every
+    // page by now, but it has still to convert them and write its list.
+    ASSERT_TRUE(WIFSTOPPED(status)) << ReadFile(longOutput);
     const fs::path names = ExampleFolder("namelist");
     const ProgramRun shortRun = RunProgram({(BuildFolder() / "orlath-run").string(), "--out", Path("short").string(),
                                             "--eps", eps.string(), "--folders", ",,,,," + names.string() + "/",
                                             (names / "namelist.def").string(), (names / "names.csv").string()});
     ::kill(longRun, SIGCONT);
     ASSERT_EQ(::waitpid(longRun, &status, 0), longRun);
-    ASSERT_LT(laidOut, 400u) << "the long run ended before the short one started";
 
     const std::set<std::string> longPages = Stems(FilesWithExtension(longOut, ".utf"));
     const std::set<std::string> shortPages = Stems(FilesWithExtension(Path("short"), ".utf"));
@@ -300,6 +440,47 @@ TEST_F(HostEps, RunsIntoOneFolderEachConvertTheirOwnPages) {
     EXPECT_EQ(longPages, std::set<std::string>(listed.begin(), listed.end()));
     // No list of a run is left beside the EPS files.
     EXPECT_EQ(std::vector<fs::path>{eps / "pages.lst"}, FilesWithExtension(eps, ".lst"));
+}
+
+// orlath-run --eps converts the pages the run wrote, and says as many as
+// it made: a page that finds no record (an empty data file between two) is
+// no page, and a renamed page that comes to an earlier page's file under
+// ERRMODE 1000 takes that file, listed once. Before, the empty page was
+// written, listed and converted (3 pages for 2 of records), and the
+// renamed page was listed again: "3 pages converted" with two EPS.
+TEST_F(HostEps, OnlyPagesWithRecordsAreConvertedAndCounted) {
+    WriteFile(Path("a.csv"), "BODY,rA\nBODY,rB\n");
+    WriteFile(Path("e.csv"), "");
+    WriteFile(Path("b.csv"), "BODY,rC\nEND,p001.utf\nBODY,rD\n");
+    const std::string def =
+        "<HEADER\nERRMODE=1000\n>\n"
+        "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\n<DEFITEM\nREFNAME=KIND\n>\nITEM=KIND,K\n>\n"
+        "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=3\n>\n"
+        "<ITEMDEF\nNAME=IK\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T\n>\n"
+        "<ITEMDEF\nNAME=T_HEAD\nTYPE=DUMMY\n>\n"
+        "<BLOCKDEF\nNAME=BODY\nSIZE=100,10\nPATTERNREF=PB\n>\n"
+        "<BLOCKDEF\nNAME=END\nSIZE=100,10\nCHGPAGE=2\nPATTERNREF=PE\n>\n"
+        "<PATTERNDEF\nNAME=PB\nITEMSET=K,IK\n>\n<PATTERNDEF\nNAME=PE\nHITEMSET=K,T_HEAD\n>\n"
+        "<PAGEDEF\nSIZE=210,297\nOUTFILE=p%03d.utf\nDBFILE=" + Path("a.csv").string() + "\nDBFILE=" +
+        Path("e.csv").string() + "\nDBFILE=" + Path("b.csv").string() +
+        "\n<BLOCKREF\nDBLINKREF=LINK\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,5,D,10,N\n"
+        "BLOCK=BODY,1\nBLOCK=END,1\n>\n>\n";
+    WriteFile(Path("run.def"), def);
+    // The definition's own data files: no data file on the command line.
+    JobRun run;
+    run.out = Path("runs");
+    run.eps = run.out / "eps";
+    run.host = RunProgram({(BuildFolder() / "orlath-run").string(), "--out", run.out.string(), "--eps",
+                           run.eps.string(), Path("run.def").string()});
+    run.pages = Lines(run.eps / "pages.lst");
+    EXPECT_EQ(0, run.host.exitCode) << run.host.output;
+    // p001 (rA rB, a.csv); nothing of e.csv; page 2 (rC and the END
+    // naming p001.utf) takes p001's file; p003 (rD).
+    EXPECT_EQ((std::vector<std::string>{"p001", "p003"}), run.pages);
+    EXPECT_NE(std::string::npos, run.host.output.find("eps: 2 pages converted")) << run.host.output;
+    EXPECT_EQ((std::set<std::string>{"p001", "p003"}), Stems(FilesWithExtension(run.eps, ".eps")));
+    EXPECT_EQ((std::set<std::string>{"p001", "p003"}), Stems(FilesWithExtension(run.out, ".utf")));
+    EXPECT_NE(std::string::npos, ReadFile(run.out / "p001.utf").find(" rC\r\n"));
 }
 
 }  // namespace

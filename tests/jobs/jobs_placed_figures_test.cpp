@@ -391,4 +391,67 @@ TEST_F(PlacedFigures, ScaleOneShrinksAFigureIntoItsBoxButNeverEnlargesIt) {
     ExpectPlaced(grid);
 }
 
+// Figure items of art that breaks the rules of EPS files (the fixtures of
+// tests/data/vostrel/placed, each a black square over its 100 x 100 box),
+// all on one page between a heading laid out before them and a foot line
+// after them: the run answers 0, the page file places every figure in its
+// box of 30 x 30 mm, and the EPS renders as one page, the heading and the
+// foot line printed and every figure over its box alone. (Art that ended
+// dictionaries it never began stopped the page; art that erased or reset
+// the page, or set its paper as a dvips page does, left the page blank up
+// to it, the heading included, or moved itself to the page's corner.)
+TEST_F(PlacedFigures, FiguresOfArtThatResetsThePageLeaveThePageWhole) {
+    const char* const files[] = {"ends_dicts.eps", "clears_dicts.eps", "ends_past_the_stack.eps",
+                                 "clears_operands.eps", "stops.eps", "erases.eps", "initgraphics.eps",
+                                 "page_device.eps", "copypage.eps", "dvips_page.eps"};
+    const fs::path data = fs::path(ORLATH_TEST_DATA) / "vostrel" / "placed";
+    const std::string text = "TYPE=STANDARD\nSTYLEREF=S_TEXT\nSIZE=150,10\nXPOS=20,L,P,L\n";
+    std::vector<std::string> items{text + "YPOS=280,B,P,B\n"};
+    std::string record = "Heading";
+    std::string figures;
+    struct Box {
+        const char* file;
+        double x, y;
+    };
+    std::vector<Box> boxes;
+    for (const char* file : files) {
+        fs::copy_file(data / file, Path(file));
+        const std::size_t i = boxes.size();
+        const double x = 20 + 40.0 * (i % 4), y = 220 - 45.0 * (i / 4);
+        boxes.push_back({file, x, y});
+        items.push_back("TYPE=CAD,EPS\nSCALEMODE=1\nSIZE=30,30\nFNAME=" + std::string(file) + "\nFILEPATH=" +
+                        m_dir.string() + "/\nXPOS=" + Num(x) + ",L,P,L\nYPOS=" + Num(y) + ",B,P,B\n");
+        record += "," + std::string(file);
+        figures +=
+            L("IN " + Pt(x, y) + " \"" + m_dir.string() + "/" + file + "\" EPS 35.2778,35.2778 BL 0.8504 0.8504");
+    }
+    items.push_back(text + "YPOS=40,B,P,B\n");
+    record += ",Foot\n";
+    std::string definition = Definition(items);
+    definition.insert(definition.find("<ITEMDEF"), "<STYLEDEF\nNAME=S_TEXT\nFONT=1\nCSIZE=6\nMAXLNO=1\n>\n");
+    const JobRun run = Run(definition, record);
+    const std::string page = ReadFile(run.PageFile(run.pages[0]));
+    EXPECT_EQ(L("<HD PSIZE=210,297>") + L("<HD RGB=0>") + L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") +
+                  L("<TA BP=BL>") + L("<TA SZ=6>") + L("<TA CP=0.00>") + L("<TA TT=0>") + L("T 20,280 Heading") +
+                  figures + L("T 20,40 Foot"),
+              page);
+    EXPECT_EQ("", ErrLog(run));
+    const ProgramRun pages = RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox",
+                                         run.EpsFile(run.pages[0]).string()});
+    std::size_t boxLines = 0;
+    for (std::size_t at = pages.output.find("%%BoundingBox:"); at != std::string::npos;
+         at = pages.output.find("%%BoundingBox:", at + 1))
+        ++boxLines;
+    EXPECT_EQ(1u, boxLines) << pages.output;
+    const vostreltest::GrayImage img = Render(run.EpsFile(run.pages[0]));
+    ASSERT_GT(img.width, 0);
+    EXPECT_LE(img.Darkest(20, 281, 50, 286), 60) << "the heading";
+    EXPECT_LE(img.Darkest(20, 41, 35, 46), 60) << "the foot line";
+    EXPECT_EQ(255, img.Darkest(1, 1, 15, 35)) << "the page's corner";
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.file);
+        ExpectInkJustIn(img, b.x, b.y, b.x + 30, b.y + 30);
+    }
+}
+
 }  // namespace

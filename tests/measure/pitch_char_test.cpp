@@ -88,7 +88,10 @@ TEST_F(CharPitch, FontsAndRatesBySwitches) {
 }
 
 // YAKUH halves Japanese punctuation and brackets only; with the table
-// switch off every other multi-byte character is one em.
+// switch off every other multi-byte character is one em, but for the
+// half-width katakana, which are half an em, as single bytes of the ANSI
+// code page are and as the converter draws them (before, one em: a line of
+// them broke after half of what its box holds).
 TEST_F(CharPitch, YakuhAndTableSwitch) {
     SetPitchMode(0, 1, 1);
     for (const char* ch : {"、", "。", "「", "』", "【", "】", "（", "｝", "“", "《"}) {
@@ -100,7 +103,16 @@ TEST_F(CharPitch, YakuhAndTableSwitch) {
     SetYakuhMode(0);
     EXPECT_DOUBLE_EQ(1.0, Char("「"));
     SetPitchMode(0, 0, 0);
-    EXPECT_DOUBLE_EQ(1.0, Char("ｱ"));
+    for (const char* ch : {"ｱ", "ｶ", "ﾞ", "ﾟ", "｡", "･", "ﾝ"}) {
+        SCOPED_TRACE(ch);
+        EXPECT_DOUBLE_EQ(0.5, Char(ch));
+    }
+    // Beside them in the code: a full-width partner and the next block.
+    EXPECT_DOUBLE_EQ(1.0, Char("ア"));
+    EXPECT_DOUBLE_EQ(1.0, Char("ￂ"));
+    SetPitchMode(0, 0, 1);
+    EXPECT_DOUBLE_EQ(0.5, Char("ｱ"));
+    EXPECT_DOUBLE_EQ(0.5 * 3 + 1.0, Str("ｶﾞｲ会"));
 }
 
 // Sums over text: characters counted once by their UTF-8 length, codes as

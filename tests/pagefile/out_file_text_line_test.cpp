@@ -126,13 +126,19 @@ TEST_F(TextLineTest, PlaceholdersAndSpacesOfTheName) {
 }
 
 TEST_F(TextLineTest, LongFormAsOneRunFittedToSizeAndAnEm) {
-  // Bit 2 (long form): one text run fitted to its size plus an em; the
-  // centres are those of the count spread over that length.
+  // Bit 2 (long form): one text run fitted to the length it fills (its
+  // box); the centres are those of the count spread over that length.
+  // Without a length it keeps its own. Before, it was fitted to the length
+  // plus an em, past the box: a name in a 40 mm box was drawn 45 mm long,
+  // and one without a length an em past the extent its fit gave it.
   Start('Y', "BL", 5);
-  w.WriteTextLine(10, 20, "一二三四あいう" W, 40, 0, 7, points, Mode(1, 3));
-  EXPECT_EQ(Text(), "<TA TT=T,R=45>\nT 10,20 一二三四あいう" W "\n");
-  ExpectPoints({{10, 45}, {12.5, 25}, {19.1667, 25}, {25.8333, 25}, {32.5, 25}, {39.1667, 25},
-                {45.8333, 25}, {52.5, 25}});
+  w.WriteTextLine(10, 20, "一二三四あいう", 35, 40, 7, points, Mode(1, 3));
+  EXPECT_EQ(Text(), "<TA TT=T,R=40>\nT 10,20 一二三四あいう\n");
+  ExpectPoints({{10, 40}, {12.5, 25}, {18.3333, 25}, {24.1667, 25}, {30, 25}, {35.8333, 25},
+                {41.6667, 25}, {47.5, 25}});
+  Clear();
+  w.WriteTextLine(10, 20, "一二三四あいう", 35, 0, 7, points, Mode(1, 3));
+  EXPECT_EQ(Text(), "<TA TT=T,R=35>\nT 10,20 一二三四あいう\n");
 }
 
 TEST_F(TextLineTest, TypeTenFittedToTheLengthAsOneRun) {
@@ -153,14 +159,17 @@ TEST_F(TextLineTest, StarValueFontsSpreadEvenlyFromTheTop) {
     StarTable() { g_OpenTypeTbl.LoadText("*StarFont\t0.12\n"); }
     ~StarTable() { g_OpenTypeTbl.Clear(); }
   } star;
+  // In a 40 mm box; the anchor moves to the top left (before, the line
+  // set from its centre across was placed from its left edge at the same x,
+  // half a character to the right).
   Start('T', "BC", 5, "StarFont");
-  w.WriteTextLine(50, 100, "一二三あいうえ" W, 35, 0, 7, points, Mode(2, 3));
+  w.WriteTextLine(50, 100, "一二三あいうえ", 35, 40, 7, points, Mode(2, 3));
   EXPECT_EQ(Text(),
             "<TA BP=TL>\n"
-            "T 50,140 一\nT 50,134.1667 二\nT 50,128.3333 三\nT 50,122.5 あ\n"
-            "T 50,116.6667 い\nT 50,110.8333 う\nT 50,105 え\n");
-  ExpectPoints({{140, 40}, {55, 137.5}, {55, 131.6667}, {55, 125.8333}, {55, 120}, {55, 114.1667},
-                {55, 108.3333}, {55, 102.5}});
+            "T 47.5,140 一\nT 47.5,134.1667 二\nT 47.5,128.3333 三\nT 47.5,122.5 あ\n"
+            "T 47.5,116.6667 い\nT 47.5,110.8333 う\nT 47.5,105 え\n");
+  ExpectPoints({{140, 40}, {52.5, 137.5}, {52.5, 131.6667}, {52.5, 125.8333}, {52.5, 120},
+                {52.5, 114.1667}, {52.5, 108.3333}, {52.5, 102.5}});
 }
 
 TEST_F(TextLineTest, TopLeftModeMovesTheAnchorOnce) {

@@ -153,7 +153,13 @@ double Shared(double a1, double a2, double b1, double b2) {
 
 EmWidth TableEm(double single) {
   return [single](const std::string&, std::string_view ch) {
-    return ch.size() == 1 ? single : 1.0;
+    // Half-width katakana (U+FF61..U+FF9F) measure as the single bytes.
+    const bool halfKana = ch.size() == 3 && static_cast<unsigned char>(ch[0]) == 0xEF &&
+                          ((static_cast<unsigned char>(ch[1]) == 0xBD &&
+                            static_cast<unsigned char>(ch[2]) >= 0xA1) ||
+                           (static_cast<unsigned char>(ch[1]) == 0xBE &&
+                            static_cast<unsigned char>(ch[2]) <= 0x9F));
+    return ch.size() == 1 || halfKana ? single : 1.0;
   };
 }
 

@@ -62,7 +62,8 @@ struct InkPage {
 using EmWidth = std::function<double(const std::string& font, std::string_view ch)>;
 
 // Widths of table pitches without entries for single bytes: a character
-// of several bytes 1 em, a single byte `single` em. The text page tests'
+// of several bytes 1 em, a single byte or a half-width katakana `single`
+// em. The text page tests'
 // font 1 measures so (the standard pitch file has no entry for it, and a
 // single byte starts at half an em).
 EmWidth TableEm(double single = 0.5);

@@ -23,6 +23,7 @@ inline void ResetLoadState()
     g_PrgMode.m_strDictFile.clear();
     g_PrgMode.m_strHenkeiFile.clear();
     g_PrgMode.m_strJidoriFile.clear();
+    g_PrgMode.m_strHostJidoriFile.clear();
     g_PrgMode.m_strCtrlChar.clear();
     g_PrgMode.m_strRename.clear();
     g_PrgMode.m_strLogDir.clear();

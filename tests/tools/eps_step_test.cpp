@@ -42,9 +42,10 @@ bool WaitFor(Done done) {
 
 // A page of its own text in the folder: the page file is written under a
 // hidden name and renamed, as the engine places a page.
-void PlacePage(const fs::path& folder, const std::string& name, const std::string& text) {
+void PlacePage(const fs::path& folder, const std::string& name, const std::string& text,
+               const std::string& more = "") {
     const fs::path hidden = folder / ("." + name + ".tmp");
-    WriteFile(hidden, "<HD PSIZE=100,100>\r\n<HD RGB=0>\r\n<TA F=1>\r\n<TA SZ=5>\r\nT 10,80 " + text + "\r\n");
+    WriteFile(hidden, "<HD PSIZE=100,100>\r\n<HD RGB=0>\r\n<TA F=1>\r\n<TA SZ=5>\r\nT 10,80 " + text + "\r\n" + more);
     fs::rename(hidden, folder / (name + ".utf"));
 }
 
@@ -99,6 +100,14 @@ protected:
         ASSERT_TRUE(m_Step.Load(error, jobtest::BuildFolder())) << error;
         fs::create_directories(m_Pages);
         fs::create_directories(m_Eps);
+        // The converter's log (a placed file left out) goes into the test's
+        // folder.
+        m_Before = fs::current_path();
+        fs::current_path(m_dir);
+    }
+    void TearDown() override {
+        fs::current_path(m_Before);
+        JobFolder::TearDown();
     }
     // The EPS a conversion of the page as it is now makes.
     std::string ConvertedNow(const std::string& name) {
@@ -106,12 +115,12 @@ protected:
         fs::create_directories(folder);
         orlathrun::PageStamp stamp;
         std::string message;
-        EXPECT_TRUE(m_Step.ConvertPage(name, m_Pages, folder, stamp, message)) << message;
+        EXPECT_EQ(orlathrun::Converted::kYes, m_Step.ConvertPage(name, m_Pages, folder, stamp, message)) << message;
         return ReadFile(folder / (name + ".eps"));
     }
 
     orlathrun::EpsStep m_Step;
-    fs::path m_Pages, m_Eps, m_List;
+    fs::path m_Pages, m_Eps, m_List, m_Before;
 };
 
 // Each page is converted once its line is there, while the list still
@@ -125,9 +134,14 @@ TEST_F(EpsFollowTest, EachPageIsConvertedWhileTheListGrows) {
     EXPECT_TRUE(WaitFor([&] { return fs::exists(m_Eps / "p1.eps"); }));
     PlacePage(m_Pages, "p2", "two");
     Append(m_List, "p2\r\n");
-    int converted = 0;
-    EXPECT_EQ(follow.Finish(converted), 0);
-    EXPECT_EQ(converted, 2);
+    // A page whose placed file is left out is converted all the same.
+    WriteFile(Path("note.eps"), "a note\n");
+    PlacePage(m_Pages, "p3", "three", "IN 10,10 \"" + Path("note.eps").string() + "\" EPS 40,40 BL 0 0\r\n");
+    Append(m_List, "p3\r\n");
+    const orlathrun::EpsFollow::Tally tally = follow.Finish();
+    EXPECT_EQ(tally.notConverted, 0);
+    EXPECT_EQ(tally.converted, 3);
+    EXPECT_EQ(tally.without, 1);
     EXPECT_EQ(ReadFile(m_Eps / "p1.eps"), ConvertedNow("p1"));
     EXPECT_EQ(ReadFile(m_Eps / "p2.eps"), ConvertedNow("p2"));
 }
@@ -148,9 +162,9 @@ TEST_F(EpsFollowTest, APageReplacedOrRemovedAfterItsConversionIsDoneAgain) {
     const std::string keptFirst = ReadFile(m_Eps / "kept.eps");
     PlacePage(m_Pages, "dup", "second");
     fs::remove(m_Pages / "gone.utf");
-    int converted = 0;
-    EXPECT_EQ(follow.Finish(converted), 1);
-    EXPECT_EQ(converted, 2);
+    const orlathrun::EpsFollow::Tally tally = follow.Finish();
+    EXPECT_EQ(tally.notConverted, 1);
+    EXPECT_EQ(tally.converted, 2);
     EXPECT_EQ(ReadFile(m_Eps / "dup.eps"), ConvertedNow("dup"));
     EXPECT_FALSE(fs::exists(m_Eps / "gone.eps"));
     EXPECT_EQ(ReadFile(m_Eps / "kept.eps"), keptFirst);
@@ -163,14 +177,16 @@ TEST_F(EpsFollowTest, AnAbandonedFollowRemovesTheEpsItWrote) {
     WriteFile(m_Eps / "other.eps", "earlier");
     orlathrun::EpsFollow follow(m_Step, m_List, m_Pages, m_Eps);
     follow.Start();
-    for (const char* name : {"p1", "p2"}) {
-        PlacePage(m_Pages, name, name);
+    // p2's placed file is left out: its EPS goes with the others.
+    WriteFile(Path("note.eps"), "a note\n");
+    for (const char* name : {"p1", "p2", "p3"}) {
+        PlacePage(m_Pages, name, name,
+                  name == std::string("p2") ? "IN 10,10 \"" + Path("note.eps").string() + "\" EPS 40,40 BL 0 0\r\n" : "");
         Append(m_List, std::string(name) + "\r\n");
     }
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(m_Eps / "p2.eps"); }));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(m_Eps / "p3.eps"); }));
     follow.Abandon();
-    EXPECT_FALSE(fs::exists(m_Eps / "p1.eps"));
-    EXPECT_FALSE(fs::exists(m_Eps / "p2.eps"));
+    for (const char* name : {"p1.eps", "p2.eps", "p3.eps"}) EXPECT_FALSE(fs::exists(m_Eps / name)) << name;
     EXPECT_EQ(ReadFile(m_Eps / "other.eps"), "earlier");
 }
 

@@ -176,8 +176,8 @@ TEST_F(Job, TwoSidedEpsJobAppendsTheBack) {
 TEST_F(Job, FailedConversionEndsTheJobWithItsResult) {
     TheFakes().convertRc = -2001;
     EXPECT_EQ(-2001, Run("P2|S2\r\nD.def|A01|a\r\n", 0, Path("out.eps").c_str()));
-    // A failed back conversion appends nothing, stale or new, and the
-    // earlier EPS file stays.
+    // A failed back conversion appends nothing, stale or new: the front
+    // stands alone.
     TheFakes().convertRc = 0;
     TheFakes().conversions.clear();
     WriteFile(m_dir / "out.eps", "");
@@ -195,7 +195,7 @@ TEST_F(Job, FailedConversionEndsTheJobWithItsResult) {
     InstallLinks(links);
     EXPECT_EQ(-2003, Run("RYOMEN\r\nP2|S2\r\nF.def|A01|a\r\nPAGEGAE\r\nP2|S2\r\nB.def|B01|c\r\n", 0,
                          Path("out.eps").c_str()));
-    EXPECT_EQ("", ReadFile(m_dir / "out.eps"));
+    EXPECT_EQ("%!EPS 1\n", ReadFile(m_dir / "out.eps"));
     EXPECT_FALSE(fs::exists(m_dir / "page2.eps"));
 }
 
@@ -250,29 +250,39 @@ TEST_F(Job, FailedEngineRunEndsThePassAndResetsTheRows) {
     EXPECT_EQ((std::vector<std::string>{"B/K/2"}), TheFakes().runs[0].rows);
 }
 
+// An entry without a definition is passed over; a page whose name leads
+// out of the page folder is not run and fails the job once every page has
+// had its run, the log naming it; no sheet is composed.
 TEST_F(Job, EntriesWithoutDefinitionOrWithRefusedNames) {
-    // The page runs stop at the first position without a page.
     WriteFile(m_dir / "pattern" / "menptrn.dat",
               "<ARYPTRN\r\nNAME=P4\r\nDATANUM=4\r\nDATAORDER=1,2,3,4\r\n>\r\n"
               "<BLKARY\r\nNAME=S4\r\nPTRN=150,4,100,1\r\nPAPERSZ=600,100\r\n>\r\n");
-    ASSERT_EQ(0, Run("P4|S4\r\n|N01|x\r\nD.def|../../etc/x|y\r\nD.def|/abs/A03|z\r\nD.def|A04|w\r\n", 1));
+    EXPECT_EQ(-7, Run("P4|S4\r\n|N01|x\r\nD.def|../../etc/x|y\r\nD.def|/abs/A03|z\r\nD.def|A04|w\r\n", 1));
     EXPECT_EQ((std::vector<std::string>{"D.def"}), DefNames());
     EXPECT_EQ("A04|w", TheFakes().runs[0].controlText);
     const std::string page = Home() + "UTF\\N01.utf";
-    EXPECT_EQ((std::vector<std::string>{"MakeMidFile", page, Cp932("定義名なし"), Cp932("テキストが不正です"),
-                                        Cp932("テキストが不正です"), Home() + "UTF\\A04.utf", "D.def",
-                                        Cp932("ファイルサイズ=") + "30"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "MakeMidFile", page, Cp932("定義名なし"), Cp932("テキストが不正です"),
+                  "Page ../../etc/x (entry 2) was not made: its name names no file in the page folder",
+                  Cp932("テキストが不正です"),
+                  "Page /abs/A03 (entry 3) was not made: its name names no file in the page folder",
+                  Home() + "UTF\\A04.utf", "D.def", Cp932("ファイルサイズ=") + "30"}),
               LogLines());
     EXPECT_FALSE(fs::exists(m_dir / "etc"));
+    EXPECT_FALSE(fs::exists(m_dir / "UTF" / "PageUp.utf"));
 }
 
+// A page the engine did not make fails the job: the log names the page
+// and the file looked for, and no sheet is composed.
 TEST_F(Job, MissingPageFileAndJapaneseDefinitionNamesInTheLog) {
     TheFakes().pageFolder.clear();  // the engine writes nothing
-    ASSERT_EQ(0, Run("P2|S2\r\n定義.def|A01|x\r\n", 1));
+    EXPECT_EQ(-7, Run("P2|S2\r\n定義.def|A01|x\r\n", 1));
     EXPECT_EQ(Cp932("定義.def"), TheFakes().runs[0].defName);
     EXPECT_EQ((std::vector<std::string>{"MakeMidFile", Home() + "UTF\\A01.utf", Cp932("定義.def"),
-                                        Cp932("UTFファイルが作成出来ませんでした")}),
-              Head(LogLines(), 4));
+                                        Cp932("UTFファイルが作成出来ませんでした"),
+                                        "Page A01 (entry 1) was not made: " + Home() + "UTF\\A01.UTF"}),
+              Head(LogLines(), 5));
+    EXPECT_FALSE(fs::exists(m_dir / "UTF" / "PageUp.utf"));
 }
 
 TEST_F(Job, ExplicitFoldersForPatternControlFileAndPages) {

@@ -257,6 +257,14 @@ TEST(UlvaneJobLine, SplitsAtTheBarsOfUtf8Text) {
         // after it still ends the name.
         {"あ|い|う", "あ", "い", "い|う"},
         {"定義\xE3|P|r", "定義\xE3", "P", "P|r"},
+        // The page name is the record's first field as the engine reads
+        // it: blanks at its ends go, quotes protect a bar and are dropped,
+        // a backslash before a quote makes it a plain one, a quote that
+        // does not close takes the rest of the record.
+        {"D| lead |x", "D", "lead", " lead |x"},
+        {"D|\"q|x\"|y", "D", "q|x", "\"q|x\"|y"},
+        {"D|a\\\"b|y", "D", "a\"b", "a\\\"b|y"},
+        {"D|a,b;c=d\"e|y", "D", "a,b;c=de|y", "a,b;c=d\"e|y"},
     };
     for (const Case& c : cases) {
         JobLine out;

@@ -157,4 +157,42 @@ TEST_F(RealEngineJob, TwoSidedPrintJobInOneSheet) {
     EXPECT_EQ(" 裏二", back[2].text);
 }
 
+// Change rows name items as ulvane.h says, in UTF-8: the row of 氏名 sets
+// its item's characters at 3 mm as the row of NAME sets NAME's at 7. A row
+// whose item name a host gives in CP932 (as a Windows host would) applies
+// as well. Before, the UTF-8 name reached the engine, which reads item
+// names in the ANSI code page, as other characters: the row was unused,
+// with no log line, and 氏名 stayed at 5 mm.
+TEST_F(RealEngineJob, ChangeRowsNameItemsInUtf8) {
+    WriteFile(m_dir / "NAMES.def",
+              "<HEADER\r\nERRMODE=1\r\n>\r\n"
+              "<PITCH\r\nFONTTBL=fonts.tbl\r\n>\r\n"
+              "<DBLINKDEF\r\nNAME=REC\r\nFILETYPE=CSV1(|\"3)\r\n<OUTITEM\r\nREFNAME=PAGE\r\n>\r\n"
+              "ITEM=PAGE,NAME,氏名\r\n>\r\n"
+              "<STYLEDEF\r\nNAME=S_TEXT\r\nFONT=1\r\nCSIZE=5\r\nMAXLNO=1\r\n>\r\n"
+              "<ITEMDEF\r\nNAME=T_NAME\r\nTYPE=STANDARD\r\nSTYLEREF=S_TEXT\r\nSIZE=80,8\r\n"
+              "XPOS=5,L,P,L\r\nYPOS=-10,T,P,T\r\n>\r\n"
+              "<ITEMDEF\r\nNAME=T_SHIMEI\r\nTYPE=STANDARD\r\nSTYLEREF=S_TEXT\r\nSIZE=80,8\r\n"
+              "XPOS=5,L,P,L\r\nYPOS=-30,T,P,T\r\n>\r\n"
+              "<BLOCKDEF\r\nNAME=CARD\r\nSIZE=130,80\r\nPATTERNREF=PCARD\r\n>\r\n"
+              "<PATTERNDEF\r\nNAME=PCARD\r\nITEMSET=NAME,T_NAME\r\nITEMSET=氏名,T_SHIMEI\r\n>\r\n"
+              "<PAGEDEF\r\nSIZE=140,90\r\nOUTPATH=UTF/\r\n"
+              "<BLOCKREF\r\nDBLINKREF=REC\r\nXPOS=5,L,P,L\r\nYPOS=-5,T,P,T\r\nBLOCK=CARD,1\r\n>\r\n>\r\n");
+    const std::string tags = "<TA F=1>\r\n<TA K=Y>\r\n<TA CH=0>\r\n<TA BP=BL>\r\n";
+    const std::string page = "<HD PSIZE=140,90>\r\n<HD RGB=0>\r\n" + tags +
+                             "<TA SZ=7>\r\n<TA CP=0.00>\r\n<TA TT=0>\r\nT 10,67 NAME\r\n" +
+                             "<TA SZ=3>\r\nT 10,47 山田\r\n";
+    struct Case {
+        const char* label;
+        std::string item;  // the name of the second row's item
+    } cases[] = {{"UTF-8", "氏名"}, {"CP932", Cp932("氏名")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetChgInfoVal("NAME", "CSIZE", "7");
+        SetChgInfoVal(c.item.c_str(), "CSIZE", "3");
+        ASSERT_EQ(0, Run("P2|S2\r\nNAMES.def|A01|NAME|山田\r\n", 1));
+        EXPECT_EQ(page, ReadFile(m_dir / "UTF" / "A01.UTF"));
+    }
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/file_system.h"
+#include "util/path_util.h"
+
 namespace ulvtest {
 
 Fakes& TheFakes() {
@@ -42,7 +45,8 @@ int FakeMain4(char* defFile, char* dataFile, char*, int type, HDC hdc, const cha
     if (!f.pageFolder.empty() && !page.empty()) {
         const std::string text =
             f.pageText ? f.pageText(page) : "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\nL 0,0 10,10\r\nEND\r\n";
-        WriteFile(fs::path(f.pageFolder) / (page + ".UTF"), text);
+        // Named as the engine names its pages: in the ANSI code page.
+        WriteFile(fs::path(f.pageFolder) / platform::ToNativePath(AnsiPath(page + ".UTF")), text);
     }
     return 0;
 }

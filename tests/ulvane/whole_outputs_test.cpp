@@ -1,8 +1,9 @@
 // A job's sheet and EPS file appear under their names only when whole. A
 // job killed while it writes its sheet (a two-sided print job while it
-// appends its back side), or a two-sided EPS job that fails or is killed
-// in its back pass, leaves the earlier file of that name byte for byte; a
-// later job clears what the killed one left and writes its outputs whole.
+// appends its back side), or a two-sided EPS job killed in its back pass,
+// leaves the earlier file of that name byte for byte; a two-sided EPS job
+// whose back pass fails leaves its front, whole; a later job clears what
+// the killed one left and writes its outputs whole.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -190,21 +191,24 @@ struct Engine {
     }
 };
 
-// A two-sided EPS job over an earlier EPS file that fails or is killed in
-// its back pass: it gives its failure, the earlier file stays byte for
-// byte and nothing else of the job takes a name there. The next job
-// removes what the killed one left (no back-side file stays) and writes
-// both sides.
-TEST_F(WholeOutputs, TwoSidedEpsJobEndedInItsBackPassLeavesTheEarlierFile) {
+// A two-sided EPS job over an earlier EPS file that fails in its back
+// pass gives its failure and leaves its front EPS, whole (also when the
+// back could not be appended to it whole); one killed in its back pass
+// leaves the earlier file byte for byte. Nothing else of the job takes a
+// name there. The next job removes what the killed one left (no back-side
+// file stays) and writes both sides.
+TEST_F(WholeOutputs, TwoSidedEpsJobEndedInItsBackPassLeavesItsFrontOrTheEarlierFile) {
     AlarmGuard alarm(60);
     constexpr int kKilled = 1;
+    const std::string earlier = "%!PS-Adobe-3.0 EPSF-3.0 of an earlier job\n";
     const struct Case {
         const char* name;
         void (*arrange)();
         int result;
+        std::string left;
     } cases[] = {
-        {"the back's definition is missing", [] { TheFakes().failOnRun = 3; }, -7},
-        {"the back's conversion fails", [] { Converter::backResult = -2003; }, -2003},
+        {"the back's definition is missing", [] { TheFakes().failOnRun = 3; }, -7, "%!EPS 1\n"},
+        {"the back's conversion fails", [] { Converter::backResult = -2003; }, -2003, "%!EPS 1\n"},
         {"a file-size limit in the append",
          [] {
              Converter::sideBytes = 3000;
@@ -212,15 +216,14 @@ TEST_F(WholeOutputs, TwoSidedEpsJobEndedInItsBackPassLeavesTheEarlierFile) {
              const rlimit limit{5000, 5000};
              ::setrlimit(RLIMIT_FSIZE, &limit);
          },
-         -8},
-        {"killed in the back's page runs", [] { Engine::killOnRun = 3; }, kKilled},
-        {"killed once the back is converted", [] { Converter::killAfterBack = true; }, kKilled},
+         -8, std::string(3000, 'f')},
+        {"killed in the back's page runs", [] { Engine::killOnRun = 3; }, kKilled, earlier},
+        {"killed once the back is converted", [] { Converter::killAfterBack = true; }, kKilled, earlier},
     };
     UlvaneLinks links = Links();
     links.orlathMain4 = Engine::Main4;
     links.midToEps3 = Converter::Convert;
     InstallLinks(links);
-    const std::string earlier = "%!PS-Adobe-3.0 EPSF-3.0 of an earlier job\n";
     const std::vector<std::string> jobFiles{"UTF", "file1.txt", "file2.txt", "job.txt", "out.eps", "pattern",
                                             "ulvane_u.log"};
     for (const Case& c : cases) {
@@ -241,7 +244,7 @@ TEST_F(WholeOutputs, TwoSidedEpsJobEndedInItsBackPassLeavesTheEarlierFile) {
         } else {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not the expected result";
         }
-        EXPECT_EQ(earlier, ReadFile(Path("out.eps")));
+        EXPECT_EQ(c.left, ReadFile(Path("out.eps")));
         // Nothing of the job but hidden files beside the earlier one.
         for (const std::string& name : Names(m_dir))
             EXPECT_TRUE(name[0] == '.' || std::count(jobFiles.begin(), jobFiles.end(), name)) << name;

@@ -100,6 +100,13 @@ TEST_F(BodyWriter, RecordsAreWrittenAsTheirOperators) {
         {"rounded rectangle given from its upper right corner, stroked",
          "RT\nR=0,0,0,0\n25.4,12.7\n0,12.7\n0,0\n25.4,0\n25.4,12.7\nRTEND\n",
          "0 0 0 1 K\n0 0 m\n72 0 L\n72 36 L\n0 36 L\n0 0 L\ns\n"},
+        {"a rounded rectangle keeps each radius at its own point, whichever corner it starts at: "
+         "turned a quarter turn clockwise, its lower right corner (the second point) stands at the lower left",
+         "RT\nR=0,2.54,0,0\n0,25.4\n0,0\n12.7,0\n12.7,25.4\n0,25.4\nRTEND\n",
+         "0 0 0 1 K\n7.2 0 m\n36 0 L\n36 72 L\n0 72 L\n0 7.2 L\n0.0125 3.2111 3.2111 0.0125 7.2 0 c\ns\n"},
+        {"and clockwise from its upper left corner, its last corner the lower left",
+         "RT\nR=0,0,0,2.54\n0,25.4\n25.4,25.4\n25.4,0\n0,0\n0,25.4\nRTEND\n",
+         "0 0 0 1 K\n7.2 0 m\n72 0 L\n72 72 L\n0 72 L\n0 7.2 L\n0.0125 3.2111 3.2111 0.0125 7.2 0 c\ns\n"},
         {"text records go to the text writer: the second asks for a text colour that does not exist",
          "<TA F=Mincho>\nT 10,10 text\nT TC 10,10 coloured\n",
          "0 To\n0 0 0 1 k\n0 g\n1 0 0 1 28.346457 28.346457 0 Tp\n0 Tv\nTP\n0 Tr\n0 O\n"

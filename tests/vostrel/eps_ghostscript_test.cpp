@@ -88,12 +88,13 @@ public:
         double side = 0.15 * m_w * 72 / 25.4;
         Line("[" + FormatFixed4(side / 100) + " 0 0 " + FormatFixed4(side / 100) + " " + P(0.5, 0.45) + "] 0 0 100 100");
         Line("(inline.eps)`");
+        Line("(_VostrelEndArt1) _VostrelArt");
         Line("%%BeginDocument: inline.eps");
         Line("%!PS-Adobe-3.0 EPSF-3.0");
         Line("%%BoundingBox: 0 0 100 100");
         Line("/junk 1 def 1 2 3 0 0 moveto 100 100 lineto 10 setlinewidth stroke showpage");
         Line("%%EndDocument");
-        Line("_VostrelEndArt");
+        Line("_VostrelEndArt1");
         Line("~");
         Line("Q");
         // The special line type, open and closed.

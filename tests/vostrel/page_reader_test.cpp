@@ -33,7 +33,7 @@ std::string Num(double v) {
 // the base position, image kind and corner radii where they apply.
 std::string DescribeRecord(CAttriButes& reader) {
     static const char* const kNames[] = {"x0", "y0", "x1", "y1", "x2", "y2", "x3", "y3", "sa",
-                                         "ea", "r",  "ry", "rot", "v1", "v2", "text", "file", "name"};
+                                         "ea", "r",  "ry", "rot", "v1", "v2", "turn", "text", "file", "name"};
     CDrawRecord& d = reader.Record();
     std::ostringstream s;
     s << std::hex << d.GetKind() << std::dec << ' ';
@@ -120,6 +120,10 @@ TEST_F(PageReader, DrawingLinesFillTheRecord) {
          "1000000 ..... x0=10 y0=20 x1=30 y1=15 v1=1 v2=2 file=logo file.eps name=EPS bp=0 ik=2\n"
          "1000000 ..... x0=10 y0=40 x1=30 y1=15 v1=0.5 v2=0.5 file=写真.eps name=図 bp=7 ik=1\n"
          "1000000 ..... x0=1 y0=2 x1=3 y1=4 v1=2 v2=0 file=b.eps name=EPS bp=5 ik=1\n"},
+        {"image lines of a turned page: the turn after the scales",
+         "IN 48,218  \"L.eps\" EPS 29.9861,20.1083 BL 1 1 180\nIP 1,2 \"a.eps\" AI 3,4 BL 0 0 90\n",
+         "1000000 ..... x0=48 y0=218 x1=29.9861 y1=20.1083 v1=1 v2=1 turn=180 file=L.eps name=EPS bp=0 ik=0\n"
+         "1000000 ..... x0=1 y0=2 x1=3 y1=4 v1=0 v2=0 turn=90 file=a.eps name=AI bp=0 ik=2\n"},
         {"image line without a base position: read without its scales",
          "IN 1,2 \"a.eps\" EPS 3,4\n", "1000000 ..... x0=1 y0=2 x1=3 y1=4 file=a.eps name=EPS bp=0 ik=0\n"},
         {"an arc line of the letter alone", "A\n", "4 .....\n"},

@@ -20,6 +20,18 @@
 //                   PostScript, then the embedded document.
 //   atend.eps       a black square over its box, which its header gives
 //                   as "(atend)" and its trailer as 100 x 100.
+// and art that breaks the rules of EPS files, each a black square over its
+// 100 x 100 box:
+//   ends_dicts.eps, clears_dicts.eps  then "end end end", "cleardictstack";
+//   ends_past_the_stack.eps  then more "end"s than the stack holds;
+//   clears_operands.eps  "clear" first, and leaves operands behind;
+//   stops.eps       then an undefined name;
+//   erases.eps, initgraphics.eps, page_device.eps  "erasepage",
+//                   "initgraphics", a page size by "setpagedevice" first;
+//   copypage.eps    then "copypage";
+//   dvips_page.eps  a page in the manner of dvips: its paper set by
+//                   statusdict's setpageparams and setpage, the page saved,
+//                   drawn, restored and shown.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -62,7 +74,9 @@ protected:
         epsSetFilePath(FolderText(BuildFolder()).c_str(), FolderText(BuildFolder() / "PITCH").c_str());
         const fs::path data = fs::path(ORLATH_TEST_DATA) / "vostrel" / "placed";
         for (const char* name :
-             {"ai8_square.eps", "own_dict.eps", "chart.eps", "embedded.eps", "embedded_no_end.eps", "atend.eps"})
+             {"ai8_square.eps", "own_dict.eps", "chart.eps", "embedded.eps", "embedded_no_end.eps", "atend.eps",
+              "ends_dicts.eps", "clears_dicts.eps", "ends_past_the_stack.eps", "clears_operands.eps", "stops.eps",
+              "erases.eps", "initgraphics.eps", "page_device.eps", "copypage.eps", "dvips_page.eps"})
             fs::copy_file(data / name, Path(name));
     }
     void TearDown() override {
@@ -80,19 +94,25 @@ protected:
                            FolderText(m_dir).c_str(), (BuildFolder() / "PITCH" / "EPSFONT.TBL").c_str());
     }
 
-    // page.eps at 72 dpi in gray; Ghostscript must render it without error,
-    // and the EPS's trailer must end what its setup began: the dictionary
-    // stack is back to its three permanent dictionaries after it.
-    GrayImage Render() {
+    // page.eps at 72 dpi in gray, as one page; Ghostscript must render it
+    // without error, and the EPS's trailer must end what its setup began:
+    // the dictionary stack is back to its three permanent dictionaries
+    // after it. What Ghostscript printed besides goes to printed.
+    GrayImage Render(std::string* printed = nullptr) {
+        fs::remove(Path("page2.png"));
         const ProgramRun run = RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray", "-r72",
                                            "-sCIDFMAP=" + Path("cidfmap").string(), "-dEPSCrop",
-                                           "-sOutputFile=" + Path("page.png").string(), Path("page.eps").string(),
+                                           "-sOutputFile=" + Path("page%d.png").string(), Path("page.eps").string(),
                                            "-c", "(dictionaries after the EPS: ) print countdictstack =="});
         EXPECT_EQ(0, run.exitCode) << run.output;
         EXPECT_FALSE(HasPostScriptError(run.output)) << run.output;
-        EXPECT_NE(std::string::npos, run.output.find("dictionaries after the EPS: 3\n")) << run.output;
+        const std::string after = "dictionaries after the EPS: 3\n";
+        const std::size_t at = run.output.find(after);
+        EXPECT_NE(std::string::npos, at) << run.output;
+        if (printed) *printed = run.output.substr(0, std::min(at, run.output.size()));
+        EXPECT_FALSE(fs::exists(Path("page2.png"))) << "a second page";
         GrayImage img;
-        EXPECT_TRUE(img.Read(ReadFile(Path("page.png"))));
+        EXPECT_TRUE(img.Read(ReadFile(Path("page1.png"))));
         return img;
     }
 
@@ -169,6 +189,55 @@ TEST_F(PlacedArtPage, PlacedArtStaysInItsBoxAndLeavesThePageWorking) {
         EXPECT_LE(img.Darkest(50, 64, 80, 66), 60) << "the rule";
         EXPECT_EQ("After", TextBack());
     }
+}
+
+// Art that breaks the rules of EPS files, all placed on one page in boxes
+// of 15 x 15 mm, one after the other, between marks drawn before them (a
+// rule, a square, a text at the top) and after them: the page renders
+// whole, as one page, with each art over its box and nothing of it beyond,
+// and the conversion answers 0. Art that ends dictionaries it never began
+// stopped the page at "_VostrelEndArt"; art that erased or reset the page
+// took the marks and the art before it (or all of the page) with it, or
+// moved itself to the page's corner; copypage made a second page. An error
+// in the art stops the art alone and is reported.
+TEST_F(PlacedArtPage, ArtThatResetsThePageOrItsStacksLeavesThePageWhole) {
+    const char* const files[] = {"ends_dicts.eps",  "clears_dicts.eps", "ends_past_the_stack.eps",
+                                 "clears_operands.eps", "stops.eps",    "erases.eps",
+                                 "initgraphics.eps", "page_device.eps", "copypage.eps",
+                                 "dvips_page.eps"};
+    std::string lines =
+        "<LA W=1>\nL 10,88 90,88\n<AA CL=0,0,0,100>\nPL C AC\n60,74\n75,74\n75,82\n60,82\nPLEND\n"
+        "T 40,92 Before\n";
+    // Five a row from (5, 20), the second row from (5, 40).
+    auto box = [](std::size_t i) { return std::pair{5 + 19.0 * static_cast<double>(i % 5), i < 5 ? 20.0 : 40.0}; };
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        const auto [x, y] = box(i);
+        lines += "IN " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)) + " \"" +
+                 files[i] + "\" EPS 15,15 BL 0 0\n";
+    }
+    EXPECT_EQ(0, Convert(lines + kAfterArt));
+    std::string printed;
+    const GrayImage img = Render(&printed);
+    ASSERT_GT(img.width, 0);
+    EXPECT_EQ("%%[ placed art ends_past_the_stack.eps stopped: dictstackunderflow ]%%\n"
+              "%%[ placed art stops.eps stopped: undefined ]%%\n",
+              printed);
+    EXPECT_LE(img.Darkest(30, 87.7, 70, 88.3), 60) << "the rule before the art";
+    EXPECT_LE(img.Darkest(62, 76, 73, 80), 60) << "the square before the art";
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(files[i]);
+        const auto [x, y] = box(i);
+        for (const auto& [dx, dy] : {std::pair{1.0, 1.0}, {13.0, 1.0}, {1.0, 13.0}, {13.0, 13.0}, {7.0, 7.0}})
+            EXPECT_LE(img.Darkest(x + dx, y + dy, x + dx + 1, y + dy + 1), 60) << "the art at " << dx << "," << dy;
+        EXPECT_EQ(255, img.Darkest(x + 15.8, y, x + 18.2, y + 15)) << "right of the art";
+    }
+    EXPECT_EQ(255, img.Darkest(1, 1, 4, 15)) << "the page's corner";
+    EXPECT_EQ(255, img.Darkest(5, 15, 95, 18.5)) << "below the art";
+    EXPECT_EQ(255, img.Darkest(5, 36.2, 95, 38.5)) << "between the rows of art";
+    EXPECT_EQ(255, img.Darkest(5, 56.5, 95, 58)) << "above the art";
+    EXPECT_LE(img.Darkest(12, 62, 28, 68), 60) << "the polygon after the art";
+    EXPECT_LE(img.Darkest(50, 64, 80, 66), 60) << "the rule after the art";
+    EXPECT_EQ("BeforeAfter", TextBack());
 }
 
 }  // namespace

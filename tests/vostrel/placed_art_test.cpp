@@ -142,7 +142,7 @@ TEST_F(PlacedArt, HeadScan) {
 
 TEST_F(PlacedArt, PlacedEpsBlocks) {
     WriteFile(Path("box.eps"), kBox72 + "%%EOF\n");
-    const std::string copied = kBox72 + "\r%%EndDocument\n_VostrelEndArt\n~\n";
+    const std::string copied = kBox72 + "\r%%EndDocument\n_VostrelEndArt1\n~\n";
     struct Case {
         const char* name;
         std::string file;   // written as art.eps unless empty
@@ -152,13 +152,13 @@ TEST_F(PlacedArt, PlacedEpsBlocks) {
     const Case cases[] = {
         {"the 0 0 72 72 box fitted uniformly into 50.8 x 25.4 mm", "",
          "IN 10,20 \"box.eps\" EPS 50.8,25.4 BL",
-         "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%BeginDocument: box.eps\n" + copied},
+         "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n(_VostrelEndArt1) _VostrelArt\n%%BeginDocument: box.eps\n" + copied},
         {"kind 1 refers to the file", "", "IF 10,20 \"box.eps\" EPS 50.8,25.4 BL 0 0",
          "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
         {"explicit scales 1 and 1 keep the art's size", "", "IF 0,0 \"box.eps\" EPS 50.8,50.8 BL 1 1",
          "[1 0 0 1 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
         {"explicit scales 0.5 and 0", "", "IN 10,20 \"box.eps\" AI 50.8,25.4 BL 0.5 0",
-         "[0.5 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%BeginDocument: box.eps\n" + copied},
+         "[0.5 0 0 1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n(_VostrelEndArt1) _VostrelArt\n%%BeginDocument: box.eps\n" + copied},
         {"no placement size: unscaled", "", "IF 0,0 \"box.eps\" EPS 0,25.4 BL 0 0",
          "[1 0 0 1 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
         {"the high-resolution box after the box",
@@ -184,17 +184,17 @@ TEST_F(PlacedArt, PlacedEpsBlocks) {
         {"a DOS EPS copies its PostScript section only",
          DosEps("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 36 36\nnewpath\n%%EOF\r\n", "II*-preview%%EOF"),
          "IN 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
-         "[2 0 0 2 0 0] 0 0 36 36\n(art.eps)`\n%%BeginDocument: art.eps\n"
-         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 36 36\nnewpath\n\r%%EndDocument\n_VostrelEndArt\n~\n"},
+         "[2 0 0 2 0 0] 0 0 36 36\n(art.eps)`\n(_VostrelEndArt1) _VostrelArt\n%%BeginDocument: art.eps\n"
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 36 36\nnewpath\n\r%%EndDocument\n_VostrelEndArt1\n~\n"},
         {"the PostScript after a job header, a final Ctrl-Z and the end of file dropped",
          "\x1B%-12345X@PJL\n%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n%%EOF\r\n\x1A",
          "IN 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
-         "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n%%BeginDocument: art.eps\n"
-         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n_VostrelEndArt\n~\n"},
+         "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n(_VostrelEndArt1) _VostrelArt\n%%BeginDocument: art.eps\n"
+         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n_VostrelEndArt1\n~\n"},
         {"without %%EOF the end stays, only a Ctrl-Z goes", "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\x1A",
          "IN 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
-         "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n%%BeginDocument: art.eps\n"
-         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n_VostrelEndArt\n~\n"},
+         "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n(_VostrelEndArt1) _VostrelArt\n%%BeginDocument: art.eps\n"
+         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\nx\n\r%%EndDocument\n_VostrelEndArt1\n~\n"},
         {"a parenthesis and the backslash trail byte of 表 are escaped in the name line",
          kBox72, "IF 0,0 \"表(1).eps\" EPS 25.4,25.4 BL 0 0",
          "[1 0 0 1 0 0] 0 0 72 72\n(\x95\\\\\\(1\\).eps)`\n%%IncludeFile:\x95\\(1).eps\n_VostrelEndArt\n~\n"},
@@ -202,9 +202,27 @@ TEST_F(PlacedArt, PlacedEpsBlocks) {
          "%!PS-Adobe-3.0\n%%Creator: Chart Maker 3.0\n%%BoundingBox: 0 0 72 72\n%%EndComments\n%%EndSetup\n"
          "0 0 72 72 rectfill\nend\n",
          "IP 10,20 \"art.eps\" AI 50.8,25.4 BL 0 0",
-         "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(art.eps)`\n%%BeginDocument: art.eps\n%!PS-Adobe-3.0\n"
+         "[1 0 0 1 28.3465 56.6929] 0 0 72 72\n(art.eps)`\n(_VostrelEndArt1) _VostrelArt\n%%BeginDocument: art.eps\n%!PS-Adobe-3.0\n"
          "%%Creator: Chart Maker 3.0\n%%BoundingBox: 0 0 72 72\n%%EndComments\n%%EndSetup\n0 0 72 72 rectfill\n"
-         "end\n\r%%EndDocument\n_VostrelEndArt\n~\n"},
+         "end\n\r%%EndDocument\n_VostrelEndArt1\n~\n"},
+        {"a quarter turn clockwise, as the job driver writes it after the scales, turns the art about its point",
+         "", "IF 10,20 \"box.eps\" EPS 50.8,25.4 BL 0 0 90",
+         "[0 -1 1 0 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
+        {"a half turn", "", "IF 10,20 \"box.eps\" EPS 50.8,25.4 BL 0 0 180",
+         "[-1 0 0 -1 28.3465 56.6929] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
+        {"a quarter turn anticlockwise of art whose box starts off its origin, scaled",
+         "%!PS-Adobe-3.0\n%%BoundingBox: 10 20 46 56\n", "IF 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0 270",
+         "[0 2 -2 0 40 -20] 10 20 46 56\n(art.eps)`\n%%IncludeFile:art.eps\n_VostrelEndArt\n~\n"},
+        {"any other angle; a turn of 360 is none", "", "IF 0,0 \"box.eps\" EPS 25.4,25.4 BL 1 1 -30",
+         "[0.866 0.5 -0.5 0.866 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
+        {"a turn of 360 is none", "", "IF 0,0 \"box.eps\" EPS 25.4,25.4 BL 1 1 360",
+         "[1 0 0 1 0 0] 0 0 72 72\n(box.eps)`\n%%IncludeFile:box.eps\n_VostrelEndArt\n~\n"},
+        {"art that holds end marks of its own ends at a mark it does not hold",
+         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\n(_VostrelEndArt) (_VostrelEndArt1) _VostrelEndArt123x\n",
+         "IN 0,0 \"art.eps\" EPS 25.4,25.4 BL 0 0",
+         "[1 0 0 1 0 0] 0 0 72 72\n(art.eps)`\n(_VostrelEndArt1111) _VostrelArt\n%%BeginDocument: art.eps\n"
+         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 72 72\n(_VostrelEndArt) (_VostrelEndArt1) _VostrelEndArt123x\n"
+         "\r%%EndDocument\n_VostrelEndArt1111\n~\n"},
         {"another image name writes nothing", "", "IN 10,20 \"box.eps\" DXF 50.8,25.4 BL 0 0", ""},
         {"a missing file writes nothing", "", "IN 10,20 \"none.eps\" EPS 50.8,25.4 BL 0 0", ""},
         {"a folder writes nothing", "", "IN 10,20 \".\" EPS 50.8,25.4 BL 0 0", ""},
@@ -217,6 +235,34 @@ TEST_F(PlacedArt, PlacedEpsBlocks) {
             WriteFile(Path("表(1).eps"), c.file);
         }
         EXPECT_EQ(c.body + kAfter, BodyOf(c.line + "\n"));
+    }
+}
+
+// The end mark of copied art stands nowhere in the bytes fed, also where
+// they come in pieces that cut a mark or its digits.
+TEST(ArtEndMark, StandsNowhereInTheArt) {
+    struct Case {
+        std::vector<std::string> pieces;
+        const char* mark;
+    };
+    const Case cases[] = {
+        {{}, "_VostrelEndArt1"},
+        {{"%!PS-Adobe-3.0\n0 0 moveto\n"}, "_VostrelEndArt1"},
+        {{"/_VostrelEndArt { } def _VostrelEndArt\n"}, "_VostrelEndArt1"},
+        {{"(_VostrelEndArt1) _VostrelArt\n_VostrelEndArt1\n"}, "_VostrelEndArt11"},
+        {{"_VostrelEndArt007 __VostrelEndArt12"}, "_VostrelEndArt1111"},
+        {{"x_Vostrel", "EndArt1", "2", "3 _Vostrel_VostrelEndArt1"}, "_VostrelEndArt1111"},
+        {{"_VostrelEndArt", "1234"}, "_VostrelEndArt11111"},
+        {{"_VostrelEndAr", "_VostrelEndArt11"}, "_VostrelEndArt111"},
+        {{"_VostrelEndAr t11 _VostrelEndArt"}, "_VostrelEndArt1"},
+    };
+    for (const Case& c : cases) {
+        std::string all;
+        for (const std::string& p : c.pieces) all += p + "|";
+        SCOPED_TRACE(all);
+        ArtEndMark mark;
+        for (const std::string& p : c.pieces) mark.Feed(p);
+        EXPECT_EQ(c.mark, mark.Mark());
     }
 }
 
@@ -269,8 +315,8 @@ TEST_F(PlacedArt, LongNamesAndLongFiles) {
         SCOPED_TRACE(tail);
         const std::string whole = art + std::string(tail, 'x') + "\n";
         WriteFile(Path(name), whole + "%%EOF\r\n\r\n");
-        EXPECT_EQ("[1 0 0 1 0 0] 0 0 72 72\n(" + name + ")`\n%%BeginDocument: " + name + "\n" + whole +
-                      "\r%%EndDocument\n_VostrelEndArt\n~\n" + kAfter,
+        EXPECT_EQ("[1 0 0 1 0 0] 0 0 72 72\n(" + name + ")`\n(_VostrelEndArt1) _VostrelArt\n%%BeginDocument: " + name + "\n" + whole +
+                      "\r%%EndDocument\n_VostrelEndArt1\n~\n" + kAfter,
                   BodyOf("IN 0,0 \"" + name + "\" EPS 25.4,25.4 BL 1 1\n"));
     }
 }
@@ -333,6 +379,10 @@ TEST_F(PlacedArt, MergedArt) {
          "IP 0,0 \"art.ai\" AI 10,10 BL 2 0.5",
          "0 To\n2 0 0 2 20.0000 10.0000 0 Tp\n(a b c) Tx\n1 2 3 4 5 6 7 8 c\n1 2 c\n0 0 0 1 k\n"
          "10 10 10 10 x\n1e400 0 m\n   \nTO\n"},
+        {"a turned page turns the merged art about its point",
+         kAi + "%%BoundingBox: 0 0 72 72\n%%EndSetup\n10 20 m\n%%PageTrailer\n",
+         "IP 25.4,0 \"art.ai\" AI 25.4,25.4 BL 0 0 90",
+         "q\n[0 -1 1 0 72 72] concat\n82.0000 20.0000 m\nQ\n"},
         {"an (atend) box: the art unscaled at its position",
          kAi + "%%BoundingBox: (atend)\n%%EndSetup\n10 20 m\n", "IP 25.4,0 \"art.ai\" AI 50,50 BL 0 0",
          "82.0000 20.0000 m\n"},

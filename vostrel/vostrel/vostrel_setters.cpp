@@ -21,12 +21,12 @@ short SetHomePath(const char* home) {
     return 0;
 }
 
-short SetPageSize(double width, double height) {
+short vostrel::SetPageSize(double width, double height) {
     g_EpsEnv.SetPageSize(width, height);
     return 0;
 }
 
-short SetPageSize(const char* paper) {
+short vostrel::SetPageSize(const char* paper) {
     g_EpsEnv.SetPaperName(paper);
     return 0;
 }

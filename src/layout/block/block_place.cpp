@@ -33,6 +33,13 @@ int CdbBlockRef::PlaceBlocks(int* pageNo, CdbDefBase** lastPattern) {
   return 0;
 }
 
+int CdbBlockRef::RecordsLaidOut() const {
+  int n = 0;
+  for (const CdbBlockRef* ref = this; ref; ref = ref->m_pNextRef.get())
+    if (ref->m_pLink) n += ref->m_pLink->GetLaidOut();
+  return n;
+}
+
 int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
   auto* parent = AsBox(GetParentUnchecked());
   CDblPoint parentSize, parentPos;

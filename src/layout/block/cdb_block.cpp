@@ -189,9 +189,10 @@ int CdbBlock::ReadRecord(CdbDbLink* link, int* pageNo, CBlockPattern* ops, bool 
   // The record limit counts records: a record read again for the next
   // pattern alternative is not counted again.
   if (firstRead && link->IncRecNo() != 0) return 2;
-  if (link->IsEof()) {
-    // The end of a data file is no record: the count goes on over the
-    // next file from the records the data holds.
+  if (link->IsEof() || !link->HasRecord()) {
+    // The end of a data file is no record, nor is a file that holds none
+    // (empty, a byte-order mark alone): the count goes on over the next
+    // file from the records the data holds.
     if (firstRead) link->UncountRecord();
     return 20;
   }
@@ -259,6 +260,7 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
     int r = ReadRecord(link, pageNo, nullptr, true, &pageEnd);
     if (r != 0 && r != 1) return r;
     *laidOut = true;
+    link->CountLaidOut();
     r = EndRecord(nullptr, link, pageEnd ? 20 : 0);
     return r == 1 ? 0 : r;
   }
@@ -297,13 +299,18 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
       // Under ERRMODE 1 only this record is left out, not the other records
       // of its page; the log says which record, and the run fails.
       const bool leftOut = r == kResultPageDeleted && g_ErrLog.m_nErrMode == kErrModeDeletePage;
-      if (leftOut) NoteRecordLeftOut();
+      if (leftOut) {
+        NoteRecordLeftOut();
+        // Its page took the record, and stays as it is.
+        link->CountLaidOut();
+      }
       // The failed record is passed, so that a run that goes on after the
       // error (ERRMODE 1) continues with the next record, not this one.
       link->NextRecord();
       return leftOut ? kRecordLeftOut : r;
     }
     *laidOut = true;
+    link->CountLaidOut();
     if (g_PrgMode.m_cDqvMainMode) {
       r = WriteBlockInfo(ops);
       if (r != 0) return r;
@@ -321,9 +328,8 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
 
 void CdbBlock::NoteRecordLeftOut() {
   static const std::string what = AnsiText("レコードを出力しません");
-  std::string name;
-  if (const char* n = GetNamePtr(); !n || !Utf8ToAnsi(n, name)) name.clear();
-  ExecError(kLevelNoted, what.c_str(), name.c_str());
+  const char* n = GetNamePtr();
+  ExecError(kLevelNoted, what.c_str(), LogText(n ? n : "").c_str());
   ++g_ErrLog.m_nRecordsLeftOut;
 }
 

@@ -11,6 +11,7 @@
 #include "geometry/align_util.h"
 #include "layout/block/cdb_block.h"
 #include "recdata/dblink.h"
+#include "recdata/out_name.h"
 #include "util/codepage_util.h"
 #include "util/name_list.h"
 #include "util/number_util.h"
@@ -179,9 +180,7 @@ CdbBlock* CatBlkList::SearchBlock(const std::string& key, double* units, CatPosL
     }
   }
   if (!g_PrgMode.m_cApSelect) {
-    std::string ansi;
-    if (!Utf8ToAnsi(key, ansi)) ansi.clear();
-    ExecError(1212, "Block Name Search", ansi.c_str());
+    ExecError(1212, "Block Name Search", LogText(key).c_str());
   }
   return nullptr;
 }
@@ -301,7 +300,7 @@ int CdbBlockRef::GetOutFileName(std::string& out) {
   if (r != 0) return r;
   if (out.empty()) return 0;
   m_strOutName = out;
-  if (out.find(".utf") == std::string::npos && out.find(".UTF") == std::string::npos) out += ".UTF";
+  out = PageFileOfName(std::move(out));
   if ((g_PrgMode.m_cMkDirMode & 3) && out.compare(0, 2, "iu") != 0) {
     // Four bytes of the name become a folder; the cut never splits a
     // character of the name.
@@ -329,6 +328,45 @@ int CdbBlockRef::NextRecordLeft() {
     if (m_pLink->HasRecord()) return m_pLink->NextRecordNumber();
     if (!files || !files->GetNextName(0)) return 0;
     m_pLink->CloseData();
+  }
+}
+
+namespace {
+
+// Item mode: no data file named (DBFILE, DATAFILE), the level of a data
+// file that cannot be opened; no line of the data left for the host's call.
+constexpr int kLevelNoDataFile = 1221;
+constexpr int kLevelNoLineLeft = 1226;
+
+// The data file the link read last: the name before the cursor.
+std::string CurrentDataFile(CNameList* files) {
+  CNameList* node = files->GetHead();
+  for (int i = 1; node && i < CNameList::GetCursor(); ++i) node = node->GetNext();
+  return node ? node->GetName() : std::string();
+}
+
+}  // namespace
+
+int CdbBlockRef::CheckHostRecord() {
+  // Without a link the layout reports it; a record in memory is the call's.
+  if (!m_pLink || m_pLink->IsInMemory()) return 0;
+  CNameList* files = m_pPos ? m_pPos->GetDataFiles() : nullptr;
+  if (!files || !files->GetHead()->HasName()) {
+    static const std::string text =
+        AnsiText("［項目モードエラー］データファイルがありません(DBFILE / DATAFILE)");
+    return ErrMsg(kLevelNoDataFile, text.c_str());
+  }
+  // The file open at a record, else the next file of the list: a file at
+  // its end (or closed there by an earlier call) with none after it has
+  // no line left.
+  for (;;) {
+    if (m_pLink->HasRecord()) return 0;
+    if (!files->GetNextName(0)) {
+      static const std::string text = AnsiText("［項目モードエラー］データファイルに呼び出しの行がありません:");
+      return ErrMsg(kLevelNoLineLeft, (text + CurrentDataFile(files)).c_str());
+    }
+    m_pLink->CloseData();
+    if (const int r = m_pLink->OpenNextData(files); r != 0) return r;
   }
 }
 

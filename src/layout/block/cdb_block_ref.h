@@ -124,8 +124,16 @@ class CdbBlockRef : public CdbDefBase {
   // data file, else the files that follow it), 0 when it holds none, or
   // the open error of a data file that cannot be opened.
   int NextRecordLeft();
+  // Item mode: 0 when the data holds a line for the host's call (the
+  // current data file, else the files that follow it); else the report
+  // of what is missing, by its result: no data file named (DBFILE,
+  // DATAFILE), no line left, or the open error of a data file.
+  int CheckHostRecord();
   // The placement loop (see above).
   int PlaceBlocks(int* pageNo, CdbDefBase** lastPattern);
+  // The records laid out so far through the data links of the chain: a
+  // page that did not raise it holds no record.
+  int RecordsLaidOut() const;
   void GetActivePos(double pos[2]);
   using CdbDefBase::SetItemInfo;
   int SetItemInfo(iteminfo* items, int n, int flag);

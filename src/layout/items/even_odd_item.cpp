@@ -25,7 +25,8 @@ int CEvenOddItem::SetAttr(CDefParser* parser) {
     case ATR_FORMAT: {
       const char* value = parser->Value() ? parser->Value() : "";
       m_Format = ParseValueFormat(value);
-      if (!m_Format) DefineError(parser->FileName().c_str(), parser->LineNo(), ATR_FORMAT, value);
+      if (!m_Format)
+        DefineError(parser->FileName().c_str(), parser->LineNo(), ATR_FORMAT, LogText(value).c_str());
       return 0;
     }
     default: return CStdItem::SetAttr(parser);

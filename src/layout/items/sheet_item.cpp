@@ -162,7 +162,12 @@ int CSheetItem::SetPtrnDefPtr(CatDefTemp* registry, CdbDbLink* link) {
 
 int CSheetItem::FillFromRecord(CdbItemPtrn* pattern) {
   CdbDbLink& r = *m_pReader;
-  if (r.IncRecNo() != 0) return 2;
+  // The log names the record of the run's data that the sheet belongs to:
+  // the sheet counts its own rows to itself.
+  const int outer = g_ErrLog.m_Recnum;
+  const int past = r.IncRecNo();
+  g_ErrLog.m_Recnum = outer;
+  if (past != 0) return 2;
   if (r.IsEof()) return 20;
   r.ResetItemCursor();
   int pageNo = 0;

@@ -1,8 +1,11 @@
 #include "layout/items/yubin_code.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
+#include "measure/pitch_char.h"
 #include "pagefile/out_file_vusk.h"
 #include "util/codepage_util.h"
 
@@ -33,6 +36,17 @@ int WriteRun(COutFileVusk& out, double x, double y, const std::string& text) {
   return out.WriteText(x, y, text.c_str(), nullptr, 0, static_cast<int>(text.size()));
 }
 
+// The width of text in ems of the character size, set horizontally.
+double CodeEm(const std::string& text, const CYubinColumn& col) {
+  return GetStrPitch(text, 0, text.size(), col.font.c_str(), 'Y');
+}
+
+// Where a code centred on the cell's centre cx stands inside the column.
+double CodeCentre(double cx, double width, const CYubinColumn& col) {
+  if (width >= col.right - col.left) return (col.left + col.right) / 2;
+  return std::clamp(cx, col.left + width / 2, col.right - width / 2);
+}
+
 }  // namespace
 
 int YubinExtent(const CYubinSetup& s, double w, double h, bool blank, bool nextBlank,
@@ -49,8 +63,18 @@ int YubinExtent(const CYubinSetup& s, double w, double h, bool blank, bool nextB
   return 10;
 }
 
+double YubinFitRate(double rate, double em, const CYubinColumn& col) {
+  const double room = col.right - col.left;
+  const double full = em * col.size;
+  const double given = rate != 0.0 ? rate : 1.0;
+  if (full <= 0.0 || full * given <= room + 1e-9) return rate;
+  // Written with two decimals: the largest of them that fits.
+  return std::floor(room / full * 100.0 + 1e-9) / 100.0;
+}
+
 int WriteYubinCode(COutFileVusk& out, const CYubinSetup& s, double x, double y, double w, double h,
-                   const char base[2], const std::string& code, const std::string& next) {
+                   const char base[2], const std::string& code, const std::string& next,
+                   const CYubinColumn& col) {
   const double step = h - h * s.adj;
   const char v = base[0];
   const char hz = base[1];
@@ -66,8 +90,17 @@ int WriteYubinCode(COutFileVusk& out, const CYubinSetup& s, double x, double y, 
   const double cx = hz == 'L' ? x + w / 2 : hz == 'R' ? x - w / 2 : x;
   const std::string centred = BaseTag(v, 'C');
   if (hz != 'C') line(centred);
-  line(CondenseTag(s.rate1));
-  if (r == 0) r = WriteRun(out, cx, y, code);
+  // A code that fits its cell stands centred on it, as set; a wider one
+  // inside the column, condensed as far as it must.
+  auto put = [&](double rate, const std::string& text) {
+    const double em = CodeEm(text, col);
+    const double fit = YubinFitRate(rate, em, col);
+    line(CondenseTag(fit));
+    const double width = em * col.size * (fit != 0.0 ? fit : 1.0);
+    const double at = width > w + 1e-9 ? CodeCentre(cx, width, col) : cx;
+    if (r == 0) r = WriteRun(out, at, y, text);
+  };
+  put(s.rate1, code);
   if (!next.empty()) {
     y -= step;
     if (!s.sep.empty()) {
@@ -82,8 +115,7 @@ int WriteYubinCode(COutFileVusk& out, const CYubinSetup& s, double x, double y, 
     // An old five-digit code: two bytes in the ANSI code page.
     std::string ansi;
     Utf8ToAnsi(next, ansi);
-    line(CondenseTag(ansi.size() == 2 ? s.rate3 : s.rate2));
-    if (r == 0) r = WriteRun(out, cx, y, next);
+    put(ansi.size() == 2 ? s.rate3 : s.rate2, next);
   }
   line("<TA K=T>");
   line("<TA CH=0>");

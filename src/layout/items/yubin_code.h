@@ -26,11 +26,30 @@ struct CYubinSetup {
 int YubinExtent(const CYubinSetup& s, double w, double h, bool blank, bool nextBlank,
                 CDblPoint* extent);
 
+// The column a form stands in, across it (x, millimetres), and what its
+// codes are measured with: each code, set horizontally at the character
+// size, is condensed further where its rate leaves it wider than the
+// column, and moved from the cell's centre as far as it must to stand
+// inside the column.
+struct CYubinColumn {
+  double left = 0.0;
+  double right = 0.0;
+  double size = 0.0;  // the character size, mm
+  std::string font;   // the font the codes' widths are measured in
+};
+
+// The rate at which code (em ems wide at the column's size) fits the
+// column: rate (1 for a rate not given, 0) where it fits, else the largest
+// rate of two decimals that fits.
+double YubinFitRate(double rate, double em, const CYubinColumn& col);
+
 // Writes the form at (x, y) for a cell of w x h and the item's base point
 // (vertical character first): the prefix, then the code and the following
 // code set horizontally ("<TA K=Y>") with their condensing ("<TA CH=C,R=r>",
-// or "<TA CH=0>" for a rate not given), and back to vertical writing at
-// the end. The writer is told afterwards that its text attributes changed,
-// so that the next text states its own again. 0, or a write error.
+// or "<TA CH=0>" for a rate not given), each inside the column, and back to
+// vertical writing at the end. The writer is told afterwards that its text
+// attributes changed, so that the next text states its own again. 0, or a
+// write error.
 int WriteYubinCode(COutFileVusk& out, const CYubinSetup& s, double x, double y, double w, double h,
-                   const char base[2], const std::string& code, const std::string& next);
+                   const char base[2], const std::string& code, const std::string& next,
+                   const CYubinColumn& col);

@@ -7,6 +7,7 @@
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "layout/pattern/cat_item_list.h"
+#include "layout/text/cdb_txt_style.h"
 #include "layout/text/line_composer.h"
 #include "pagefile/out_file_vusk.h"
 #include "util/number_util.h"
@@ -91,7 +92,19 @@ int CYubinItem::WriteCode(double x, double y, const CLineComposer& composer, con
   double h = 0.0;
   CellSize(composer, &w, &h);
   const std::string next = NextValue();
-  const int r = WriteYubinCode(g_OutFile, m_Setup, x, y, w, h, base, GetValueText(), next);
+  // The column: the item's box across.
+  CDblPoint corner, size;
+  GetCurPos(&corner);
+  GetSize(&size);
+  char align[2];
+  GetAlign(align);
+  corner.AlignPos(size, align);
+  CYubinColumn col;
+  col.left = corner.x;
+  col.right = corner.x + size.x;
+  col.size = GetStyle()->GetCurSize();
+  col.font = GetStyle()->GetFontJ();
+  const int r = WriteYubinCode(g_OutFile, m_Setup, x, y, w, h, base, GetValueText(), next, col);
   // The drawn box: the column from the first row down to the end of the last.
   int rows = 1 + (m_Setup.prefix.empty() ? 0 : 1);
   if (!next.empty()) rows += m_Setup.sep.empty() ? 1 : 2;

@@ -13,8 +13,9 @@
 //   // a comment
 //
 // The gaps become ideographic spaces and in-text spacing codes in the name.
-// The file is read once per load of the library, at the first name that
-// needs it; a file that could not be opened is tried again at the next run.
+// The file is read once per run, at the first name that needs it: each run
+// spaces its names by the file it names (HEADER JIDORIFILE or the host's),
+// as that file stands.
 #pragma once
 
 #include <array>
@@ -64,15 +65,13 @@ class CJidoriTable {
  public:
   enum Status : int { kNotRead = 0, kRead = 1, kOpenFailed = -1 };
 
-  // Reads the settings file unless a file was already read in this load
-  // (a later name keeps the first file's tables) or failed to open in this
-  // run. 0, or the error log's answer to the open failure.
+  // Reads the settings file unless a file was already read in this run
+  // (a later name keeps the first file's tables) or failed to open in it.
+  // 0, or the error log's answer to the open failure.
   int ReadJidoriFile(const std::string& name);
   int GetStatus() const { return m_nStatus; }
-  // At the end of a run: a file that could not be opened is tried again.
-  void RetryFailedOpen() {
-    if (m_nStatus == kOpenFailed) m_nStatus = kNotRead;
-  }
+  // At the end of a run: the next run reads the file it names.
+  void EndRun() { m_nStatus = kNotRead; }
   // Back to the state at load.
   void Clear();
 

@@ -48,6 +48,8 @@ class CNameItem : public CStdItem {
 
   // Builds the name of the current record into the item's value.
   void ComposeName() override;
+  // The text item's output; the ruby follows the name's last line.
+  int OutputItem() override;
 
   // The fixed length, the total character count, the surname count and the
   // character positions of the last written name line.
@@ -69,7 +71,7 @@ class CNameItem : public CStdItem {
   // The tags of the ruby style (the first ruby item's), centred along the
   // writing direction; *offset becomes 0.
   void WriteRubyStyle(COutFileVusk& writer, double* offset);
-  // The ruby texts at the character positions of the name line.
+  // The ruby texts at the character positions of the name's lines.
   void WriteNameRuby(COutFileVusk& writer, double offset);
   // The extent from the start of the name to its first given-name
   // character. text is the composed value; a long form loses its trailing
@@ -91,6 +93,7 @@ class CNameItem : public CStdItem {
   int GetGivCount() const { return m_nGivCount; }
 
  protected:
+  void DropUnprintedName() override;
   void ApplyNameMetrics(double natural) override;
   int OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
                  int from, int to) override;
@@ -111,6 +114,12 @@ class CNameItem : public CStdItem {
                         const std::vector<size_t>& offsets);
   void EmptyGiven(bool mark);
   CStdItem* FirstRubyItem() const;
+  // Keeps where the line just written put the name's characters (m_Points,
+  // the byte offset of each character in offsets); cross is the line's
+  // point across the writing direction.
+  void NoteRubyLine(double cross, const std::vector<size_t>& offsets);
+  // The ruby style and texts of the lines noted, once for the name.
+  void WriteRuby();
 
   int16_t m_nType = 0;
   int m_nFlags = kNameFlagStart;
@@ -132,5 +141,20 @@ class CNameItem : public CStdItem {
   std::string m_strRubyName2;
   std::vector<std::string> m_Ruby;
   std::vector<CDblPoint> m_Points;
+  // The base point the name's last line was set by, and the one the writer
+  // left in force after it.
+  bool m_bLineBase = false;
+  char m_cLineBase[2] = {};
+  char m_cLeftBase[2] = {};
+  // The lines of the name written so far, for its ruby.
+  struct RubyLine {
+    double start = 0.0;   // along the writing direction
+    double length = 0.0;  // as the writer placed the line
+    double cross = 0.0;   // the line's point across the writing direction
+    size_t first = 0;     // its characters in m_RubyChars
+    size_t count = 0;
+  };
+  std::vector<RubyLine> m_RubyLines;
+  std::vector<double> m_RubyChars;  // the centre of each character along its line, in order
   static constexpr int kNameFlagStart = 1;
 };

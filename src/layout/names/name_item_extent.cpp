@@ -12,6 +12,15 @@ namespace {
 
 constexpr std::string_view kIdeoSpace = "\xE3\x80\x80";
 
+// Takes the long form's trailing ideographic space off; false when there is none.
+bool DropTrailingSpace(std::string& text) {
+  if (text.size() < kIdeoSpace.size() ||
+      text.compare(text.size() - kIdeoSpace.size(), kIdeoSpace.size(), kIdeoSpace) != 0)
+    return false;
+  text.resize(text.size() - kIdeoSpace.size());
+  return true;
+}
+
 int CountUnits(std::string_view text) {
   int n = 0;
   for (size_t pos = 0; pos < text.size(); pos += UnitAt(text, pos).len) ++n;
@@ -46,17 +55,21 @@ UnitWidth Measure(std::string_view text, size_t pos, const TextUnit& u, double a
 
 }  // namespace
 
+void CNameItem::DropUnprintedName() {
+  // The long form's trailing space (every fit after the first finds it
+  // gone) is no part of the name's length: measured, it made a name that
+  // fits its box a character too long at the first fit only.
+  if (!(m_nFlags & kNameLongForm)) return;
+  std::string value = GetValueText();
+  if (DropTrailingSpace(value)) PutValue(value.c_str());
+}
+
 double CNameItem::CalcNameWidth(std::string& text, double a, double b, double c, int d, int e,
                                 int flag) {
   const int type = static_cast<int>(static_cast<unsigned>(flag) >> 16);
   const bool laidOut = (flag & (kNameLaidOut | kNameLongForm)) != 0;
-  if (flag & kNameLongForm) {
-    // The long form's trailing space only pads the measure; it is not
-    // printed.
-    if (text.size() >= kIdeoSpace.size() &&
-        text.compare(text.size() - kIdeoSpace.size(), kIdeoSpace.size(), kIdeoSpace) == 0)
-      text.resize(text.size() - kIdeoSpace.size());
-  }
+  // The long form's trailing space is not printed.
+  if (flag & kNameLongForm) DropTrailingSpace(text);
   if (!laidOut) return 0.0;
 
   // The stretch of a name set to the fixed length c.

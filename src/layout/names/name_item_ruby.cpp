@@ -126,7 +126,7 @@ void CNameItem::WriteRubyStyle(COutFileVusk& writer, double* offset) {
 
 void CNameItem::WriteNameRuby(COutFileVusk& writer, double offset) {
   CStdItem* ruby = FirstRubyItem();
-  if (!ruby || m_Points.empty() || m_Ruby.empty()) return;
+  if (!ruby || m_RubyLines.empty() || m_Ruby.empty()) return;
   const bool tate = IsTate() != 0;
   CDblPoint p;
   ruby->GetCurPos(&p);
@@ -144,60 +144,90 @@ void CNameItem::WriteNameRuby(COutFileVusk& writer, double offset) {
       star = value * (tate ? height : width);
     }
   }
+  // The ruby item places the ruby of the first line; the ruby of a later
+  // line stands to its line as that ruby stands to the first.
   const double cross = tate ? p.x + o : p.y + o;
-  auto put = [&](double along, const std::string& text) {
+  auto put = [&](double along, size_t line, const std::string& text) {
     along += star;
+    const double at = cross + m_RubyLines[line].cross - m_RubyLines.front().cross;
     if (tate)
-      writer.WriteNameText(cross, along, text.c_str());
+      writer.WriteNameText(at, along, text.c_str());
     else
-      writer.WriteNameText(along, cross, text.c_str());
+      writer.WriteNameText(along, at, text.c_str());
   };
-  // The centre of character k (1 = the first) along the writing direction.
-  auto charAt = [&](int k, double* out) {
-    if (k < 1 || static_cast<size_t>(k) >= m_Points.size()) return false;
-    *out = tate ? m_Points[k].y : m_Points[k].x;
+  // The centre of character k (1 = the first) along the writing direction,
+  // and the line it stands on.
+  auto charAt = [&](int k, double* out, size_t* line) {
+    if (k < 1 || static_cast<size_t>(k) > m_RubyChars.size()) return false;
+    const size_t i = static_cast<size_t>(k) - 1;
+    *out = m_RubyChars[i];
+    *line = 0;
+    while (*line + 1 < m_RubyLines.size() && m_RubyLines[*line + 1].first <= i) ++*line;
     return true;
   };
-  const double start = m_Points[0].x;
-  const double length = m_Points[0].y;
   const double sign = tate ? -1.0 : 1.0;  // a vertical name runs downward
-  double at = 0.0;
+  const double charSize = GetRubyCharSize();
+  // Where a line begins along the writing direction and how long it is.
+  // A name on one line is as long as the writer made it (its fixed length);
+  // a line that holds only some of the name's characters reaches from its
+  // first character to its last.
+  auto span = [&](size_t line, double* start, double* length) {
+    const RubyLine& l = m_RubyLines[line];
+    *start = l.start;
+    *length = l.length;
+    if (m_RubyLines.size() == 1 || l.count == 0) return;
+    const double first = m_RubyChars[l.first], last = m_RubyChars[l.first + l.count - 1];
+    *start = first - sign * charSize / 2;
+    *length = std::fabs(last - first) + charSize;
+  };
+  double at = 0.0, start = 0.0, length = 0.0;
+  size_t line = 0;
   switch (m_nRubyMode) {
     case kRubyMarkup:
       writer.SetTaTt(0, 0, 0);
       for (size_t i = 0; i < m_Ruby.size(); ++i)
-        if (charAt(static_cast<int>(i) + 1, &at)) put(at, m_Ruby[i]);
+        if (charAt(static_cast<int>(i) + 1, &at, &line)) put(at, line, m_Ruby[i]);
       break;
     case kRubyWhole: {
+      // Over the name's first line.
+      span(0, &start, &length);
       const double w = m_nRubySize * length / 100.0;
       if (m_nRubySize > 0)
         writer.SetTaTt('T', w, 0);
       else
         writer.SetTaTt(0, 0, 0);
-      put(start + sign * length / 2, m_Ruby[0]);
+      put(start + sign * length / 2, 0, m_Ruby[0]);
       break;
     }
     case kRubyParts: {
-      // One text centred over each part, spread over its share.
+      // One text centred over each part, spread over its share: the
+      // surname's characters on the line of its first, the given name's on
+      // the line of its last.
       auto part = [&](int first, int count, const std::string& text, bool fromEnd) {
         if (count <= 0) return;
         if (count == 1) {
           writer.SetTaTt(0, 0, 0);
-          if (charAt(first, &at)) {
+          if (charAt(first, &at, &line)) {
             writer.WriteTaBp(tate ? 'M' : 0, tate ? 0 : 'C');
-            put(at, text);
+            put(at, line, text);
           }
           return;
         }
         double a = 0.0, b = 0.0;
-        if (!charAt(first, &a) || !charAt(first + count - 1, &b)) return;
-        const double l = std::fabs(b - a) + GetRubyCharSize();
+        size_t la = 0, lb = 0;
+        if (!charAt(first, &a, &la) || !charAt(first + count - 1, &b, &lb)) return;
+        const RubyLine& l = m_RubyLines[fromEnd ? lb : la];
+        if (fromEnd && la != lb) a = m_RubyChars[l.first];
+        if (!fromEnd && la != lb) b = m_RubyChars[l.first + l.count - 1];
+        line = fromEnd ? lb : la;
+        span(line, &start, &length);
+        const double len = std::fabs(b - a) + charSize;
         if (m_nRubySize > 0)
-          writer.SetTaTt('T', m_nRubySize * l / 100.0, 0);
+          writer.SetTaTt('T', m_nRubySize * len / 100.0, 0);
         else
           writer.SetTaTt(0, 0, 0);
         writer.WriteTaBp(tate ? 'M' : 0, tate ? 0 : 'C');
-        put(fromEnd ? start + sign * (length - l / 2) : start + sign * l / 2, text);
+        put(fromEnd ? start + sign * (length - len / 2) : start + sign * len / 2, line, text);
       };
       part(1, m_nSurCount, m_Ruby[0], false);
       if (m_Ruby.size() > 1) part(m_nSurCount + 1, m_nGivCount, m_Ruby[1], true);
@@ -206,15 +236,62 @@ void CNameItem::WriteNameRuby(COutFileVusk& writer, double offset) {
     case kRubyStart: {
       writer.SetTaTt(0, 0, 0);
       writer.WriteTaBp(tate ? 'T' : 0, tate ? 0 : 'L');
-      put(start, m_Ruby[0]);
-      if (m_Ruby.size() > 1 && charAt(m_nSurCount + 1, &at)) {
+      span(0, &start, &length);
+      put(start, 0, m_Ruby[0]);
+      if (m_Ruby.size() > 1 && charAt(m_nSurCount + 1, &at, &line)) {
         const double half = GetStyle() ? GetStyle()->GetCurSize() / 2 : 0.0;
-        put(at - sign * half, m_Ruby[1]);
+        put(at - sign * half, line, m_Ruby[1]);
       }
       break;
     }
     default: break;
   }
+}
+
+void CNameItem::NoteRubyLine(double cross, const std::vector<size_t>& offsets) {
+  if (m_Points.empty()) return;
+  RubyLine line;
+  line.start = m_Points[0].x;
+  line.length = m_Points[0].y;
+  line.cross = cross;
+  line.first = m_RubyChars.size();
+  const bool tate = IsTate() != 0;
+  size_t count = m_Points.size() - 1;
+  if (offsets.size() < count) {
+    // A line written as one run reports the centres of all the name's
+    // characters over its length; when it holds only some of them, they
+    // are spread over it alike.
+    count = offsets.size();
+    const double along = GetRubyCharSize();
+    const double step =
+        count >= 2 ? along + (line.length - static_cast<double>(count) * along) / (count - 1) : along;
+    const double sign = tate ? -1.0 : 1.0;
+    for (size_t k = 0; k < count; ++k)
+      m_RubyChars.push_back(line.start + sign * (along / 2 + static_cast<double>(k) * step));
+  } else {
+    for (size_t k = 1; k < m_Points.size(); ++k) m_RubyChars.push_back(tate ? m_Points[k].y : m_Points[k].x);
+  }
+  line.count = count;
+  m_RubyLines.push_back(line);
+}
+
+void CNameItem::WriteRuby() {
+  if (m_RubyLines.empty()) return;
+  double offset = 0.0;
+  WriteRubyStyle(g_OutFile, &offset);
+  WriteNameRuby(g_OutFile, offset);
+  m_RubyLines.clear();
+  m_RubyChars.clear();
+}
+
+int CNameItem::OutputItem() {
+  m_bLineBase = false;
+  m_RubyLines.clear();
+  m_RubyChars.clear();
+  const int result = CStdItem::OutputItem();
+  // A name whose last lines found no room: the ruby of the lines written.
+  if (result == 0) WriteRuby();
+  return result;
 }
 
 int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
@@ -229,14 +306,28 @@ int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std
   const std::string text = LineTextWithBlanks(composer, from, to, "＾", &blanks);
   const double natural = composer.GetCurLen();
   g_OutFile.SetTaLineLen(natural);
+  // The writer places the characters of a line from its start and leaves
+  // that base point in force; the item's next line is set by the item's
+  // own base point again, as its position was reckoned from it.
+  const char* bp = g_OutFile.TextAttr().m_cBasePos;
+  if (m_bLineBase && bp[0] == m_cLeftBase[0] && bp[1] == m_cLeftBase[1] &&
+      (bp[0] != m_cLineBase[0] || bp[1] != m_cLineBase[1])) {
+    g_OutFile.SetTaBasePos(m_cLineBase);
+    g_OutFile.WriteTaTags();
+  }
+  m_cLineBase[0] = bp[0];
+  m_cLineBase[1] = bp[1];
   // The base point the line is set by, before the writer places the
   // characters from their start.
-  const char* bp = g_OutFile.TextAttr().m_cBasePos;
   const char base[2] = {bp[0] ? bp[0] : 'B', bp[1] ? bp[1] : 'L'};
   m_Points.clear();
+  const bool ruby = m_nRubyMode != kRubyNone;
   std::vector<size_t> offsets;
   g_OutFile.WriteTextLine(x, y, text, natural, m_dFixedLen, m_nSurCount + m_nGivCount, m_Points,
-                          flag, nullptr, blanks.empty() ? nullptr : &offsets);
+                          flag, nullptr, blanks.empty() && !ruby ? nullptr : &offsets);
+  m_cLeftBase[0] = bp[0];
+  m_cLeftBase[1] = bp[1];
+  m_bLineBase = true;
   // A figure that cannot be copied is reported; the name goes on, as a
   // text line does.
   if (!blanks.empty()) PlaceGaijiOnCells(CDblPoint(x, y), base, composer, blanks, offsets);
@@ -245,10 +336,11 @@ int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std
     WidenDrawBox(x, y - len, x + composer.GetCharAcross(), y);
   else
     WidenDrawBox(x, y, x + len, y + composer.GetCharAcross());
-  if (m_nRubyMode != kRubyNone) {
-    double offset = 0.0;
-    WriteRubyStyle(g_OutFile, &offset);
-    WriteNameRuby(g_OutFile, offset);
+  if (ruby) {
+    // The ruby is written once, after the name's last line, so that every
+    // line is set in the name's own style.
+    NoteRubyLine(IsTate() ? x : y, offsets);
+    if (to >= static_cast<int>(GetValueText().size())) WriteRuby();
   }
   return 0;
 }

@@ -125,11 +125,8 @@ CDblPoint CdbBlkAry::SheetSize(const Sheet& s) const {
   return CDblPoint(m_nCols * s.stepX + s.x0 + 10, m_nRows * s.stepY + s.y0 + 10);
 }
 
-std::vector<std::string> CdbBlkAry::FreeSheetLines(const Sheet& s) const {
-  std::vector<std::string> lines;
-  lines.push_back("<HD PSIZE=" + Fixed2(s.width) + "," + Fixed2(s.height) + ">");
-  if (s.landscape) lines.push_back("<HD ROTATE=2>");
-  lines.push_back("<LA W=" + Fixed2(m_dLineWidth) + ">");
+std::vector<CdbBlkAry::Mark> CdbBlkAry::FreeMarks(const Sheet& s) const {
+  std::vector<Mark> marks;
   const double gap = m_dGap;
   // The advance after mark i of the edge crossed by the gap: to the copy's
   // far edge, to the middle of the gap, to the next copy, then copy by copy.
@@ -142,33 +139,58 @@ std::vector<std::string> CdbBlkAry::FreeSheetLines(const Sheet& s) const {
     const double yT = y0 + 3 + m_nRows * s.stepY;
     double x = x0;
     for (int i = 0; i < m_nCols + 3; ++i) {
-      lines.push_back(MarkLine(x, y0 - 3, x, std::max(y0 - 10, 0.0)));
-      lines.push_back(MarkLine(x, yT, x, std::min(yT + 7, s.height)));
+      marks.push_back({x, y0 - 3, x, std::max(y0 - 10, 0.0)});
+      marks.push_back({x, yT, x, std::min(yT + 7, s.height)});
       x += advance(i, s.stepX);
     }
     const double xR = x + 3 - s.stepX + gap;
     for (int j = 0; j <= m_nRows; ++j) {
       const double y = y0 + j * s.stepY;
-      lines.push_back(MarkLine(x0 - 3, y, std::max(x0 - 10, 0.0), y));
-      lines.push_back(MarkLine(xR, y, std::min(xR + 7, s.width), y));
+      marks.push_back({x0 - 3, y, std::max(x0 - 10, 0.0), y});
+      marks.push_back({xR, y, std::min(xR + 7, s.width), y});
     }
-    return lines;
+    return marks;
   }
   const double yT = y0 + 3 + m_nRows * s.stepY - gap;
   double x = x0;
   for (int i = 0; i <= m_nCols; ++i) {
-    lines.push_back(MarkLine(x, y0 - 3, x, std::max(y0 - 10, 0.0)));
-    lines.push_back(MarkLine(x, yT, x, std::min(yT + 7, s.height)));
+    marks.push_back({x, y0 - 3, x, std::max(y0 - 10, 0.0)});
+    marks.push_back({x, yT, x, std::min(yT + 7, s.height)});
     x += s.stepX;
   }
   const double xR = x + 3 - s.stepX;
   double y = y0;
   for (int j = 0; j < m_nRows + 3; ++j) {
-    lines.push_back(MarkLine(x0 - 3, y, std::max(x0 - 10, 0.0), y));
-    lines.push_back(MarkLine(xR, y, std::min(xR + 7, s.width), y));
+    marks.push_back({x0 - 3, y, std::max(x0 - 10, 0.0), y});
+    marks.push_back({xR, y, std::min(xR + 7, s.width), y});
     y += advance(j, s.stepY);
   }
+  return marks;
+}
+
+std::vector<std::string> CdbBlkAry::FreeSheetLines(const Sheet& s) const {
+  std::vector<std::string> lines;
+  lines.push_back("<HD PSIZE=" + Fixed2(s.width) + "," + Fixed2(s.height) + ">");
+  if (s.landscape) lines.push_back("<HD ROTATE=2>");
+  lines.push_back("<LA W=" + Fixed2(m_dLineWidth) + ">");
+  for (const Mark& m : FreeMarks(s)) lines.push_back(MarkLine(m.x1, m.y1, m.x2, m.y2));
   return lines;
+}
+
+bool CdbBlkAry::FreeSheetHolds(const Sheet& s, const CDblPoint& pageSize) const {
+  // Within what the sheet's lines write (two decimals).
+  constexpr double kSlack = 0.005;
+  auto onSheet = [&s](double x, double y) {
+    return x >= -kSlack && y >= -kSlack && x <= s.width + kSlack && y <= s.height + kSlack;
+  };
+  if (m_nCols > 0 && m_nRows > 0) {
+    const double right = s.x0 + (m_nCols - 1) * s.stepX + pageSize.x;
+    const double top = s.y0 + (m_nRows - 1) * s.stepY + pageSize.y;
+    if (!onSheet(s.x0, s.y0) || !onSheet(right, top)) return false;
+  }
+  for (const Mark& m : FreeMarks(s))
+    if (!onSheet(m.x1, m.y1) || !onSheet(m.x2, m.y2)) return false;
+  return true;
 }
 
 int CdbBlkAry::Impose(const std::string& outName, CDblPoint* sheetSize, const CDblPoint& pageSize) {
@@ -198,11 +220,17 @@ int CdbBlkAry::Impose(const std::string& outName, CDblPoint* sheetSize, const CD
     out.RestorePendingPage(page);
     out.PlacePage(outName);
   };
+  const Sheet s = Layout(pageSize);
+  if ((m_nFlags & kFree) && !FreeSheetHolds(s, pageSize)) {
+    keepPage();
+    return ErrMsgF(kLevelError, "[Imposition Error] BLKARY:%s / %dx%d copies of %sx%s do not fit the sheet %sx%s",
+                   AnsiText(m_strName).c_str(), m_nCols, m_nRows, Fixed2(pageSize.x).c_str(),
+                   Fixed2(pageSize.y).c_str(), Fixed2(s.width).c_str(), Fixed2(s.height).c_str());
+  }
   if (!out.OpenPage(outName)) {
     keepPage();
     return OpenError(100, AnsiText("出力").c_str(), outName.c_str());
   }
-  const Sheet s = Layout(pageSize);
   const CDblPoint size = SheetSize(s);
   int r = WriteSheet(pageName, s, size);
   // The copies reach the disk before the page they were made from goes.

@@ -46,8 +46,16 @@ class CdbBlkAry : public CdbDefBase {
   // The size the sheet is given: the sheet itself when it holds more than
   // one copy, else the copy's extent plus the offsets plus 10 mm.
   CDblPoint SheetSize(const Sheet& s) const;
+  // A crop mark the free pattern draws: a line from (x1, y1) to (x2, y2).
+  struct Mark {
+    double x1, y1, x2, y2;
+  };
+  std::vector<Mark> FreeMarks(const Sheet& s) const;
   // The free pattern's header and crop-mark lines.
   std::vector<std::string> FreeSheetLines(const Sheet& s) const;
+  // Whether every copy of a page of that size and every crop mark of the
+  // free pattern lie on its sheet.
+  bool FreeSheetHolds(const Sheet& s, const CDblPoint& pageSize) const;
 
   uint16_t GetFlags() const { return m_nFlags; }
   int GetCols() const { return m_nCols; }

@@ -312,6 +312,7 @@ int CdbPage::WriteHeader()
 
 int CdbPage::OutputPage(const std::string& name)
 {
+    m_bHeldRecord = false;
     if (m_bOnSheet) {
         SetCurSize(&m_SizeBeforeSheet);
         m_bOnSheet = false;
@@ -329,7 +330,9 @@ int CdbPage::OutputPage(const std::string& name)
     if (!m_pBlockRef) return ObjectError(1200, 0, "OutputPage");
     int pageNo = 0;
     CdbDefBase* lastPattern = nullptr;
+    const int laidOut = m_pBlockRef->RecordsLaidOut();
     const int status = m_pBlockRef->PlaceBlocks(&pageNo, &lastPattern);
+    m_bHeldRecord = m_pBlockRef->RecordsLaidOut() != laidOut;
     // A record whose key names no block ends the page as a failure.
     if (status == -90) return g_PrgMode.m_cApSelect ? -200 : -100;
     if (status < 0) return status;
@@ -430,6 +433,11 @@ int CdbPage::HasNextDataFile()
     CatPosList* pos = m_pBlockRef ? m_pBlockRef->GetPositions() : nullptr;
     CNameList* files = pos ? pos->GetDataFiles() : nullptr;
     return files && files->GetNextName(0) ? 1 : 0;
+}
+
+int CdbPage::CheckHostRecord()
+{
+    return m_pBlockRef ? m_pBlockRef->CheckHostRecord() : 0;
 }
 
 int CdbPage::SetRecordText(const char* text)

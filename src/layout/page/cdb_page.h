@@ -68,6 +68,9 @@ public:
     // error; -90 of the block reference becomes -200 under APSELECT, else
     // -100.
     virtual int OutputPage(const std::string& name);
+    // Whether the page OutputPage laid out last holds a record: a page
+    // that found none (its data had ended, MAXREC was passed) is no page.
+    bool HeldRecord() const { return m_bHeldRecord; }
 
     // A data file of the run replaces the definition's DBFILE list; the
     // list then goes to the block reference.
@@ -84,6 +87,9 @@ public:
     virtual int IsDataEnd();
     virtual void CloseDataFile();
     virtual int HasNextDataFile();
+    // Item mode: 0 when the data holds a line for the host's call, else the
+    // report of what is missing (CdbBlockRef::CheckHostRecord).
+    virtual int CheckHostRecord();
     // Record text in memory for the data link; -1220 without one.
     int SetRecordText(const char* text);
     // The host's item records: pass 0 applies them, pass 1 writes back.
@@ -117,6 +123,7 @@ protected:
     int32_t m_nCurPage = 0;
     int32_t m_nPrevPage = 0;  // before NextOutName took the current one
     bool m_bNamedByRecord = false;
+    bool m_bHeldRecord = false;
     std::unique_ptr<CNameList> m_pDataFiles;
     std::string m_pszOutFile;
     std::string m_pszOutPath;

@@ -13,10 +13,12 @@ int CatItemList::ApplyHostItems(iteminfo* items, int n) {
     CdbDefBase* item = e->m_pItem;
     if (!item) continue;
     item->SetValue(rec.pszValue ? rec.pszValue : "");
+    // A width or height of 0.0 (a host that clears its records) gives no
+    // size: the box keeps the one it has.
     if (item->IsBox()) {
       if (auto* box = AsBox(item)) {
-        box->SetSizeVal(rec.dWidth, 1);
-        box->SetSizeVal(rec.dHeight, 0);
+        if (rec.dWidth > 0.0) box->SetSizeVal(rec.dWidth, 1);
+        if (rec.dHeight > 0.0) box->SetSizeVal(rec.dHeight, 0);
       }
     }
     item->SetItemInfo(&rec);

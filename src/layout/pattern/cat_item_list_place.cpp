@@ -151,7 +151,7 @@ int CatItemList::ReportOverflow(CdbBox* box) {
     const char* value = m_pItem->GetValueStr();
     detail += LeadingBytes(SpaceCodesAsBlanks(value ? value : ""), 50);
   }
-  return ExecError(kLevelOverflow, "DBITEM", AnsiText(detail).c_str());
+  return ExecError(kLevelOverflow, "DBITEM", LogText(detail).c_str());
 }
 
 // --- geometry ------------------------------------------------------------------------------

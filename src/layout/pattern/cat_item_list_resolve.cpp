@@ -56,7 +56,7 @@ int CatItemList::ResolveOne(CatDefTemp* registry, CdbDefBase* parent, CdbDbLink*
   } else if (!item->IsFixedItem() && link && link->ChkItemName(m_pszDbName.c_str()) == -1) {
     static const std::string warning =
         AnsiText("[PATTERNDEF]中のデータベース項目名 [%s] が間違っています");
-    ErrMsgF(kLevelNotice50, warning.c_str(), AnsiText(m_pszDbName).c_str());
+    ErrMsgF(kLevelNotice50, warning.c_str(), LogText(m_pszDbName).c_str());
   }
 
   if (ops && item->IsTextItem()) {

@@ -2,11 +2,14 @@
 // running head use.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "control/error_log.h"
 #include "definition/def_base.h"
 #include "geometry/db_box.h"
 #include "layout/pattern/item_ptrn.h"
 #include "layout/pattern/pattern_item_ops.h"
+#include "orlath.h"
 
 namespace {
 
@@ -139,6 +142,17 @@ void CdbItemPtrn::MarkDummyEntries() {
 int CdbItemPtrn::AllValuesBlank() { return EntriesBlank(m_pPlaceHead); }
 
 int CdbItemPtrn::ApplyItemInfo(iteminfo* items, int n) {
+  // Every name is looked up before any value is taken: a record that names
+  // an item the pattern does not hold is refused whole, each unknown name
+  // reported, so that none of its values is left for the next record.
+  int r = 0;
+  for (int i = 0; i < n; ++i) {
+    if (m_pPlaceHead->FindDbName(items[i].pszName, CatItemList::kSearchBoth)) continue;
+    static const std::string what = AnsiText("項目名");
+    const int e = PointerSetError(GetNamePtr(), what.c_str(), items[i].pszName ? items[i].pszName : "");
+    if (r == 0) r = e;
+  }
+  if (r != 0) return r;
   return m_pPlaceHead->ApplyHostItems(items, n);
 }
 

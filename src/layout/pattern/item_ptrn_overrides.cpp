@@ -27,11 +27,11 @@ void GiveFont(CatItemList* entry, const std::string& font) {
 // Reported at level -99: logged, but not copied to the warning log (it
 // would be once for every record).
 int MissingFontItem(const std::string& name) {
-  return ExecError(-kLevelWarning, "Font Item Name : ", AnsiText(name).c_str());
+  return ExecError(-kLevelWarning, "Font Item Name : ", LogText(name).c_str());
 }
 
 int MissingColorItem(const std::string& name) {
-  return ExecError(-kLevelWarning, "Color Item Name : ", AnsiText(name).c_str());
+  return ExecError(-kLevelWarning, "Color Item Name : ", LogText(name).c_str());
 }
 
 // A colour value that begins with "RGB" (any case) switches the engine to

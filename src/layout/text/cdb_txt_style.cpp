@@ -205,7 +205,10 @@ int CdbTxtStyle::SetItemInfo(const iteminfo* info) {
   } else {
     m_cHenkei = 0;
   }
-  m_dSizeJ = info->dCharSize;
+  // A size of 0.0 (a host that clears its records) gives no size: the
+  // item keeps its own, as a line pitch of 0.0 keeps the style's pitch.
+  if (!m_dOwnSizeJ) m_dOwnSizeJ = m_dSizeJ;
+  m_dSizeJ = info->dCharSize > 0.0 ? info->dCharSize : *m_dOwnSizeJ;
   if (info->dLinePitch != 0.0) m_dLineVal = info->dLinePitch;
   return 0;
 }

@@ -65,6 +65,9 @@ struct CTxtStyleFields {
   int m_nAllowedLines = 1;
   double m_dLnTumePitch = 0.0;
   double m_dSizeJ = 0.0;
+  // The size the style had before the host's first item record (item
+  // mode): a record without a size of its own gives the text this one.
+  std::optional<double> m_dOwnSizeJ;
   double m_dSizeE = 0.0;
   double m_dSizeN = 0.0;
   double m_dHenkeiRate = 1.0;

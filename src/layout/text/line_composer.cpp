@@ -157,7 +157,10 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
 
 void CLineComposer::SetArea(const CDblPoint& size) {
   const bool tate = m_cDir == 'T';
-  m_Llimit = tate ? size.y : size.x;
+  // A style of a fixed line length (TTYPE T or K) keeps it in every area:
+  // its lines are fitted to it, so a longer line does not fit there.
+  const double fixedLen = m_pStyle->HasFixedLen() ? m_pStyle->GetFixedLen() : 0.0;
+  m_Llimit = fixedLen != 0.0 ? fixedLen : tate ? size.y : size.x;
   m_dAcrossLimit = tate ? size.x : size.y;
   m_CurLlen = m_dStartLen = 0.0;
   m_dAcrossUsed = 0.0;
@@ -667,7 +670,9 @@ CDblPoint CLineComposer::LinePos(const char textPos[2]) const {
   const char alongChar = tate ? textPos[0] : textPos[1];
   const bool centre = alongChar == (tate ? 'M' : 'C');
   const bool fromEnd = alongChar == (tate ? 'B' : 'R');
-  const double run = m_CurLlen - m_dStartLen - m_dPieceOfs;
+  // (A piece cut before the line's end is drawn without the spacing after
+  // its last character.)
+  const double run = m_CurLlen - m_dStartLen - m_dPieceOfs - m_dPieceTrail;
   double along = m_dStartLen + m_dPieceOfs;
   if (centre || fromEnd) {
     const double whole = WholeLineLength() - m_dStartLen;

@@ -325,10 +325,12 @@ class CLineComposer {
   [[gnu::always_inline]] inline LoopStep CheckNoBreakRun(LineState& ln, int* result);
   // The break test: the character just set passes the line's end.
   [[gnu::always_inline]] inline bool PassesLineEnd(const LineState& ln) const;
-  // A text going on after another text's line passes the line's end by at
-  // most half of what it sets there that can be squeezed: runs set across
-  // the line are drawn whole.
-  [[gnu::always_inline]] inline bool PastHalfOfOwn() const;
+  // The line passes its end by more than the gaps between its characters
+  // can take where the converter squeezes it (a line of one character, or
+  // of pieces of one character, by anything); a text going on after
+  // another text's line (joined) by more than half of what it sets there
+  // that can be squeezed: runs set across the line are drawn whole.
+  [[gnu::always_inline]] inline bool PastSqueezeRoom(bool joined) const;
   // The inline style marks in [from, to), read from the state given.
   int StyleMarksIn(std::string_view text, size_t from, size_t to, bool inStyle) const;
   // The line breaks before the character just set: characters that may
@@ -478,6 +480,10 @@ class CLineComposer {
   // Where the current piece of a line begins, from the line start (0 for
   // a line's first piece).
   double m_dPieceOfs = 0.0;
+  // The character spacing after the last character of a piece that ends at
+  // a cut: it counts where the next piece begins, but the converter draws
+  // no spacing after a text's last character.
+  double m_dPieceTrail = 0.0;
   double m_dStartOfs = 0.0;
   double m_dContLimit = 0.0;
   double m_dLastPitch = 0.0;
@@ -663,8 +669,8 @@ class CLineComposer {
   double m_dCallCross = 0.0;
   // The pieces of the line so far (a piece begins at an inline style
   // change): those ended, the characters before the current one, and the
-  // changes among characters kinsoku pulls in; the squeeze a text going on
-  // after another text's line may take rests on them (PastHalfOfOwn).
+  // changes among characters kinsoku pulls in; the squeeze a line may
+  // take rests on them (PastSqueezeRoom).
   int m_nJoinPiecesClosed = 0;
   int m_nJoinPieceStart = 0;
   int m_nJoinPulledCuts = 0;

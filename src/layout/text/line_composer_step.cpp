@@ -167,18 +167,25 @@ int CLineComposer::StyleMarksIn(std::string_view text, size_t from, size_t to,
   return marks;
 }
 
-bool CLineComposer::PastHalfOfOwn() const {
-  const double own = m_CurLlen - m_dStartLen - m_dCallCross;
-  double most = own / 2;
-  // A line cut into pieces (at inline style changes) is squeezed in the
-  // gaps inside its pieces only, the converter drawing a piece of one
-  // character at its full width: at most half a character (of the line's
-  // mean) in each of those gaps.
+bool CLineComposer::PastSqueezeRoom(bool joined) const {
+  const double pass = m_CurLlen - m_Llimit;
+  if (pass <= kEps) return false;
+  // The converter squeezes a line over the gaps between its characters,
+  // a line cut into pieces (at inline style changes) over the gaps inside
+  // its pieces only, and draws a piece of one character at its full
+  // width: at most half a character (of the line's mean) in each of those
+  // gaps. A line of one character, or of pieces of one character each,
+  // has none.
   const int pieces = m_nJoinPiecesClosed + m_nJoinPulledCuts +
                      (m_nCharCnt > m_nJoinPieceStart ? 1 : 0);
-  if (pieces > 1 && m_nCharCnt > 0)
-    most = std::min(most, std::max(m_nCharCnt - pieces, 0) * own / m_nCharCnt / 2);
-  return m_CurLlen - m_Llimit > most + kEps;
+  const bool gapsOnly = m_nCharCnt > 0 && (pieces > 1 || m_nCharCnt == 1);
+  // Other lines pass by the tolerance; a text going on after another
+  // text's line by at most half of its own run.
+  if (!joined && !gapsOnly) return false;
+  const double own = m_CurLlen - m_dStartLen - m_dCallCross;
+  double most = joined ? own / 2 : pass;
+  if (gapsOnly) most = std::min(most, std::max(m_nCharCnt - pieces, 0) * own / m_nCharCnt / 2);
+  return pass > most + kEps;
 }
 
 int CLineComposer::StartLine(LineState& ln) {
@@ -195,6 +202,7 @@ int CLineComposer::StartLine(LineState& ln) {
   m_bPieceNext = false;
   m_bEmptyPiece = false;
   m_dPieceShift = m_dPieceGrow = m_dLineGrow = 0.0;
+  m_dPieceTrail = 0.0;
   m_bCrossFitted = false;
   m_nLineNo = m_CurLno;
   m_bCrossStarted = false;
@@ -463,6 +471,7 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
     // The line's pieces stand across as the whole line does.
     if (m_dLineHigh <= 0.0) m_dLineHigh = std::max(m_dRunHigh, m_dSplitHigh);
     m_bSplitLine = m_bPieceNext = true;
+    if (ln.hasSpacing && m_nCharCnt > 0) m_dPieceTrail = ln.spacing;
     *ln.pos = *ln.end = static_cast<int>(i);
     *result = kPiece;
     return LoopStep::kReturn;
@@ -507,8 +516,14 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
     } else {
       TakeHigh();
       if (m_bCountRuns && i != start && IsStyleLabel(n)) CutRun();
-      // (The style before it, for a break before the label.)
-      if (IsStyleLabel(n)) MarkInline(i);
+      if (IsStyleLabel(n)) {
+        // (The style before it, for a break before the label.)
+        MarkInline(i);
+        // The output cuts the line into pieces here, as at an inline
+        // style change.
+        if (m_nCharCnt > m_nJoinPieceStart) ++m_nJoinPiecesClosed;
+        m_nJoinPieceStart = m_nCharCnt;
+      }
       ApplyLabel(n, text.substr(i + kYen.size()));
     }
     m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
@@ -542,6 +557,7 @@ CLineComposer::LoopStep CLineComposer::SetChar(LineState& ln, int* result) {
           m_dTiplen = m_CurLlen - entryLen;
           m_dTiplenTotal = entryLen;
           m_nTipCnt = m_nCharCnt;
+          if (ln.hasSpacing && m_nCharCnt > 0) m_dPieceTrail = ln.spacing;
           *ln.pos = *ln.end = static_cast<int>(i);
           *result = kPiece;
           return LoopStep::kReturn;
@@ -650,8 +666,11 @@ bool CLineComposer::PassesLineEnd(const LineState& ln) const {
   // After another text's line only the text's own characters can be
   // squeezed back into the room left: a run set across the line, drawn
   // whole, does not pass the line's end there.
+  // (A line whose break is known, a piece of one composed whole, is not
+  // tested.)
   return !(runOpen && ln.runKept) &&
-         (m_CurLlen - m_Llimit > ln.lineTolerance || (joined && PastHalfOfOwn()) ||
+         (m_CurLlen - m_Llimit > ln.lineTolerance ||
+          (m_CurLlen - m_Llimit > kEps && ln.knownBreak == kNoBreak && PastSqueezeRoom(joined)) ||
           (joined && ln.cross && !ln.crossOn && m_CurLlen - m_Llimit > kEps)) &&
          !(m_bTumeLimited && SqueezeAllowed());
 }
@@ -868,7 +887,7 @@ bool CLineComposer::PullInPastHalf(LineState& ln, size_t endPos, double width) {
   // (The characters pulled in begin a piece after each style change among
   // them.)
   if (ln.joined && endPos > ln.charStart) m_nJoinPulledCuts = StyleMarksIn(text, ln.charStart, endPos, ln.inStyle);
-  const bool past = ln.joined && endPos > ln.charStart && prevUnit > ln.start && PastHalfOfOwn();
+  const bool past = ln.joined && endPos > ln.charStart && prevUnit > ln.start && PastSqueezeRoom(true);
   m_nJoinPulledCuts = 0;
   if (past && KeepLineHead(text, prevUnit) == prevUnit) {
     // The characters pulled in would take the text, going on after

@@ -67,7 +67,7 @@ int CStdItem::SetAttr(CDefParser* p) {
   const int code = p->Code();
   if (code == ATR_RELITEM && !m_records.GetContAtr()) {
     // A related item needs continuation attributes to belong to.
-    DefineError(p->FileName().c_str(), p->LineNo(), ATR_RELITEM, p->Value() ? p->Value() : "");
+    DefineError(p->FileName().c_str(), p->LineNo(), ATR_RELITEM, LogText(p->Value() ? p->Value() : "").c_str());
     return 0;
   }
   if (m_records.SetAttr(p)) {
@@ -179,7 +179,7 @@ int CStdItem::SetAttr(CDefParser* p) {
           first.size() < value.size() ? value.substr(first.size(), MbCharLen(value, first.size()))
                                       : std::string();
       if (first.empty() || second.empty()) {
-        DefineError(p->FileName().c_str(), p->LineNo(), ATR_CTRLCHAR, value.c_str());
+        DefineError(p->FileName().c_str(), p->LineNo(), ATR_CTRLCHAR, LogText(value).c_str());
         return 0;
       }
       m_strCtrl1 = first;

@@ -309,6 +309,9 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   int ChkNullReset(int result);
 
  protected:
+  // Before a fit of a personal name: what its value holds that is not
+  // printed is taken off, so that it is not measured either.
+  virtual void DropUnprintedName() {}
   // After a fit of a personal name: the natural length of its line.
   virtual void ApplyNameMetrics(double /*natural*/) {}
   // Writes one composed line [from, to) of the value at (x, y).

@@ -31,13 +31,12 @@ int CStdItem::Overflow() {
 
 void CStdItem::ReportOverflow() {
   static const std::string format = AnsiText("DBITEM:%s, STYLE:%s, 項目値:%s");
-  std::string value;
-  if (!platform::Utf8ToAnsi(m_strValue, value)) value = m_strValue;
+  const std::string value = LogText(m_strValue);
+  const std::string name = LogText(GetNamePtr() ? GetNamePtr() : "");
+  const std::string style = LogText(m_strStyleRef);
   std::string text;
-  text.resize(format.size() + value.size() + m_strStyleRef.size() + 64 +
-              (GetNamePtr() ? std::strlen(GetNamePtr()) : 0));
-  const int n = std::snprintf(text.data(), text.size(), format.c_str(),
-                              GetNamePtr() ? GetNamePtr() : "", m_strStyleRef.c_str(),
+  text.resize(format.size() + value.size() + style.size() + name.size() + 64);
+  const int n = std::snprintf(text.data(), text.size(), format.c_str(), name.c_str(), style.c_str(),
                               value.c_str());
   text.resize(n > 0 ? static_cast<size_t>(n) : 0);
   ExecError(999, text.c_str(), "");
@@ -74,6 +73,7 @@ int CStdItem::CheckFit(double* size, int* pos) {
   if (!m_pStyle) return -1;
   CLineComposer composer(this);
   const CDblPoint box(size[0], size[1]);
+  if (GetNameFlag() != 0) DropUnprintedName();
   composer.Setup(box, 0);
   m_NextAreaExtents.clear();  // the NEXT areas this fit reaches are fitted after it
   const std::string prefix = GetPrefixText();
@@ -128,7 +128,9 @@ struct CStdItem::LineOutput {
     const double affix = GetAffixWidth();
     if (!line.vertical && line.align[1] != 'C' && line.align[1] != 'R') line.pos.x -= affix;
     if (line.vertical && line.align[0] != 'M' && line.align[0] != 'B') line.pos.y += affix;
-    line.length = composer.GetCurLen() - composer.GetStartLen() + affix;
+    // The line as it is drawn: one past its end is squeezed to it, and the
+    // affixes stand against it there.
+    line.length = composer.GetCurLen() - composer.GetStartLen() - composer.SqueezedPast() + affix;
     AdjustAffixAlign(line);
     if (!blank) WritePreStr(line);
     *at = line.pos;
@@ -140,7 +142,8 @@ struct CStdItem::LineOutput {
     g_OutFile.WriteTaNc(m_pStyle->GetUserAttr());
     out.tagsWritten = true;
   } else {
-    line.length = composer.GetCurLen() - composer.GetStartLen() + GetPostWidth();
+    line.length =
+        composer.GetCurLen() - composer.GetStartLen() - composer.SqueezedPast() + GetPostWidth();
     // Lines after the first keep the item's own alignment, but for the
     // last, which takes a suffix drawn in a style of its own: it is
     // aligned with the suffix as the first line is with its affixes (a

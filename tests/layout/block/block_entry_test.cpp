@@ -60,11 +60,11 @@ TEST_F(BlockEntryTest, PageFlowThroughTheData) {
   // Page 1 (a b c) lies before BEGREC 3 and is not written; page 2 ends
   // after the CHGPAGE 1 block (d p); page 3 after the record with an empty
   // page-end field (e); page 4 is full (f g h); the tenth record passes
-  // MAXREC 9 on page 5, which stops the run with that status.
+  // MAXREC 9 before page 5 holds a record: the run stops with that status,
+  // and page 5, which holds nothing, is not written.
   EXPECT_EQ(Main4("flow.def", "flow.csv"), 2);
-  EXPECT_EQ(Files(".", ".utf"),
-            (std::vector<std::string>{"P002.utf", "P003.utf", "P004.utf", "P005.utf"}));
-  for (const char* f : {"P002.utf", "P003.utf", "P004.utf", "P005.utf"}) {
+  EXPECT_EQ(Files(".", ".utf"), (std::vector<std::string>{"P002.utf", "P003.utf", "P004.utf"}));
+  for (const char* f : {"P002.utf", "P003.utf", "P004.utf"}) {
     EXPECT_EQ(ReadFile(f), "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n") << f;
   }
   EXPECT_FALSE(fs::exists("ERR_u.LOG"));
@@ -140,7 +140,9 @@ TEST_F(BlockEntryTest, RecordNamesStayInsideTheOutputFolder) {
   runtest::WriteFile("work/escape.csv", "n1,../outside\nn2,x\nn3,inside\nn4,y\n");
   fs::copy_file("outitem.def", "work/outitem.def");
   fs::current_path("work");
-  EXPECT_EQ(Main4("outitem.def", "escape.csv"), 0);
+  // The refused record is on no page: the run fails, once it has laid out
+  // the others.
+  EXPECT_EQ(Main4("outitem.def", "escape.csv"), kResultPageDeleted);
   fs::current_path("..");
   EXPECT_FALSE(fs::exists("outside.UTF"));
   EXPECT_FALSE(fs::exists("outside"));
@@ -155,7 +157,9 @@ TEST_F(BlockEntryTest, RecordNamesStayInsideTheOutputFolder) {
 // ".", a name too long for the file system, a folder that does not exist --
 // is skipped by itself: one line with its own record number and the name
 // (Japanese characters in the log's code page), and the next record names
-// the next page. Two records go on a page.
+// the next page. Two records go on a page. The records skipped are on no
+// page: the run fails at its end (-200), unless errors are only to be
+// logged (ERRMODE 1000).
 TEST_F(BlockEntryTest, BadRecordNamesSkipTheirRecordOnly) {
   const std::string tooLong(300, 'n');
   const std::vector<std::string> bad = {"../outside", ".", tooLong, "nosuch/p", "表/../../x"};
@@ -170,7 +174,7 @@ TEST_F(BlockEntryTest, BadRecordNamesSkipTheirRecordOnly) {
     pages.push_back(page + ".UTF");
   }
   runtest::WriteFile("bad.csv", data);
-  EXPECT_EQ(Main4("outitem.def", "bad.csv"), 0);
+  EXPECT_EQ(Main4("outitem.def", "bad.csv"), kResultPageDeleted);
   EXPECT_EQ(Files(".", ".utf"), pages);
   for (const auto& e : fs::directory_iterator("."))
     EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
@@ -180,6 +184,10 @@ TEST_F(BlockEntryTest, BadRecordNamesSkipTheirRecordOnly) {
                            "4, 出力ファイル名が不正です:.\r\n" + line + "7, 出力ファイルが開けません:" + tooLong +
                            "\r\n" + line + "10, 出力ファイルが開けません:nosuch/p\r\n" + line +
                            "13, 出力ファイル名が不正です:表/../../x\r\n"));
+  for (const std::string& page : pages) fs::remove(page);
+  g_ErrLog.m_nErrMode = kErrModeLogOnly;
+  EXPECT_EQ(Main4("outitem.def", "bad.csv"), 0);
+  EXPECT_EQ(Files(".", ".utf"), pages);
 }
 
 TEST_F(BlockEntryTest, HostFixedNameReplacesTheWholeName) {

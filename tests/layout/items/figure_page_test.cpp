@@ -140,10 +140,9 @@ TEST_F(FigurePage, SearchFoldersEndingInASlash) {
         << Log();
     EXPECT_EQ(Page(), kHead + c.placed);
     EXPECT_EQ(Log(), "");
-    // The page loop's line of each page name it forms, the item's between.
+    // The page loop's line of the page written, the item's after it.
     EXPECT_EQ(pagerun::ReadIfThere("DATACHK_u.LOG"),
-              L(runtest::Cp932("レコード番号=1-------------P001.utf")) + c.checked +
-                  L(runtest::Cp932("レコード番号=2-------------P002.utf")));
+              L(runtest::Cp932("レコード番号=1-------------P001.utf")) + c.checked);
   }
 }
 

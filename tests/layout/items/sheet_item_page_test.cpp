@@ -162,3 +162,15 @@ TEST_F(SheetItemPageTest, SheetOnThePagesOwnLinkReadsItsOwnRecords) {
                 Titles(187) + Row(187, 0, "S1", "apple") + Row(187, 1, "S2", "pear") +
                 Row(187, 2, "S3", "plum") + L("IK 99,182 10x4 o2"));
 }
+
+// A row of a sheet whose value is not UTF-8 (saved in CP932) is logged
+// with the number of the record of the run's data whose sheet it is: the
+// first record's sheet, then the second's. Before, the log named the
+// sheet's own row count (its second row, record 2, for both), which names
+// no record of the data.
+TEST_F(SheetItemPageTest, ARowOfASheetIsLoggedWithTheRecordOfItsSheet) {
+  runtest::WriteFile("rows.csv", "S1,apple,1\nS2," + runtest::Cp932("甲") + ",2\n");
+  ASSERT_EQ(Run(Definition("FNAME=rows.csv"), "k1\nk2\n"), 0) << Log();
+  EXPECT_EQ(Log(), runtest::Cp932("［実行エラー］レコード番号:1, UTF-8ではない項目値:NAME\r\n"
+                                  "［実行エラー］レコード番号:2, UTF-8ではない項目値:NAME\r\n"));
+}

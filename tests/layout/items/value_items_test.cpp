@@ -143,8 +143,9 @@ TEST_F(YubinCodeTest, FormByBaseAndFollowingValue) {
       {"TR", "123", "",
        L("T 50,100 〒") + L("<TA K=Y>") + L("<TA BP=TC>") + L("<TA CH=C,R=0.50>") + L("T 48,97 123") +
            tail + L("<TA BP=TR>")},
-      // Codes are written whole and unchecked: too short ("12", two bytes:
-      // YURATE3), too long, not digits, full-width digits (six bytes).
+      // Codes are written whole, without a column to fit (the page tests
+      // fit them): too short ("12", two bytes: YURATE3), too long, not
+      // digits, full-width digits (six bytes).
       {"TC", "ABC", "12",
        L("T 50,100 〒") + L("<TA K=Y>") + L("<TA CH=C,R=0.50>") + L("T 50,97 ABC") + L("<TA K=T>") +
            L("<TA CH=0>") + L("T 50,94 -") + L("<TA K=Y>") + L("<TA CH=C,R=0.80>") + L("T 50,91 12") +
@@ -158,7 +159,7 @@ TEST_F(YubinCodeTest, FormByBaseAndFollowingValue) {
     SCOPED_TRACE(std::string(c.base) + " " + c.code + "/" + c.next);
     g_OutFile.Close();
     g_OutFile.OpenWrite("page");
-    ASSERT_EQ(WriteYubinCode(g_OutFile, s, 50, 100, 4, 4, c.base, c.code, c.next), 0);
+    ASSERT_EQ(WriteYubinCode(g_OutFile, s, 50, 100, 4, 4, c.base, c.code, c.next, CYubinColumn{}), 0);
     EXPECT_EQ(Page(), c.page);
   }
 }
@@ -173,7 +174,7 @@ TEST_F(YubinCodeTest, MissingRateAndTheAttributesAfterTheForm) {
   ASSERT_EQ(g_OutFile.WriteTaTags(), 0);
   ASSERT_EQ(Page(), "");  // nothing changed: nothing written
   CYubinSetup s;
-  ASSERT_EQ(WriteYubinCode(g_OutFile, s, 10, 20, 4, 4, "BC", "123", ""), 0);
+  ASSERT_EQ(WriteYubinCode(g_OutFile, s, 10, 20, 4, 4, "BC", "123", "", CYubinColumn{}), 0);
   EXPECT_EQ(Page(), L("<TA K=Y>") + L("<TA CH=0>") + L("T 10,20 123") + L("<TA K=T>") +
                         L("<TA CH=0>") + L("<TA BP=BC>"));
   // The next text states the style's attributes again (the raw tags above

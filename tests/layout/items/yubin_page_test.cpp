@@ -43,7 +43,10 @@ class YubinPage : public runtest::InTempDir {
 //   3 "123-": no following code: the prefix and the code, then the closing
 //     tags;
 //   4-7 "12", "12345678", "ABC", "１２３": too short, too long and not
-//     digits, written whole like any code.
+//     digits, written whole like any code; a code wider than its cell
+//     stands inside the 6 mm column ("4567" at 0.6, "１２３"), one wider
+//     than the column is condensed to fit it ("12345678" at 0.37, where it
+//     was drawn 8 mm wide at 0.5, past both sides).
 // The note after the postal-code items states its condensing again after
 // the form's raw tags; a condensed style in a box of defined width fits its
 // line to the box ("<TA TT=T,R=30>"), the codes in their boxes do not.
@@ -130,12 +133,14 @@ TEST_F(YubinPage, CopiesAndDivideItemsThatHandBack) {
       "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,1,D,40,N\nBLOCK=B,1\n>\n>\n";
   ASSERT_EQ(pagerun::Run("copy.def", def, "copy.csv", "123,456,7890,s1-s2,r1-r2,\n"), 0) << Log();
   using pagerun::L;
-  // The form at (18, 285) for base R: codes centred at 16, a step of 4 mm.
+  // The form at (18, 285) for base R: codes centred at 16, a step of 4 mm;
+  // "7890" (4.8 mm at 0.6) is wider than its cell and stands inside the
+  // 6 mm column, centred at 15.6.
   auto form = [](const std::string& code) {
     return L("T 18,285 〒") + L("<TA K=Y>") + L("<TA BP=TC>") + L("<TA CH=C,R=0.50>") +
            L("T 16,281 " + code) + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>") +
            L("T 18,277 -") + L("<TA K=Y>") + L("<TA BP=TC>") + L("<TA CH=C,R=0.60>") +
-           L("T 16,273 7890") + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>");
+           L("T 15.6,273 7890") + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>");
   };
   auto tags = [](const char* base) {
     return L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") + L(std::string("<TA BP=") + base + ">") +

@@ -240,16 +240,22 @@ TEST(JidoriSpaceCode, OtherKindsWriteNothing) {
   }
 }
 
-TEST_F(Jidori, ReadOncePerLoad) {
+// Within a run the first file read stands, whatever name comes later; the
+// end of the run forgets it, so that the next run reads the file it names
+// (another one, or the same as it now stands).
+TEST_F(Jidori, ReadOncePerRun) {
   WriteFile("a.txt", "pattern:60\ns,1,m\n");
   WriteFile("b.txt", "pattern:60\ns,2,m\n");
   EXPECT_EQ(table.ReadJidoriFile("a.txt"), 0);
   EXPECT_EQ(table.ReadJidoriFile("b.txt"), 0);
   EXPECT_EQ(Apply(60, "山", "田", 1, 1), "山" W "田");
-  // The end of a run keeps tables that were read.
-  table.RetryFailedOpen();
+  table.EndRun();
   EXPECT_EQ(table.ReadJidoriFile("b.txt"), 0);
-  EXPECT_EQ(Apply(60, "山", "田", 1, 1), "山" W "田");
+  EXPECT_EQ(Apply(60, "山", "田", 1, 1), "山" W W "田");
+  WriteFile("b.txt", "pattern:60\ns,m\n");
+  table.EndRun();
+  EXPECT_EQ(table.ReadJidoriFile("b.txt"), 0);
+  EXPECT_EQ(Apply(60, "山", "田", 1, 1), "山田");
 }
 
 TEST_F(Jidori, AFileThatCannotBeOpenedIsTriedAgainAtTheNextRun) {
@@ -261,7 +267,7 @@ TEST_F(Jidori, AFileThatCannotBeOpenedIsTriedAgainAtTheNextRun) {
   WriteFile("missing.txt", "pattern:60\ns,1,m\n");
   EXPECT_EQ(table.ReadJidoriFile("missing.txt"), 0);
   EXPECT_EQ(Apply(60, "山", "田", 1, 1), "山田");
-  table.RetryFailedOpen();
+  table.EndRun();
   EXPECT_EQ(table.GetStatus(), CJidoriTable::kNotRead);
   EXPECT_EQ(table.ReadJidoriFile("missing.txt"), 0);
   EXPECT_EQ(Apply(60, "山", "田", 1, 1), "山" W "田");
@@ -307,12 +313,16 @@ TEST_F(Jidori, TheRunsCleanUpRetriesTheGlobalTables) {
   g_PrgMode.m_strJidoriFile = "later.txt";
   LayoutNameByType(60, out, NameParts{"山", "田", 1, 1});
   EXPECT_EQ(out, "山" W "田");
-  // Read once per load: another name changes nothing.
+  // Read once per run: the next run reads the file it names, and a run
+  // that names none spaces nothing.
   WriteFile("other.txt", "pattern:60\ns,2,m\n");
+  CleanupRun(0);
   g_PrgMode.m_strJidoriFile = "other.txt";
+  LayoutNameByType(60, out, NameParts{"山", "田", 1, 1});
+  EXPECT_EQ(out, "山" W W "田");
   CleanupRun(0);
   LayoutNameByType(60, out, NameParts{"山", "田", 1, 1});
-  EXPECT_EQ(out, "山" W "田");
+  EXPECT_EQ(out, "山田");
 }
 
 #undef W

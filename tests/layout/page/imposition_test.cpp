@@ -203,6 +203,49 @@ TEST_F(ImpositionRun, FreePatternsAndTheirCropMarks) {
   EXPECT_NE(twoByOne.find("<HD ROTATE=2>"), std::string::npos);
 }
 
+// A free pattern whose copies or crop marks would stand off its sheet is
+// refused, under every ERRMODE: the run stops with -100, ERR_u.LOG names
+// the BLKARY, the copies and the sheet, and the page stays whole under its
+// own name, as it was laid out.
+TEST_F(ImpositionRun, FreePatternsOffTheirSheetAreRefused) {
+  struct Case {
+    const char* ptrn;
+    const char* offset;
+    const char* page;
+    const char* log;
+  };
+  const Case cases[] = {
+      // Landscape: the rows stand below 0 and above 210.
+      {"A4,3,2,6,8", "0,0", "90,130", "3x2 copies of 90.00x130.00 do not fit the sheet 297.00x210.00"},
+      // Landscape: the second column ends past 297.
+      {"A4,2,1,6,8", "0,0", "150,60", "2x1 copies of 150.00x60.00 do not fit the sheet 297.00x210.00"},
+      // Portrait: three rows of 100 are higher than 297.
+      {"A4,1,3,6,8", "0,0", "100,100", "1x3 copies of 100.00x100.00 do not fit the sheet 210.00x297.00"},
+      // Portrait: the copies fit without the offset, not with it.
+      {"A4,1,2,6,8", "0,10", "80,140", "1x2 copies of 80.00x140.00 do not fit the sheet 210.00x297.00"},
+      {"A4,2,2,6,8", "-60,0", "80,60", "2x2 copies of 80.00x60.00 do not fit the sheet 210.00x297.00"},
+      // Portrait: the copy reaches the top edge; its upper marks would start
+      // above it.
+      {"A4,1,1,6,0", "0,0", "80,100", "1x1 copies of 80.00x100.00 do not fit the sheet 210.00x297.00"},
+  };
+  for (const Case& c : cases) {
+    for (const char* errMode : {"0", "1", "2", "1000"}) {
+      SCOPED_TRACE(std::string(c.ptrn) + " page " + c.page + " ERRMODE=" + errMode);
+      const std::string header = "<HEADER\nERRMODE=" + std::string(errMode) + "\n>\n";
+      const std::string blkAry =
+          std::string("<BLKARY\nNAME=F32\nPTRNFREE=") + c.ptrn + "\nOFFSET=" + c.offset + "\n>\n";
+      // The page as laid out, not imposed.
+      ASSERT_EQ(Run(header + Definition(blkAry, "", c.page), "F32,x\n"), 0);
+      const std::string page = ReadFile("P001.utf");
+      fs::remove("P001.utf");
+      EXPECT_EQ(Run(header + Definition(blkAry, "BLKARYREF=F32\nARYITEM=KIND\n", c.page), "F32,x\n"), -100);
+      ExpectNoTemporaryFiles();
+      EXPECT_EQ(ReadFile("P001.utf"), page);
+      EXPECT_EQ(Log(), std::string("[Imposition Error] BLKARY:F32 / ") + c.log + "\r\n");
+    }
+  }
+}
+
 // A portrait page prefers the imposition named after its ARYITEM value
 // with "_T"; a value no imposition has leaves the page as it is.
 TEST_F(ImpositionRun, PortraitPagesPreferTheTVariant) {

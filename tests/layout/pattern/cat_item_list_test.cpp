@@ -347,8 +347,10 @@ TEST_F(PatternTest, HostItemRecordsInAndOut) {
   unknown[0].pszName = "zz";
   unknown[1].pszName = "a";
   unknown[1].pszValue = "never";
-  EXPECT_EQ(pattern.ApplyItemInfo(unknown, 2), -1);
-  EXPECT_NE(ItemOf(pattern, "a")->value, "never");  // records after it are not processed
+  // A record naming an item the pattern does not hold: reported (the
+  // pointer-setting report), and no record of the call is applied.
+  EXPECT_EQ(pattern.ApplyItemInfo(unknown, 2), -1210);
+  EXPECT_NE(ItemOf(pattern, "a")->value, "never");
   EXPECT_EQ(pattern.ResetItemInfo(unknown, 2), -1);
 }
 

@@ -358,22 +358,22 @@ TEST_F(PieceTumePage, ACondensedContinuationIsFittedToTheRestOfItsLine) {
 }
 
 // A line whose one character is of a larger inline size, past the line's
-// end by less than half of it: squeezed to the room left, as a line of one
-// character of the style's size is. Style F sets 3 mm characters; B goes
-// on 3 mm after A's "あいうえおかきくけこさし1" (37.5 mm) in a box 45 mm
-// long from 10: "［M5］あ［" (5 mm) has 4.5 mm left, from 50.5 to 55; set
-// from the right the line of A and B ends at the box's end, A at 47.5;
-// vertically down from 287 to 242. Item C alone, 4.5 mm long, holds the
-// same character squeezed to it. Record 2: B "あ［M5］い［" (8 mm) after A's
-// 34.5 mm would pass the end by 0.5 mm in two pieces of one character
-// each, which have no gap inside to take a squeeze (the converter draws a
-// piece of one character at its full width): "い" begins the line below.
-// Before, the one character was drawn 5 mm long, 0.5 mm past the box; set
-// from the right B stood at 55.5 and A moved left by the excess, out of
-// the box; the pieces of one character were moved, not squeezed, over
-// each other by 0.5 mm; then they were given shares of the squeeze
-// (2.8125 and 4.6875 mm) that the converter does not draw.
-TEST_F(PieceTumePage, OneLargerCharacterPastTheEndIsSqueezedIntoTheLine) {
+// end by less than half of it: the converter draws a character alone at
+// its full width, so it begins the line below. Style F sets 3 mm
+// characters; B goes on 3 mm after A's "あいうえおかきくけこさし1" (37.5
+// mm) in a box 45 mm long from 10: "［M5］あ［" (5 mm) would have 4.5 mm
+// left, from 50.5 to 55; it stands at the line start below (set from the
+// right, A ends at the box's end, 55, and あ below it; vertically, the
+// line to the left). Item C alone, 5 mm long, holds the same character.
+// Record 2: B "あ［M5］い［" (8 mm) after A's 34.5 mm would pass the end by
+// 0.5 mm in two pieces of one character each: "い" begins the line below.
+// Before, the one character was squeezed to 4.5 mm (<TA TT=T,R=4.5>) and
+// drawn 5 mm long, 0.5 mm past the box (before that, set from the right B
+// stood at 55.5 and A moved left by the excess); and the pieces of one
+// character were moved, not squeezed, over each other by 0.5 mm, then
+// given shares of the squeeze (2.8125 and 4.6875 mm) that the converter
+// does not draw.
+TEST_F(PieceTumePage, OneLargerCharacterPastTheEndBeginsTheLineBelow) {
   const struct {
     const char* label;
     bool tate;
@@ -382,23 +382,20 @@ TEST_F(PieceTumePage, OneLargerCharacterPastTheEndIsSqueezedIntoTheLine) {
   } cases[] = {
       {"from the left", false, "TL",
        Tags("Y", "TL", "3") + L("<TA TT=0>") + L("T 10,287 あいうえおかきくけこさし1") +
-           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 50.5,287 あ") + L("<TA SZ=3.00>") +
-           L("<TA TT=0>") + L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 70,287 あ") +
-           L("<TA SZ=3.00>") + L("<TA TT=0>") + Tags("Y", "TL", "3") + L("<TA TT=0>") +
+           L("<TA SZ=5.00>") + L("T 10,283 あ") + L("<TA SZ=3.00>") + L("<TA SZ=5.00>") +
+           L("T 70,287 あ") + L("<TA SZ=3.00>") + Tags("Y", "TL", "3") + L("<TA TT=0>") +
            L("T 10,237 あいうえおかきくけこさ1") + L("T 47.5,237 あ") + L("<TA SZ=5.00>") +
            L("T 10,233 い") + L("<TA SZ=3.00>")},
       {"from the right", false, "TR",
-       Tags("Y", "TR", "3") + L("<TA TT=0>") + L("T 47.5,287 あいうえおかきくけこさし1") +
-           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 55,287 あ") + L("<TA SZ=3.00>") +
-           L("<TA TT=0>") + L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 74.5,287 あ") +
-           L("<TA SZ=3.00>") + L("<TA TT=0>") + Tags("Y", "TR", "3") + L("<TA TT=0>") +
+       Tags("Y", "TR", "3") + L("<TA TT=0>") + L("T 55,287 あいうえおかきくけこさし1") +
+           L("<TA SZ=5.00>") + L("T 55,283 あ") + L("<TA SZ=3.00>") + L("<TA SZ=5.00>") +
+           L("T 75,287 あ") + L("<TA SZ=3.00>") + Tags("Y", "TR", "3") + L("<TA TT=0>") +
            L("T 49,237 あいうえおかきくけこさ1") + L("T 55,237 あ") + L("<TA SZ=5.00>") +
            L("T 55,233 い") + L("<TA SZ=3.00>")},
       {"vertical", true, "TR",
        Tags("T", "TR", "3") + L("<TA TT=0>") + L("T 20,287 あいうえおかきくけこさし1") +
-           L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 20,246.5 あ") + L("<TA SZ=3.00>") +
-           L("<TA TT=0>") + L("<TA SZ=5.00>") + L("<TA TT=T,R=4.5>") + L("T 80,287 あ") +
-           L("<TA SZ=3.00>") + L("<TA TT=0>") + Tags("T", "TR", "3") + L("<TA TT=0>") +
+           L("<TA SZ=5.00>") + L("T 16,287 あ") + L("<TA SZ=3.00>") + L("<TA SZ=5.00>") +
+           L("T 80,287 あ") + L("<TA SZ=3.00>") + Tags("T", "TR", "3") + L("<TA TT=0>") +
            L("T 20,237 あいうえおかきくけこさ1") + L("T 20,199.5 あ") + L("<TA SZ=5.00>") +
            L("T 16,237 い") + L("<TA SZ=3.00>")},
   };
@@ -415,7 +412,7 @@ TEST_F(PieceTumePage, OneLargerCharacterPastTheEndIsSqueezedIntoTheLine) {
             Item("A", style + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + c.textPos + "\n",
                  "STANDARD,TOP") +
             Item("B", style + "LASTITEM=A," + (c.tate ? "T" : "Y") + ",3,0\n", "STANDARD,CONT") +
-            Item("C", std::string("STYLEREF=F\nCTRLCHAR=［］\nSIZE=") + (c.tate ? "10,4.5" : "4.5,10") +
+            Item("C", std::string("STYLEREF=F\nCTRLCHAR=［］\nSIZE=") + (c.tate ? "10,5" : "5,10") +
                           "\nXPOS=60,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + c.textPos + "\n"),
         "KINSOKUFILE=k.txt\n");
     ASSERT_EQ(Run(def, "あいうえおかきくけこさし1,［M5］あ［,［M5］あ［\nあいうえおかきくけこさ1,あ［M5］い［,\n"), 0) << Log();
@@ -423,8 +420,8 @@ TEST_F(PieceTumePage, OneLargerCharacterPastTheEndIsSqueezedIntoTheLine) {
     EXPECT_EQ(Log(), "");
     if (!rendered) {
       const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
-      EXPECT_LE(img.Darkest(51.5, 283, 54, 286), 60) << "あ is drawn";
-      EXPECT_GE(img.Darkest(55.3, 275, 58, 287), 235) << "and ends at the box's end";
+      EXPECT_LE(img.Darkest(11, 279, 14, 282), 60) << "あ is drawn below";
+      EXPECT_GE(img.Darkest(48, 283.5, 58, 287), 235) << "and nothing after A's line";
       rendered = true;
     }
   }

@@ -3,11 +3,15 @@
 // the pattern file, the job data, 100 writes of EPS.TXT, the page-size
 // reads, and composing and rewriting the 100 page files (the shared page
 // fixture all.utf) into the sheet. The engine and the converter are
-// stand-ins that answer at once (the page files are written beforehand),
-// so the figure is the driver's part alone. BM_RewriterCopy: one page file
+// stand-ins that answer at once (the engine links the page file written
+// beforehand under the page's name, as a run leaves it), so the figure is
+// the driver's part alone. BM_RewriterCopy: one page file
 // of 20 MB copied through InsFile with an offset, in bytes per second, with
 // the buffers of the composer (64 KB) and with 4 KB / 8 KB.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <iterator>
@@ -34,7 +38,20 @@ void Write(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-int NoEngine(char*, char*, char*, int, HDC, const char*, const char*) { return 0; }
+// The pages of the job, in the order of their runs, each written once
+// into the folder of the prepared pages.
+struct PreparedPages {
+  static inline std::string prepared, pages;
+  static inline int next = 0;
+};
+std::string PageName(int i) { return "A" + std::to_string(1000 + i); }
+
+int LinkedPage(char*, char*, char*, int, HDC, const char*, const char*) {
+  const std::string name = PageName(PreparedPages::next++ % kPages) + ".UTF";
+  // A page left by the run before stands as it would be made again.
+  const int r = ::link((PreparedPages::prepared + name).c_str(), (PreparedPages::pages + name).c_str());
+  return r == 0 || errno == EEXIST ? 0 : -1;
+}
 int NoChange(const char*, const char*, const char*) { return 0; }
 int NoReset() { return 0; }
 short NoTitle(const char*) { return 0; }
@@ -49,17 +66,21 @@ void BM_DriverEpsJob100(benchmark::State& state) {
   const std::filesystem::path& d = dir.Path();
   benchutil::WriteSheet100(d);
   std::filesystem::create_directories(d / "UTF");
+  std::filesystem::create_directories(d / "prepared");
   const std::string page = ReadFixture("all.utf");
   std::string data = "P100|S100\r\n";
   for (int i = 0; i < kPages; ++i) {
-    const std::string name = "A" + std::to_string(1000 + i);
+    const std::string name = PageName(i);
     data += "LIST.def|" + name + "|field one,field two,1234\r\n";
-    Write((d / "UTF" / (name + ".UTF")).string(), page);
+    Write((d / "prepared" / (name + ".UTF")).string(), page);
   }
   Write((d / "job.txt").string(), data);
+  PreparedPages::prepared = (d / "prepared").string() + "/";
+  PreparedPages::pages = (d / "UTF").string() + "/";
+  PreparedPages::next = 0;
 
   UlvaneLinks links;
-  links.orlathMain4 = NoEngine;
+  links.orlathMain4 = LinkedPage;
   links.setChgInfoStr = NoChange;
   links.resetChgInfo = NoReset;
   links.setEngineTableVersion = NoVersion;

@@ -1,0 +1,248 @@
+// Item mode as a host runs it: VuskInit on a definition, then one VuskMain
+// call for each record the host holds, with the values of its own items,
+// then VuskEnd. Each call that is given items lays its record out on a page
+// of its own, or answers an error whose log line says why: whole page files
+// compared as text, the run's results and log lines, and pages converted,
+// rendered and their ink held against the items' boxes.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/table_page_test.h"
+#include "support/page_names.h"
+#include "orlath.h"
+#include "support/log_lines.h"
+#include "support/page_ink.h"
+#include "support/page_render.h"
+
+namespace fs = std::filesystem;
+using pagerun::L;
+
+namespace {
+
+// Two items of the host: NAME written across, ADDR down, each in a box of
+// its own (TEXTBOX states the boxes in the page file). One placement of
+// block BODY; NOITEMS=2: nothing is read from the data but the line each
+// call takes.
+std::string ItemDefinition(const std::string& pageLines = "DBFILE=calls.csv\n",
+                           const std::string& linkLines = "") {
+  return "<HEADER\nTEXTBOX=1\n>\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n"
+         "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\nITEM=NAME,ADDR\n" + linkLines + ">\n"
+         "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=5\nLTYPE=G,1\n>\n"
+         "<STYLEDEF\nNAME=V\nFONT=1\nTY=T\nCSIZE=4\nLTYPE=G,1\n>\n"
+         "<ITEMDEF\nNAME=INAME\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=60,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n>\n"
+         "<ITEMDEF\nNAME=IADDR\nTYPE=STANDARD\nSTYLEREF=V\nSIZE=5,60\nXPOS=80,L,P,L\nYPOS=0,T,P,T\n"
+         "TEXTPOS=TR\n>\n"
+         "<PATTERNDEF\nNAME=P\nITEMSET=NAME,INAME\nITEMSET=ADDR,IADDR\n>\n"
+         "<BLOCKDEF\nNAME=BODY\nSIZE=100,80\nPATTERNREF=P\n>\n"
+         "<PAGEDEF\nSIZE=210,297\nOUTFILE=IM%03d.utf\nNOITEMS=2\n" + pageLines +
+         "<BLOCKREF\nDBLINKREF=LINK\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\nBLOCK=BODY,1\n>\n>\n";
+}
+
+// One item of a host record: its name, value and character size.
+struct HostItem {
+  const char* name;
+  const char* value;
+  double size = 0.0;
+};
+
+// The page of one call: NAME at the top left across, ADDR down from the
+// top right of its box, in the sizes given.
+std::string PageOf(const std::string& name, const std::string& addr, const std::string& nameSize = "5",
+                   const std::string& addrSize = "4") {
+  return pagerun::kHead + L("<TA BX=10,281 70,287 BL>") + L("<TA F=1>") + L("<TA K=Y>") +
+         L("<TA CH=0>") + L("<TA BP=BL>") + L("<TA SZ=" + nameSize + ">") + L("<TA CP=0.00>") +
+         L("<TA TT=0>") + L("T 10,281 " + name) + L("<TA BX=90,227 95,287 BL>") + L("<TA K=T>") +
+         L("<TA BP=TR>") + L("<TA SZ=" + addrSize + ">") + L("T 95,287 " + addr);
+}
+
+class ItemModePage : public textpage::TablePageTest {
+ protected:
+  void TearDown() override {
+    VuskEnd();
+    textpage::TablePageTest::TearDown();
+  }
+  // VuskInit on the definition (written as item.def) and, when data is
+  // given, the data file calls.csv.
+  static int Init(const std::string& def, const char* data = nullptr, const char* ini = nullptr) {
+    runtest::WriteFile("item.def", pagerun::Crlf(def));
+    if (data) runtest::WriteFile("calls.csv", data);
+    std::string defName = "item.def";
+    std::string iniName = ini ? ini : "";
+    return VuskInit(ini ? iniName.data() : nullptr, defName.data(), 2);
+  }
+  // One call of the host with its records.
+  static int Call(const std::vector<HostItem>& items) {
+    std::vector<iteminfo> records(items.size());
+    std::memset(records.data(), 0, records.size() * sizeof(iteminfo));
+    for (size_t i = 0; i < items.size(); ++i) {
+      records[i].pszName = items[i].name;
+      records[i].pszValue = items[i].value;
+      records[i].dCharSize = items[i].size;
+    }
+    return VuskMain(records.data(), static_cast<int>(records.size()), 2);
+  }
+  static std::vector<std::string> LogLines() { return testlog::Lines(Log()); }
+  static std::vector<std::string> Pages() { return pagerun::PageNames(); }
+};
+
+// The texts of a page drawn inside their boxes, and ink where each text is.
+void ExpectDrawnInBoxes(const std::string& page) {
+  const pageink::InkPage ink = pageink::ReadInk(pagerun::ReadIfThere(page), pageink::TableEm());
+  EXPECT_EQ(ink.texts.size(), 2u) << page;
+  EXPECT_TRUE(pageink::TextOutsideItsBox(ink).empty()) << page;
+  const vostreltest::GrayImage img = pagerun::ConvertAndRender(page);
+  for (const pageink::Text& t : ink.texts) {
+    EXPECT_LE(img.Darkest(t.ink.x1, t.ink.y1, t.ink.x2, t.ink.y2), 100) << page << ": " << pageink::Describe(t);
+  }
+  // Nothing drawn outside the two boxes: below them, between them.
+  EXPECT_EQ(img.Darkest(0, 0, 210, 225), 255) << page;
+  EXPECT_EQ(img.Darkest(72, 227, 88, 287), 255) << page;
+}
+
+// Three calls over a data file of fewer lines: each call that finds a line
+// lays out its own values; a call after the lines are used up answers an
+// error that names the file, writes no page, and so does every call after
+// it (never an open error of a file without a name).
+TEST_F(ItemModePage, EveryCallWritesItsPageOrSaysTheDataHasNoLineLeft) {
+  const std::vector<std::vector<HostItem>> calls = {
+      {{"NAME", "一郎", 5.0}, {"ADDR", "東京", 4.0}},
+      {{"NAME", "二郎", 5.0}, {"ADDR", "大阪", 4.0}},
+      {{"NAME", "三郎", 5.0}, {"ADDR", "京都", 4.0}},
+      {{"NAME", "四郎", 5.0}, {"ADDR", "奈良", 4.0}},
+  };
+  const std::string usedUp = runtest::Cp932("［項目モードエラー］データファイルに呼び出しの行がありません:");
+  struct Case {
+    const char* what;
+    const char* data;
+    const char* more;  // a second data file, when given
+    int lines;
+  } cases[] = {
+      {"one line", "a,b\n", nullptr, 1},
+      {"an empty file", "", nullptr, 0},
+      {"three lines", "a,b\nc,d\ne,f\n", nullptr, 3},
+      {"two files", "a,b\n", "c,d\ne,f\n", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& p : Pages()) fs::remove(p);
+    if (c.more) runtest::WriteFile("more.csv", c.more);
+    const std::string files = c.more ? "DBFILE=calls.csv\nDBFILE=more.csv\n" : "DBFILE=calls.csv\n";
+    ASSERT_EQ(Init(ItemDefinition(files), c.data), 0);
+    std::vector<std::string> expectedPages;
+    for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
+      const int r = Call(calls[static_cast<size_t>(i)]);
+      if (i < c.lines) {
+        EXPECT_EQ(r, 0) << "call " << i + 1;
+        const std::string name = "IM00" + std::to_string(i + 1) + ".utf";
+        expectedPages.push_back(name);
+        const std::vector<HostItem>& call = calls[static_cast<size_t>(i)];
+        EXPECT_EQ(pagerun::ReadIfThere(name), PageOf(call[0].value, call[1].value)) << name;
+      } else {
+        EXPECT_EQ(r, -1226) << "call " << i + 1;
+      }
+    }
+    EXPECT_EQ(Pages(), expectedPages);
+    VuskEnd();
+    EXPECT_EQ(LogLines(), std::vector<std::string>(calls.size() - static_cast<size_t>(c.lines),
+                                                   usedUp + (c.more ? "more.csv" : "calls.csv")));
+  }
+  ExpectDrawnInBoxes("IM003.utf");
+}
+
+// Without NOITEMS a call lays out every record of the data file with the
+// file's values; the call after them finds no line left and says so.
+TEST_F(ItemModePage, WithoutNoItemsTheFirstCallTakesTheFilesRecords) {
+  std::string def = ItemDefinition();
+  def.erase(def.find("NOITEMS=2\n"), 10);
+  ASSERT_EQ(Init(def, "一郎,東京\n二郎,大阪\n"), 0);
+  EXPECT_EQ(Call({{"NAME", "x", 5.0}, {"ADDR", "y", 4.0}}), 0);
+  EXPECT_EQ(pagerun::ReadIfThere("IM001.utf"), PageOf("一郎", "東京"));
+  EXPECT_EQ(pagerun::ReadIfThere("IM002.utf"), PageOf("二郎", "大阪"));
+  EXPECT_EQ(Call({{"NAME", "x", 5.0}, {"ADDR", "大阪", 4.0}}), -1226);
+  EXPECT_EQ(Pages(), std::vector<std::string>({"IM001.utf", "IM002.utf"}));
+}
+
+// Item mode without a data file: the call says which of DBFILE and DATAFILE
+// is missing; a job INI's DATAFILE serves as the page's DBFILE does.
+TEST_F(ItemModePage, WithoutADataFileTheCallNamesWhatIsMissing) {
+  const std::vector<HostItem> call = {{"NAME", "一郎", 5.0}, {"ADDR", "東京", 4.0}};
+  ASSERT_EQ(Init(ItemDefinition("")), 0);
+  EXPECT_EQ(Call(call), -1221);
+  EXPECT_EQ(Call(call), -1221);
+  EXPECT_TRUE(Pages().empty());
+  VuskEnd();
+  const std::string missing =
+      runtest::Cp932("［項目モードエラー］データファイルがありません(DBFILE / DATAFILE)");
+  EXPECT_EQ(LogLines(), std::vector<std::string>({missing, missing}));
+
+  runtest::WriteFile("job.ini", "LOFFILE=item.def\r\nDATAFILE=calls.csv\r\n");
+  ASSERT_EQ(Init(ItemDefinition(""), "a,b\n", "job.ini"), 0);
+  EXPECT_EQ(Call(call), 0);
+  EXPECT_EQ(pagerun::ReadIfThere("IM001.utf"), PageOf("一郎", "東京"));
+}
+
+// An item name the pattern does not know: the call answers an error naming
+// it and writes no page; none of the call's values stays behind for the
+// next call, which lays out its own.
+TEST_F(ItemModePage, AnUnknownItemNameIsAnErrorNamingIt) {
+  struct Case {
+    const char* what;
+    std::vector<HostItem> call;
+  } cases[] = {
+      {"misspelt name between two", {{"NAME", "二郎", 5.0}, {"NOPE", "x", 5.0}, {"ADDR", "大阪", 4.0}}},
+      {"misspelt name first", {{"NOPE", "x", 5.0}, {"NAME", "二郎", 5.0}, {"ADDR", "大阪", 4.0}}},
+      {"two unknown names", {{"NOPE", "x", 5.0}, {"NAME", "二郎", 5.0}, {"ADRR", "大阪", 4.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& p : Pages()) fs::remove(p);
+    ASSERT_EQ(Init(ItemDefinition(), "a,b\nc,d\n"), 0);
+    EXPECT_EQ(Call({{"NAME", "一郎", 5.0}, {"ADDR", "東京", 4.0}}), 0);
+    EXPECT_EQ(Call(c.call), -1210);
+    EXPECT_EQ(Pages(), std::vector<std::string>({"IM001.utf"}));
+    EXPECT_EQ(Call({{"ADDR", "京都", 4.0}, {"NAME", "三郎", 5.0}}), 0);
+    EXPECT_EQ(pagerun::ReadIfThere("IM002.utf"), PageOf("三郎", "京都"));
+    VuskEnd();
+    std::vector<std::string> expected;
+    for (const HostItem& item : c.call) {
+      if (std::strcmp(item.name, "NAME") == 0 || std::strcmp(item.name, "ADDR") == 0) continue;
+      expected.push_back(runtest::Cp932("［ポインタ設定エラー］\tオブジェクトPの項目名:") + item.name);
+    }
+    EXPECT_EQ(LogLines(), expected);
+  }
+}
+
+// A host character size of 0.0 keeps the item's own style size, whether
+// the item comes first or after a sized call; a size given is taken.
+TEST_F(ItemModePage, ACharacterSizeOfZeroKeepsTheStyleSize) {
+  ASSERT_EQ(Init(ItemDefinition(), "a\nb\nc\nd\n"), 0);
+  EXPECT_EQ(Call({{"NAME", "一郎", 0.0}, {"ADDR", "東京", 0.0}}), 0);
+  EXPECT_EQ(Call({{"NAME", "二郎", 3.0}, {"ADDR", "大阪", 3.5}}), 0);
+  EXPECT_EQ(Call({{"NAME", "三郎", 0.0}, {"ADDR", "京都", 0.0}}), 0);
+  EXPECT_EQ(Call({{"ADDR", "奈良", 0.0}, {"NAME", "四郎", 3.0}}), 0);
+  EXPECT_EQ(pagerun::ReadIfThere("IM001.utf"), PageOf("一郎", "東京"));
+  EXPECT_EQ(pagerun::ReadIfThere("IM002.utf"), PageOf("二郎", "大阪", "3", "3.5"));
+  EXPECT_EQ(pagerun::ReadIfThere("IM003.utf"), PageOf("三郎", "京都"));
+  EXPECT_EQ(pagerun::ReadIfThere("IM004.utf"), PageOf("四郎", "奈良", "3"));
+  VuskEnd();
+  EXPECT_EQ(Log(), "");
+  ExpectDrawnInBoxes("IM001.utf");
+  ExpectDrawnInBoxes("IM003.utf");
+}
+
+// VuskMain with no array but a count: an error, the array never touched;
+// item mode goes on and the next call with items writes its page.
+TEST_F(ItemModePage, ANullArrayIsAnErrorAndItemModeGoesOn) {
+  ASSERT_EQ(Init(ItemDefinition(), "a\nb\nc\n"), 0);
+  EXPECT_EQ(Call({{"NAME", "一郎", 5.0}, {"ADDR", "東京", 4.0}}), 0);
+  EXPECT_EQ(VuskMain(nullptr, 1, 1), -1);
+  EXPECT_EQ(VuskMain(nullptr, 3, 2), -1);
+  EXPECT_EQ(Pages(), std::vector<std::string>({"IM001.utf"}));
+  EXPECT_EQ(Call({{"NAME", "二郎", 5.0}, {"ADDR", "大阪", 4.0}}), 0);
+  EXPECT_EQ(pagerun::ReadIfThere("IM002.utf"), PageOf("二郎", "大阪"));
+}
+
+}  // namespace
