@@ -28,12 +28,13 @@ png() {
      -sCIDFMAP="$PWD/out/sample/cidfmap" -sOutputFile="out/sample/$2.png" "$1"
 }
 
-# run JOB DEFINITION DATA: the job to EPS, its first page to PNG. The sixth
-# folder of --folders is the example's own (jidori settings and tables).
+# run JOB DEFINITION DATA: the job to EPS, its first page to PNG. The
+# example's own folder is the table folder (its fonts.tbl) and the jidori
+# folder (its jidori settings) of --folders.
 run() {
   local job=$1 def=$2 data=$3 dir=out/sample/$1
   echo "== $job"
-  build/orlath-run --out "$dir" --eps "$dir/eps" --folders ",,,,,$PWD/examples/$job/" "$def" "$data"
+  build/orlath-run --out "$dir" --eps "$dir/eps" --folders ",,,$PWD/examples/$job/,,$PWD/examples/$job/" "$def" "$data"
   local first
   first=$(head -n 1 "$dir/eps/pages.lst" | tr -d '\r')
   png "$dir/eps/$first.eps" "$job"

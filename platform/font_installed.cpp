@@ -169,6 +169,42 @@ bool IsFamilyInstalled(std::string_view familyUtf8) {
     return BestOfFamily(familyUtf8, 400, false) != nullptr;
 }
 
+namespace {
+
+// The font fontconfig picks for the pattern of a face name (none: any
+// family), weight and slant, in the Japanese language; nullptr when it
+// picks none, or (when japanese is asked for) one that does not write
+// Japanese.
+std::shared_ptr<FontFace> MatchFont(const std::string& name, int weight, bool italic, bool japanese) {
+    FcPattern* pat = FcPatternCreate();
+    if (!name.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight > 0 ? weight : 400));
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
+    FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    FcPatternDestroy(pat);
+    if (!match) return nullptr;
+    std::shared_ptr<FontFace> face;
+    FcLangSet* langs = nullptr;
+    const bool writesJapanese =
+        FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if ((writesJapanese || !japanese) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        face = FontFace::Open(reinterpret_cast<const char*>(file), index);
+    }
+    FcPatternDestroy(match);
+    return face;
+}
+
+}  // namespace
+
 ResolvedFace ResolveFace(std::string_view face, int weight, bool italic) {
     std::string name = FaceNameToUtf8(face);
     if (!name.empty() && name.front() == '@') name.erase(0, 1);
@@ -181,33 +217,18 @@ ResolvedFace ResolveFace(std::string_view face, int weight, bool italic) {
     if (!f) {
         std::string sub = FindFontSubstitute(name);
         if (!sub.empty()) f = BestOfFamily(sub, weight, italic);
+        r.standsIn = true;
     }
     if (f) {
         r.face = FontFace::Open(f->file, f->index);
         r.installed = r.face != nullptr;
     }
     if (!r.face && Fontconfig()) {
-        // Not installed: fontconfig picks the font it would show instead.
-        FcPattern* pat = FcPatternCreate();
-        if (!name.empty())
-            FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-        FcPatternAddInteger(pat, FC_WEIGHT, FcWeightFromOpenType(weight > 0 ? weight : 400));
-        FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult res = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pat, &res);
-        FcPatternDestroy(pat);
-        if (match) {
-            FcChar8* file = nullptr;
-            int index = 0;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-                FcPatternGetInteger(match, FC_INDEX, 0, &index);
-                r.face = FontFace::Open(reinterpret_cast<const char*>(file), index);
-            }
-            FcPatternDestroy(match);
-        }
+        // Not installed: the font fontconfig would show for the name when it
+        // writes Japanese, else a Japanese font, else whatever it has.
+        r.face = MatchFont(name, weight, italic, true);
+        if (!r.face) r.face = MatchFont(std::string(), weight, italic, true);
+        if (!r.face) r.face = MatchFont(name, weight, italic, false);
     }
     cache[key] = r;
     return r;

@@ -40,11 +40,14 @@ bool IsFamilyInstalled(std::string_view familyUtf8);
 struct ResolvedFace {
     std::shared_ptr<FontFace> face;  // nullptr: no font at all
     bool installed = false;           // the name, or its substitute, is installed
+    bool standsIn = false;            // face is another font than the name's own
 };
 
 // The face that measures text for the face name (UTF-8 or CP932, without
 // "@"), weight and italic: the installed family of that name, else its
-// substitute, else the font fontconfig picks in its place.
+// substitute, else the font fontconfig picks in its place when that font
+// writes Japanese, else the Japanese font it picks (as the Windows font
+// mapper of a Japanese system maps a face it does not know).
 ResolvedFace ResolveFace(std::string_view face, int weight, bool italic);
 
 }  // namespace platform

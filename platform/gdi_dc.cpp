@@ -65,14 +65,18 @@ std::shared_ptr<const Font> Font::Create(const FontDesc& descIn) {
     ResolvedFace rf = ResolveFace(name, desc.weight, desc.italic != 0);
     if (!rf.face) return nullptr;
     const FaceMetrics& fm = rf.face->Metrics();
-    int cell = fm.winAscent + fm.winDescent;
+    // A positive height is the cell (ascent plus descent). The faces that
+    // stand in for a name -- substitutes of the Windows Japanese faces,
+    // whose cell is their em -- are measured at the em that cell gives the
+    // named face, not at their own taller cell.
+    const double cellPerEm = rf.standsIn ? 1.0 : static_cast<double>(fm.winAscent + fm.winDescent) / fm.unitsPerEm;
     double em;
     if (desc.height > 0)
-        em = static_cast<double>(desc.height) * fm.unitsPerEm / cell;
+        em = static_cast<double>(desc.height) / cellPerEm;
     else if (desc.height < 0)
         em = -static_cast<double>(desc.height);
     else
-        em = static_cast<double>(kDefaultCellHeight) * fm.unitsPerEm / cell;
+        em = static_cast<double>(kDefaultCellHeight) / cellPerEm;
     if (!(em < 1e7)) return nullptr;  // a size no device can hold
 
     auto scaled = std::make_shared<Scaled>();
@@ -109,8 +113,11 @@ TextMetrics Font::Metrics() const {
 }
 
 int Font::Advance(char32_t cp, bool upright) const {
-    if (upright && vertical_) return Round(scaled_->face->VAdvance(cp) * scaled_->emScale);
-    return Round(scaled_->face->HAdvance(cp) * scaled_->emScale * scaled_->xScale);
+    // A vertical font is turned a quarter: its width runs down the column,
+    // so the width of the font scales the upright characters' advance as it
+    // scales the sideways characters'.
+    const double advance = upright && vertical_ ? scaled_->face->VAdvance(cp) : scaled_->face->HAdvance(cp);
+    return Round(advance * scaled_->emScale * scaled_->xScale);
 }
 
 DeviceContext::DeviceContext(int dpiX, int dpiY)

@@ -8,7 +8,14 @@
 // at the font's size rounded to a whole logical unit, as the device reports
 // integer advances. In a vertical ("@") font a double-byte character of the
 // ANSI code page stands upright and advances by its vertical advance; a
-// single-byte character lies sideways and advances by its width.
+// single-byte character lies sideways and advances by its width; a font
+// width (condensing) scales both, as it runs down the column.
+//
+// A positive font height is the cell height of the face named. A face that
+// is not installed is measured through the face standing in for it (its
+// substitute, else a Japanese font fontconfig picks), at the em that the
+// cell gives the named face: the Windows Japanese faces that substitutes
+// stand for have cells of exactly their em.
 #pragma once
 
 #include "platform/font_desc.h"

@@ -6,7 +6,10 @@
 //   orlath-run [options] DEFINITION [DATAFILE]
 //     --out DIR           work in DIR: page files, lists and logs go there
 //     --home DIR          home folder of the definition (@HOME)
-//     --table NAME        font table set (SetNewTbl)
+//     --table NAME        the host's font table (SetNewTbl): a comma-separated
+//                         font list, read whatever its name, in place of the
+//                         definition's FONTTBL; without --table the
+//                         definition's own FONTTBL is read
 //     --folders D,T,O,F,L,J   the six host folders (VuskSetFilePath)
 //     --chg ITEM,KEY,VALUE    a change row (SetChgInfoStr); may repeat
 //     --option X          option letter of the run (e, E, D)
@@ -64,7 +67,7 @@ namespace {
 struct Options {
     std::string out;
     std::string home;
-    std::string table;
+    std::optional<std::string> table;
     std::string folders;
     std::string option;
     std::string eps;
@@ -93,7 +96,7 @@ bool ParseArgs(int argc, char** argv, Options& o)
         };
         if (a == "--out") { if (!value(o.out)) return false; }
         else if (a == "--home") { if (!value(o.home)) return false; }
-        else if (a == "--table") { if (!value(o.table)) return false; }
+        else if (a == "--table") { if (!value(o.table.emplace())) return false; }
         else if (a == "--folders") { if (!value(o.folders)) return false; }
         else if (a == "--option") { if (!value(o.option)) return false; }
         else if (a == "--eps") { if (!value(o.eps) || o.eps.empty()) return false; }
@@ -302,6 +305,7 @@ int main(int argc, char** argv)
     std::string definition = Absolute(o.definition);
     std::string data = Absolute(o.data);
     std::string home = o.home.empty() ? std::string() : Absolute(o.home) + "/";
+    const std::string table = o.table ? Absolute(*o.table) : std::string();
     const std::string epsFolder = Absolute(o.eps);
     orlathrun::EpsStep epsStep;
     if (!epsFolder.empty()) {
@@ -336,10 +340,11 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < f.size(); ++i) {
         if (!orlathrun::AnsiPathFor(f[i], ansiFolders[i], "the folder")) return 2;
     }
-    std::string ansiDefinition, ansiData, ansiHome;
+    std::string ansiDefinition, ansiData, ansiHome, ansiTable;
     if (!orlathrun::AnsiPathFor(definition, ansiDefinition, "the definition") ||
         !orlathrun::AnsiPathFor(data, ansiData, "the data file") ||
-        !orlathrun::AnsiPathFor(home, ansiHome, "the home folder")) {
+        !orlathrun::AnsiPathFor(home, ansiHome, "the home folder") ||
+        !orlathrun::AnsiPathFor(table, ansiTable, "the font table")) {
         return 2;
     }
     if (!o.folders.empty()) {
@@ -414,8 +419,20 @@ int main(int argc, char** argv)
     dat.push_back('\0');
     std::vector<char> opt(o.option.begin(), o.option.end());
     opt.push_back('\0');
-    int result = OrlathMain4(def.data(), dat.data(), opt.data(), 0, nullptr,
-                             ansiHome.empty() ? nullptr : ansiHome.c_str(), o.table.c_str());
+    // A host table takes the place of the definition's FONTTBL; without one
+    // the run is made as OrlathMain4 makes it but for the table, so that the
+    // definition's own table is read.
+    std::vector<char> homeArg(ansiHome.begin(), ansiHome.end());
+    homeArg.push_back('\0');
+    int result;
+    if (o.table) {
+        result = OrlathMain4(def.data(), dat.data(), opt.data(), 0, nullptr,
+                             ansiHome.empty() ? nullptr : ansiHome.c_str(), ansiTable.c_str());
+    } else {
+        char empty[] = "";
+        char* args[] = {empty, def.data(), dat.data(), opt.data()};
+        result = ProcessMain(4, args, ansiHome.empty() ? nullptr : homeArg.data(), 0);
+    }
 
     if (!o.changes.empty() || !listFile.empty()) {
         if (auto resetChg = Entry<ResetChgInfoFn>("ResetChgInfo")) resetChg();

@@ -9,6 +9,7 @@
 #include "attr_tables.h"
 #include "eps_number.h"
 #include "platform/file.h"
+#include "util/field_tokenizer.h"
 #include "util/number_util.h"
 
 namespace {
@@ -61,11 +62,13 @@ void CStyleTbl::LoadText(std::string_view bytes) {
     std::string name, text;
     bool inText = false;
     bool copying = true;
+    // The Japanese names are compared with the CP932 font names of the page
+    // files: a table in UTF-8 has them converted, one saved in CP932 has
+    // them so already.
+    const bool utf8 = TableCharStep(bytes) == CharStep::kUtf8;
     auto take = [&] {
         CTables* e = AddEntry();
-        // The table is UTF-8; its Japanese names are compared with the
-        // CP932 font names of the page files.
-        e->SetName(AnsiKey(name));
+        e->SetName(utf8 ? AnsiKey(name) : name);
         static_cast<CStyleTbl*>(e)->SetText(text);
         name.clear();
         text.clear();

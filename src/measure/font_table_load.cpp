@@ -54,7 +54,8 @@ void LoadKeyValueTable(std::string_view text, int flags, int byThirdField) {
     bool version1 = false;
     std::string key, value;
     std::vector<std::string> f;  // reused line after line
-    for (const std::string& line : SplitTableLines(text)) {
+    const CharStep step = TableCharStep(text);
+    for (const std::string& line : SplitTableLines(text, step)) {
         if (line == "VERSION_1") {
             g_FontMap.m_nTableKind = (flags & 0x100) ? 2 : 1;
             version1 = true;
@@ -65,7 +66,7 @@ void LoadKeyValueTable(std::string_view text, int flags, int byThirdField) {
             g_FontMap.m_strHankaku = value;
             continue;
         }
-        SplitFields(value, f, ',');
+        SplitFields(value, f, ',', 0, step);
         if (f.size() < 2) continue;
         auto e = std::make_unique<CFontPitchEntry>();
         if (version1) {
@@ -83,14 +84,15 @@ void LoadKeyValueTable(std::string_view text, int flags, int byThirdField) {
         } else {
             e->m_strName = e->m_strAltName = e->m_strFace = f[0];
         }
-        g_FontMap.Store(FontTableKey(key), std::move(e));
+        g_FontMap.Store(FontTableKey(key, step), std::move(e));
     }
 }
 
 void LoadFontListV2(std::string_view text, int mode) {
     const char* suffix = nullptr;  // none before the first section line
     std::vector<std::string> f;
-    for (const std::string& line : SplitTableLines(text)) {
+    const CharStep step = TableCharStep(text);
+    for (const std::string& line : SplitTableLines(text, step)) {
         if (StartsWith(line, "FONTJLIST")) {
             suffix = "";
             continue;
@@ -104,7 +106,7 @@ void LoadFontListV2(std::string_view text, int mode) {
             continue;
         }
         if (!suffix) continue;
-        SplitFields(line, f, ',');
+        SplitFields(line, f, ',', 0, step);
         if (f.size() < 4) continue;
         std::string number = NumberKey(f[0]);
         if (*suffix && number == "0") continue;
@@ -132,7 +134,8 @@ void LoadFontList(std::string_view text, int mode) {
     }
     bool inSection = false;
     std::vector<std::string> f;
-    for (const std::string& line : SplitTableLines(text)) {
+    const CharStep step = TableCharStep(text);
+    for (const std::string& line : SplitTableLines(text, step)) {
         if (IsVersion2Line(line)) {
             g_nTableVersion = 2;
             LoadFontListV2(text, mode);
@@ -143,7 +146,7 @@ void LoadFontList(std::string_view text, int mode) {
             continue;
         }
         if (StartsWith(line, "FONTJLIST") || (mode == 0 && StartsWith(line, "FONTELIST"))) return;
-        SplitFields(line, f, ',');
+        SplitFields(line, f, ',', 0, step);
         if (f.size() < 4) continue;
         auto e = std::make_unique<CFontPitchEntry>();
         if (mode == 0) {
@@ -160,7 +163,7 @@ void LoadFontList(std::string_view text, int mode) {
 
 void ApplySpacePitch(std::string_view text) {
     std::string name, value;
-    for (const std::string& line : SplitTableLines(text)) {
+    for (const std::string& line : SplitTableLines(text, TableCharStep(text))) {
         if (!GetNameValue(line, name, value, ',')) continue;
         CFontPitchEntry* e = g_FontMap.FindByAltName(name);
         if (!e) continue;

@@ -6,10 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "util/field_tokenizer.h"
+
 // The key under which the key:value table stores a font: the engine keeps
-// the table's text (UTF-8); the converter's copy of the font code stores
-// it in CP932, the code page of the page texts it looks fonts up with.
-std::string FontTableKey(const std::string& key);
+// the table's text as it stands; the converter's copy of the font code
+// stores it in CP932, the code page of the page texts it looks fonts up
+// with (a table written in CP932, step kAnsi, gives its keys so already).
+std::string FontTableKey(const std::string& key, CharStep step);
 
 // The key:value font table. flags: bit 0x1 selects the pitch-name form,
 // bit 0x100 makes a VERSION_1 line set table kind 2 instead of 1;

@@ -51,8 +51,9 @@ int COpenTypeAdjTable::Load(const char* path) {
 void COpenTypeAdjTable::LoadText(std::string_view text) {
     Clear();
     std::vector<std::string> f;
-    for (const std::string& line : SplitTableLines(text)) {
-        SplitFields(line, f, '\t', 10);
+    const CharStep step = TableCharStep(text);
+    for (const std::string& line : SplitTableLines(text, step)) {
+        SplitFields(line, f, '\t', 10, step);
         if (f.size() < 2) continue;
         COpenTypeAdj rec;
         std::string face = f[0];

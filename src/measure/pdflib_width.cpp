@@ -67,24 +67,43 @@ bool ExtensionIsPfm(const std::string& path) {
     return ext == ".pfm";
 }
 
-// "U+E000-U+F8FF" into a code range.
+// "U+E000-U+F8FF" into a code range; a single code "U+E000" is a range of
+// that one code.
 bool ParseRange(const std::string& text, char32_t& first, char32_t& last) {
     unsigned a = 0, b = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "U+%x-U+%x%c", &a, &b, &tail) != 2) return false;
+    if (std::sscanf(text.c_str(), "U+%x-U+%x%c", &a, &b, &tail) != 2) {
+        if (std::sscanf(text.c_str(), "U+%x%c", &a, &tail) != 1) return false;
+        b = a;
+    }
     if (a > b || b > 0x10FFFF) return false;
     first = a;
     last = b;
     return true;
 }
 
+// The parts of an ANSI text between its '|' characters, stepped by whole
+// CP932 characters (a trail byte 0x7C, as in "ポ", is no separator).
 std::vector<std::string> SplitBar(const std::string& s, size_t maxParts) {
     std::vector<std::string> parts(1);
-    for (char c : s) {
-        if (c == '|' && parts.size() < maxParts) parts.emplace_back();
-        else parts.back() += c;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (platform::IsAnsiLeadByte(static_cast<unsigned char>(c)) && i + 1 < s.size()) {
+            parts.back() += c;
+            parts.back() += s[++i];
+        } else if (c == '|' && parts.size() < maxParts) {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
     }
     return parts;
+}
+
+// A font file's path as the file system names it: UTF-8 as it stands, a
+// path in the ANSI code page converted.
+std::string NativeFontPath(const std::string& path) {
+    return IsUtf8Text(path) ? path : platform::AnsiPathToNative(path);
 }
 
 enum class Style { kNone, kBold, kItalic, kBoth };
@@ -164,7 +183,8 @@ double CalcStringWidthUsePdflib(const char* textString, double dTextSz, char Tat
     const std::string_view text = textString ? textString : "";
     const std::string_view face = faceIn ? faceIn : "";
     const std::string pdfName = fontnamePdflib ? fontnamePdflib : "";
-    const std::string file = fontFilePath ? fontFilePath : "";
+    // A font table saved in CP932 names its font files in CP932.
+    const std::string file = NativeFontPath(fontFilePath ? fontFilePath : "");
     const std::string spec = specIn ? specIn : "";
     const double sizePt = dTextSz * 72 / 25.4;
     const bool byFile = !file.empty();

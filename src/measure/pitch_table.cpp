@@ -30,12 +30,13 @@ void LogGetPitch(unsigned char c1, unsigned char c2, const char* font, int tblpo
 // Reports a font table that gave no widths. -1: the named table could not
 // be opened, so single-byte pitches fall back to half an em (a run that
 // names no table at all has nothing to report); -2: only the spacing table
-// beside the pitch file is missing, the table's widths stay in use.
+// beside the pitch file is missing, the table's widths stay in use (a run
+// that names no pitch file has no spacing table to miss: spaceTable empty).
 void ReportTableLoad(int result, const char* table, const std::string& spaceTable) {
     if (result == -1 && Str(table)[0] != '\0') {
         static const std::string what = AnsiText("フォントテーブル");
         OpenError(kLevelWarning, what.c_str(), Str(table));
-    } else if (result == -2) {
+    } else if (result == -2 && !spaceTable.empty()) {
         static const std::string what = AnsiText("スペースピッチテーブル");
         OpenError(kLevelWarning, what.c_str(), spaceTable.c_str());
     }
@@ -182,7 +183,8 @@ int CPTblVusk::SetTbl() {
         flags = 1;
     }
     m_AsciiRet = static_cast<int>(ReadTable(table, m_AsciiPitch.c_str(), flags));
-    ReportTableLoad(m_AsciiRet, table, PathFolder(m_AsciiPitch.value) + "spacepit.tbl");
+    ReportTableLoad(m_AsciiRet, table,
+                    m_AsciiPitch.set ? PathFolder(m_AsciiPitch.value) + "spacepit.tbl" : std::string());
     m_nLoaded = 1;
     return 0;
 }

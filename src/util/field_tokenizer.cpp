@@ -1,15 +1,31 @@
 #include "util/field_tokenizer.h"
 
 #include "util/char_util.h"
+#include "platform/codepage.h"
 
 namespace {
+
+enum class Step { kUtf8, kAnsi, kBytes };
+
+// Bytes of the character at i (at least one, never past the end).
+size_t CharLen(std::string_view line, size_t i, Step step) {
+    switch (step) {
+    case Step::kUtf8:
+        return MbCharLen(line, i);
+    case Step::kAnsi:
+        return platform::IsAnsiLeadByte(static_cast<unsigned char>(line[i])) && i + 1 < line.size() ? 2 : 1;
+    case Step::kBytes:
+        break;
+    }
+    return 1;
+}
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 int SplitFieldsUpTo(std::string_view line, std::vector<std::string>& fields, char delim, size_t limit,
-                    bool wholeMbChars) {
+                    Step step) {
     size_t count = 0;
     auto next = [&]() -> std::string& {
         if (fields.size() <= count) fields.emplace_back();
@@ -28,7 +44,7 @@ int SplitFieldsUpTo(std::string_view line, std::vector<std::string>& fields, cha
             ++i;
             continue;
         }
-        size_t n = wholeMbChars ? MbCharLen(line, i) : 1;
+        size_t n = CharLen(line, i, step);
         if (n > 1) {
             field->append(line.substr(i, n));
             i += n;
@@ -63,13 +79,16 @@ int SplitFieldsUpTo(std::string_view line, std::vector<std::string>& fields, cha
 
 }  // namespace
 
-int SplitFields(std::string_view line, std::vector<std::string>& fields, char delim, int maxCount) {
+CharStep TableCharStep(std::string_view text) { return IsUtf8Text(text) ? CharStep::kUtf8 : CharStep::kAnsi; }
+
+int SplitFields(std::string_view line, std::vector<std::string>& fields, char delim, int maxCount,
+                CharStep step) {
     const size_t limit = (maxCount <= 0 || maxCount > kMaxFields) ? kMaxFields : static_cast<size_t>(maxCount);
-    return SplitFieldsUpTo(line, fields, delim, limit, true);
+    return SplitFieldsUpTo(line, fields, delim, limit, step == CharStep::kAnsi ? Step::kAnsi : Step::kUtf8);
 }
 
 int SplitFieldsBytewise(std::string_view line, std::vector<std::string>& fields, char delim) {
-    return SplitFieldsUpTo(line, fields, delim, line.size() + 1, false);
+    return SplitFieldsUpTo(line, fields, delim, line.size() + 1, Step::kBytes);
 }
 
 int GetNameValue(std::string_view str, std::string& name, std::string& value, char delim) {

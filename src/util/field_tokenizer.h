@@ -11,15 +11,26 @@
 
 inline constexpr int kMaxFields = 100;
 
+// How a line is stepped through: by whole UTF-8 characters, or by whole
+// characters of the ANSI code page (CP932: a lead byte and the byte after
+// it), so that no delimiter is taken from inside a character.
+enum class CharStep { kUtf8, kAnsi };
+
+// The step of a table file written in either code: UTF-8 when its whole
+// text is well-formed UTF-8, else the ANSI code page in which tables are
+// saved on Windows.
+CharStep TableCharStep(std::string_view text);
+
 // Splits line at delim where it stands outside single or double quotes into
 // at most maxCount fields (kMaxFields when maxCount is 0 or larger); the rest
 // of the line after the last field is ignored. In a field blanks before its
 // first other character are skipped, later blanks kept, tabs dropped, and a
-// multi-byte UTF-8 character is copied whole. A line that gives one empty
-// field gives none. A field that begins and ends with the same quote
-// character loses both (a field of one quote character becomes empty).
-// fields receives the fields; returns their count.
-int SplitFields(std::string_view line, std::vector<std::string>& fields, char delim, int maxCount = 0);
+// multi-byte character (of the code step says) is copied whole. A line that
+// gives one empty field gives none. A field that begins and ends with the
+// same quote character loses both (a field of one quote character becomes
+// empty). fields receives the fields; returns their count.
+int SplitFields(std::string_view line, std::vector<std::string>& fields, char delim, int maxCount = 0,
+                CharStep step = CharStep::kUtf8);
 
 // The form in which the job driver splits its pattern file and job data:
 // every field of the line (a list of page positions or of steps holds as

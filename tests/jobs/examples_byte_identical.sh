@@ -25,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 
 job() {  # job NAME DEFINITION DATA
   local name=$1 def=$2 data=$3 out=$work/out/$1
-  if ! "$run" --out "$out" --eps "$out/eps" --folders ",,,,,$src/examples/$name/" \
+  if ! "$run" --out "$out" --eps "$out/eps" --folders ",,,$src/examples/$name/,,$src/examples/$name/" \
       "$src/examples/$name/$def" "$data" > "$work/$name.host.txt"; then
     echo "$name: orlath-run failed"; cat "$work/$name.host.txt"; exit 1
   fi

@@ -140,9 +140,9 @@ struct JobRun {
     }
 };
 
-// orlath-run --out DIR/JOB --eps DIR/JOB/eps --folders ",,,,,<example>/"
-// [extra...] DEFINITION DATA: the example's folder is the sixth folder
-// (jidori settings, tables), as run-sample.sh runs it.
+// orlath-run --out DIR/JOB --eps DIR/JOB/eps --folders ",,,<example>/,,<example>/"
+// [extra...] DEFINITION DATA: the example's folder is the table folder
+// (its fonts.tbl) and the jidori folder, as run-sample.sh runs it.
 inline JobRun RunJob(const fs::path& dir, const std::string& job, const fs::path& definition,
                      const fs::path& data, const std::vector<std::string>& extra = {}) {
     JobRun run;
@@ -151,7 +151,7 @@ inline JobRun RunJob(const fs::path& dir, const std::string& job, const fs::path
     std::vector<std::string> args = {(BuildFolder() / "orlath-run").string(),
                                      "--out", run.out.string(),
                                      "--eps", run.eps.string(),
-                                     "--folders", ",,,,," + ExampleFolder(job).string() + "/"};
+                                     "--folders", ",,," + ExampleFolder(job).string() + "/,," + ExampleFolder(job).string() + "/"};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(definition.string());
     args.push_back(data.string());

@@ -13,7 +13,7 @@ pages=$(( (records + 23) / 24 ))   # 3 x 8 boxes a page
 work=$(mktemp -d "${TMPDIR:-/tmp}/listing-million-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 python3 "$src/examples/listing/make_data.py" "$records" > "$work/listing.csv"
-"$run" --out "$work/out" --folders ",,,,,$src/examples/listing/" \
+"$run" --out "$work/out" --folders ",,,$src/examples/listing/,,$src/examples/listing/" \
   "$src/examples/listing/listing.def" "$work/listing.csv" > "$work/host.txt"
 
 fail() { echo "listing of $records records: $*"; cat "$work/host.txt"; exit 1; }

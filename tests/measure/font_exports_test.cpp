@@ -350,9 +350,10 @@ TEST_F(FontExports, TrueTypeLoaders) {
 namespace {
 
 // The width in 1/128 em that the width cache holds for a character: its
-// advance in a font made 500 units high as a cell, in integer units.
-int CacheWidth(const FontReference& ref, char32_t c) {
-    double em = 500.0 * ref.UnitsPerEm() / ref.Cell();
+// advance in a font made 500 units high as a cell, in integer units. A
+// substitute stands for a Windows face whose cell is its em.
+int CacheWidth(const FontReference& ref, char32_t c, bool substitute = false) {
+    double em = substitute ? 500.0 : 500.0 * ref.UnitsPerEm() / ref.Cell();
     return static_cast<int>(ref.PixelAdvance(c, em) * 128 / 500);
 }
 
@@ -376,7 +377,7 @@ TEST_F(FontExports, TrueTypeTableMeasuredThroughTheHostsDeviceContext) {
     } cases[] = {
         {"1", 'A', CacheWidth(gothic, 'A') / 128.0},
         {"1", 'i', CacheWidth(gothic, 'i') / 128.0},
-        {"2", 'W', CacheWidth(mincho, 'W') / 128.0},  // the Windows face through its substitute
+        {"2", 'W', CacheWidth(mincho, 'W', true) / 128.0},  // the Windows face through its substitute
         {"3", ' ', CacheWidth(gothic, ' ') / 128.0},
         {"4", 'A', 0.5},  // not installed: no widths, half an em
     };

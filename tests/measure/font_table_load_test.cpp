@@ -1,7 +1,10 @@
 #include "measure/font_pitch_map.h"
 #include "measure/font_table_load.h"
 #include "measure/font_table_text.h"
+#include "measure/opentype_adj.h"
+#include "orlath_font.h"
 #include "measure_test_util.h"
+#include "platform/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,80 @@ TEST_F(FontTableLoad, BadTextKeepsOnlyWhatTheRulesTake) {
     EXPECT_EQ(g_FontMap.Size(), 3u);
     EXPECT_EQ(g_FontMap.m_strHankaku, "");
     EXPECT_EQ(g_FontMap.m_nTableKind, 0);
+}
+
+// Tables saved in CP932, as Windows users write them, are split by whole
+// CP932 characters: a name whose last byte would lead a UTF-8 sequence (体
+// ends in 0xCC, 楷 in 0xE8, ﾃ is 0xC3) keeps the comma behind it, and each
+// field keeps its bytes as they stand, so that lookups by the CP932 name
+// find it. Every loader of the engine and the converter reads them so.
+TEST_F(FontTableLoad, Cp932TablesSplitByWholeCharacters) {
+    auto a = [](const std::string& utf8) {
+        std::string out;
+        EXPECT_TRUE(platform::Utf8ToAnsi(utf8, out)) << utf8;
+        return out;
+    };
+    struct Case {
+        const char* label;
+        std::string text;  // UTF-8, saved in CP932
+        int kind;          // 0 key:value flags 1, 1 list mode 1, 2 version-2 list mode 0
+        std::vector<Expect> entries;
+    } cases[] = {
+        {"key:value", "HANKAKU:ｱｲ\r\n2:明朝体,MINCHO,ＭＳ 明朝\r\n3:教科書体,KYOKA,楷書体\r\n4:ﾃｽﾄ,TEST,ﾃｽﾄ体\r\n", 0,
+         {{"2", "明朝体", "明朝体", "MINCHO", "ＭＳ 明朝"},
+          {"3", "教科書体", "教科書体", "KYOKA", "楷書体"},
+          {"4", "ﾃｽﾄ", "ﾃｽﾄ", "TEST", "ﾃｽﾄ体"}}},
+        {"first-format list", "YKT_FONT_TABLE\r\nFONTELIST\r\nE12,明朝体,MINCHO_N,ゴシック体,GOTHIC\r\n", 1,
+         {{"12", "MINCHO_N", "MINCHO_N", "GOTHIC", "ゴシック体"}}},
+        {"version-2 list", "YKT_FONT_TABLE\r\nVersion,2\r\nFONTJLIST\r\nF1,明朝体,ゴシック体,PdfG体,外字体.ttf|U+E000,/f/体.ttf\r\n", 2,
+         {{"1", "ゴシック体", "ゴシック体", "", "ゴシック体"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        g_FontMap.Reset();
+        g_nTableVersion = 0;
+        const std::string cp932 = a(c.text);
+        if (c.kind == 0) LoadKeyValueTable(cp932, 1, 0);
+        else LoadFontList(cp932, c.kind == 1 ? 1 : 0);
+        std::vector<std::string> texts;  // the expected fields in CP932
+        std::vector<Expect> expected;
+        for (const Expect& x : c.entries) {
+            for (const char* f : {x.name, x.alt, x.pit, x.face}) texts.push_back(a(f));
+        }
+        for (size_t i = 0; i < c.entries.size(); ++i)
+            expected.push_back({c.entries[i].key, texts[4 * i].c_str(), texts[4 * i + 1].c_str(),
+                                texts[4 * i + 2].c_str(), texts[4 * i + 3].c_str()});
+        ExpectEntries(expected);
+        if (c.kind == 0) {
+            EXPECT_EQ(g_FontMap.m_strHankaku, a("ｱｲ"));
+            double pitch = 0;
+            // A lookup by the CP932 name finds its entry (no widths: half an em).
+            EXPECT_EQ(GetPitch(a("明朝体").c_str(), 'A', &pitch, 0), 0);
+        }
+        if (c.kind == 2) {
+            CFontPitchEntry* e = g_FontMap.FindByKey("1");
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->m_strPdfName, a("PdfG体"));
+            EXPECT_EQ(e->m_strGaijiSpec, a("外字体.ttf|U+E000"));
+            EXPECT_EQ(e->m_strFontFile, a("/f/体.ttf"));
+        }
+    }
+
+    // opentype.dat beside such a table: the face before the TAB is whole.
+    COpenTypeAdjTable t;
+    t.LoadText(a("楷書体\t1,2\t0.8\t1\n*明朝体\t0.25\n"));
+    double v = 0, vals[4] = {};
+    ASSERT_EQ(t.GetVals(a("楷書体").c_str(), vals), 1);
+    EXPECT_DOUBLE_EQ(vals[2], 0.8);
+    EXPECT_DOUBLE_EQ(vals[3], 1.0);
+    ASSERT_EQ(t.GetStarValue(a("明朝体").c_str(), &v), 1);
+    EXPECT_DOUBLE_EQ(v, 0.25);
+
+    // A long CP932 line is cut at a character boundary: 255 characters of
+    // two bytes fill 510 of the 511 bytes.
+    std::string longLine;
+    for (int i = 0; i < 300; ++i) longLine += a("体");
+    EXPECT_EQ(SplitTableLines(longLine + ",x", CharStep::kAnsi)[0], longLine.substr(0, 510));
 }
 
 TEST(FontTableName, FormatComesFromTheFileNamesExtension) {

@@ -1,5 +1,6 @@
 #include "measure/pdflib_width.h"
 #include "measure_test_util.h"
+#include "platform/codepage.h"
 #include "platform/font_pdf.h"
 #include "support/log_lines.h"
 #include "tests/platform/font_reference.h"
@@ -95,12 +96,28 @@ TEST_F(PdfWidthTest, FontsByFileAndStyleWords) {
     EXPECT_NEAR(Measure("Wab", 10, 'Y', 0, 1, 0, "IPAPGothic ib"), byName, 1e-9);
     EXPECT_NEAR(Measure("Wab", 10, 'Y', 0, 1, 0, "IPAPGothic b"), byName, 1e-9);
 
-    // The external-character font takes the characters of its range.
-    std::string spec = mincho.File() + "|U+0041-U+0041";
-    double withFallback =
-        Measure("AB", 10, 'Y', 0, 1, 0, "x", "Main", pgothic.File().c_str(), spec.c_str());
-    EXPECT_NEAR(withFallback,
-                (mincho.HAdvance('A') + pgothic.HAdvance('B')) / 2048.0 * 10.0, 1e-9);
+    // The external-character font takes the characters of its range; a
+    // range of one code may be written as that code alone, and a font file
+    // named in CP932 whose name holds the byte '|' (ポ) is still one file.
+    std::filesystem::copy_file(mincho.File(), "外字ポ.ttf");
+    const double aByMincho = (mincho.HAdvance('A') + pgothic.HAdvance('B')) / 2048.0 * 10.0;
+    for (const std::string spec : {mincho.File() + "|U+0041-U+0041", mincho.File() + "|U+0041",
+                                   dir_.File("外字ポ.ttf") + "|U+0041"}) {
+        SCOPED_TRACE(spec);
+        EXPECT_NEAR(Measure("AB", 10, 'Y', 0, 1, 0, "x", "Main", pgothic.File().c_str(), spec.c_str()),
+                    aByMincho, 1e-9);
+    }
+    // A font file named in CP932, as a table saved in CP932 names it.
+    std::string ansiFile;
+    ASSERT_TRUE(platform::Utf8ToAnsi(dir_.File("外字ポ.ttf"), ansiFile));
+    EXPECT_NEAR(Measure("AB", 10, 'Y', 0, 1, 0, "x", "Cp932", ansiFile.c_str()), RefWidth(mincho, U"AB", 10.0),
+                1e-9);
+    // Codes that are no range: the measure fails, for the device context.
+    for (const char* range : {"|U+0042-U+0041", "|U+", "|0041", "|U+0041x"})
+        EXPECT_EQ(Measure("AB", 10, 'Y', 0, 1, 0, "x", "Main", pgothic.File().c_str(),
+                          (mincho.File() + range).c_str()),
+                  -1.0)
+            << range;
     // A missing external-character file: no fallback.
     EXPECT_NEAR(Measure("AB", 10, 'Y', 0, 1, 0, "x", "Main2", pgothic.File().c_str(),
                         "/nonexistent/gaiji.ttf|U+0041-U+0041"),

@@ -230,7 +230,8 @@ TEST_F(TtyTextLenTest, VerticalFacesAndTheDfgDash) {
     ASSERT_TRUE(platform::LoadFontSubstitutes(Fixture("font_subst.ini")));
     BreakPdf();
     OrlathDeviceContext dc(96, 96);
-    double em = 38.0 * ref.UnitsPerEm() / ref.Cell();
+    // The face stands in for a Windows face, whose cell of 38 pixels is its em.
+    const double em = 38.0;
     long cx = ref.PixelAdvance('A', em) + std::lround(ref.VAdvance(U'－') * em / ref.UnitsPerEm());
     const double mm = GetTTYPartStrLenNoPdflib(&dc, "A－", "ＤＦＧ太楷書体", 10, 'T', 0, 1, 0, 0);
     EXPECT_NEAR(mm, cx / (96 / 25.4), 1e-9);

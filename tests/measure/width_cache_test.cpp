@@ -14,9 +14,11 @@
 namespace {
 
 // The widths the cache holds for a face: 95 characters measured at a cell
-// height of 500 logical units, in 1/128 of it.
-std::string ExpectedWidths(const FontReference& ref) {
-    double em = 500.0 * ref.UnitsPerEm() / ref.Cell();
+// height of 500 logical units, in 1/128 of it. A face installed under its
+// own name has that cell; a substitute stands for a Windows face whose cell
+// is its em, and is measured at an em of 500.
+std::string ExpectedWidths(const FontReference& ref, bool substitute = false) {
+    double em = substitute ? 500.0 : 500.0 * ref.UnitsPerEm() / ref.Cell();
     std::string w;
     for (char32_t c = 0x20; c <= 0x7E; ++c)
         w += static_cast<char>(ref.PixelAdvance(c, em) * 128 / 500);
@@ -53,7 +55,9 @@ TEST_F(WidthCacheTest, MissingFacesAreMeasuredAndAppendedOnce) {
 
     std::string cache = ReadFile("TTFPITCH.ptb");
     ASSERT_EQ(cache.size(), 2 * kWidthRecordSize);  // one per face; none for the absent face
-    std::string gw = ExpectedWidths(gothic), mw = ExpectedWidths(mincho);
+    std::string gw = ExpectedWidths(gothic), mw = ExpectedWidths(mincho, true);
+    // ＭＳ 明朝 stands for half an em in its letters: 64/128 ('@').
+    EXPECT_EQ(mw['A' - 0x20], 64);
     EXPECT_EQ(cache.substr(0, kWidthRecordSize), Record("IPAGothic", gw));
     EXPECT_EQ(cache.substr(kWidthRecordSize), Record("ＭＳ 明朝", mw));  // through its substitute
     for (const char* key : {"1", "2", "3"}) EXPECT_EQ(Widths(key), gw) << key;
@@ -116,7 +120,7 @@ TEST_F(WidthCacheTest, LongJapaneseFaceIsMeasuredWholeAndRecordedCut) {
     LoadKeyValueTable("1:ＨＧ創英角ﾎﾟｯﾌﾟ体,x\n", 0, 0);
     ASSERT_EQ(ReadWidthCache(&dc_, "TTFPITCH.ptb"), 0);
     platform::ResetFontSubstitutes();
-    const std::string widths = ExpectedWidths(ref);
+    const std::string widths = ExpectedWidths(ref, true);
     EXPECT_EQ(Widths("1"), widths);
     const std::string cache = ReadFile("TTFPITCH.ptb");
     EXPECT_EQ(cache, Record("ＨＧ創英角ﾎﾟｯﾌﾟ", widths));  // 30 bytes of the 33

@@ -77,15 +77,21 @@ TEST(FontGdi, WidthScalesAdvancesAgainstTheAverageWidth) {
     EXPECT_EQ(cx, expected);
 }
 
+// IPAMincho as a vertical font of em 40, width as given.
+std::shared_ptr<const Font> VerticalMincho(int width = 0) {
+    FontDesc d;
+    d.height = -40;
+    d.width = width;
+    d.escapement = d.orientation = 2700;
+    d.faceName = "@IPAMincho";
+    return Font::Create(d);
+}
+
 TEST(FontGdi, VerticalFontsSetDoubleByteCharactersUpright) {
     FontReference ref("IPAMincho");
     ASSERT_TRUE(ref.Ok());
     DeviceContext dc;
-    FontDesc d;
-    d.height = -40;
-    d.escapement = d.orientation = 2700;
-    d.faceName = "@IPAMincho";
-    dc.SelectFont(Font::Create(d));
+    dc.SelectFont(VerticalMincho());
     int cx = 0, cy = 0;
     dc.GetTextExtent(Ansi("AB漢ｱ"), cx, cy);
     long expected = ref.PixelAdvance('A', 40) + ref.PixelAdvance('B', 40) +
@@ -93,6 +99,27 @@ TEST(FontGdi, VerticalFontsSetDoubleByteCharactersUpright) {
                     ref.PixelAdvance(U'ｱ', 40);  // half-width kana is single-byte: sideways
     EXPECT_EQ(cx, expected);
     EXPECT_TRUE(dc.SelectedFont()->Vertical());
+}
+
+// A width (condensing) of a vertical font runs down the column: it scales
+// the upright characters' advance as it scales the sideways letters', as
+// the PDF layer gives the lengths of condensed (C) and flattened (H)
+// vertical text.
+TEST(FontGdi, WidthOfAVerticalFontScalesTheColumn) {
+    FontReference ref("IPAMincho");
+    ASSERT_TRUE(ref.Ok());
+    DeviceContext dc;
+    const long ave = std::lround(ref.AvgWidth() * 40.0 / ref.UnitsPerEm());
+    for (int width : {0, static_cast<int>(ave / 2), static_cast<int>(ave * 2)}) {
+        SCOPED_TRACE(width);
+        dc.SelectFont(VerticalMincho(width));
+        const double xs = width ? static_cast<double>(width) / ave : 1.0;
+        int cx = 0, cy = 0;
+        dc.GetTextExtent(Ansi("A漢字"), cx, cy);
+        const long expected = ref.PixelAdvance('A', 40, xs) +
+                              2 * std::lround(ref.VAdvance(U'漢') * 40.0 / ref.UnitsPerEm() * xs);
+        EXPECT_EQ(cx, expected);
+    }
 }
 
 TEST(FontGdi, CharWidthsAndSelection) {
@@ -230,6 +257,52 @@ TEST_F(FontSubstitution, FaceNotInstalledIsMeasuredWithItsSubstitute) {
     ASSERT_NE(other, nullptr);
     EXPECT_FALSE(other->Installed());
     EXPECT_GT(other->Advance(U'a', false), 0);
+}
+
+// A positive height is the cell of the face named. A face installed under
+// its own name is measured at the em its cell gives; a substitute stands
+// for a Windows Japanese face, whose cell is its em, and is measured at an
+// em of that height: ＭＳ 明朝's letters are half an em, as the Windows
+// face's are. A negative height is the em for every face.
+TEST_F(FontSubstitution, SubstitutesAreMeasuredAtTheEmOfTheCellTheyStandFor) {
+    FontReference ref("IPAMincho");
+    ASSERT_TRUE(ref.Ok()) << "the IPA fonts are not installed";
+    ASSERT_TRUE(platform::LoadFontSubstitutes(std::string(ORLATH_TEST_DATA) + "/measure/font_subst.ini"));
+    const double cellEm = 500.0 * ref.UnitsPerEm() / ref.Cell();
+    const struct {
+        std::string face;
+        int height;
+        double em;
+    } cases[] = {
+        {"IPAMincho", 500, cellEm},
+        {"ＭＳ 明朝", 500, 500.0},
+        {Ansi("ＭＳ 明朝"), 500, 500.0},
+        {"IPAMincho", -500, 500.0},
+        {"ＭＳ 明朝", -500, 500.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face + " " + std::to_string(c.height));
+        auto f = MakeFont(c.face, c.height);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Advance(U'A', false), ref.PixelAdvance(U'A', c.em));
+        EXPECT_EQ(f->Advance(U'漢', false), ref.PixelAdvance(U'漢', c.em));
+    }
+    EXPECT_EQ(MakeFont("ＭＳ 明朝", 500)->Advance(U'A', false), 250);
+}
+
+// A face that is neither installed nor substituted is measured in a font
+// that writes Japanese, as a Japanese system maps an unknown face: its
+// kanji are a whole em, not the missing glyph of a Latin font.
+TEST_F(FontSubstitution, UnknownFacesFallBackToAJapaneseFace) {
+    ASSERT_TRUE(platform::LoadFontSubstitutes(std::string(ORLATH_TEST_DATA) + "/measure/font_subst.ini"));
+    for (const std::string face : {"ＭＳ Ｐゴシック", "No Such Face At All", "@ＭＳ Ｐゴシック"}) {
+        SCOPED_TRACE(face);
+        auto f = MakeFont(face, -100);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->Installed());
+        for (char32_t c : std::u32string(U"東京都千代田区"))
+            EXPECT_EQ(f->Advance(c, true), 100) << static_cast<unsigned>(c);
+    }
 }
 
 // A Windows face whose name fits a face name in CP932 but takes more than

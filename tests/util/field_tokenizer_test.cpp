@@ -38,6 +38,34 @@ TEST(SplitFields, SplitsOutsideQuotes) {
     }
 }
 
+// CP932 text is stepped by its own characters: a trail byte never ends a
+// field and a lead byte never takes the delimiter after it; the table step
+// is UTF-8 only for a text that is UTF-8 throughout.
+TEST(SplitFields, Cp932TextByWholeCharacters) {
+    const std::string tai = "\x91\xCC";      // 体, trail byte 0xCC
+    const std::string po = "\x83\x7C";       // ポ, trail byte '|'
+    const std::string kai = "\x8A\x4B";      // 楷
+    const struct {
+        std::string line;
+        char delim;
+        Fields fields;
+    } cases[] = {
+        {"\x96\xBE\x92\xA9" + tai + ",MINCHO", ',', {"\x96\xBE\x92\xA9" + tai, "MINCHO"}},
+        {po + "|U+E000", '|', {po, "U+E000"}},
+        {kai + "\t" + tai, ',', {kai + tai}},  // tabs are dropped in any code
+        {"\xC3,\xB1", ',', {"\xC3", "\xB1"}},   // half-width katakana are single bytes
+        {"a,\x91", ',', {"a", "\x91"}},          // a lead byte at the end stands alone
+    };
+    for (const auto& c : cases) {
+        Fields out;
+        EXPECT_EQ(SplitFields(c.line, out, c.delim, 0, CharStep::kAnsi), static_cast<int>(c.fields.size()));
+        EXPECT_EQ(out, c.fields);
+    }
+    EXPECT_EQ(TableCharStep("ＭＳ 明朝,体"), CharStep::kUtf8);
+    EXPECT_EQ(TableCharStep("ASCII only"), CharStep::kUtf8);
+    EXPECT_EQ(TableCharStep("ok\n" + tai), CharStep::kAnsi);
+}
+
 TEST(SplitFields, StopsAtTheFieldLimit) {
     std::string line;
     for (int i = 0; i < 120; ++i) line += (i ? "," : "") + std::to_string(i);

@@ -11,6 +11,7 @@
 
 #include "ghostscript_folder.h"
 #include "conversion.h"
+#include "platform/codepage.h"
 #include "png_gray.h"
 #include "support/cid_font_map.h"
 #include "support/run_program.h"
@@ -151,6 +152,23 @@ TEST_F(TextRoundTrip, ExtensionKanjiOfNamesComeBack) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.text, TextBack(c.tags, c.text));
     }
+}
+
+// A font list (".ftf") saved in CP932, as Windows users write it, whose
+// second column is 明朝体 (its last byte 0xCC would lead a UTF-8
+// sequence): the text of font 2 is set in the EPS font of the third
+// column, Gothic, and comes back. Before, the name swallowed the comma
+// after it, and the text was set in the font of the column after.
+TEST_F(TextRoundTrip, FontOfACp932ListSetsItsText) {
+    std::string table;
+    ASSERT_TRUE(platform::Utf8ToAnsi(
+        "YKT_FONT_TABLE\r\nFONTELIST\r\nE2,明朝体,_GothicBBB-Medium-83pv-RKSJ-H,ゴシック体,GOTHIC\r\n", table));
+    WriteFile(Path("own.ftf"), table);
+    g_EpsEnv.SetEnvPath(FolderText(m_dir).c_str(), Path("own.ftf").c_str());
+    EXPECT_EQ("教科書体の文字", TextBack("<TA F=2>\r\n", "教科書体の文字"));
+    const std::string eps = ReadFile(Path("page.eps"));
+    EXPECT_NE(std::string::npos, eps.find("\n/_GothicBBB-Medium-83pv-RKSJ-H ")) << eps;
+    EXPECT_EQ(std::string::npos, eps.find("\n/_Ryumin-Light")) << eps;
 }
 
 // Letters in a vertical text are set in the horizontal font, turned into

@@ -179,6 +179,44 @@ TEST_F(TwoLibraries, ConverterSettersAndRegistrationAnswerZero) {
     EXPECT_EQ(nullptr, object);
 }
 
+// The converter's tables saved in CP932, as Windows users write them: a
+// key:value table keyed by a CP932 name and a list whose second column is
+// 明朝体. The library's own copy of the font code holds the key as it
+// stands and splits the list by CP932 characters, so each text is set in
+// the font its table names (Gothic). Before, the key was read as UTF-8 and
+// replaced by geta marks, and the list's name swallowed the comma behind
+// it: both texts were set in another font.
+TEST_F(TwoLibraries, ConverterFontTablesSavedInCp932) {
+    short (*midToEps2)(const char*, const char*, const char*, int, const char*, const char*, const char*) = nullptr;
+    int32_t (*epsSetFilePath)(const char*, const char*) = nullptr;
+    Bind(m_vostrel.lib, midToEps2, "MidToEps2");
+    Bind(m_vostrel.lib, epsSetFilePath, "_Z14EpsSetFilePathPKcS0_");
+    ASSERT_EQ(0, epsSetFilePath(FolderText(BuildFolder()).c_str(), FolderText(m_dir).c_str()));
+    const struct {
+        const char* name;
+        const char* table;
+        const char* text;
+        const char* tags;
+    } cases[] = {
+        {"key:value", "own.tbl", "教科書体:_GothicBBB-Medium-83pv-RKSJ-H,GOTHIC\r\n", "<TA F=教科書体>\r\n"},
+        {"list", "own.ftf",
+         "YKT_FONT_TABLE\r\nFONTELIST\r\nE2,明朝体,_GothicBBB-Medium-83pv-RKSJ-H,ゴシック体,GOTHIC\r\n",
+         "<TA F=2>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string table;
+        ASSERT_TRUE(platform::Utf8ToAnsi(c.text, table));
+        WriteFile(Path(c.table), table);
+        WriteFile(Path("page.utf"), std::string("<HD PSIZE=100,50>\r\n") + c.tags + "T 10,25 文字\r\n");
+        EXPECT_EQ(0, midToEps2(Path("page.utf").c_str(), Path("page.eps").c_str(), nullptr, 0, nullptr,
+                               FolderText(m_dir).c_str(), Path(c.table).c_str()));
+        const std::string eps = ReadFile(Path("page.eps"));
+        EXPECT_NE(std::string::npos, eps.find("\n/_GothicBBB-Medium-83pv-RKSJ-H ")) << eps;
+        EXPECT_EQ(std::string::npos, eps.find("\n/_Ryumin-Light")) << eps;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -101,6 +101,11 @@ void CLineComposer::ApplyFontMetrics() {
   s.SetSizeJ(j * scJ);
   s.SetSizeE(e * rE * scE);
   s.SetSizeN(n * rN * scN * rE);
+  // A horizontal item whose J font has OpenType values and is set smaller
+  // by its scale keeps the width of the size it was defined in.
+  if (m_pItem->HasValue() == 0 && GetOpenTypeVals(fj.c_str()) != 0.0 && s.GetDir() != 'T' &&
+      j * scJ < j)
+    m_pItem->SetSizeVal(j, 1);
 }
 
 int CLineComposer::WholeText(std::string_view text, int* pos, int* end, bool pieceMode) {

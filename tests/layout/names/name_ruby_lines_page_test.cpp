@@ -301,6 +301,9 @@ class NameRubyLinesPage : public pagerun::GoldenPages {
   void SetUp() override {
     GoldenPages::SetUp();
     CopyFixtures({"fonts.tbl"});
+    // The host runs with the definition's tables, which look for the
+    // spacing table beside the single-byte pitch file.
+    runtest::WriteFile("spacepit.tbl", "");
   }
 };
 
