@@ -3,9 +3,9 @@
 # listing of 10,000 records of make_data.py -- through orlath-run --eps,
 # every output file compared byte for byte with a stored manifest of
 # sha256 sums: page files, EPS files, the output-name lists and the logs
-# (the logs with their time stamps masked, the only thing in the outputs
-# that changes from run to run; nothing else holds a path, a user name, a
-# date or a process id). Other job tests compare whole files for a few
+# (the logs with their time stamps and the source folder masked: the pitch
+# log names the font table it reads by its path; nothing else holds a path,
+# a user name, a date or a process id). Other job tests compare whole files for a few
 # pages; over the 450 files of these jobs a manifest is the practical form.
 # A change that moves a byte of any page names the files that differ.
 #
@@ -41,8 +41,8 @@ job listing listing.def "$work/listing.csv"
   find . -type f | sed 's#^\./##' | LC_ALL=C sort | while IFS= read -r f; do
     case $f in
       *.log|*.LOG)
-        sum=$(LC_ALL=C sed -E 's#[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}#TIME#g' "$f" |
-              sha256sum) ;;
+        sum=$(LC_ALL=C sed -E -e 's#[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}#TIME#g' \
+                -e "s#$src/#SRC/#g" "$f" | sha256sum) ;;
       *) sum=$(sha256sum < "$f") ;;
     esac
     echo "${sum%% *}  $f"
