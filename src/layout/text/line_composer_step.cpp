@@ -830,6 +830,30 @@ class CLineComposer::LineMarkup final : public CLineMarkup {
     return width;
   }
 
+  // The characters between from and to, the markup not counted (a label
+  // that stands for a character counts one).
+  int Chars(size_t from, size_t to) const {
+    int chars = 0;
+    for (size_t i = from; i < to && i < m_text.size();) {
+      if (const size_t m = MarkupAt(i); m > 0) {
+        i += m;
+        continue;
+      }
+      size_t clen = 1;
+      if (m_c.CharLabelAt(m_text, i)) {
+        std::string arg;
+        size_t labelLen = 0;
+        SearchStyleLabel(m_text.substr(i + kYen.size()), arg, labelLen);
+        clen = kYen.size() + labelLen;
+      } else {
+        clen = std::max<size_t>(MbCharLen(m_text, i), 1);
+      }
+      ++chars;
+      i += clen;
+    }
+    return chars;
+  }
+
  private:
   const CLineComposer& m_c;
   std::string_view m_text;
@@ -863,11 +887,14 @@ CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) 
   if (hasSpacing) width += spacing;
   m_CurLlen = width;
   // The characters the step pulled in or pushed out count with the line
-  // they stand on.
+  // they stand on (the markup they take along is no character).
+  auto chars = [&](size_t from, size_t to) {
+    return marked ? markup.Chars(from, to) : CountMbChars(text.substr(from, to - from));
+  };
   if (endPos > charStart)
-    m_nCharCnt += CountMbChars(text.substr(charStart, endPos - charStart));
+    m_nCharCnt += chars(charStart, endPos);
   else if (endPos < charStart)
-    m_nCharCnt -= CountMbChars(text.substr(endPos, charStart - endPos));
+    m_nCharCnt -= chars(endPos, charStart);
   breakPos = endPos;
   if (PullInPastHalf(ln, endPos, width)) return LoopStep::kNext;
   if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);

@@ -366,3 +366,63 @@ TEST_F(KinsokuPage, ABracketBeforeOrInsideMarkupBeginsTheNextLine) {
     for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
   }
 }
+
+// A line fitted to its box (a deformed style in a box of defined length,
+// condensed or flattened across the line) whose bracket goes to the next
+// line with markup around it spreads over the gaps between the characters
+// it keeps, the markup not counted as characters: its pieces end at the
+// box's end. Before, the markup taken along was counted off the line's
+// characters (［M4］（［ as six), so that each gap took more of the spread:
+// the pieces ran up to 13 mm past the box. Horizontally and vertically,
+// with a piece set across the line, the bracket inside an inline style and
+// before one.
+TEST_F(KinsokuPage, ALineFittedToItsBoxCountsItsCharactersNotTheMarkupPushedOn) {
+  runtest::WriteFile("k.txt", "H:」）\r\nT:「（\r\n");
+  runtest::WriteFile("spacepit.tbl", "");
+  const struct {
+    bool tate;
+    const char* value;
+    std::string lines;
+  } cases[] = {
+      {false, "あいう［T］12［えおか［M4］（［けこ",
+       L("<TA TT=T,R=16.6667>") + L("T 10,287 あいう") + L("<TA K=T>") + L("<TA TT=0>") +
+           L("T 27.5,287 12") + L("<TA K=Y>") + L("<TA TT=T,R=16.6667>") + L("T 33.3333,287 えおか") +
+           L("<TA SZ=4.00>") + L("<TA TT=T,R=4>") + L("T 10,283.5 （") + L("<TA SZ=5.00>") +
+           L("<TA TT=T,R=23>") + L("T 27,283.5 けこ")},
+      {false, "あいう［T］12［えおか（［M4］けこ［",
+       L("<TA TT=T,R=16.6667>") + L("T 10,287 あいう") + L("<TA K=T>") + L("<TA TT=0>") +
+           L("T 27.5,287 12") + L("<TA K=Y>") + L("<TA TT=T,R=16.6667>") + L("T 33.3333,287 えおか") +
+           L("<TA TT=T,R=5>") + L("T 10,283.5 （") + L("<TA SZ=4.00>") + L("<TA TT=T,R=21.5>") +
+           L("T 28.5,283.5 けこ") + L("<TA SZ=5.00>") + L("<TA TT=0>")},
+      {true, "あいう［Y］12［えおか［M4］（［けこ",
+       L("<TA TT=T,R=16.6667>") + L("T 50,287 あいう") + L("<TA K=Y>") + L("<TA TT=0>") +
+           L("T 50,269.5 12") + L("<TA K=T>") + L("<TA TT=T,R=16.6667>") + L("T 50,263.6667 えおか") +
+           L("<TA SZ=4.00>") + L("<TA TT=T,R=4>") + L("T 46.5,287 （") + L("<TA SZ=5.00>") +
+           L("<TA TT=T,R=23>") + L("T 46.5,270 けこ")},
+      {true, "あいう［Y］12［えおか（［M4］けこ［",
+       L("<TA TT=T,R=16.6667>") + L("T 50,287 あいう") + L("<TA K=Y>") + L("<TA TT=0>") +
+           L("T 50,269.5 12") + L("<TA K=T>") + L("<TA TT=T,R=16.6667>") + L("T 50,263.6667 えおか") +
+           L("<TA TT=T,R=5>") + L("T 46.5,287 （") + L("<TA SZ=4.00>") + L("<TA TT=T,R=21.5>") +
+           L("T 46.5,268.5 けこ") + L("<TA SZ=5.00>") + L("<TA TT=0>")},
+  };
+  const std::string styles =
+      "<STYLEDEF\nNAME=SH\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nCH=H,0.5\n>\n"
+      "<STYLEDEF\nNAME=SV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\nCH=C,0.5\n>\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + (c.tate ? " vertical" : ""));
+    const std::string def = Definition(
+        {"A"}, "KINSOKU=3\n",
+        styles + Item("IA", std::string(c.tate ? "STYLEREF=SV\nSIZE=40,40\nTEXTPOS=TR\n"
+                                               : "STYLEREF=SH\nSIZE=40,20\nTEXTPOS=TL\n") +
+                                "XPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］"),
+        "ITEMSET=A,IA\n");
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
+    const std::string tags = L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
+                             L(c.tate ? "<TA CH=C,R=0.5>" : "<TA CH=H,R=0.5>") +
+                             L(c.tate ? "<TA BP=TR>" : "<TA BP=TL>") + L("<TA SZ=5>") + L("<TA CP=0.00>");
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + tags + c.lines);
+    EXPECT_EQ(Log(), "");
+    for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
+  }
+}
