@@ -4,11 +4,14 @@
 // tests/data/text, compared with their expected page files, converted and
 // rendered text by text, and the ink of every text held against its box
 // (TEXTBOX=1), its neighbours and where the page file sets it.
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "jobs/job_run.h"
 #include "support/golden_pages.h"
 #include "support/page_ink.h"
+#include "support/page_render.h"
 
 namespace {
 
@@ -64,3 +67,39 @@ TEST_F(DrawnAsSet, ScriptsAtTheirOwnSizesAndPunctuationAtHalfWidth) {
 // drawn at the 6 mm of 阿曽, over each other and out of their box, and the
 // 6 mm carried into the next item.
 TEST_F(DrawnAsSet, InlineStylesClosedRightBeforeALineFeed) { ExpectDrawnAsSet("drawn_line_feeds"); }
+
+// The fixtures through the command-line host, as a print shop runs them
+// (orlath-run --eps, the run's folder as its table folder): the run answers
+// 0 and logs nothing, its page file is the expected one and its EPS file is
+// byte for byte the drawing the tests above hold against the boxes. (The
+// host reads the definition's font table with the standard pitch file,
+// whose widths for the Latin letters and digits of font 1 (3/4 em) are not
+// those of the runs above: drawn_scripts, of Latin letters and digits, is
+// set otherwise there.)
+TEST_F(DrawnAsSet, ThroughTheCommandLineHost) {
+  namespace fs = std::filesystem;
+  for (const std::string name : {"drawn_condensed", "drawn_line_feeds"}) {
+    SCOPED_TRACE(name);
+    CopyFixtures({"fonts.tbl"});
+    runtest::WriteFile("spacepit.tbl", "");
+    for (const std::string ext : {".def", ".csv"}) runtest::WriteFile(name + ext, Fixture(name + ext));
+    const fs::path here = fs::current_path();
+    const testprog::ProgramRun host = testprog::RunProgram(
+        {(jobtest::BuildFolder() / "orlath-run").string(), "--out", (here / name).string(), "--eps",
+         (here / name / "eps").string(), "--folders", ",,," + here.string() + "/,,",
+         (here / (name + ".def")).string(), (here / (name + ".csv")).string()});
+    ASSERT_EQ(host.exitCode, 0) << host.output;
+    EXPECT_EQ(runtest::ReadFile(here / name / "ERR_u.LOG"), "");
+    const std::string page = Fixture(name + "_p001.utf");
+    EXPECT_EQ(runtest::ReadFile(here / name / "P001.utf"), page);
+    // The expected page converted here, under the host's file names.
+    fs::create_directories(here / "own");
+    fs::current_path(here / "own");
+    runtest::WriteFile("P001.utf", page);
+    const int converted = pagerun::Convert("P001.utf", "P001.eps");
+    const std::string eps = runtest::ReadFile("P001.eps");
+    fs::current_path(here);
+    ASSERT_EQ(converted, 0);
+    EXPECT_TRUE(runtest::ReadFile(here / name / "eps" / "P001.eps") == eps) << name << ": the EPS files differ";
+  }
+}
