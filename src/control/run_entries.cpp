@@ -57,6 +57,24 @@ public:
     RunLogScope& operator=(const RunLogScope&) = delete;
 };
 
+// Brackets an entry that is given its table with the run: the table type
+// and name the host held before it are held again when the entry returns.
+class HeldHostTable {
+public:
+    HeldHostTable() : m_type(g_PrgMode.m_nTblType), m_name(g_PrgMode.m_pszTblName) {}
+    ~HeldHostTable()
+    {
+        g_PrgMode.m_nTblType = m_type;
+        g_PrgMode.m_pszTblName = std::move(m_name);
+    }
+    HeldHostTable(const HeldHostTable&) = delete;
+    HeldHostTable& operator=(const HeldHostTable&) = delete;
+
+private:
+    int16_t m_type;
+    std::string m_name;
+};
+
 int RunWithArgs(std::initializer_list<const char*> args, const char* homeDir)
 {
     ArgVector a(args);
@@ -121,6 +139,10 @@ int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC hdc,
         return OrlathMain40(defFile, dataFile, option, type, const_cast<char*>(homeDir),
                             const_cast<char*>(tblName));
     }
+    // The table is this run's: a later run of the load that is given no
+    // table reads its definition's tables, pitch files and spacing table,
+    // as the first run of a load does; a table the host set itself stays.
+    HeldHostTable held;
     int r = SetNewTbl(static_cast<short>(type), const_cast<char*>(tblName));
     if (r != 0) return r;
     SetMeasuring(type, hdc);
@@ -225,6 +247,7 @@ int32_t OrlathMain10(const char* defFile, const char* recordText, std::string& o
     RunLogScope logs(true);  // loading the table logs already
     g_OutFile.SetStrMode(1);
     g_PrgMode.m_nTtfFlag = 1;
+    HeldHostTable held;  // the table is this run's, as in OrlathMain4
     SetNewTbl(static_cast<short>(type), const_cast<char*>(tblName));
     g_PrgMode.m_pszTblName = tblName ? tblName : "";
     SetMeasuring(type, hdc);

@@ -2,7 +2,9 @@
 // them: each run lays its records out with the tables its own definition
 // names and the device it is given, whatever the runs before it read,
 // printed on or set. Whole page files of text items through OrlathMain4.
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -175,7 +177,8 @@ std::map<std::string, std::string> RunFiles() {
   for (const auto& e : std::filesystem::recursive_directory_iterator(".")) {
     if (!e.is_regular_file()) continue;
     const std::string name = e.path().lexically_relative(".").generic_string();
-    if (name == "fonts.tbl" || name == "ascii.pit" || name == "jidori.txt" || name == "other.txt" ||
+    if (name == "fonts.tbl" || name == "ascii.pit" || name == "spacepit.tbl" || name == "jidori.txt" ||
+        name == "other.txt" ||
         name == "text.def" || name == "text.csv" || name == "pitch_u.log")
       continue;
     files[name] = runtest::ReadFile(e.path());
@@ -299,4 +302,61 @@ TEST_F(LoadRunsPage, ARunGivesWhatItGivesAloneWhateverRanBefore) {
     EXPECT_EQ(after.first, alone.first);
     EXPECT_EQ(after.second, alone.second);
   }
+}
+
+// The spacing table beside the pitch file is looked for by every run that
+// reads its definition's tables, whatever ran before it in the load: a
+// DqvVuskMain run after OrlathMain4 runs reports it missing as the first
+// run of a load does, and reads it once it is there. A table the host set
+// with SetNewTbl stays held across an OrlathMain4 run given none.
+TEST_F(LoadRunsPage, EveryRunGivenNoTableLooksForTheSpacingTable) {
+  const std::string missing =
+      runtest::Cp932("[Open Error] スペースピッチテーブル / FileName:spacepit.tbl\r\n");
+  const std::string def = Definition({"A"}, Item("A", "STYLEREF=S\nSIZE=40,6\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n"));
+  runtest::WriteFile("text.def", pagerun::Crlf(def));
+  runtest::WriteFile("text.csv", "A B\n");
+  char defName[] = "text.def", dataName[] = "text.csv", option[] = "";
+  auto main4 = [&] {
+    std::remove("ERR_u.LOG");
+    EXPECT_EQ(OrlathMain4(defName, dataName, option, 0, nullptr, "", ""), 0);
+    return Log();
+  };
+  auto dqv = [&] {
+    std::remove("ERR_u.LOG");
+    EXPECT_EQ(DqvVuskMain(defName, dataName, "", 0, nullptr, 1, 0, option), 0);
+    g_ErrLog.m_nErrMode = 0;
+    return Log();
+  };
+  struct Step {
+    const char* label;
+    std::function<std::string()> run;
+    bool tableThere;
+    bool reported;
+  } steps[] = {
+      {"DqvVuskMain, first of the load", dqv, false, true},
+      {"OrlathMain4 given an empty table", main4, false, false},
+      {"DqvVuskMain after it", dqv, false, true},
+      {"DqvVuskMain again", dqv, false, true},
+      {"the table added, DqvVuskMain", dqv, true, false},
+      {"OrlathMain4 again", main4, true, false},
+      {"the table gone, DqvVuskMain", dqv, false, true},
+  };
+  ResetLoadState();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.label);
+    if (s.tableThere) runtest::WriteFile("spacepit.tbl", "MINCHO_N,0.5\r\n");
+    else std::remove("spacepit.tbl");
+    EXPECT_EQ(s.run(), s.reported ? missing : "");
+  }
+
+  // The host's own table stays held: a later run reads it (its spacing
+  // table too, beside the pitch file) and not the definition's.
+  ResetLoadState();
+  char hostTable[] = "host.tbl";
+  ASSERT_EQ(SetNewTbl(0, hostTable), 0);
+  EXPECT_EQ(main4(), "");
+  EXPECT_EQ(g_PrgMode.m_nTblType, 1);
+  EXPECT_EQ(g_PrgMode.m_pszTblName, "host.tbl");
+  EXPECT_EQ(dqv(), runtest::Cp932("[Open Error] フォントテーブル / FileName:host.tbl\r\n"));
+  ResetLoadState();
 }

@@ -69,6 +69,9 @@ class TextPageTest : public runtest::InTempDir {
     runtest::InTempDir::SetUp();
     runtest::WriteFile("fonts.tbl", "1:MINCHO_N,MINCHO,IPAMincho\r\n");
     runtest::WriteFile("ascii.pit", pitchtest::StandardPitFile());
+    // The spacing table the pitch file's folder holds (no fonts listed): a
+    // run given no host table reads it.
+    runtest::WriteFile("spacepit.tbl", "");
   }
   void TearDown() override {
     g_ErrLog.m_nErrMode = 0;
