@@ -814,16 +814,10 @@ class CLineComposer::LineMarkup final : public CLineMarkup {
         }
       const std::string& font = before ? before->font : m_c.m_strFont;
       const double adv = before ? before->charAdv : m_c.m_dCharAdv;
-      size_t clen = 1;
+      size_t clen = LabelLen(i);
       double pitch = 1.0;
-      if (m_c.CharLabelAt(m_text, i)) {
-        std::string arg;
-        size_t labelLen = 0;
-        SearchStyleLabel(m_text.substr(i + kYen.size()), arg, labelLen);
-        clen = kYen.size() + labelLen;
-      } else {
+      if (clen == 0)
         GetCharPitch(m_text, i, font.c_str(), before ? before->runDir : m_c.m_cRunDir, &pitch, &clen);
-      }
       width += pitch * adv;
       i += std::max<size_t>(clen, 1);
     }
@@ -839,22 +833,24 @@ class CLineComposer::LineMarkup final : public CLineMarkup {
         i += m;
         continue;
       }
-      size_t clen = 1;
-      if (m_c.CharLabelAt(m_text, i)) {
-        std::string arg;
-        size_t labelLen = 0;
-        SearchStyleLabel(m_text.substr(i + kYen.size()), arg, labelLen);
-        clen = kYen.size() + labelLen;
-      } else {
-        clen = std::max<size_t>(MbCharLen(m_text, i), 1);
-      }
+      const size_t label = LabelLen(i);
       ++chars;
-      i += clen;
+      i += label > 0 ? label : std::max<size_t>(MbCharLen(m_text, i), 1);
     }
     return chars;
   }
 
  private:
+  // The bytes of a label that stands for a character at i (外字, 連文字),
+  // else 0.
+  size_t LabelLen(size_t i) const {
+    if (!m_c.CharLabelAt(m_text, i)) return 0;
+    std::string arg;
+    size_t labelLen = 0;
+    SearchStyleLabel(m_text.substr(i + kYen.size()), arg, labelLen);
+    return kYen.size() + labelLen;
+  }
+
   const CLineComposer& m_c;
   std::string_view m_text;
   size_t m_charStart;
