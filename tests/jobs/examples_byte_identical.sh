@@ -3,9 +3,10 @@
 # listing of 10,000 records of make_data.py -- through orlath-run --eps,
 # every output file compared byte for byte with a stored manifest of
 # sha256 sums: page files, EPS files, the output-name lists and the logs
-# (the logs with their time stamps and the source folder masked: the pitch
-# log names the font table it reads by its path; nothing else holds a path,
-# a user name, a date or a process id). Other job tests compare whole files for a few
+# (the logs with their time stamps masked, the only thing in the outputs
+# that changes from run to run, and the source folder, which the pitch log
+# names with the font table it opens; nothing else holds a path, a user
+# name, a date or a process id). Other job tests compare whole files for a few
 # pages; over the 450 files of these jobs a manifest is the practical form.
 # A change that moves a byte of any page names the files that differ.
 #
@@ -35,6 +36,9 @@ job namelist namelist.def "$src/examples/namelist/names.csv"
 job address address.def "$src/examples/address/addresses.csv"
 job listing listing.def "$work/listing.csv"
 
+# The source folder as a pattern of sed -E.
+src_re=$(printf '%s' "$src" | sed -E 's/[][#.*^$+?(){}|\\]/\\&/g')
+
 # One line a file, "SHA256  JOB/PATH", sorted by path.
 (
   cd "$work/out"
@@ -42,7 +46,7 @@ job listing listing.def "$work/listing.csv"
     case $f in
       *.log|*.LOG)
         sum=$(LC_ALL=C sed -E -e 's#[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}#TIME#g' \
-                -e "s#$src/#SRC/#g" "$f" | sha256sum) ;;
+                             -e "s#$src_re#SRC#g" "$f" | sha256sum) ;;
       *) sum=$(sha256sum < "$f") ;;
     esac
     echo "${sum%% *}  $f"
