@@ -88,10 +88,26 @@ int CTextAttr::ParseTag(std::string_view text, CAnsiText& ansi) {
     int closed = 0;
     std::string_view value = SplitTagItem(key, text, closed);
     // The engine writes the European and numeral fonts and sizes of a text
-    // and its kana pitch switch beside the main ones: they are no font,
-    // size or direction of their own here.
+    // beside the main ones: the text draws its Latin letters and its digits
+    // in them. Its pitch switches: punctuation at half width (YAKUH) is
+    // drawn so; kana (KANA) and digits (SUJIH) the fonts draw at their own
+    // widths. None of them is a font, size or direction of the text.
     std::string_view bare = TrimRight(key);
-    if (bare == "F_E" || bare == "F_N" || bare == "SZ_E" || bare == "SZ_N" || bare == "KANA") return closed;
+    if (bare == "F_E" || bare == "F_N") {
+        std::string font;
+        if (value != "0") ansi.Convert(value, font);
+        (bare == "F_E" ? m_strFontE : m_strFontN) = font;
+        return closed;
+    }
+    if (bare == "SZ_E" || bare == "SZ_N") {
+        (bare == "SZ_E" ? m_dSizeE : m_dSizeN) = Number(value);
+        return closed;
+    }
+    if (bare == "YAKUH") {
+        m_nYakuh = StrToInt(value) != 0 ? 1 : 0;
+        return closed;
+    }
+    if (bare == "KANA" || bare == "SUJIH") return closed;
     const char k0 = First(key);
     const char k1 = Second(key);
     switch (k0) {

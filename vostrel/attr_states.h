@@ -69,10 +69,34 @@ public:
         return set;
     }
     bool IsVertical() const { return m_cDirection == 'T'; }
+    // Whether the Latin or numeral characters are set in a font or at a
+    // size of their own: the text is then drawn in runs of its scripts.
+    bool HasScripts() const {
+        return (!m_strFontE.empty() && m_strFontE != m_strFont) ||
+               (!m_strFontN.empty() && m_strFontN != m_strFont) ||
+               (m_dSizeE != 0.0 && m_dSizeE != m_dSize) || (m_dSizeN != 0.0 && m_dSizeN != m_dSize);
+    }
+    // The font and size of script 1 Japanese, 2 Latin, 3 numeral.
+    const std::string& FontOf(int script) const {
+        const std::string& f = script == 2 ? m_strFontE : script == 3 ? m_strFontN : m_strFont;
+        return f.empty() ? m_strFont : f;
+    }
+    double SizeOf(int script) const {
+        const double s = script == 2 ? m_dSizeE : script == 3 ? m_dSizeN : m_dSize;
+        return s == 0.0 ? m_dSize : s;
+    }
 
     unsigned m_nChanged = 0;
     std::string m_strFont;      // CP932
     std::string m_strLastFont;  // the font the text writer last put into the EPS
+    // The fonts (CP932) and sizes of the Latin letters (F_E, SZ_E) and of
+    // the digits, "." and "," (F_N, SZ_N): empty or 0, those of the text.
+    std::string m_strFontE;
+    std::string m_strFontN;
+    double m_dSizeE = 0.0;
+    double m_dSizeN = 0.0;
+    // Punctuation and brackets at half width (YAKUH).
+    unsigned char m_nYakuh = 0;
     double m_dSize = 4.0;       // mm
     unsigned char m_nMirror = 0;  // 0 none, 2 left-right, 4 up-down
     char m_cDirection = 'Y';    // 'T' vertical, any other letter horizontal

@@ -146,8 +146,12 @@ public:
     int GetTPos() const { return m_Head.m_nTPos; }
     // Ends an outline after every text record.
     void ClearOutline() { m_Text.m_nOutline = 0; }
-    // The font is to be written again.
-    void MarkFontChanged() { m_Text.m_nChanged |= CTextAttr::kFont; }
+    // The font is to be written again: a text object left another font line
+    // in force than its own, so the next one states its font whatever it is.
+    void MarkFontChanged() {
+        m_Text.m_nChanged |= CTextAttr::kFont;
+        m_Text.m_strLastFont.clear();
+    }
     // 1 and stored when name differs from the font last written, else 0.
     int SetLastFont(std::string_view name);
     // Pitch spacing s (mm) for the text being written, without change bit.

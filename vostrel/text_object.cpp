@@ -13,6 +13,7 @@
 #include "measure/font_pitch_map.h"
 #include "platform/codepage.h"
 #include "text_placement.h"
+#include "text_scripts.h"
 #include "text_writer.h"
 
 int IsGaijiLead(const std::string& text) {
@@ -60,6 +61,80 @@ void HandOver(CEpsFile& body, const CTextLineRoom& lines) { static_cast<CBufFile
 
 void NoteColourLine(CEpsFile& body, std::string_view line, CTextWriterState& ws) {
     body.NoteProcessColors(ws.m_ColourLines.Colours(line, ProcessColorsOfLine));
+}
+
+// The strings of the text, run after run of WriteTxRun, each preceded by
+// the font line it asks for. halfSet: the half-width characters of the
+// text's font, null for a font that is not a half-width font.
+void WriteRunsOf(std::string& text, bool vertical, const CByteSet* halfSet, CTextObjectLines& obj,
+                 CAttriButes& reader, CTextWriterState& ws) {
+    std::string_view run;
+    int runState = 1;
+    do {
+        const int request = WriteTxRun(text, run, vertical, runState, halfSet, ws);
+        if (request == 2) {
+            obj.LineAndCopy(ws.m_strVerticalFont);
+        } else if (request == 1) {
+            obj.LineAndCopy(ws.m_strHorizontalFont);
+            reader.MarkFontChanged();
+        }
+        obj.LineAndCopy(run);
+    } while (runState != 0);
+}
+
+// The strings of a text drawn in runs (DrawsInRuns): a piece of each
+// script in its own font and at its own size, its font lines written where
+// they change; YAKUH punctuation pulled to half width. The text's own font
+// lines (those of font and sizePt) are in force before, and are the
+// vertical text's kept lines after.
+void WriteScriptPieces(std::string& text, bool vertical, const std::string& font, int half, double sizePt,
+                       CTextObjectLines& obj, CAttriButes& reader, CEpsFile& body, CTextWriterState& ws) {
+    const CTextAttr& ts = reader.TextState();
+    const std::string keptVertical = ws.m_strVerticalFont;
+    const std::string keptHorizontal = ws.m_strHorizontalFont;
+    std::string inForce = font;
+    double inForcePt = sizePt;
+    bool otherFont = false;
+    ws.m_bYakuh = ts.m_nYakuh != 0;
+    std::string piece;
+    std::string pieceFont;
+    for (std::size_t i = 0; i < text.size();) {
+        // A piece goes on over the scripts of the same font and size.
+        std::size_t len = 0;
+        int script = 0;
+        const std::size_t end = PieceEnd(ts, text, i, true, &script, &len);
+        int pieceHalf = half;
+        if (script == 1 || ts.FontOf(script) == ts.m_strFont)
+            pieceFont = font;
+        else
+            ScriptPsFont(ts.FontOf(script), pieceFont, pieceHalf);
+        const double pt = ts.SizeOf(script) * kPointsPerMm;
+        if (pieceFont != inForce || pt != inForcePt) {
+            body.AddFontName(pieceFont);
+            const CFontLines& lines = ws.m_FontLines.Get(pieceFont, pt);
+            ws.m_strVerticalFont = lines.vertical;
+            ws.m_strHorizontalFont = lines.horizontal;
+            // A vertical piece of single bytes asks for its lines itself.
+            if (!vertical) obj.LineAndCopy(lines.horizontal);
+            else if (len == 2) obj.LineAndCopy(lines.vertical);
+            inForce = pieceFont;
+            inForcePt = pt;
+            otherFont = true;
+        } else if (vertical && len == 2 && script == 1 && i > 0) {
+            // After a piece of single bytes the characters stand upright again.
+            obj.LineAndCopy(ws.m_strVerticalFont);
+        }
+        piece.assign(text, i, end - i);
+        ws.m_nYakuhPulled = static_cast<std::size_t>(-1);
+        std::string halfChars;
+        if (pieceHalf) GetHankakuStr(halfChars);
+        WriteRunsOf(piece, vertical, pieceHalf ? &ws.m_HalfSet.Of(halfChars) : nullptr, obj, reader, ws);
+        i = end;
+    }
+    ws.m_bYakuh = false;
+    ws.m_strVerticalFont = keptVertical;
+    ws.m_strHorizontalFont = keptHorizontal;
+    if (otherFont) reader.MarkFontChanged();
 }
 
 }  // namespace
@@ -197,7 +272,22 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
     else obj.Line("0 Ts");
 
     const bool chTaken = ts.Take(CTextAttr::kCh);
-    if (!state.m_nForcedTextState && !chTaken && ts.m_dChRatio == 0.0) {
+    // A text of one character fitted (TT) to less than its width has no gap
+    // to take the squeeze: the character itself is drawn narrower along the
+    // line, and the next text object states its own scaling again.
+    const double fit = !empty && ts.m_cTtLetter == 'T' && extent.count == 1 && extent.width > 0.0 &&
+                               ts.m_dTtValue > 0.0 && ts.m_dTtValue < extent.width
+                           ? ts.m_dTtValue / extent.width
+                           : 1.0;
+    if (fit != 1.0) {
+        const char ch = ts.m_cChLetter;
+        const bool along = (!vertical && ch == 'C') || (vertical && ch == 'H');
+        const bool across = (!vertical && ch == 'H') || (vertical && ch == 'C');
+        const double ratio = ts.m_dChRatio != 0.0 ? ts.m_dChRatio : 1.0;
+        obj.Line(std::to_string(std::lround(BoundNumber((along ? ratio : 1.0) * fit * 100))) + " " +
+                 std::to_string(std::lround(BoundNumber((across ? ratio : 1.0) * 100))) + " Tz");
+        ts.m_nChanged |= CTextAttr::kCh;
+    } else if (!state.m_nForcedTextState && !chTaken && ts.m_dChRatio == 0.0) {
         if (counter == 0) obj.Line("100 100 Tz");
     } else {
         const std::string percent = std::to_string(std::lround(BoundNumber(ts.m_dChRatio * 100)));
@@ -228,22 +318,12 @@ int WriteText(CAttriButes& reader, CEpsFile& body, CEpsBodyState& state, int cou
         ws.m_nTrackingOn = 0;
     }
 
-    if (!empty) {
+    if (!empty && DrawsInRuns(ts)) {
+        WriteScriptPieces(text, vertical, font, half, sizePt, obj, reader, body, ws);
+    } else if (!empty) {
         std::string& halfChars = ws.m_strHalfChars;
         if (half) GetHankakuStr(halfChars);
-        const CByteSet* halfSet = half ? &ws.m_HalfSet.Of(halfChars) : nullptr;
-        std::string_view run;
-        int runState = 1;
-        do {
-            const int request = WriteTxRun(text, run, vertical, runState, halfSet, ws);
-            if (request == 2) {
-                obj.LineAndCopy(ws.m_strVerticalFont);
-            } else if (request == 1) {
-                obj.LineAndCopy(ws.m_strHorizontalFont);
-                reader.MarkFontChanged();
-            }
-            obj.LineAndCopy(run);
-        } while (runState != 0);
+        WriteRunsOf(text, vertical, half ? &ws.m_HalfSet.Of(halfChars) : nullptr, obj, reader, ws);
     }
 
     obj.Line("TO");

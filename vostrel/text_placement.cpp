@@ -8,6 +8,7 @@
 #include "eps_number.h"
 #include "measure/font_pitch_map.h"
 #include "orlath_font.h"
+#include "text_scripts.h"
 
 namespace {
 
@@ -84,9 +85,14 @@ int GetTextOffset(CAttriButes& reader, double& dx, double& dy, const std::string
     }
     int result = 0;
     const std::string& record = reader.GetText();
-    const double em = TextLen(record.c_str(), 0, static_cast<int>(record.size()), font.c_str(), measure, 'Y',
-                              &extent.count, FontNameEndsIn(text, 'g') ? 1 : 0);
-    extent.width = em * s;
+    if (DrawsInRuns(text)) {
+        // Each script at its own font and size, punctuation at half width.
+        extent.width = RunsWidth(text, record, font, measure, &extent.count);
+    } else {
+        const double em = TextLen(record.c_str(), 0, static_cast<int>(record.size()), font.c_str(), measure,
+                                  'Y', &extent.count, FontNameEndsIn(text, 'g') ? 1 : 0);
+        extent.width = em * s;
+    }
     double w = extent.width;
     extent.total = extent.width;
     const bool alongAligned = (!vertical && (h == 'C' || h == 'R')) || (vertical && (v == 'M' || v == 'B'));
@@ -191,17 +197,20 @@ int GetTrackingOps(CAttriButes& reader, std::string& out, double width, int coun
         return 2;
     }
     const bool vertical = text.IsVertical();
+    // The spacing is drawn scaled along the line as the characters are: a
+    // ratio that acts along the line is taken out of it beforehand, one
+    // that acts across leaves it as it is.
+    const bool along = text.m_dChRatio != 0.0 &&
+                       ((!vertical && text.m_cChLetter == 'C') || (vertical && text.m_cChLetter == 'H'));
     double gap = 0.0;
     if (letter == 'T') {
         if (count <= 1) return 0;
         gap = (text.m_dTtValue - width) / (count - 1);
-        if (text.m_dChRatio != 0.0 &&
-            ((!vertical && text.m_cChLetter == 'C') || (vertical && text.m_cChLetter == 'H')))
-            gap /= text.m_dChRatio;
+        if (along) gap /= text.m_dChRatio;
     } else if (letter == 'P') {
         if (count <= 1) return 0;
         gap = width;
-        if (text.m_dChRatio != 0.0) gap /= text.m_dChRatio;
+        if (along) gap /= text.m_dChRatio;
     } else {
         return 0;
     }

@@ -11,6 +11,7 @@
 #include "platform/ansi_width.h"
 #include "platform/codepage.h"
 #include "text_byte_set.h"
+#include "text_scripts.h"
 #include "text_writer.h"
 
 namespace {
@@ -23,6 +24,8 @@ constexpr std::size_t kMaxRunBytes = 4096;
 // The state of a run cut for its length: below 2, so that the next run
 // asks for no font line.
 constexpr int kRunCutForLength = -1;
+// The kerning that pulls the position back by half an em (YAKUH).
+constexpr std::string_view kHalfBack = " 0 500 Tk";
 
 bool IsEscapedByBackslash(char c) {
     switch (c) {
@@ -164,9 +167,21 @@ int FormRun(std::string& text, std::string_view& out, bool vertical, int& state,
                     text[i + 1] = static_cast<char>(t);
                 }
             }
+            const int yakuh = ws.m_bYakuh ? YakuhAt(text, i) : 0;
+            if (yakuh == 1 && ws.m_nYakuhPulled != i) {
+                ws.m_nYakuhPulled = i;
+                suffix = kHalfBack;
+                stopAt(i, kRunCutForLength);
+                break;
+            }
             bytes.Octal(c);
             bytes.Octal(t);
             i += 2;
+            if (yakuh == 2) {
+                suffix = kHalfBack;
+                stopAt(i, kRunCutForLength);
+                break;
+            }
             if (half && isHalf(i)) {
                 suffix = " 0 250 Tk";
                 stopAt(i, 3);

@@ -32,6 +32,12 @@ struct CTextWriterState {
     // run of a vertical text holds double-byte characters.
     std::size_t m_nRunPos = 0;
     int m_nDoubleRun = 0;
+    // Runs of a text whose punctuation and brackets are set at half width
+    // (YAKUH): each mark is drawn whole and the position pulled back by half
+    // an em, before an opening one, after a closing one (the one the pull
+    // before was made for, so that it is made once).
+    bool m_bYakuh = false;
+    std::size_t m_nYakuhPulled = static_cast<std::size_t>(-1);
     // Room kept from one text object to the next: the lines of the object
     // and of its outline copy, the text, one line, the font and the
     // half-width characters.

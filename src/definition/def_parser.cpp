@@ -143,6 +143,17 @@ int CDefParser::Classify() {
   return ClassifyRawOrAttr(text);
 }
 
+namespace {
+
+// The attributes that a definition line may give without a value.
+bool IsBareSwitch(const std::string& key) {
+  int code = CODE_UNKNOWN;
+  return FindDefAttr(key, &code) != nullptr &&
+         (code == ATR_KANA || code == ATR_SUJIH || code == ATR_YAKUH);
+}
+
+}  // namespace
+
 int CDefParser::ClassifyRawOrAttr(std::string_view text) {
   if (m_nMode == 2) {
     m_Value.assign(text);
@@ -155,7 +166,10 @@ int CDefParser::ClassifyRawOrAttr(std::string_view text) {
     // value); a line without '=' is all keyword.
     if (m_Key.empty() && text.find('=') == std::string_view::npos) m_Key.assign(Trim(text));
     m_Value.clear();
-    return m_nCode;
+    // A switch of a style written alone (KANA, SUJIH, YAKUH) is switched
+    // on, as written with the value 1.
+    if (m_nCode == CODE_DEFINE_ENTRY || !IsBareSwitch(m_Key)) return m_nCode;
+    m_Value = "1";
   }
   m_bHasValue = true;
   if (m_nCode == CODE_DEFINE_ENTRY) return m_nCode;

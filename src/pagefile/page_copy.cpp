@@ -29,6 +29,8 @@ int ShapeTenths(double a, double b) {
 void COutFileVusk::SetInsSize(double w, double h) {
   m_Copy.m_InsSize = CDblPoint(w, h);
   m_Copy.m_InsScale = CDblPoint();
+  m_Copy.m_nInsPerAxis = 0;
+  m_Copy.m_dInsFactor = 1.0;
 }
 
 void COutFileVusk::SetPSize(double w, double h) { m_Copy.m_PSize = CDblPoint(w, h); }
@@ -61,6 +63,8 @@ bool ComputeScale(const CDblPoint& target, const CDblPoint& page, int perAxis, d
 }  // namespace
 
 void COutFileVusk::SetInsScale(int perAxis, double factor) {
+  m_Copy.m_nInsPerAxis = perAxis;
+  m_Copy.m_dInsFactor = factor;
   if (!ComputeScale(m_Copy.m_InsSize, m_Copy.m_PSize, perAxis, factor, m_Copy.m_InsScale)) return;
   if (perAxis) m_Copy.m_bNonUniform = 1;
 }
@@ -142,9 +146,9 @@ int COutFileVusk::CopyLines(COutFileVusk* target, const CDblPoint& offset, int t
     if (parsed.result == CopiedLine::kPageSize) {
       m_Copy.m_PSize = CDblPoint(parsed.w, parsed.h);
       if (type == 2) continue;
-      // The scale in force is now the target for the file's own size.
-      const CDblPoint base = IsZero(m_Copy.m_InsScale) ? m_Copy.m_InsSize : m_Copy.m_InsScale;
-      ComputeScale(base, m_Copy.m_PSize, 0, 1.0, m_Copy.m_InsScale);
+      // The file's own size is what it is scaled from to the target.
+      ComputeScale(m_Copy.m_InsSize, m_Copy.m_PSize, m_Copy.m_nInsPerAxis, m_Copy.m_dInsFactor,
+                   m_Copy.m_InsScale);
       // The converter takes a page's last size tag: the size of a figure,
       // a part or a form copied in would crop the page to it.
       if (type == kInsSheetHeader) target->WriteLine(std::string_view(line));

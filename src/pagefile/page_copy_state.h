@@ -24,10 +24,13 @@ struct PageCopyState {
   int m_nKind = 0;        // the open block (CopyBlockBit)
   CDblPoint m_PSize;      // page size to scale from; a PSIZE tag of the file replaces it
   CDblPoint m_InsSize;    // target size of the insertion (SetInsSize)
-  // The insert scale. A PSIZE tag of the copied file computes it again
-  // with the scale in force as the target, so a figure scaled from an
-  // assumed size to its cell is then scaled from its own page size.
+  // The insert scale, and how SetInsScale made it (per axis or the
+  // smaller, times a factor). A PSIZE tag of the copied file makes it again
+  // from the target size and the file's own page size: a figure states its
+  // own size, which takes the place of the size assumed for it.
   CDblPoint m_InsScale;
+  int m_nInsPerAxis = 0;
+  double m_dInsFactor = 1.0;
   std::string m_strFile;  // the file a type-0 copy left open
 };
 

@@ -61,6 +61,11 @@ TEST(DefParserClassify, SingleLines) {
       {"MAXREC=100", 28, 0, 0, V{}, "100"},
       {"NEXTDEF=X", 986, 0, 986, V{}, "X"},
       {"DICTFILE=\"d.txt\"", 876, 0, 876, V{}, "d.txt"},
+      // A style's switch written alone is switched on.
+      {"KANA", 858, 0, 0, V{}, "1"},
+      {"SUJIH", 857, 0, 0, V{}, "1"},
+      {" YAKUH ", 856, 0, 0, V{}, "1"},
+      {"YAKUH=0", 856, 0, 0, V{}, "0"},
       {"<NEXTDEF", 1002, 1, 0, V{}, nullptr},
       {"<BLOCKREF", 101, 1, 0, V{}, nullptr},
       {"BLOCKREF", 101, 0, 0, V{}, nullptr},
@@ -84,6 +89,8 @@ TEST(DefParserClassify, SingleLines) {
       {"NAME=   ", -1, 0, 0, V{}, nullptr},
       {"NA ME=A", -1, 0, 0, V{}, nullptr},
       {"VERSION", -1, 0, 0, V{}, nullptr},
+      // Other attributes need their value.
+      {"MAXLNO", -1, 0, 0, V{}, nullptr},
       {"<DISPLAY", -1, 1, 0, V{}, nullptr},
   };
   for (const auto& c : cases) {

@@ -79,8 +79,10 @@ TEST_F(PageCopyTest, EveryLineKindMovesWithTheOffset) {
 // Per-axis scales: points scaled then moved, widths by x, sizes by the
 // larger factor with a condensed (x smaller) or flattened (y smaller)
 // shape tag, radii by the smaller factor. Type 2 keeps the scale for the
-// whole file; with type 1 the file's page size makes the scale in force
-// the target for that size, one factor for both axes.
+// whole file; with type 1 the file's page size (100 x 50, the size assumed
+// here) is what the target is scaled from, as it was assumed, so the
+// same page results. (Before, the scale in force was scaled once more
+// from the file's size: 2 / 100 and 1 / 50, everything 50 times too small.)
 TEST_F(PageCopyTest, PerAxisScalesScaleEveryCoordinate) {
   struct Case {
     double sx, sy;
@@ -88,7 +90,7 @@ TEST_F(PageCopyTest, PerAxisScalesScaleEveryCoordinate) {
     const char* expected;
   };
   for (Case c : {Case{2, 1, 2, "scale_2_1_type2.utf"}, Case{1, 2, 2, "scale_1_2_type2.utf"},
-                 Case{2, 1, 1, "scale_2_1_type1.utf"}}) {
+                 Case{2, 1, 1, "scale_2_1_type2.utf"}}) {
     Clear();
     COutFileVusk reader(1024);
     reader.SetInsSize(100 * c.sx, 50 * c.sy);
@@ -151,23 +153,29 @@ TEST_F(PageCopyTest, EdgeCasesOfTheCopier) {
   }
 }
 
-// An external-character figure: assumed size 1 scaled to a 3 mm cell with
-// rate 0.9, then its own page size of 10 x 10 makes that scale the target:
-// 3 x 0.9 / 10 = 0.27.
+// An external-character figure: assumed size s scaled to a 3 mm cell with
+// rate 0.9, then its own page size of 10 x 10 is what it is scaled from:
+// 3 / 10 x 0.9 = 0.27, whatever size was assumed (before, the scale from
+// the assumed size was scaled again: right only for an assumed size of 1,
+// 0.027 for 10).
 TEST_F(PageCopyTest, FigureScaledFromItsOwnPageSize) {
-  COutFileVusk reader(1024);
-  reader.SetInsSize(3, 3);
-  reader.SetPSize(1, 1);
-  reader.SetInsScale(1, 0.9);
-  const CDblPoint at(100, 200);
-  const std::string fig = File("fig.utf", "<HD PSIZE=10,10>\nL 0,0 10,10\nC 5,5 5\n");
-  EXPECT_EQ(reader.InsFile(&w, &at, fig.c_str(), 3, 0), 0);
-  EXPECT_DOUBLE_EQ(reader.CopyState().m_InsScale.x, 0.27);
-  EXPECT_DOUBLE_EQ(reader.CopyState().m_InsScale.y, 0.27);
-  // Type 3 ends with the target's main tags and line tags.
-  EXPECT_EQ(ToLf(Bytes()),
-            "<LA T=0>\nL 100,200 102.7,202.7\nC 101.35,201.35 1.35\n"
-            "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n");
+  for (const double assumed : {1.0, 10.0, 2.5}) {
+    Clear();
+    COutFileVusk reader(1024);
+    reader.SetInsSize(3, 3);
+    reader.SetPSize(assumed, assumed);
+    reader.SetInsScale(1, 0.9);
+    const CDblPoint at(100, 200);
+    const std::string fig = File("fig.utf", "<HD PSIZE=10,10>\nL 0,0 10,10\nC 5,5 5\n");
+    EXPECT_EQ(reader.InsFile(&w, &at, fig.c_str(), 3, 0), 0);
+    EXPECT_DOUBLE_EQ(reader.CopyState().m_InsScale.x, 0.27);
+    EXPECT_DOUBLE_EQ(reader.CopyState().m_InsScale.y, 0.27);
+    // Type 3 ends with the target's main tags and line tags.
+    EXPECT_EQ(ToLf(Bytes()),
+              "<LA T=0>\nL 100,200 102.7,202.7\nC 101.35,201.35 1.35\n"
+              "<TA F=1>\n<TA K=Y>\n<TA CH=0>\n<TA BP=BL>\n<TA SZ=0>\n<LA W=0>\n<LA T=0>\n")
+      << assumed;
+  }
 }
 
 // A page size of width or height 0 gives nothing to scale from: the scale

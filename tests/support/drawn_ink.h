@@ -24,7 +24,7 @@ namespace pageink {
 
 // How far ink may reach past its box: a pixel of the 72 dpi rendering and
 // a little more.
-inline constexpr double kDrawnTolerance = 0.4;
+inline constexpr double kRenderedInkTolerance = 0.4;
 
 // Ink of an image rendered from a whole A4 page at 72 dpi (mm, y upward):
 // the box around the pixels darker than mid-gray; false when there is none.
@@ -50,7 +50,7 @@ inline bool DarkBounds(const vostreltest::GrayImage& img, Rect* ink) {
 // past it, or draw nothing at all: "box 1 10,278..14.4,287: ink
 // 11.11,278.9..17.11,285.6". pageFile is a page file of the current folder.
 inline std::vector<std::string> DrawnInkOutsideItsBox(const std::string& pageFile,
-                                                      double tol = kDrawnTolerance) {
+                                                      double tol = kRenderedInkTolerance) {
   const std::string page = runtest::ReadFile(pageFile);
   const InkPage written = ReadInk(page, TableEm());
   std::vector<std::string> found;

@@ -44,6 +44,9 @@ struct State {
   double sizeE = 0.0;
   double sizeN = 0.0;
   double tt = 0.0;  // fit-to-length, 0 off
+  bool yakuh = false;
+  bool sujih = false;
+  double cp = 0.0;  // spacing between two characters (CP)
 
   void Tag(std::string_view key, std::string_view value) {
     if (key == "F") {
@@ -62,6 +65,12 @@ struct State {
       sizeE = Number(value);
     } else if (key == "SZ_N") {
       sizeN = Number(value);
+    } else if (key == "CP") {
+      cp = Number(value);
+    } else if (key == "YAKUH") {
+      yakuh = value == "1";
+    } else if (key == "SUJIH") {
+      sujih = value == "1";
     } else if (key == "TT") {
       tt = value.size() > 4 && value[0] != '0' ? Number(value.substr(4)) : 0.0;  // "T,R=40"
     }
@@ -81,16 +90,32 @@ struct State {
   }
 };
 
+// The punctuation and brackets that YAKUH sets at half width.
+bool IsYakuhChar(std::string_view c) {
+  static constexpr std::string_view kYakuh =
+      "、。，．‘’“”（）〔〕［］｛｝〈〉《》「」『』【】";
+  if (c.size() != 3) return false;
+  const size_t at = kYakuh.find(c);
+  return at != std::string_view::npos && at % 3 == 0;
+}
+
+bool IsDigitClass(std::string_view c) {
+  return c.size() == 1 && ((c[0] >= '0' && c[0] <= '9') || c[0] == '.' || c[0] == ',');
+}
+
 // The length of a text from the pitches of its characters.
 double Measured(const State& st, std::string_view text, const EmWidth& em) {
   double length = 0.0;
+  int chars = 0;
   for (size_t i = 0; i < text.size();) {
     const size_t n = CharLen(text, i);
     const std::string_view c = text.substr(i, n);
-    length += em(st.font, c) * st.SizeOf(c);
+    const bool half = (st.yakuh && IsYakuhChar(c)) || (st.sujih && IsDigitClass(c));
+    length += (half ? 0.5 : em(st.font, c)) * st.SizeOf(c);
+    ++chars;
     i += n;
   }
-  return length * st.AlongRate();
+  return length * st.AlongRate() + (chars > 1 ? st.cp * (chars - 1) : 0.0);
 }
 
 Rect InkOf(const State& st, double x, double y, double length) {
@@ -128,7 +153,13 @@ double Shared(double a1, double a2, double b1, double b2) {
 
 EmWidth TableEm(double single) {
   return [single](const std::string&, std::string_view ch) {
-    return ch.size() == 1 ? single : 1.0;
+    // Half-width katakana (U+FF61..U+FF9F) measure as the single bytes.
+    const bool halfKana = ch.size() == 3 && static_cast<unsigned char>(ch[0]) == 0xEF &&
+                          ((static_cast<unsigned char>(ch[1]) == 0xBD &&
+                            static_cast<unsigned char>(ch[2]) >= 0xA1) ||
+                           (static_cast<unsigned char>(ch[1]) == 0xBE &&
+                            static_cast<unsigned char>(ch[2]) <= 0x9F));
+    return ch.size() == 1 || halfKana ? single : 1.0;
   };
 }
 
@@ -167,9 +198,10 @@ InkPage ReadInk(std::string_view page, const EmWidth& em) {
       continue;
     }
     if (l.size() < 2 || l[0] != 'T' || l[1] != ' ') continue;
-    // "T [TC ][TL=... ]x,y text"
+    // "T [TC ][TY ][TL=... ]x,y text"
     std::string_view rest = l.substr(2);
     if (rest.substr(0, 3) == "TC ") rest.remove_prefix(3);
+    if (rest.substr(0, 3) == "TY ") rest.remove_prefix(3);
     if (rest.substr(0, 3) == "TL=") {
       const size_t sp = rest.find(' ');
       if (sp == std::string_view::npos) continue;
@@ -183,9 +215,12 @@ InkPage ReadInk(std::string_view page, const EmWidth& em) {
     const std::string_view text = rest.substr(sp + 1);
     Text t;
     t.line = lineNo;
+    t.first = static_cast<int>(l.data() - page.data());
     t.text = text;
     t.measured = Measured(st, text, em);
     t.size = st.size * st.AlongRate();
+    t.vertical = st.Vertical();
+    t.across = st.size * st.AcrossRate();
     t.length = st.tt > 0.0 ? st.tt : t.measured;
     t.ink = InkOf(st, x, y, t.length);
     t.box = static_cast<int>(out.boxes.size()) - 1;

@@ -20,12 +20,10 @@
 
 namespace pagerun {
 
-// page (a page file of the current folder) converted to page.eps and
-// rendered to page.png: the rendering. The conversion must succeed and
-// Ghostscript must draw one page without a PostScript error. The
-// converter's settings and the font map are those of a fresh load before
-// and after, for the engine runs around it.
-inline vostreltest::GrayImage ConvertAndRender(const std::string& page) {
+// page (a page file of the current folder) converted to eps there: the
+// converter's result. The converter's settings and the font map are those
+// of a fresh load before and after, for the engine runs around it.
+inline int Convert(const std::string& page, const std::string& eps) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::current_path();
   const fs::path lib = vostreltest::BuildFolder();
@@ -34,9 +32,19 @@ inline vostreltest::GrayImage ConvertAndRender(const std::string& page) {
   g_EpsEnv.SetFilePaths(vostreltest::FolderText(lib).c_str(),
                         vostreltest::FolderText(lib / "PITCH").c_str());
   g_EpsEnv.SetHomePath(vostreltest::FolderText(dir).c_str());
-  const int converted = ConvertPageFiles((dir / page).c_str(), (dir / "page.eps").c_str(), "", 0, "");
+  const int converted = ConvertPageFiles((dir / page).c_str(), (dir / eps).c_str(), "", 0, "");
   g_EpsEnv = EpsEnvironment();
   g_FontMap.Reset();
+  return converted;
+}
+
+// page converted to page.eps and rendered to page.png: the rendering. The
+// conversion must succeed and Ghostscript must draw one page without a
+// PostScript error.
+inline vostreltest::GrayImage ConvertAndRender(const std::string& page) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::current_path();
+  const int converted = Convert(page, "page.eps");
   vostreltest::GrayImage img;
   EXPECT_EQ(converted, 0) << page;
   if (converted != 0) return img;

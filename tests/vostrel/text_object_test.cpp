@@ -82,6 +82,80 @@ TEST_F(TextWriterTest, HalfWidthFontSetsHalfWidthCharactersFullWidthWithKerning)
     }
 }
 
+// Latin letters and digits of a size or font of their own (SZ_E, SZ_N,
+// F_E, F_N) are drawn as pieces of their own, each after the font line of
+// its font and size (a vertical text's single bytes in the horizontal form);
+// the text's own font line is written again after them, and the next text
+// object states its font. Punctuation and brackets of YAKUH are drawn
+// whole and pulled back by half an em: before an opening one, after a
+// closing one; the text is measured so for its alignment.
+TEST_F(TextWriterTest, ScriptsAndHalfWidthPunctuationAreDrawnInRuns) {
+    const std::string tp = "1 0 0 1 72 72 0 Tp";
+    const std::string digits2 = "/_Ryumin-Light-90msp-RKSJ-H 5.6693 4.989 -2.0409 Tf\n";
+    const std::string letters3V = "/_Ryumin-Light-90msp-RKSJ-V 8.5039 0 0 Tf\n";
+    const std::string letters3H = "/_Ryumin-Light-90msp-RKSJ-H 8.5039 7.4835 -3.0614 Tf\n";
+    const TextCase cases[] = {
+        {"digits at 2 mm", "<TA SZ_N=2>\nT 25.4,25.4 あ12い\n",
+         FirstText(tp, "(\\202\\240) Tx\n" + digits2 + "(12) Tx\n" + kFontH + "(\\202\\242) Tx\n")},
+        {"letters at 3 mm in font 2, vertically: turned in the horizontal form",
+         "<TA K=T>\n<TA F_E=2>\n<TA SZ_E=3>\nT 25.4,25.4 あAbい\n",
+         FirstText(tp, "(\\202\\240) Tx\n" + letters3V + "() Tx\n" + letters3H + "(Ab) Tx\n" + kFontV +
+                           "(\\202\\242) Tx\n",
+                   kFontV, "1 Tv\n")},
+        {"a size of 0 is the text's", "<TA SZ_N=0>\nT 25.4,25.4 あ12\n", FirstText(tp, "(\\202\\24012) Tx\n")},
+        {"YAKUH: opening and closing marks", "<TA YAKUH=1>\nT 25.4,25.4 （株）、東\n",
+         FirstText(tp, "() Tx 0 500 Tk\n(\\201\\151\\212\\224\\201\\152) Tx 0 500 Tk\n(\\201\\101) Tx 0 500 Tk\n"
+                       "(\\223\\214) Tx\n")},
+        {"YAKUH set from the end is measured at half width: 「東」 2 em at 4 mm",
+         "<TA YAKUH=1>\n<TA BP=BR>\nT 25.4,25.4 「東」\n",
+         FirstText("1 0 0 1 49.3228 72 0 Tp", "() Tx 0 500 Tk\n(\\201\\165\\223\\214\\201\\166) Tx 0 500 Tk\n() Tx\n")},
+        {"YAKUH vertically", "<TA K=T>\n<TA YAKUH=1>\nT 25.4,25.4 東「山」\n",
+         FirstText(tp, "(\\223\\214) Tx 0 500 Tk\n(\\201\\165\\216\\122\\201\\166) Tx 0 500 Tk\n() Tx\n", kFontV,
+                   "1 Tv\n")},
+        {"the next text states its font", "<TA SZ_N=2>\nT 25.4,25.4 1\n<TA SZ_N=0>\nT 25.4,25.4 あ\n",
+         FirstText(tp, digits2 + "(1) Tx\n") + "0 To\n0 g\n" + tp + "\n0 Tv\nTP\n0 Tr\n0 O\n" + kFontH +
+             "0 Ts\n1 TV\n0 Ta\n(\\202\\240) Tx\nTO\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.body, BodyOf(c.lines));
+    }
+}
+
+// A text of one character fitted (TT) to less than its width has no gap to
+// take the squeeze: the character is drawn narrower along the line (with a
+// ratio along the line, times that), and the next text states its own
+// scaling again. Fitted to more, or of more characters, it is drawn as
+// before (tracking).
+TEST_F(TextWriterTest, AOneCharacterTextFittedShorterIsDrawnNarrower) {
+    const std::string tp = "1 0 0 1 72 72 0 Tp";
+    const std::string next = "0 To\n0 g\n" + tp + "\n0 Tv\nTP\n0 Tr\n0 O\n0 Ts\n100 100 Tz\n1 TV\n0 Ta\n";
+    const struct {
+        const char* name;
+        std::string lines;
+        std::string scale;  // the first text's Tz line
+    } cases[] = {
+        {"3 of 4 mm", "<TA TT=T,R=3>\nT 25.4,25.4 あ\n", "75 100 Tz\n"},
+        {"condensed along: 2 of 0.8 x 4 mm", "<TA CH=C,R=0.8>\n<TA TT=T,R=2>\nT 25.4,25.4 あ\n",
+         "50 100 Tz\n"},
+        {"flattened across: along alone", "<TA CH=H,R=0.5>\n<TA TT=T,R=2>\nT 25.4,25.4 あ\n",
+         "50 50 Tz\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = BodyOf(c.lines + "<TA TT=0>\n<TA CH=0>\nT 25.4,25.4 い\n");
+        // The first text's scaling, the first Tz line.
+        const size_t tz = body.find(" Tz\n");
+        ASSERT_NE(tz, std::string::npos);
+        const size_t line = body.rfind('\n', tz) + 1;
+        EXPECT_EQ(body.substr(line, tz + 4 - line), c.scale) << body;
+        // The next text states its own.
+        EXPECT_NE(body.find(next), std::string::npos) << body;
+    }
+    // Fitted to more than its width: no scaling of its own.
+    EXPECT_EQ(BodyOf("<TA TT=T,R=6>\nT 25.4,25.4 あ\n").find("75 100 Tz"), std::string::npos);
+}
+
 // With a table version, a text starting in the user-defined area is set
 // in the external-character font; "髙橋" (0xFB 0xFC, IBM extension) is
 // not, and the next ordinary text writes its own font again.

@@ -135,8 +135,14 @@ TEST_F(TextWriterTest, TrackingOperatorsOfTheTtModes) {
         {"CH compression widens the gap", "<TA CH=C,R=0.50>\n<TA TT=T,R=60>\nT 1,1 a\n", 40, 5,
          "2500 Tt\r\n28.3465 Tc", 2},
         {"pitch: the width value is the pitch", "<TA TT=P,R=2>\nT 1,1 a\n", 2, 5, "500 Tt\r\n5.6693 Tc", 2},
-        {"pitch with a vertical CH ratio divides whatever the letter", "<TA CH=H,R=0.50>\n<TA TT=P,R=2>\nT 1,1 a\n",
-         2, 5, "1000 Tt\r\n11.3386 Tc", 2},
+        // The spacing is drawn scaled along the line with the characters:
+        // only a ratio that acts along the line is taken out of it.
+        {"pitch of a flattened horizontal text: the ratio acts across", "<TA CH=H,R=0.50>\n<TA TT=P,R=2>\nT 1,1 a\n",
+         2, 5, "500 Tt\r\n5.6693 Tc", 2},
+        {"pitch of a flattened vertical text: the ratio acts along",
+         "<TA K=T>\n<TA CH=H,R=0.50>\n<TA TT=P,R=2>\nT 1,1 a\n", 2, 5, "1000 Tt\r\n11.3386 Tc", 2},
+        {"pitch of a condensed horizontal text", "<TA CH=C,R=0.50>\n<TA TT=P,R=2>\nT 1,1 a\n", 2, 5,
+         "1000 Tt\r\n11.3386 Tc", 2},
         {"TT switched off: tracking back to 0", "<TA TT=T,R=60>\n<TA TT=0>\nT 1,1 a\n", 40, 5, "0 Tt\r\n0 Tc", 2},
         {"no TT ever: nothing", "T 1,1 a\n", 40, 5, "", 0},
         {"letter K writes nothing", "<TA TT=K,R=3>\nT 1,1 a\n", 40, 5, "", 0},

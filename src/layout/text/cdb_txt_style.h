@@ -22,6 +22,7 @@
 
 class CdbBox;
 class CKinsokuRule;
+class CLineMarkup;
 class COutFileVusk;
 
 // The fields of a style: a copy of a style is a copy of all of them.
@@ -178,10 +179,12 @@ class CdbTxtStyle : public CdbDefBase, private CTxtStyleFields {
   // the break. kinsoku is the run's line-break prohibition, null when none
   // is loaded; lineStart is where the line begins (the kinsoku settings
   // never move a break back to it). 0, or -1 when no break position can be
-  // given (the break would fall at the line start: an empty line).
+  // given (the break would fall at the line start: an empty line). With
+  // markup the line's markup is no character and the widths of what moves
+  // are those the composer set (else pitches times size).
   int AdjustLineEnd(std::string_view text, size_t breakPos, size_t pushPos, size_t* endPos,
                     double* width, double size, char lf1, char lf2, CKinsokuRule* kinsoku,
-                    size_t lineStart) const;
+                    size_t lineStart, const CLineMarkup* markup = nullptr) const;
   // Reduces until a text of ems at the current size fits avail: 0, or -1
   // when the steps ran out first.
   int ReduceToFit(double ems, double avail);

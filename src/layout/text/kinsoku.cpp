@@ -93,7 +93,8 @@ void CKinsoku::AddChars(std::unique_ptr<CharSet>& list, std::string_view value) 
   }
 }
 
-int CKinsoku::AdjustBreak(int mode, std::string_view text, size_t pos, size_t lineStart) {
+int CKinsoku::AdjustBreak(int mode, std::string_view text, size_t pos, size_t lineStart,
+                          const CLineMarkup* markup) {
   if (m_nState & kStateUnusable) return 0;
   if (!(m_nState & kStateRead)) {
     if (ReadFile() != 0 || (m_nState & kStateUnusable)) {
@@ -105,11 +106,21 @@ int CKinsoku::AdjustBreak(int mode, std::string_view text, size_t pos, size_t li
   mode &= 0xFF;
   if (pos > text.size()) return 0;
 
+  // The next character at or after byte i, across markup.
+  auto charFrom = [&](size_t i) {
+    if (!markup) return i;
+    for (size_t n = 0; i < text.size() && (n = markup->MarkupAt(i)) > 0;) i += n;
+    return i;
+  };
   if (mode & kModeLineHead) {
-    const int n = FindChar(m_pHead.get(), text, pos);
+    const size_t head = charFrom(pos);
+    const int n = FindChar(m_pHead.get(), text, head);
     if (n > 0) {
-      pos += static_cast<size_t>(n);
-      if (mode & kModeSecondHead) pos += static_cast<size_t>(FindChar(m_pHead.get(), text, pos));
+      pos = head + static_cast<size_t>(n);
+      if (mode & kModeSecondHead) {
+        const size_t second = charFrom(pos);
+        if (const int m = FindChar(m_pHead.get(), text, second); m > 0) pos = second + static_cast<size_t>(m);
+      }
       return static_cast<int>(pos);
     }
   }
@@ -117,20 +128,38 @@ int CKinsoku::AdjustBreak(int mode, std::string_view text, size_t pos, size_t li
   if (pos <= lineStart) return 0;
 
   // The starts of the last two whole characters before the break, stepping
-  // from the line start (never through the whole text before it).
+  // from the line start (never through the whole text before it), and
+  // where the markup that opens each begins, right before it (the
+  // character itself when none stands there).
   constexpr size_t kNone = std::string_view::npos;
   size_t last = kNone;
   size_t before = kNone;
+  size_t lastFrom = kNone;
+  size_t beforeFrom = kNone;
+  size_t markStart = kNone;
   for (size_t i = lineStart; i < pos;) {
+    if (const size_t m = markup ? markup->MarkupAt(i) : 0; m > 0) {
+      // Markup that opens the next character goes with it; a closing mark
+      // stays with the characters before.
+      if (!markup->Opens(i))
+        markStart = kNone;
+      else if (markStart == kNone)
+        markStart = i;
+      i += m;
+      continue;
+    }
     const size_t n = MbCharLen(text, i);
     if (i + n > pos) break;
     before = last;
+    beforeFrom = lastFrom;
     last = i;
+    lastFrom = markStart == kNone ? i : markStart;
+    markStart = kNone;
     i += n;
   }
   if (last == kNone || FindChar(m_pEnd.get(), text, last) == 0) return static_cast<int>(pos);
-  size_t adjusted = last;
-  if (before != kNone && FindChar(m_pEnd.get(), text, before) > 0) adjusted = before;
+  size_t adjusted = lastFrom;
+  if (before != kNone && FindChar(m_pEnd.get(), text, before) > 0) adjusted = beforeFrom;
   // A line of nothing but forbidden line ends keeps its break.
   return adjusted > lineStart ? static_cast<int>(adjusted) : 0;
 }

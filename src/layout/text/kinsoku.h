@@ -63,7 +63,8 @@ class CKinsoku : public CKinsokuRule {
   // the open-error report, the settings then being unusable.
   int ReadFile();
 
-  int AdjustBreak(int mode, std::string_view text, size_t pos, size_t lineStart) override;
+  int AdjustBreak(int mode, std::string_view text, size_t pos, size_t lineStart,
+                  const CLineMarkup* markup = nullptr) override;
 
   // The byte length of the character at byte pos of text when list forbids
   // it, else 0 (also for no list and at the end of text).

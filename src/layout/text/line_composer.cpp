@@ -239,8 +239,21 @@ void CLineComposer::AppendTag(char letter, bool after) {
 }
 
 void CLineComposer::AppendTagTo(std::string& out, char letter) const {
-  AppendStateTag(out, letter,
-                 {m_strFont, m_strFontE, m_dSize, m_cCondense, m_dCondRate, m_cRunDir});
+  TagState state{m_strFont, m_strFontE, m_dSize, m_cCondense, m_dCondRate, m_cRunDir};
+  ScriptSizesFor(state);
+  AppendStateTag(out, letter, state);
+}
+
+void CLineComposer::ScriptSizesFor(TagState& state) const {
+  // (The Dqv mode sets each script as a piece of its own, at its size.)
+  if (g_PrgMode.m_cDqvMode != 0) return;
+  const CdbTxtStyle& s = *m_pStyle;
+  const double j = s.GetCurSize();
+  if (j <= 0.0) return;
+  const double e = s.GetScriptSize(1);
+  const double n = s.GetScriptSize(2);
+  if (e != j) state.sizeE = state.size * e / j;
+  if (n != j) state.sizeN = state.size * n / j;
 }
 
 void CLineComposer::AppendStateTag(std::string& out, char letter, const TagState& state) {
@@ -263,6 +276,16 @@ void CLineComposer::AppendStateTag(std::string& out, char letter, const TagState
     case 'Q':
       std::snprintf(buf, sizeof buf, "<TA SZ=%.2f>\r\n", state.size);
       out += buf;
+      // The Latin letters and digits of a style of their own sizes are set
+      // at sizes scaled as the size: stated with it.
+      if (state.sizeE > 0.0) {
+        std::snprintf(buf, sizeof buf, "<TA SZ_E=%.2f>\r\n", state.sizeE);
+        out += buf;
+      }
+      if (state.sizeN > 0.0) {
+        std::snprintf(buf, sizeof buf, "<TA SZ_N=%.2f>\r\n", state.sizeN);
+        out += buf;
+      }
       break;
     case 'T':
     case 'Y':
@@ -760,12 +783,21 @@ int CLineComposer::CloseInlineStyle(COutFileVusk& writer) {
   return r;
 }
 
+bool CLineComposer::CharLabelAt(std::string_view text, size_t i) const {
+  if (!g_PrgMode.m_cDqvMainMode || !MatchAt(text, i, kYen)) return false;
+  std::string arg;
+  size_t len = 0;
+  return IsCharLabel(SearchStyleLabel(text.substr(i + kYen.size()), arg, len));
+}
+
 std::string CLineComposer::OutputText(std::string_view text, int from, int to) const {
   std::string out;
   int at = from;
   for (const auto& [s, e] : m_Skips) {
     if (e <= from || s >= to) continue;
     if (s > at) out.append(text.substr(at, s - at));
+    // A label that stands for a character keeps its em, blank.
+    if (s >= at && CharLabelAt(text, static_cast<size_t>(s))) out += "　";
     at = std::max(at, e);
   }
   if (to > at) out.append(text.substr(at, to - at));

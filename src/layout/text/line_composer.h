@@ -223,6 +223,9 @@ class CLineComposer {
   double LinePitchFor(double high) const;
   // The same from the style's line pitch for the size at the line's end.
   double GrowPitch(double pitch, double high) const;
+  // The markup and character widths of a line being broken, for the
+  // line-end rules (line_composer_step.cpp).
+  class LineMarkup;
   // Kept lines (line_composer_replay.cpp): whether the line about to be
   // composed can be kept or taken, the state its character loop begins in,
   // taking a kept line (its break and consumed line feed), keeping one.
@@ -411,7 +414,14 @@ class CLineComposer {
     char condense;
     double rate;
     char dir;
+    // The Latin letters' and digits' sizes to state with a size (0: the
+    // style sets them at the size).
+    double sizeE = 0.0;
+    double sizeN = 0.0;
   };
+  // The state's Latin and numeral sizes for a size: the style's, scaled as
+  // the size is (the composer measures them relative to it).
+  void ScriptSizesFor(TagState& state) const;
   static void AppendStateTag(std::string& out, char letter, const TagState& state);
   // Inline labels of the Dqv main mode (line_composer_labels.cpp): whether
   // label n changes the style (size, fonts, condensing); applying label n
@@ -419,6 +429,10 @@ class CLineComposer {
   // also makes its tag pending; the tags that give the style's own values
   // back for what labels changed.
   static bool IsStyleLabel(int n) { return n >= 2 && n <= 6; }
+  // Whether label n stands for one character (外字, 連文字), and whether
+  // one stands at text[i] (its "￥").
+  static bool IsCharLabel(int n) { return n == 1 || n == 9; }
+  bool CharLabelAt(std::string_view text, size_t i) const;
   void ApplyLabel(int n, std::string_view text);
   std::string LabelRestoreTags() const;
   bool MatchAt(std::string_view text, size_t i, std::string_view what) const {

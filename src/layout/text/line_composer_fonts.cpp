@@ -19,6 +19,9 @@
 
 namespace {
 
+// The mark before a label of the Dqv main mode.
+constexpr std::string_view kYen = "￥";
+
 // The script letter of a font class.
 char ScriptOf(int cls) { return cls == 2 ? 'E' : cls == 3 ? 'N' : 'J'; }
 
@@ -110,45 +113,88 @@ int CLineComposer::WholeText(std::string_view text, int* pos, int* end, bool pie
   const CdbTxtStyle& s = *m_pStyle;
   double spacing = 0.0;
   s.GetCharSpacing(&spacing, 1);
-  const int same = m_dCondRate == 1.0 ? 1 : 0;
   const bool nameItem = m_pItem->GetNameFlag() != 0;
+  const bool fontPieces = pieceMode && !nameItem;
+  const double entryLen = m_CurLlen;
+  // The labels of the Dqv main mode are no text: one that stands for a
+  // character is an em of the size in force (blank in the output), a style
+  // label sets what follows it, any other is left out. In output a style
+  // label after text begins a new piece, written with its tags.
+  const bool labels = g_PrgMode.m_cDqvMainMode != 0;
+  auto labelAt = [&](size_t i, size_t* len) {
+    if (!labels || !IsEscLead(text[i])) return -1;
+    const int esc = Escape(text, i, len, false);
+    return esc >= kEscLabel && esc < kEscStyle ? esc - kEscLabel : -1;
+  };
   size_t cut = text.size();
   int cls = 0;
   int chars = 0;
-  if (pieceMode && !nameItem) {
-    for (size_t i = start; i < text.size();) {
-      const size_t n = MbCharLen(text, i);
-      const int c = CharClass(text, i, n);
-      if (cls != 0 && FontSwitch(cls, c)) {
+  bool measured = false;
+  for (size_t i = start; i < text.size();) {
+    size_t len = 0;
+    if (const int n = labelAt(i, &len); n >= 0) {
+      if (m_nMode == 1 && measured && IsStyleLabel(n)) {
         cut = i;
         break;
       }
-      cls = c;
+      if (IsCharLabel(n)) {
+        m_CurLlen += m_dCharAdv;
+        ++chars;
+        measured = true;
+      } else {
+        ApplyLabel(n, text.substr(i + kYen.size()));
+      }
+      m_Skips.emplace_back(static_cast<int>(i), static_cast<int>(i + len));
+      i += len;
+      continue;
+    }
+    // The text up to the next label (or, in pieces, the next font switch).
+    size_t j = i;
+    int segClass = 0;
+    bool fontCut = false;
+    while (j < text.size()) {
+      size_t l = 0;
+      if (labelAt(j, &l) >= 0) break;
+      const size_t n = MbCharLen(text, j);
+      const int c = CharClass(text, j, n);
+      if (fontPieces && (cls != 0 || segClass != 0) && FontSwitch(segClass != 0 ? segClass : cls, c)) {
+        fontCut = true;
+        break;
+      }
+      segClass = c;
       ++chars;
-      i += n;
+      j += n;
+    }
+    const std::string piece(text.substr(i, j - i));
+    const int same = m_dCondRate == 1.0 ? 1 : 0;
+    if (fontPieces) {
+      const char script = ScriptOf(segClass);
+      const std::string& font = s.GetFontOf(script).empty() ? m_strFont : s.GetFontOf(script);
+      const double size = segClass == 1 ? m_dSize : s.GetScriptSize(segClass == 2 ? 1 : 2);
+      if (m_CurLlen > m_dStartLen) m_CurLlen += spacing;
+      m_CurLlen += CalcTextLen(piece.c_str(), font.c_str(), size, m_cDir, m_cCondense, m_dCondRate, spacing, 0,
+                               same);
+    } else if (!nameItem && m_flgDiffFont != 0) {
+      m_CurLlen += CalcTextLenMix(piece.c_str(), m_strFont.c_str(), s.GetFontE().c_str(), s.GetFontN().c_str(),
+                                  m_dSize, s.GetScriptSize(1), s.GetScriptSize(2), m_cDir, m_cCondense,
+                                  m_dCondRate, spacing, 0, same);
+    } else {
+      m_CurLlen += CalcTextLen(piece.c_str(), m_strFont.c_str(), m_dSize, m_cDir, m_cCondense, m_dCondRate,
+                               spacing, 0, same);
+    }
+    if (segClass != 0) cls = segClass;
+    measured = measured || j > i;
+    i = j;
+    if (fontCut) {
+      cut = j;
+      break;
     }
   }
-  const std::string piece(text.substr(start, cut - start));
-  if (pieceMode && !nameItem) {
-    const char script = ScriptOf(cls);
-    const std::string& font = s.GetFontOf(script).empty() ? m_strFont : s.GetFontOf(script);
-    const double size = s.GetScriptSize(cls == 2 ? 1 : cls == 3 ? 2 : 0);
-    const double len =
-        CalcTextLen(piece.c_str(), font.c_str(), size, m_cDir, m_cCondense, m_dCondRate, spacing, 0, same);
-    m_dTiplen = len;
-    m_dTiplenTotal = m_CurLlen;
-    if (m_CurLlen > m_dStartLen) m_CurLlen += spacing;
-    m_CurLlen += len;
+  if (fontPieces) {
+    m_dTiplen = m_CurLlen - entryLen;
+    m_dTiplenTotal = entryLen;
     m_nCharClass = cls;
     m_nTipCnt = chars;
-  } else if (!nameItem && m_flgDiffFont != 0) {
-    m_CurLlen += CalcTextLenMix(piece.c_str(), m_strFont.c_str(), s.GetFontE().c_str(),
-                                s.GetFontN().c_str(), m_dSize, s.GetScriptSize(1),
-                                s.GetScriptSize(2), m_cDir, m_cCondense, m_dCondRate, spacing, 0,
-                                same);
-  } else {
-    m_CurLlen += CalcTextLen(piece.c_str(), m_strFont.c_str(), m_dSize, m_cDir, m_cCondense,
-                             m_dCondRate, spacing, 0, same);
   }
   // One line, one character high.
   m_nLineNo = 1;

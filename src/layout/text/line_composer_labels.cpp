@@ -80,8 +80,9 @@ void CLineComposer::ApplyLabel(int n, std::string_view text) {
 
 std::string CLineComposer::LabelRestoreTags() const {
   const CdbTxtStyle& s = *m_pStyle;
-  const TagState style{s.GetFontJ(), s.GetFontE(),  s.GetCurSize(),
-                       s.GetHenkeiKind(), s.GetCurRate(), m_cDir};
+  TagState style{s.GetFontJ(), s.GetFontE(),  s.GetCurSize(),
+                 s.GetHenkeiKind(), s.GetCurRate(), m_cDir};
+  ScriptSizesFor(style);
   std::string out;
   for (const int n : {3, 4, 2, 5}) {
     const LabelTag tag = TagOfLabel(n);

@@ -483,8 +483,14 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
     m_nJoinPieceStart = m_nCharCnt;
     MarkInline(i);
     if (esc == kEscStyle) {
+      // An inline style closed right before the line ended (at a line
+      // feed) has its closing tags still pending: they go before this
+      // opening's, or the next line would keep the closed style's values.
+      std::string closing;
+      if (m_nPendingTags == 2) closing.swap(m_strTagOff);
       const size_t c1 = m_strCtrl1.size();
       ApplyStyleCommands(text.substr(i + c1, len - c1 - m_strCtrl2.size()));
+      if (!closing.empty()) m_strTagOn.insert(0, closing);
       ln.inStyle = true;
       m_nPendingTags = m_nMode == 1 ? 1 : 0;
     } else {
@@ -501,8 +507,9 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
   if (esc >= kEscLabel && esc < kEscStyle) {
     // Inline label of the Dqv main mode.
     const int n = esc - kEscLabel;
-    if (n == 1) {
-      // An external character: one character of the current size.
+    if (IsCharLabel(n)) {
+      // An external character (外字) or characters set as one (連文字): one
+      // character of the current size, its em blank in the output.
       m_CurLlen += m_dCharAdv;
       ++m_nCharCnt;
       ln.lineHasChar = true;
@@ -510,6 +517,8 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
       TakeHigh();
       if (m_bCountRuns && i != start && IsStyleLabel(n)) CutRun();
       if (IsStyleLabel(n)) {
+        // (The style before it, for a break before the label.)
+        MarkInline(i);
         // The output cuts the line into pieces here, as at an inline
         // style change.
         if (m_nCharCnt > m_nJoinPieceStart) ++m_nJoinPiecesClosed;
@@ -753,6 +762,101 @@ CLineComposer::LoopStep CLineComposer::BreakLine(LineState& ln, int* result) {
   return KinsokuBreak(ln, result);
 }
 
+// The markup of the line being broken and the widths of its characters, as
+// the composer set them, for the line-end rules: a line that holds markup
+// (inline styles, labels, marks) is broken where its characters say.
+class CLineComposer::LineMarkup final : public CLineMarkup {
+ public:
+  LineMarkup(const CLineComposer& composer, std::string_view text, size_t charStart, bool inStyle)
+      : m_c(composer), m_text(text), m_charStart(charStart), m_inStyle(inStyle) {}
+
+  size_t MarkupAt(size_t i) const override {
+    if (i >= m_text.size()) return 0;
+    if (i < m_charStart) {
+      // What the line consumed: its skips, and right-align marks, which
+      // stay in the text.
+      for (const auto& [s, e] : m_c.m_Skips)
+        if (static_cast<size_t>(s) == i) return m_c.CharLabelAt(m_text, i) ? 0 : static_cast<size_t>(e - s);
+      return m_c.MatchAt(m_text, i, m_c.m_strRightAlign) ? m_c.m_strRightAlign.size() : 0;
+    }
+    if (!m_c.IsEscLead(m_text[i])) return 0;
+    size_t len = 0;
+    const int esc = m_c.Escape(m_text, i, &len, m_inStyle);
+    if (esc == kEscNone || esc == kEscLF) return 0;
+    if (esc >= kEscLabel && esc < kEscStyle && IsCharLabel(esc - kEscLabel)) return 0;
+    return len;
+  }
+
+  bool Opens(size_t i) const override {
+    if (i >= m_text.size()) return false;
+    if (m_c.MatchAt(m_text, i, kYen)) return true;  // a label
+    if (m_c.m_strCtrl1.empty() || !m_c.MatchAt(m_text, i, m_c.m_strCtrl1)) return false;
+    // An inline style's opening carries its commands; its closing is the
+    // delimiter alone.
+    if (i < m_charStart) return MarkupAt(i) > m_c.m_strCtrl1.size();
+    size_t len = 0;
+    return m_c.Escape(m_text, i, &len, m_inStyle) == kEscStyle;
+  }
+
+  double Width(size_t from, size_t to) const override {
+    double width = 0.0;
+    for (size_t i = from; i < to && i < m_text.size();) {
+      if (const size_t m = MarkupAt(i); m > 0) {
+        i += m;
+        continue;
+      }
+      // The style in force at i: the one before the first change after it.
+      const InlineMark* before = nullptr;
+      for (const InlineMark& mark : m_c.m_InlineMarks)
+        if (mark.at > i) {
+          before = &mark;
+          break;
+        }
+      const std::string& font = before ? before->font : m_c.m_strFont;
+      const double adv = before ? before->charAdv : m_c.m_dCharAdv;
+      size_t clen = LabelLen(i);
+      double pitch = 1.0;
+      if (clen == 0)
+        GetCharPitch(m_text, i, font.c_str(), before ? before->runDir : m_c.m_cRunDir, &pitch, &clen);
+      width += pitch * adv;
+      i += std::max<size_t>(clen, 1);
+    }
+    return width;
+  }
+
+  // The characters between from and to, the markup not counted (a label
+  // that stands for a character counts one).
+  int Chars(size_t from, size_t to) const {
+    int chars = 0;
+    for (size_t i = from; i < to && i < m_text.size();) {
+      if (const size_t m = MarkupAt(i); m > 0) {
+        i += m;
+        continue;
+      }
+      const size_t label = LabelLen(i);
+      ++chars;
+      i += label > 0 ? label : std::max<size_t>(MbCharLen(m_text, i), 1);
+    }
+    return chars;
+  }
+
+ private:
+  // The bytes of a label that stands for a character at i (外字, 連文字),
+  // else 0.
+  size_t LabelLen(size_t i) const {
+    if (!m_c.CharLabelAt(m_text, i)) return 0;
+    std::string arg;
+    size_t labelLen = 0;
+    SearchStyleLabel(m_text.substr(i + kYen.size()), arg, labelLen);
+    return kYen.size() + labelLen;
+  }
+
+  const CLineComposer& m_c;
+  std::string_view m_text;
+  size_t m_charStart;
+  bool m_inStyle;
+};
+
 CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) {
   const std::string_view text = ln.text;
   const size_t start = ln.start;
@@ -764,9 +868,13 @@ CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) 
   size_t endPos = charStart;
   double width = m_CurLlen;
   if (hasSpacing) width -= spacing;
+  // A line that holds markup is broken where its characters say.
+  const LineMarkup markup(*this, text, charStart, ln.inStyle);
+  const bool marked = !m_Skips.empty() || (!m_strRightAlign.empty() && m_bRightAlignMark);
   const int r = m_pStyle->AdjustLineEnd(text, charStart, ln.prevChar, &endPos, &width, m_dCharAdv,
                                         m_strLF.empty() ? 0 : m_strLF[0],
-                                        m_strLF.size() > 1 ? m_strLF[1] : 0, g_pKinsoku, start);
+                                        m_strLF.size() > 1 ? m_strLF[1] : 0, g_pKinsoku, start,
+                                        marked ? &markup : nullptr);
   if (r < 0) {
     RestartLine(ln);
     *result = kNoKinsoku;
@@ -775,11 +883,14 @@ CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) 
   if (hasSpacing) width += spacing;
   m_CurLlen = width;
   // The characters the step pulled in or pushed out count with the line
-  // they stand on.
+  // they stand on (the markup they take along is no character).
+  auto chars = [&](size_t from, size_t to) {
+    return marked ? markup.Chars(from, to) : CountMbChars(text.substr(from, to - from));
+  };
   if (endPos > charStart)
-    m_nCharCnt += CountMbChars(text.substr(charStart, endPos - charStart));
+    m_nCharCnt += chars(charStart, endPos);
   else if (endPos < charStart)
-    m_nCharCnt -= CountMbChars(text.substr(endPos, charStart - endPos));
+    m_nCharCnt -= chars(endPos, charStart);
   breakPos = endPos;
   if (PullInPastHalf(ln, endPos, width)) return LoopStep::kNext;
   if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);

@@ -125,12 +125,13 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   }
   // 2. Condensed text set from the far end (vertical flattened from the
   // bottom, horizontal condensed from the right; a line of pieces as the
-  // style condenses it): the line takes its TTYPE length.
+  // style condenses it): the line takes its TTYPE length. Without one the
+  // rules below decide (a line past its limit is squeezed into it).
   const char condense = split ? style.GetHenkeiKind() : m_cCondense;
   const double condRate = split ? style.GetCurRate() : m_dCondRate;
   const bool farEnd = tate ? condense == 'H' && textPos[0] == 'B'
                            : condense == 'C' && textPos[1] == 'R';
-  if ((condRate != 1.0 || deformed) && farEnd) {
+  if ((condRate != 1.0 || deformed) && farEnd && ttype != 0) {
     if (endsAtLF || diffFonts) return clear();
     fixedLine(ttype);
     return fitted();

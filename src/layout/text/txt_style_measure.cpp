@@ -165,10 +165,12 @@ void CdbTxtStyle::SetFixedLen(const CDblPoint& extent, char kind) {
 
 int CdbTxtStyle::AdjustLineEnd(std::string_view text, size_t breakPos, size_t pushPos,
                                size_t* endPos, double* width, double size, char lf1, char lf2,
-                               CKinsokuRule* kinsoku, size_t lineStart) const {
+                               CKinsokuRule* kinsoku, size_t lineStart,
+                               const CLineMarkup* markup) const {
   const char* font = m_strFontJ.c_str();
   auto pitches = [&](size_t from, size_t to) {
-    return from < to ? GetStrPitch(text, from, to, font, m_cDir) * size : 0.0;
+    if (from >= to) return 0.0;
+    return markup ? markup->Width(from, to) : GetStrPitch(text, from, to, font, m_cDir) * size;
   };
   // The line feed at pos, or the end of the text.
   auto endsAt = [&](size_t pos) {
@@ -201,8 +203,9 @@ int CdbTxtStyle::AdjustLineEnd(std::string_view text, size_t breakPos, size_t pu
       return 0;
     }
     const int adjusted =
-        m_cKinsoku != 0 && kinsoku ? kinsoku->AdjustBreak(m_cKinsoku, text, breakPos, lineStart)
-                                   : 0;
+        m_cKinsoku != 0 && kinsoku
+            ? kinsoku->AdjustBreak(m_cKinsoku, text, breakPos, lineStart, markup)
+            : 0;
     if (adjusted > 0) {
       const size_t k = static_cast<size_t>(adjusted);
       if (*endPos < k) {

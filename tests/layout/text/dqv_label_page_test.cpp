@@ -9,10 +9,12 @@
 //
 // Item A is 12 mm wide, style F sets 4 mm characters 4 mm apart (a line
 // holding larger characters: as far as they are high).
+#include <cstdio>
 #include <string>
 
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
+#include "support/page_ink.h"
 #include "support/page_run.h"
 
 namespace {
@@ -25,12 +27,13 @@ class DqvLabelPage : public textpage::TextPageTest {
  protected:
   // Runs def on data through DqvVuskMain, on the font tables (the mode
   // reads a spacing table too: an empty one).
-  static int RunDqv(const std::string& def, const std::string& data) {
+  // type 1: the operating system's metrics.
+  static int RunDqv(const std::string& def, const std::string& data, int type = 0) {
     runtest::WriteFile("spacepit.tbl", "");
     runtest::WriteFile("text.def", pagerun::Crlf(def));
     runtest::WriteFile("text.csv", data);
     return DqvVuskMain(const_cast<char*>("text.def"), const_cast<char*>("text.csv"), "", 0,
-                       nullptr, 1, 0, const_cast<char*>(""));
+                       nullptr, 1, type, const_cast<char*>(""));
   }
 };
 
@@ -124,5 +127,67 @@ TEST_F(DqvLabelPage, LineCutAtALabelGoesOnWholeInTheNextArea) {
     ASSERT_EQ(RunDqv(def, std::string(c.value) + "\n"), 0) << Log();
     EXPECT_EQ(Page(), c.height == 8 ? PageOf(c.lines) : PageOf(c.lines, ""));
     EXPECT_EQ(Log(), "");
+  }
+}
+
+// The labels 外字 and 連文字 stand for one character each, an em of the
+// size in force, in the composer and at the line's end alike: its em stays
+// blank on the line ("　"), which is drawn as long as it was measured. In
+// a 40 mm box at 5 mm, "東京￥外字（ABC）都港区芝公園" is 8 em before 園,
+// which begins the next line; so is it with 連文字. Before, 外字 was measured
+// and dropped (the line "東京都港区芝公" drawn 35 mm long), 連文字 counted
+// nothing in the composer and an em at the line's end ("東京都港区芝公園" on
+// one line). In the whole-text measure (SetDqvMode(1) with the operating
+// system's metrics) the labels are taken out of the text and act as they
+// do in the composer: a label of no style is neither measured nor printed,
+// a size label sets what follows it at its size (the line cut there into
+// pieces), 外字 is an em; in a 50 mm box the text fits on one line. Before,
+// the labels' bytes were measured as text (a false overflow, nothing
+// written) and printed. Vertically the same.
+TEST_F(DqvLabelPage, LabelsOfACharacterAndLabelsInTheWholeTextMeasure) {
+  const std::string style = "<STYLEDEF\nNAME=F\nFONT=1\nCSIZE=5\n>\n<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nTY=T\n>\n";
+  const std::string tags = L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=TL>") +
+                           L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
+  const std::string tagsV = L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") + L("<TA BP=TR>") +
+                            L("<TA SZ=5>") + L("<TA CP=0.00>") + L("<TA TT=0>");
+  // The block's record information (the interactive mode states the page's
+  // room for it).
+  const std::string tail = L("<HD BLKINFO=10.00,247.00,100.00,40.00,0>") + L("<HD BLKKEY>");
+  const std::string tailWhole = L("<HD BLKINFO=10.00,-10.00,210.00,297.00,0>") + L("<HD BLKKEY>");
+  const struct {
+    bool whole;  // the whole-text measure
+    bool tate;
+    int along;   // the box's length
+    const char* value;
+    std::string lines;
+  } cases[] = {
+      {false, false, 40, "東京￥外字（ABC）都港区芝公園",
+       tags + L("T 10,287 東京　都港区芝公") + L("T 10,282 園")},
+      {false, false, 40, "東京￥連文字（AB）都港区芝公園",
+       tags + L("T 10,287 東京　都港区芝公") + L("T 10,282 園")},
+      {false, true, 40, "東京￥外字（ABC）都港区芝公園",
+       tagsV + L("T 20,287 東京　都港区芝公") + L("T 15,287 園")},
+      {true, false, 40, "東京￥文字色（赤）都", tags + L("T 10,287 東京都")},
+      {true, false, 40, "東京￥文字サイズ（2）都港区芝公園四丁目",
+       tags + L("T 10,287 東京") + L("<TA SZ=2.00>") + L("T 20,287 都港区芝公園四丁目") + L("<TA SZ=5.00>")},
+      {true, false, 50, "東京￥外字（ABC）都港区芝公園", tags + L("T 10,287 東京　都港区芝公園")},
+      {true, true, 40, "東京￥斜体（1）都", tagsV + L("T 20,287 東京都")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + (c.whole ? " whole" : "") + (c.tate ? " vertical" : ""));
+    const std::string size = c.tate ? "10," + std::to_string(c.along) : std::to_string(c.along) + ",10";
+    const std::string def = Definition(
+        {"A"}, style + Item("A", std::string("STYLEREF=") + (c.tate ? "V" : "F") + "\nSIZE=" + size +
+                                     "\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" + (c.tate ? "TR" : "TL") + "\n"),
+        "ERRMODE=1000\nTEXTBOX=1\n");
+    std::remove("ERR_u.LOG");
+    if (c.whole) SetDqvMode(1);
+    ASSERT_EQ(RunDqv(def, std::string(c.value) + "\n", c.whole ? 1 : 0), 0) << Log();
+    const std::string page = Page();
+    const std::string box = c.tate ? "<TA BX=10," + std::to_string(287 - c.along) + " 20,287 BL>"
+                                   : "<TA BX=10,277 " + std::to_string(10 + c.along) + ",287 BL>";
+    EXPECT_EQ(page, pagerun::kHead + L(box) + c.lines + (c.whole ? tailWhole : tail));
+    EXPECT_EQ(Log(), "");
+    for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
   }
 }

@@ -261,4 +261,31 @@ TEST_F(FitInBoxPage, FixedLineLengthHoldsInEveryArea) {
            "［M6］中大塚［英典床嶋ミヤマ\n", "", NoFitOf("［M6］中大塚［英典床嶋ミヤマ"), -99},
       },
       pageink::TableEm(), "KINSOKUFILE=k.txt\nERRMODE=0\n");
+  // Spread over TTYPE K,40 with CP 0.5 in the same areas, 8 mm characters
+  // and an inline size: the line ends before the closing mark, which the
+  // line-end rule must not take for a character of the line (it took 6 mm
+  // off the line, and 惠久子 was spread 6.5 mm below the box).
+  struct Spread {
+    const char* anchor;
+    const char* first;  // where ABC川北, 惠久子 and 竜吉 stand
+    const char* second;
+    const char* next;
+  } spreads[] = {
+      {"BR", "T 17.2,261.5 ", "T 17.2,242 ", "T 37.2,242 "},
+      {"TR", "T 17.2,287 ", "T 17.2,263.5 ", "T 37.2,287 "},
+  };
+  for (const Spread& c : spreads) {
+    const std::string anchor = c.anchor;
+    const std::string spread =
+        Style("CSIZE=8,4,0.5\nTTYPE=K,40\nCP=0.5\nMAXLNO=1\nTY=T\nKINSOKU=3\n") +
+        ItemA("SIZE=7.2,45\nTEXTPOS=" + anchor +
+              "\nCTRLCHAR=［］\nNEXT\nSIZE=7.2,45\nXPOS=20,L,P,L\nYPOS=0,T,P,T\n");
+    const std::string page = L("<TA BX=10,242 17.2,287 BL>") + L("<TA F=1>") + L("<TA K=T>") + L("<TA CH=0>") +
+                             L("<TA BP=" + anchor + ">") + L("<TA SZ=6>") + L("<TA CP=0.50>") + L("<TA TT=0>") +
+                             L(c.first + std::string("ABC川北")) + L("<TA SZ=6.00>") +
+                             L(c.second + std::string("惠久子")) + L("<TA SZ=6.00>") + next +
+                             L(c.next + std::string("竜吉"));
+    ExpectCases({{c.anchor, {"A"}, spread, "ABC川北［M6］惠久子［竜吉\n", page, ""}}, pageink::TableEm(),
+                "KINSOKUFILE=k.txt\nERRMODE=0\n");
+  }
 }

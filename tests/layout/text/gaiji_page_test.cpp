@@ -257,3 +257,61 @@ TEST_F(GaijiLinePage, FiguresTakeTheSizeOfTheirCharacterOnALineOfSeveralSizes) {
     EXPECT_EQ(Log(), "");
   }
 }
+
+// A figure that states its own size (its page file begins with
+// "<HD PSIZE=w,h>", as every page file the engine writes does) is scaled
+// from that size to its character's cell, times the table's RATE,
+// whatever size value the table gives it: the box of 10 x 10 (or
+// 10 x 20) mm of U+E010 fills the 5 x 5 mm cell of "AB\uE010CD" (A and B
+// are 2.5 mm each: the cell is 15..20), horizontally and vertically (the
+// cell below AB, 282..277, at the column's 11..16). Before, the scale
+// from the table's size was divided again by the figure's own size: only
+// a table size of 1 gave a usable figure, one of 10 a box 0.5 mm wide.
+TEST_F(GaijiLinePage, AFigureOfItsOwnSizeFillsItsCell) {
+  const std::string g = "\xEE\x80\x90";  // U+E010
+  auto boxOf = [](double w, double h) {
+    const std::string sw = std::to_string(static_cast<int>(w));
+    const std::string sh = std::to_string(static_cast<int>(h));
+    return "<HD PSIZE=" + sw + "," + sh + ">\r\nL 0,0 " + sw + ",0\r\nL " + sw + ",0 " + sw + "," + sh +
+           "\r\nL " + sw + "," + sh + " 0," + sh + "\r\nL 0," + sh + " 0,0\r\n";
+  };
+  runtest::WriteFile("own10.utf", boxOf(10, 10));
+  runtest::WriteFile("own10x20.utf", boxOf(10, 20));
+  const std::string cellH = L("<LA T=0>") + L("L 15,282 20,282") + L("L 20,282 20,287") + L("L 20,287 15,287") +
+                            L("L 15,287 15,282");
+  const std::string cellV = L("<LA T=0>") + L("L 11,277 16,277") + L("L 16,277 16,282") + L("L 16,282 11,282") +
+                            L("L 11,282 11,277");
+  const struct {
+    const char* table;
+    bool tate;
+    const std::string& cell;
+  } cases[] = {
+      {":own10.utf,10,0,0", false, cellH},   {":own10.utf,1,0,0", false, cellH},
+      {":own10.utf,4,0,0", true, cellV},     {":own10x20.utf,10,0,0", false, cellH},
+      {":own10x20.utf,10,0,0", true, cellV},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + (c.tate ? " vertical" : ""));
+    runtest::WriteFile("own.tbl", g + c.table + "\r\nRATE=1.0\r\n");
+    g_GaijiTbl.Reset();
+    const std::string def = textpage::Definition(
+        {"A"},
+        "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nTY=T\n>\n" +
+            textpage::Item("A", std::string("XPOS=0,L,P,L\nYPOS=0,T,P,T\n") +
+                                    (c.tate ? "STYLEREF=V\nSIZE=6,40\nTEXTPOS=TR\n"
+                                            : "STYLEREF=S\nSIZE=40,6\nTEXTPOS=TL\n")),
+        "ERRMODE=1000\nFIGFILE=own.tbl\n");
+    ASSERT_EQ(Run(def, "AB" + g + "CD\n"), 0) << Log();
+    const std::string page = Page();
+    EXPECT_NE(page.find(c.cell), std::string::npos) << page;
+    EXPECT_EQ(Log(), "");
+    // Printed: the box's sides lie on the cell's edges.
+    const vostreltest::GrayImage img = pagerun::ConvertAndRender("P001.utf");
+    const double x = c.tate ? 11 : 15;
+    const double y = c.tate ? 277 : 282;
+    EXPECT_LE(img.Darkest(x - 0.4, y + 1, x + 0.4, y + 4), 60) << "left side";
+    EXPECT_LE(img.Darkest(x + 4.6, y + 1, x + 5.4, y + 4), 60) << "right side";
+    EXPECT_LE(img.Darkest(x + 1, y + 4.6, x + 4, y + 5.4), 60) << "top";
+    EXPECT_GE(img.Darkest(x + 1.5, y + 1.5, x + 3.5, y + 3.5), 235) << "nothing inside";
+  }
+}

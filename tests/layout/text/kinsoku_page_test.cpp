@@ -11,6 +11,7 @@
 
 #include "layout/text/text_page_fixture.h"
 #include "orlath.h"
+#include "support/page_ink.h"
 #include "support/page_render.h"
 #include "support/page_run.h"
 
@@ -291,5 +292,137 @@ TEST_F(KinsokuPage, NoBreakRunBeginningATextAfterAnotherGoesBelowWhole) {
     EXPECT_EQ(Page(), kHead + tags + c.pages[0]);
     EXPECT_EQ(pagerun::ReadIfThere("P002.utf"), kHead + tags + c.pages[1]);
     EXPECT_EQ(Log(), "");
+  }
+}
+
+// The rules read the characters of a line, not its markup: with T:「（ in
+// the settings (KINSOKU=3) and eight characters a line (A, 40 mm of 5 mm
+// characters; vertically 40 mm down), a bracket that would end a line
+// begins the next one also when an inline style opens or closes around it
+// or a label of the Dqv main mode follows it, taking the markup right
+// before it along. The line's width is that of its characters at their
+// sizes (the 4 mm （ goes with the line below). Before, the rules stepped
+// through the markup's bytes as characters: the bracket stayed at the line's
+// end.
+TEST_F(KinsokuPage, ABracketBeforeOrInsideMarkupBeginsTheNextLine) {
+  runtest::WriteFile("k.txt", "H:」）\r\nT:「（\r\n");
+  runtest::WriteFile("spacepit.tbl", "");
+  const struct {
+    bool dqv;   // through DqvVuskMain (its labels)
+    bool tate;
+    const char* value;
+    std::string lines;
+  } cases[] = {
+      {false, false, "あいうえおかき（けこ", L("T 10,287 あいうえおかき") + L("T 10,281 （けこ")},
+      {false, false, "あいうえおかき［M4］（［けこ",
+       L("T 10,287 あいうえおかき") + L("<TA SZ=4.00>") + L("T 10,281 （") + L("<TA SZ=5.00>") +
+           L("T 14,281 けこ")},
+      {false, false, "あいうえおかき（［F2］けこ",
+       L("T 10,287 あいうえおかき") + L("T 10,281 （") + L("<TA F=2>") + L("T 15,281 けこ") +
+           L("<TA F=1>")},
+      {false, false, "あいうえおかき［M4］「［けこ",
+       L("T 10,287 あいうえおかき") + L("<TA SZ=4.00>") + L("T 10,281 「") + L("<TA SZ=5.00>") +
+           L("T 14,281 けこ")},
+      {false, true, "あいうえおかき［M4］（［けこ",
+       L("T 50,287 あいうえおかき") + L("<TA SZ=4.00>") + L("T 44,287 （") + L("<TA SZ=5.00>") +
+           L("T 44,283 けこ")},
+      {false, true, "あいうえおかき［Y］（［けこ",
+       L("T 50,287 あいうえおかき") + L("<TA K=Y>") + L("T 44,287 （") + L("<TA K=T>") +
+           L("T 44,282 けこ")},
+      {true, false, "あいうえおかき（￥文字サイズ（4）けこ",
+       L("T 10,287 あいうえおかき") + L("T 10,281 （") + L("<TA SZ=4.00>") + L("T 15,281 けこ") +
+           L("<TA SZ=5.00>")},
+      {true, false, "あいうえおかき「￥長体（20）けこ",
+       L("T 10,287 あいうえおかき") + L("T 10,281 「") + L("<TA CH=C,R=0.8>") + L("T 15,281 けこ") +
+           L("<TA CH=0>")},
+  };
+  const std::string styles = "<STYLEDEF\nNAME=V\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + (c.tate ? " vertical" : "") + (c.dqv ? " Dqv" : ""));
+    const std::string def = Definition(
+        {"A"}, "KINSOKU=3\n",
+        styles + Item("IA", std::string(c.tate ? "STYLEREF=V\nSIZE=40,40\nTEXTPOS=TR\n"
+                                               : "STYLEREF=S\nSIZE=40,20\nTEXTPOS=TL\n") +
+                                "XPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］"),
+        "ITEMSET=A,IA\n");
+    if (c.dqv) {
+      runtest::WriteFile("text.def", pagerun::Crlf(def));
+      runtest::WriteFile("text.csv", std::string(c.value) + "\n");
+      ASSERT_EQ(DqvVuskMain(const_cast<char*>("text.def"), const_cast<char*>("text.csv"), "", 0, nullptr, 1,
+                            0, const_cast<char*>("")),
+                0)
+          << Log();
+    } else {
+      ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
+    }
+    const std::string tags = L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
+                             L(c.tate ? "<TA BP=TR>" : "<TA BP=TL>") + L("<TA SZ=5>") + L("<TA CP=0.00>") +
+                             L("<TA TT=0>");
+    const std::string tail =
+        c.dqv ? L("<HD BLKINFO=10.00,247.00,100.00,40.00,0>") + L("<HD BLKKEY>") : std::string();
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + tags + c.lines + tail);
+    EXPECT_EQ(Log(), "");
+    for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
+  }
+}
+
+// A line fitted to its box (a deformed style in a box of defined length,
+// condensed or flattened across the line) whose bracket goes to the next
+// line with markup around it spreads over the gaps between the characters
+// it keeps, the markup not counted as characters: its pieces end at the
+// box's end. Before, the markup taken along was counted off the line's
+// characters (［M4］（［ as six), so that each gap took more of the spread:
+// the pieces ran up to 13 mm past the box. Horizontally and vertically,
+// with a piece set across the line, the bracket inside an inline style and
+// before one.
+TEST_F(KinsokuPage, ALineFittedToItsBoxCountsItsCharactersNotTheMarkupPushedOn) {
+  runtest::WriteFile("k.txt", "H:」）\r\nT:「（\r\n");
+  runtest::WriteFile("spacepit.tbl", "");
+  const struct {
+    bool tate;
+    const char* value;
+    std::string lines;
+  } cases[] = {
+      {false, "あいう［T］12［えおか［M4］（［けこ",
+       L("<TA TT=T,R=16.6667>") + L("T 10,287 あいう") + L("<TA K=T>") + L("<TA TT=0>") +
+           L("T 27.5,287 12") + L("<TA K=Y>") + L("<TA TT=T,R=16.6667>") + L("T 33.3333,287 えおか") +
+           L("<TA SZ=4.00>") + L("<TA TT=T,R=4>") + L("T 10,283.5 （") + L("<TA SZ=5.00>") +
+           L("<TA TT=T,R=23>") + L("T 27,283.5 けこ")},
+      {false, "あいう［T］12［えおか（［M4］けこ［",
+       L("<TA TT=T,R=16.6667>") + L("T 10,287 あいう") + L("<TA K=T>") + L("<TA TT=0>") +
+           L("T 27.5,287 12") + L("<TA K=Y>") + L("<TA TT=T,R=16.6667>") + L("T 33.3333,287 えおか") +
+           L("<TA TT=T,R=5>") + L("T 10,283.5 （") + L("<TA SZ=4.00>") + L("<TA TT=T,R=21.5>") +
+           L("T 28.5,283.5 けこ") + L("<TA SZ=5.00>") + L("<TA TT=0>")},
+      {true, "あいう［Y］12［えおか［M4］（［けこ",
+       L("<TA TT=T,R=16.6667>") + L("T 50,287 あいう") + L("<TA K=Y>") + L("<TA TT=0>") +
+           L("T 50,269.5 12") + L("<TA K=T>") + L("<TA TT=T,R=16.6667>") + L("T 50,263.6667 えおか") +
+           L("<TA SZ=4.00>") + L("<TA TT=T,R=4>") + L("T 46.5,287 （") + L("<TA SZ=5.00>") +
+           L("<TA TT=T,R=23>") + L("T 46.5,270 けこ")},
+      {true, "あいう［Y］12［えおか（［M4］けこ［",
+       L("<TA TT=T,R=16.6667>") + L("T 50,287 あいう") + L("<TA K=Y>") + L("<TA TT=0>") +
+           L("T 50,269.5 12") + L("<TA K=T>") + L("<TA TT=T,R=16.6667>") + L("T 50,263.6667 えおか") +
+           L("<TA TT=T,R=5>") + L("T 46.5,287 （") + L("<TA SZ=4.00>") + L("<TA TT=T,R=21.5>") +
+           L("T 46.5,268.5 けこ") + L("<TA SZ=5.00>") + L("<TA TT=0>")},
+  };
+  const std::string styles =
+      "<STYLEDEF\nNAME=SH\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nCH=H,0.5\n>\n"
+      "<STYLEDEF\nNAME=SV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\nCH=C,0.5\n>\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + (c.tate ? " vertical" : ""));
+    const std::string def = Definition(
+        {"A"}, "KINSOKU=3\n",
+        styles + Item("IA", std::string(c.tate ? "STYLEREF=SV\nSIZE=40,40\nTEXTPOS=TR\n"
+                                               : "STYLEREF=SH\nSIZE=40,20\nTEXTPOS=TL\n") +
+                                "XPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］"),
+        "ITEMSET=A,IA\n");
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
+    const std::string tags = L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") +
+                             L(c.tate ? "<TA CH=C,R=0.5>" : "<TA CH=H,R=0.5>") +
+                             L(c.tate ? "<TA BP=TR>" : "<TA BP=TL>") + L("<TA SZ=5>") + L("<TA CP=0.00>");
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + tags + c.lines);
+    EXPECT_EQ(Log(), "");
+    for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
   }
 }

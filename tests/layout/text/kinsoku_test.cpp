@@ -65,6 +65,55 @@ void CheckRows(const Row* rows, size_t n) {
 
 const char kBrackets[] = "H:)\nT:(\n";
 
+// Markup as the composer marks it: "[...]" an inline style's opening
+// (its delimiters and commands), "{" a closing mark; no character.
+class BracketMarkup : public CLineMarkup {
+ public:
+  explicit BracketMarkup(std::string_view text) : m_text(text) {}
+  size_t MarkupAt(size_t i) const override {
+    if (i >= m_text.size()) return 0;
+    if (m_text[i] == '{') return 1;
+    if (m_text[i] != '[') return 0;
+    const size_t close = m_text.find(']', i);
+    return close == std::string_view::npos ? 0 : close + 1 - i;
+  }
+  bool Opens(size_t i) const override { return i < m_text.size() && m_text[i] == '['; }
+  double Width(size_t, size_t) const override { return 0.0; }
+
+ private:
+  std::string_view m_text;
+};
+
+// The rules read characters across markup: a forbidden line end takes the
+// markup right before it to the next line; a forbidden line head after
+// markup is pulled in with it; without the markup's help the markup's bytes
+// were characters, and nothing was forbidden.
+TEST_F(Kinsoku, TheRulesReadCharactersAcrossMarkup) {
+  const struct {
+    const char* label;
+    int mode;
+    const char* text;
+    size_t pos;
+    int withMarkup;
+    int without;
+  } rows[] = {
+      {"( inside a style", 2, "ab[M4]({c", 8, 2, 8},
+      {"( before a style", 2, "ab({[F2]d", 8, 2, 8},
+      {"two: (( across markup", 2, "ab([M]({e", 8, 2, 8},
+      {") after markup is pulled in", 1, "ab[M4]){c", 2, 7, 0},
+      {"a line of nothing else keeps its break", 2, "[M4]({c", 6, 0, 6},
+      {"a closing mark before ( stays on the line", 2, "a[M]b{(c", 7, 6, 6},
+      {"an opening before ( goes along", 2, "a[M]b[N](c", 9, 5, 8},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.label);
+    CKinsoku k = WithSettings(kBrackets);
+    const BracketMarkup markup(r.text);
+    EXPECT_EQ(k.AdjustBreak(r.mode, r.text, r.pos, 0, &markup), r.withMarkup);
+    EXPECT_EQ(k.AdjustBreak(r.mode, r.text, r.pos, 0), r.without);
+  }
+}
+
 TEST_F(Kinsoku, EdgeCasesOfTheRules) {
   const Row rows[] = {
       // The line-head rule pulls one forbidden character into the line, two

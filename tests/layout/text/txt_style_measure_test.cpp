@@ -31,7 +31,8 @@ class StyleMeasure : public styletest::StyleTest {
 class TableKinsoku : public CKinsokuRule {
  public:
   explicit TableKinsoku(std::map<size_t, int> answers) : m_answers(std::move(answers)) {}
-  int AdjustBreak(int mode, std::string_view, size_t pos, size_t lineStart) override {
+  int AdjustBreak(int mode, std::string_view, size_t pos, size_t lineStart,
+                  const CLineMarkup* = nullptr) override {
     ++calls;
     lastMode = mode;
     lastLineStart = lineStart;
