@@ -116,21 +116,29 @@ inline size_t ThreeByteUtf8(std::string_view s, char32_t* cp) {
 }  // namespace
 
 void AppendUtf8(char32_t v, std::string& out) {
+    // The bytes are put together first and appended at once.
+    char bytes[4];
+    std::size_t n;
     if (v < 0x80) {
-        out += static_cast<char>(v);
+        bytes[0] = static_cast<char>(v);
+        n = 1;
     } else if (v < 0x800) {
-        out += static_cast<char>(0xC0 | (v >> 6));
-        out += static_cast<char>(0x80 | (v & 0x3F));
+        bytes[0] = static_cast<char>(0xC0 | (v >> 6));
+        bytes[1] = static_cast<char>(0x80 | (v & 0x3F));
+        n = 2;
     } else if (v < 0x10000) {
-        out += static_cast<char>(0xE0 | (v >> 12));
-        out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (v & 0x3F));
+        bytes[0] = static_cast<char>(0xE0 | (v >> 12));
+        bytes[1] = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (v & 0x3F));
+        n = 3;
     } else {
-        out += static_cast<char>(0xF0 | (v >> 18));
-        out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (v & 0x3F));
+        bytes[0] = static_cast<char>(0xF0 | (v >> 18));
+        bytes[1] = static_cast<char>(0x80 | ((v >> 12) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+        bytes[3] = static_cast<char>(0x80 | (v & 0x3F));
+        n = 4;
     }
+    out.append(bytes, n);
 }
 
 bool AnsiToUtf8(std::string_view ansi, std::string& out) {

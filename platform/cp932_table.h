@@ -1,10 +1,9 @@
 // The CP932 form of every Unicode character, looked up in a table instead
 // of asking iconv for every field. The table is iconv's own mapping: each
 // page of 256 code points of the Basic Multilingual Plane is filled once,
-// at its first use, by converting each of its code points on its own
-// through iconv (a whole table at once would cost a short conversion more
-// than it saves, and a text touches few pages). CP932 has no character
-// outside that plane.
+// at its first use, by converting its code points through iconv (a whole
+// table at once would cost a short conversion more than it saves, and a
+// text touches few pages). CP932 has no character outside that plane.
 #pragma once
 
 #include <array>
@@ -51,8 +50,15 @@ private:
     Cp932Table();
     ~Cp932Table();
     void FillPage(std::size_t page) const;
+    // One code point converted on its own.
+    void FillOne(char32_t cp) const;
+    // The table's code for the CP932 bytes of one character.
+    static std::uint16_t CodeOf(const char* bytes, std::size_t n);
 
     iconv_t m_cd;
+    // The same conversion leaving out what CP932 cannot hold: a page in one
+    // call.
+    iconv_t m_cdBulk;
     // Pages may be asked for from several threads; one fills a page while
     // the others wait, and the converter is one.
     mutable std::mutex m_Converting;

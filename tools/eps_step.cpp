@@ -245,7 +245,10 @@ Converted EpsStep::ConvertPage(const std::string& name, const fs::path& pageFold
         return Converted::kNo;
     }
     MakeFoldersInside(epsFolder, eps.parent_path());
-    const fs::path log = fs::current_path() / kConverterLog;
+    // The working folder stays the run's (neither library changes it): it
+    // is asked once, not for every page.
+    if (m_log.empty()) m_log = fs::current_path() / kConverterLog;
+    const fs::path& log = m_log;
     const std::uintmax_t logged = SizeOf(log);
     const short r = m_midToEps2(ansiPage.c_str(), ansiEps.c_str(), "", 0, "", home.c_str(), m_fontTable.c_str());
     if (r == kConvertedWithout) {

@@ -88,6 +88,9 @@ private:
     void* m_lib = nullptr;
     MidToEps2Fn m_midToEps2 = nullptr;
     std::string m_fontTable;
+    // The converter's log, in the working folder of the first page
+    // converted.
+    std::filesystem::path m_log;
 };
 
 }  // namespace orlathrun

@@ -10,18 +10,23 @@ namespace pagenum {
 
 namespace {
 
-// Whole ten-thousandths of v when v * 10000 is an integer below 2^53: the
-// value rounded to four decimals is then that integer (the product's
-// rounding error is far below half a unit), so it can be written without
-// the general conversion. Coordinates of page files mostly are.
-bool TenThousandths(double v, int64_t& n) {
-  const double s = v * 10000.0;
-  if (!(std::fabs(s) < 9007199254740992.0)) return false;
+// The ten-thousandths v rounds to, when v * 10000 is clearly away from a tie
+// (a fifth decimal of 5): below 1e12 the product is off the exact value by
+// less than 1e-4, so a product within 0.499 of an integer has that integer
+// as the value rounded to four decimals, as the general conversion rounds
+// it. Most coordinates of a page are measured, not whole ten-thousandths.
+// (Further out a product that is a whole number need not be the value's:
+// 710223446822.78125 is a tie, whose product rounds to an even integer.)
+bool NearScaled(double v, double scale, int64_t& n) {
+  const double s = v * scale;
+  if (!(std::fabs(s) < 1e12)) return false;
   const double r = std::nearbyint(s);
-  if (r != s) return false;
+  if (!(std::fabs(s - r) < 0.499)) return false;
   n = static_cast<int64_t>(r);
   return true;
 }
+
+bool NearTenThousandths(double v, int64_t& n) { return NearScaled(v, 10000.0, n); }
 
 void AppendTenThousandths(std::string& out, int64_t n) {
   if (n < 0) {
@@ -44,7 +49,7 @@ void AppendTenThousandths(std::string& out, int64_t n) {
 
 void AppendNum4(std::string& out, double v) {
   int64_t n = 0;
-  if (TenThousandths(v, n)) {
+  if (NearTenThousandths(v, n)) {
     // "0" for zero and for a negative value that rounds to it.
     if (n == 0) {
       out += '0';
@@ -56,9 +61,45 @@ void AppendNum4(std::string& out, double v) {
   out += DblToStr4(v);
 }
 
-void AppendNum2(std::string& out, double v) { out += DblToStr(v, 2); }
+void AppendNum2(std::string& out, double v) {
+  // As AppendNum4, in hundredths.
+  int64_t n = 0;
+  if (NearScaled(v, 100.0, n)) {
+    if (n == 0) {
+      out += '0';
+      return;
+    }
+    if (n < 0) {
+      out += '-';
+      n = -n;
+    }
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, n / 100);
+    out.append(buf, r.ptr);
+    const int frac = static_cast<int>(n % 100);
+    if (frac == 0) return;
+    const char digits[3] = {'.', static_cast<char>('0' + frac / 10), static_cast<char>('0' + frac % 10)};
+    out.append(digits, frac % 10 == 0 ? 2 : 3);
+    return;
+  }
+  out += DblToStr(v, 2);
+}
 
 void AppendFixed2(std::string& out, double v) {
+  // Hundredths as the four decimals above: the digits "%.2f" writes, its
+  // sign too ("-0.00" for a small negative value).
+  int64_t n = 0;
+  if (NearScaled(v, 100.0, n)) {
+    if (std::signbit(v)) out += '-';
+    if (n < 0) n = -n;
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, n / 100);
+    out.append(buf, r.ptr);
+    const int frac = static_cast<int>(n % 100);
+    const char digits[3] = {'.', static_cast<char>('0' + frac / 10), static_cast<char>('0' + frac % 10)};
+    out.append(digits, sizeof digits);
+    return;
+  }
   char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
   out.append(buf, r.ptr);

@@ -177,3 +177,21 @@ TEST(CodePage, AnsiPathsBecomeNativeNames) {
 }
 
 }  // namespace
+
+// A code point written as UTF-8: the last and first of each length.
+TEST(CodePage, CodePointsWrittenAsUtf8) {
+    const struct {
+        char32_t cp;
+        std::string_view utf8;
+    } cases[] = {
+        {0x00, std::string_view("\0", 1)}, {0x41, "A"},         {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},                {0x7FF, "\xDF\xBF"}, {0x800, "\xE0\xA0\x80"},
+        {0x3042, "あ"},                     {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},     {0x20B9F, "𠮟"},     {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        platform::AppendUtf8(c.cp, out);
+        EXPECT_EQ(out, "x" + std::string(c.utf8)) << std::hex << static_cast<unsigned>(c.cp);
+    }
+}

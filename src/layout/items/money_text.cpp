@@ -1,5 +1,6 @@
 #include "layout/items/money_text.h"
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -24,7 +25,10 @@ bool IsZero(std::string_view digit) { return digit == "0" || digit == kWideZero;
 
 std::string MoneyText(std::string_view value, int unitType, int keta, std::string_view prefix,
                       std::string_view suffix) {
+  // Asked of every amount of the record data: the digits and the groups
+  // are kept without growing their containers.
   std::vector<std::string_view> digits;
+  digits.reserve(value.size() + static_cast<size_t>(keta > 0 ? keta : 0));
   bool allDigits = !value.empty();
   for (size_t pos = 0; pos < value.size() && allDigits;) {
     const size_t len = DigitLen(value, pos);
@@ -54,15 +58,17 @@ std::string MoneyText(std::string_view value, int unitType, int keta, std::strin
     size_t from, to;
     std::string_view unit;
   };
-  std::vector<Group> groups;
-  if (total >= 5) groups.push_back({0, total - 4, "万"});
-  if (total >= 4) groups.push_back({total - 4, total - 3, "千"});
-  if (total >= 3) groups.push_back({total - 3, total - 2, "百"});
-  groups.push_back({total >= 2 ? total - 2 : 0, total, ""});
+  std::array<Group, 4> groups;
+  size_t groupCount = 0;
+  if (total >= 5) groups[groupCount++] = {0, total - 4, "万"};
+  if (total >= 4) groups[groupCount++] = {total - 4, total - 3, "千"};
+  if (total >= 3) groups[groupCount++] = {total - 3, total - 2, "百"};
+  groups[groupCount++] = {total >= 2 ? total - 2 : 0, total, ""};
 
+  text.reserve(text.size() + value.size() + static_cast<size_t>(keta > 0 ? keta : 0) * 3 + 4 * 3 + suffix.size());
   bool wrote = false;
-  for (size_t g = 0; g < groups.size(); ++g) {
-    const bool last = g + 1 == groups.size();
+  for (size_t g = 0; g < groupCount; ++g) {
+    const bool last = g + 1 == groupCount;
     size_t from = groups[g].from;
     const size_t to = groups[g].to;
     bool zeros = true;

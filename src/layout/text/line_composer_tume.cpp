@@ -14,6 +14,7 @@
 #include "layout/text/line_composer.h"
 #include "layout/text/std_item.h"
 #include "pagefile/out_file_vusk.h"
+#include "pagefile/page_num.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -30,6 +31,18 @@ CAppendLog& TumeLog() {
   return log;
 }
 [[maybe_unused]] const bool kTumeLogKnown = (TumeLog(), true);
+
+// The time stamp of the dump's lines, as the log's lines take it: it is
+// formatted anew only when the second changes.
+struct TumeStamp {
+  std::time_t second = static_cast<std::time_t>(-1);
+  char text[64] = {};
+  std::size_t length = 0;
+};
+TumeStamp& DumpStamp() {
+  static TumeStamp stamp;
+  return stamp;
+}
 
 }  // namespace
 
@@ -245,21 +258,22 @@ void CLineComposer::DumpTume(char ttype) const {
     if (!platform::Utf8ToAnsi(value, m_strDumpValue)) m_strDumpValue = value;
     m_bDumpValueKnown = true;
   }
-  const std::time_t now = std::time(nullptr);
   // localtime_r reads the time zone once; localtime looks at the zone file
   // again for every line dumped.
-  std::tm local{};
-  localtime_r(&now, &local);
-  char when[64];
-  const std::size_t whenLen = std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S  ", &local);
-  // The fields as printf's "%.2f" and "%d" write them (std::to_chars gives
-  // the same digits), without parsing a format for every line.
+  TumeStamp& when = DumpStamp();
+  if (const std::time_t now = std::time(nullptr); now != when.second) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    when.length = std::strftime(when.text, sizeof when.text, "%Y/%m/%d %H:%M:%S  ", &local);
+    when.second = now;
+  }
+  // The fields as printf's "%.2f" and "%d" write them (AppendFixed2 and
+  // std::to_chars give the same digits), without parsing a format for
+  // every line.
   std::string& out = TumeLog().Text();
   auto fixed2 = [&out](const char* label, double v) {
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
     out += label;
-    out.append(buf, r.ptr);
+    pagenum::AppendFixed2(out, v);
     out += ']';
   };
   auto integer = [&out](const char* label, int v) {
@@ -287,7 +301,7 @@ void CLineComposer::DumpTume(char ttype) const {
   fixed2(" m_dTumeGap=[", m_dTumeGap);
   integer(" m_nTipCnt=[", m_nTipCnt);
   fixed2(" m_dTiplenTotal=[", m_dTiplenTotal);
-  out.append(when, whenLen);
+  out.append(when.text, when.length);
   out += ":\n";
   TumeLog().Written();
 }
