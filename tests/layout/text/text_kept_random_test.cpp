@@ -96,6 +96,9 @@ const Features kEveryFeature = [] {
 
 // --- drawing -----------------------------------------------------------------------------
 
+// Draws are taken one statement at a time: the order of the operands of
+// one expression is the compiler's, and the same seeds must give the same
+// variants whatever builds the test.
 class Draw {
  public:
   explicit Draw(unsigned seed) : m_rng(seed) {}
@@ -297,7 +300,8 @@ class VariantBuilder {
     return name;
   }
   std::string TextPos() {
-    return std::string(1, kVerticalAnchors[m_d.Pick(3)]) + kHorizontalAnchors[m_d.Pick(3)];
+    const char across = kHorizontalAnchors[m_d.Pick(3)];
+    return std::string(1, kVerticalAnchors[m_d.Pick(3)]) + across;
   }
   // The depth of n lines of size.
   static double Depth(int n, double size) { return (n - 1) * (size + 1) + size; }
@@ -331,10 +335,11 @@ class VariantBuilder {
   // flattened when `deformed`.
   void Plain(const std::string& field, int r, bool vertical, bool deformed = false) {
     const double size = Size();
-    const std::string deform =
-        deformed ? "CH=" + std::string(m_d.OneIn(2) ? "C" : "H") + ",0." +
-                       std::to_string(m_d.Between(5, 8)) + "\n"
-                 : "";
+    std::string deform;
+    if (deformed) {
+      const int rate = m_d.Between(5, 8);
+      deform = "CH=" + std::string(m_d.OneIn(2) ? "C" : "H") + ",0." + std::to_string(rate) + "\n";
+    }
     ValueKind k;
     k.most = 8;
     k.vertical = vertical;
@@ -343,10 +348,10 @@ class VariantBuilder {
     const double w = vertical ? Depth(lines, size) : along;
     const double h = vertical ? along : Depth(lines, size);
     const std::string more = RightAlign(&k);
+    const std::string pos = TextPos();
+    const std::string at = At(r, m_d.Pick(static_cast<size_t>(kRegionW - w) + 1), 0);
     Item(field, "STYLEREF=" + Style("S" + field, size, vertical, deform) + "\nSIZE=" + Num(w) +
-                    "," +
-                    Num(h) + "\n" + At(r, m_d.Pick(static_cast<size_t>(kRegionW - w) + 1), 0) +
-                    "TEXTPOS=" + TextPos() + "\n" + more);
+                    "," + Num(h) + "\n" + at + "TEXTPOS=" + pos + "\n" + more);
     Field(field, r, k);
   }
 
@@ -394,12 +399,11 @@ class VariantBuilder {
     const double w = vertical ? Depth(lines, size) : along;
     const double h = vertical ? along : Depth(lines, size);
     const std::string more = m_f.ttypeRightAlign ? RightAlign(&k) : "";
-    Item(field, "STYLEREF=" +
-                    Style("S" + field, size, vertical,
-                          "TTYPE=" + std::string(m_d.OneIn(2) ? "T" : "K") + "," + Num(len) +
-                              "\n") +
-                    "\nSIZE=" + Num(w) + "," + Num(h) + "\n" +
-                    At(r, vertical ? kRegionW - w : 0, 0) + "TEXTPOS=" + TextPos() + "\n" + more);
+    const std::string pos = TextPos();
+    const std::string ttype = "TTYPE=" + std::string(m_d.OneIn(2) ? "T" : "K") + "," + Num(len) + "\n";
+    Item(field, "STYLEREF=" + Style("S" + field, size, vertical, ttype) + "\nSIZE=" + Num(w) + "," +
+                    Num(h) + "\n" + At(r, vertical ? kRegionW - w : 0, 0) + "TEXTPOS=" + pos + "\n" +
+                    more);
     Field(field, r, k);
   }
 
@@ -518,8 +522,9 @@ class VariantBuilder {
     const std::string h = "[" + Num(least) + "|" + (m_d.OneIn(2) ? "FREE" : Num(kRegionH)) + "]";
     ValueKind k;
     k.most = 3;
+    const std::string pos = TextPos();
     Item("F1", "STYLEREF=" + Style("SF1", size, false) + "\nSIZE=40," + h + "\n" + At(r, 0, 0) +
-                   "TEXTPOS=" + TextPos() + "\n");
+                   "TEXTPOS=" + pos + "\n");
     Field("F1", r, k);
     Item("F2", "STYLEREF=" + Style("SF2", Size(), false) +
                    "\nSIZE=30,6\nXPOS=0,L,F1,L\nYPOS=-1,T,F1,B\nTEXTPOS=TL\n");
@@ -537,8 +542,9 @@ class VariantBuilder {
     ValueKind k;
     k.most = 3;
     k.shortWords = true;
+    const char down = "TMB"[m_d.Pick(3)];
     Item("W1", "STYLEREF=" + Style("SW1", size, false) + "\nSIZE=" + w + "," + Num(size) + "\n" +
-                   At(r, 0, 0) + "TEXTPOS=" + std::string(1, "TMB"[m_d.Pick(3)]) + "L\n");
+                   At(r, 0, 0) + "TEXTPOS=" + std::string(1, down) + "L\n");
     Field("W1", r, k);
     Item("W2", "STYLEREF=" + Style("SW2", Size(), false) +
                    "\nSIZE=30,6\nXPOS=2,L,W1,R\nYPOS=0,T,W1,T\nTEXTPOS=TL\n");
