@@ -28,19 +28,22 @@ bool NearScaled(double v, double scale, int64_t& n) {
 
 bool NearTenThousandths(double v, int64_t& n) { return NearScaled(v, 10000.0, n); }
 
-void AppendTenThousandths(std::string& out, int64_t n) {
+// n in units of 10^-places (places 2 or 4), written with its decimals and
+// without trailing zeros: "-12.5" for -1250 in hundredths.
+void AppendScaled(std::string& out, int64_t n, int places) {
+  const int64_t unit = places == 4 ? 10000 : 100;
   if (n < 0) {
     out += '-';
     n = -n;
   }
   char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, n / 10000);
+  auto r = std::to_chars(buf, buf + sizeof buf, n / unit);
   out.append(buf, r.ptr);
-  int frac = static_cast<int>(n % 10000);
+  int64_t frac = n % unit;
   if (frac == 0) return;
-  char digits[5] = {'.', static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
-                    static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
-  int len = 5;
+  char digits[5] = {'.'};
+  for (int i = places; i >= 1; --i, frac /= 10) digits[i] = static_cast<char>('0' + frac % 10);
+  int len = places + 1;
   while (digits[len - 1] == '0') --len;
   out.append(digits, static_cast<size_t>(len));
 }
@@ -55,7 +58,7 @@ void AppendNum4(std::string& out, double v) {
       out += '0';
       return;
     }
-    AppendTenThousandths(out, n);
+    AppendScaled(out, n, 4);
     return;
   }
   out += DblToStr4(v);
@@ -69,17 +72,7 @@ void AppendNum2(std::string& out, double v) {
       out += '0';
       return;
     }
-    if (n < 0) {
-      out += '-';
-      n = -n;
-    }
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, n / 100);
-    out.append(buf, r.ptr);
-    const int frac = static_cast<int>(n % 100);
-    if (frac == 0) return;
-    const char digits[3] = {'.', static_cast<char>('0' + frac / 10), static_cast<char>('0' + frac % 10)};
-    out.append(digits, frac % 10 == 0 ? 2 : 3);
+    AppendScaled(out, n, 2);
     return;
   }
   out += DblToStr(v, 2);
