@@ -20,6 +20,7 @@
 #include "orlath.h"
 #include "pagefile/out_file_vusk.h"
 #include "run_test_env.h"
+#include "support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 using runtest::Cp932;
@@ -29,6 +30,19 @@ using runtest::WriteFile;
 namespace {
 
 const char kHeader[] = "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n";
+
+// Pages are written and listed while the next page is laid out: a script
+// of a page that looks at the pages before waits (at most ten seconds)
+// until the list names them.
+void WaitUntilListed(const std::string& list, const std::string& lines)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        std::error_code ec;
+        if (fs::file_size(list, ec) >= lines.size() && !ec) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 class ScriptedPage : public CdbPage {
 public:
@@ -87,6 +101,65 @@ TEST_F(PageLoopTest, PagesAreNamedWrittenAndListed)
     }
     EXPECT_EQ(ReadFile("list.txt"), "P001\r\nP002\r\nP003\r\n");
     EXPECT_FALSE(fs::exists("ERR_u.LOG"));
+}
+
+// A page that cannot be written whole (the disk is full), or whose list
+// line cannot be written, ends the run with that write error whichever page
+// comes after it: the pages before stay whole and listed, no page after it
+// is written, and no hidden file is left behind.
+TEST_F(PageLoopTest, APageOrListLineThatCannotBeWrittenEndsTheRun)
+{
+    const std::string page = Cp932("出力");
+    const std::string list = Cp932("出力名リスト");
+    struct Case {
+        const char* what;
+        int pages;
+        int bigPage;       // a page of 20,000 bytes (0: none)
+        rlim_t limit;      // the largest file the run may write
+        std::string log;
+        int written;       // pages 1 .. written stand whole
+        std::string listed;
+    } cases[] = {
+        {"a page in the middle", 4, 2, 10000, "[Write Error] " + page + " / FileName:P002.utf\r\n", 1, "P001\r\n"},
+        {"the last page", 3, 3, 10000, "[Write Error] " + page + " / FileName:P003.utf\r\n", 2,
+         "P001\r\nP002\r\n"},
+        {"the first page", 3, 1, 10000, "[Write Error] " + page + " / FileName:P001.utf\r\n", 0, ""},
+        {"the list", 20, 0, 100, "[Write Error] " + list + " / FileName:list.txt\r\n", 17,
+         "P001\r\nP002\r\nP003\r\nP004\r\nP005\r\nP006\r\nP007\r\nP008\r\nP009\r\nP010\r\nP011\r\nP012\r\n"
+         "P013\r\nP014\r\nP015\r\nP016\r\nP017"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path());
+        ScriptedPage* scripted = Page(c.pages);
+        if (c.bigPage != 0) {
+            // As the items of a page, which leave a write error to the
+            // page's end.
+            scripted->scripts[c.bigPage] = [] {
+                g_OutFile.WriteLine(std::string(20000, 'x'));
+                return 0;
+            };
+        }
+        g_PrgMode.m_pszListFile = "list.txt";
+        int r = 0;
+        {
+            testing_support::FileSizeLimit full(c.limit);
+            r = Run();
+        }
+        EXPECT_EQ(r, -1120);
+        EXPECT_EQ(fs::exists("ERR_u.LOG") ? ReadFile("ERR_u.LOG") : "", c.log);
+        for (int p = 1; p <= c.pages; ++p) {
+            char name[16];
+            std::snprintf(name, sizeof name, "P%03d.utf", p);
+            if (p <= c.written) {
+                EXPECT_EQ(ReadFile(name), std::string(kHeader) + "body " + std::to_string(p) + "\r\n") << name;
+            } else {
+                EXPECT_FALSE(fs::exists(name)) << name;
+            }
+        }
+        EXPECT_EQ(fs::exists("list.txt") ? ReadFile("list.txt") : "", c.listed);
+        EXPECT_TRUE(HiddenFiles().empty());
+    }
 }
 
 TEST_F(PageLoopTest, ErrModeOneDeletesThePageAndGoesOn)
@@ -183,8 +256,11 @@ TEST_F(PageLoopTest, KilledRunLeavesNoPageUnderTheUnfinishedName)
     EXPECT_EXIT(
         {
             ScriptedPage* page = Page(3);
+            g_PrgMode.m_pszListFile = "list.txt";
             page->scripts[2] = [&] {
                 g_OutFile.WriteLine(big);
+                // Killed once the page before stands listed.
+                WaitUntilListed("list.txt", "P001\r\n");
                 std::raise(SIGKILL);
                 return 0;
             };
@@ -208,8 +284,10 @@ TEST_F(PageLoopTest, ALaterRunRemovesTheTemporariesOfRunsThatNoLongerExist)
     EXPECT_EXIT(
         {
             ScriptedPage* page = Page(3);
+            g_PrgMode.m_pszListFile = "list.txt";
             page->scripts[2] = [] {
                 g_OutFile.WriteLine(std::string(20000, 'x'));
+                WaitUntilListed("list.txt", "P001\r\n");
                 std::raise(SIGKILL);
                 return 0;
             };
@@ -304,6 +382,7 @@ TEST_F(PageLoopTest, ListNamesEachPageOnceItIsWholeWhileTheRunGoesOn)
     std::string seenDuringRun = "not read";
     std::string pagesDuringRun;
     page->scripts[3] = [&] {
+        WaitUntilListed("list.txt", "P001\r\nP002\r\n");
         seenDuringRun = ReadFile("list.txt");
         for (int i = 1; i <= 3; ++i) {
             const std::string p = "P00" + std::to_string(i) + ".utf";
