@@ -1,11 +1,11 @@
 #include "control/run_phases.h"
 
 #include <cstdio>
-#include <unordered_map>
 
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "control/run_state.h"
+#include "control/taken_page_names.h"
 #include "definition/def_parser.h"
 #include "definition/def_reader.h"
 #include "definition/def_registry.h"
@@ -351,7 +351,7 @@ int MakePagesInOrder(bool& listFailed, HandedPage& handed)
     // value, the host's fixed name, a number a renamed page took) never
     // replaces an earlier page unreported, nor stands beside it under
     // another extension.
-    std::unordered_map<std::string, std::string> taken;
+    TakenPageNames taken;
     for (;;) {
         int r = g_pRootPage->NextOutName(name);
         // Past the last page number the run ends; what the range leaves of
@@ -409,7 +409,7 @@ int MakePagesInOrder(bool& listFailed, HandedPage& handed)
             if (c < 0) {
                 // A failed page never takes away the file an earlier page
                 // of this run wrote under its name.
-                if (g_OutFile.HasPendingPage() && !taken.empty() && taken.count(PageIdentity(name)) != 0)
+                if (g_OutFile.HasPendingPage() && !taken.empty() && taken.Contains(PageIdentity(name)))
                     g_OutFile.DiscardPage();
                 c = HandlePageError(c, skip, name);
                 if (c != 0 && c != kResultPageDeleted) return c;
@@ -444,7 +444,7 @@ int MakePagesInOrder(bool& listFailed, HandedPage& handed)
                     if (c != 0) target = name;
                 }
                 if (g_OutFile.HasPendingPage()) {
-                    if (const auto earlier = taken.find(PageIdentity(target)); earlier != taken.end()) {
+                    if (const auto earlier = taken.Find(PageIdentity(target))) {
                         const int e = NameTakenAgain(target, record);
                         if (e != 0) {
                             // The earlier page keeps its name.
@@ -454,7 +454,7 @@ int MakePagesInOrder(bool& listFailed, HandedPage& handed)
                         } else {
                             // Only logged: the later page takes the earlier
                             // page's file, which the list names already.
-                            target = earlier->second;
+                            target = *earlier;
                         }
                         listed = false;
                     }
@@ -464,7 +464,7 @@ int MakePagesInOrder(bool& listFailed, HandedPage& handed)
                         if (auto page = g_OutFile.HandOverPage(name)) {
                             g_PrgMode.RefuseListAt(name);
                             g_ErrLog.RefuseLogsAt(name);
-                            taken.emplace(PageIdentity(name), name);
+                            taken.Add(PageIdentity(name), name);
                             handed.Hand(std::move(*page), name);
                             g_OutFile.ResetAttr();
                             if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
@@ -481,7 +481,7 @@ int MakePagesInOrder(bool& listFailed, HandedPage& handed)
                         // is refused: the page is the run's output.
                         g_PrgMode.RefuseListAt(name);
                         g_ErrLog.RefuseLogsAt(name);
-                        taken.emplace(PageIdentity(name), name);
+                        taken.Add(PageIdentity(name), name);
                     }
                 } else {
                     // No file was written (a page before BEGREC, pages

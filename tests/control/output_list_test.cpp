@@ -177,6 +177,43 @@ TEST_F(OutputListTest, APageNameTakenTwiceIsReported)
     }
 }
 
+// A run of many pages with long names, more than the run keeps of them in
+// memory: a page taking the name of a page long before, or of one just
+// before, is reported all the same, and every other page is written and
+// listed once.
+TEST_F(OutputListTest, ANameTakenAgainManyPagesLaterIsReported)
+{
+    const std::string def =
+        "<HEADER\nLISTFILE=list.txt\nERRMODE=1\n>\n"
+        "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\n<OUTITEM\nREFNAME=A0\n>\nITEM=A0,K\n>\n"
+        "<ITEMDEF\nNAME=IK\nTYPE=STANDARD\nSIZE=20,4\nXPOS=1,L,P,L\nYPOS=-1,T,P,T\n>\n"
+        "<PATTERNDEF\nNAME=P\nITEMSET=K,IK\n>\n"
+        "<BLOCKDEF\nNAME=BODY\nSIZE=100,30\nPATTERNREF=P\n>\n"
+        "<PAGEDEF\nSIZE=210,297\nOUTFILE=M%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+        "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,1,D,100,N\nBLOCK=BODY,1\n>\n>\n";
+    const int pages = 320;
+    auto nameOf = [](int n) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", n);
+        return std::string(200, 'n') + number;
+    };
+    std::string data, list;
+    for (int n = 0; n < pages; ++n) {
+        data += nameOf(n) + ",r" + std::to_string(n) + "\n";
+        list += nameOf(n) + "\r\n";
+    }
+    data += nameOf(5) + ",again\n" + nameOf(pages - 2) + ",again\nz,last\n";
+    list += "z\r\n";
+    EXPECT_EQ(Run(def, data), 0);
+    EXPECT_EQ(ReadFile("list.txt"), list);
+    EXPECT_EQ(Pages().size(), size_t{pages} + 1);
+    EXPECT_NE(ReadFile(nameOf(5) + ".UTF").find(" r5\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(nameOf(pages - 2) + ".UTF").find(" r318\r\n"), std::string::npos);
+    const std::string taken = Cp932(", ページ名が重複しました:");
+    EXPECT_EQ(pagerun::ErrLog(), Cp932("［実行エラー］レコード番号:321") + taken + nameOf(5) + ".UTF\r\n" +
+                                     Cp932("［実行エラー］レコード番号:322") + taken + nameOf(pages - 2) + ".UTF\r\n");
+}
+
 // A list that cannot be created (a missing or read-only folder) or written
 // (a full disk) is named by the open or write error, and the run answers by
 // ERRMODE as for a page: 0 the error's level, 1 -200 once every page is
