@@ -6,8 +6,8 @@
 # 100,000 records of examples/listing/make_data.py (made once), then the
 # product alone at 1,000,000. Prints the medians of wall, user and system
 # time and peak RSS of each, and the ratios beside their targets:
-#   product / peer (wall)            <= 0.10 at 10,000 and at 100,000
-#   product / cp -r of its output    <= 3.5  (the output folder copied to a
+#   product / peer (wall)            <= 0.07 at 10,000 and at 100,000
+#   product / cp -r of its output    <= 3.0  (the output folder copied to a
 #                                     fresh folder on the same file system,
 #                                     its pages still in the page cache)
 #   1,000,000 / 100,000 (wall)       within 10 % of 10 (linear)
@@ -119,11 +119,11 @@ awk -v million=$million '
     split("10000 100000 1000000", sz, " ")
     for (i = 1; i <= 3; i++) { row("product" sz[i], "product " sz[i]); row("cp" sz[i], "cp -r of its output " sz[i]); row("peer" sz[i], "peer " sz[i]) }
     print ""
-    ratio("product / peer, 10,000", "product10000", "peer10000", "<= 0.10")
-    ratio("product / peer, 100,000", "product100000", "peer100000", "<= 0.10")
-    ratio("product / cp -r, 10,000", "product10000", "cp10000", "<= 3.5")
-    ratio("product / cp -r, 100,000", "product100000", "cp100000", "<= 3.5")
-    ratio("product / cp -r, 1,000,000", "product1000000", "cp1000000", "<= 3.5")
+    ratio("product / peer, 10,000", "product10000", "peer10000", "<= 0.07")
+    ratio("product / peer, 100,000", "product100000", "peer100000", "<= 0.07")
+    ratio("product / cp -r, 10,000", "product10000", "cp10000", "<= 3.0")
+    ratio("product / cp -r, 100,000", "product100000", "cp100000", "<= 3.0")
+    ratio("product / cp -r, 1,000,000", "product1000000", "cp1000000", "<= 3.0")
     ratio("product 1,000,000 / 100,000", "product1000000", "product100000", "9.0 to 11.0 (linear)")
     cpu("product / peer, 10,000, user+sys", "product10000", "peer10000")
     cpu("product / peer, 100,000, user+sys", "product100000", "peer100000")
