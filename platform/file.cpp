@@ -94,6 +94,7 @@ bool File::CreateUnique(const std::string& nativeFolder, std::string_view stem) 
         int fd = ::open(m_nativePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_fd = fd;
+            m_bAtStart = true;
             return true;
         }
         m_lastError = errno;
@@ -128,10 +129,12 @@ bool File::OpenNative(int sysFlags) {
     // An input is a regular file by now, and reading a regular file never
     // returns for want of data: O_NONBLOCK may stay set.
     m_fd = fd;
+    m_bAtStart = true;
     return true;
 }
 
 void File::Close() {
+    m_bAtStart = false;
     if (m_fd < 0) return;
     ::close(m_fd);
     m_fd = -1;
@@ -145,6 +148,7 @@ int File::ReleaseDescriptor() noexcept {
 
 std::size_t File::Read(void* buf, std::size_t count) {
     if (m_fd < 0 || count == 0) return 0;
+    m_bAtStart = false;
     for (;;) {
         ssize_t n = ::read(m_fd, buf, count);
         if (n >= 0) return static_cast<std::size_t>(n);
@@ -155,6 +159,7 @@ std::size_t File::Read(void* buf, std::size_t count) {
 
 void File::Write(const void* buf, std::size_t count) {
     if (m_fd < 0) throw FileException(EBADF, m_nativePath, "write");
+    m_bAtStart = false;
     const char* p = static_cast<const char*>(buf);
     while (count > 0) {
         ssize_t n = ::write(m_fd, p, count);
@@ -170,6 +175,7 @@ void File::Write(const void* buf, std::size_t count) {
 
 void File::WriteGather(const std::vector<std::string_view>& pieces) {
     if (m_fd < 0) throw FileException(EBADF, m_nativePath, "write");
+    m_bAtStart = false;
     std::vector<iovec> left;
     left.reserve(pieces.size());
     for (std::string_view p : pieces)
@@ -196,14 +202,17 @@ void File::WriteGather(const std::vector<std::string_view>& pieces) {
 
 std::int64_t File::Seek(std::int64_t offset, SeekFrom from) {
     if (m_fd < 0) throw FileException(EBADF, m_nativePath, "seek");
+    m_bAtStart = false;
     int whence = from == SeekFrom::kBegin ? SEEK_SET : from == SeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
     off_t pos = ::lseek(m_fd, static_cast<off_t>(offset), whence);
     if (pos < 0) throw FileException(errno, m_nativePath, "seek");
+    m_bAtStart = pos == 0;
     return pos;
 }
 
 std::int64_t File::GetPosition() const {
     if (m_fd < 0) throw FileException(EBADF, m_nativePath, "seek");
+    if (m_bAtStart) return 0;
     off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
     if (pos < 0) throw FileException(errno, m_nativePath, "seek");
     return pos;

@@ -123,6 +123,10 @@ private:
     int m_fd = -1;
     int m_lastError = 0;
     std::string m_nativePath;
+    // The position is the file's start: opened, and nothing read, written
+    // or moved since (a reader that asks where its first block begins
+    // needs no system call for it).
+    bool m_bAtStart = false;
 };
 
 }  // namespace platform

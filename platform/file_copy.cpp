@@ -32,6 +32,8 @@ ssize_t SendFile(int in, int out, std::size_t count) { return ::sendfile(out, in
 
 std::int64_t File::CopyFrom(File& source, std::int64_t count) {
     if (m_fd < 0) throw FileException(EBADF, m_nativePath, "write");
+    m_bAtStart = false;
+    source.m_bAtStart = false;
     std::int64_t done = 0;
     // A call moves at most about 2 GB.
     constexpr std::int64_t kMaxCall = std::int64_t{1} << 30;
@@ -63,6 +65,7 @@ std::int64_t File::CopyFrom(File& source, std::int64_t count) {
 
 void File::MoveRange(std::int64_t from, std::int64_t to, std::int64_t count) {
     if (m_fd < 0) throw FileException(EBADF, m_nativePath, "write");
+    m_bAtStart = false;
     if (from == to || count <= 0) return;
     std::vector<char> block(std::size_t{1} << 20);
     const auto blockSize = static_cast<std::int64_t>(block.size());

@@ -266,6 +266,12 @@ bool DeleteNativeFile(const std::string& nativePath) { return ::unlink(nativePat
 bool FolderTakesNewFiles(std::string_view ansiFolder) {
     // The folder as written first: one call where it exists.
     std::string native = ToNativePath(ansiFolder);
+    // A name that ends in a separator resolves only to a folder: where the
+    // access is granted, the folder exists as written and takes files. Any
+    // refusal is looked into below, as every name is.
+    if (native.size() > 1 && native.back() == '/' &&
+        ::faccessat(AT_FDCWD, native.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+        return true;
     struct stat st;
     if (::stat(native.empty() ? "." : native.c_str(), &st) != 0) {
         native = MatchExistingPath(native);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -122,6 +123,10 @@ void MakeFoldersInside(const fs::path& epsFolder, const fs::path& inside)
 std::string LeftOutOf(const fs::path& log, std::uintmax_t from, const std::string& ansiPage)
 {
     std::ifstream in(log, std::ios::binary);
+    // A log shorter than it was has been started anew (moved aside past its
+    // size limit, or removed): all of it is new.
+    in.seekg(0, std::ios::end);
+    if (static_cast<std::uintmax_t>(std::max<std::streamoff>(in.tellg(), 0)) < from) from = 0;
     in.seekg(static_cast<std::streamoff>(from));
     const std::string head = "MidToEps fn[" + ansiPage + "] image[";
     std::vector<std::string> files;
@@ -249,12 +254,16 @@ Converted EpsStep::ConvertPage(const std::string& name, const fs::path& pageFold
     // is asked once, not for every page.
     if (m_log.empty()) m_log = fs::current_path() / kConverterLog;
     const fs::path& log = m_log;
-    const std::uintmax_t logged = SizeOf(log);
+    if (m_nLogFrom < 0) m_nLogFrom = static_cast<std::intmax_t>(SizeOf(log));
     const short r = m_midToEps2(ansiPage.c_str(), ansiEps.c_str(), "", 0, "", home.c_str(), m_fontTable.c_str());
-    if (r == kConvertedWithout) {
-        message = "orlath-run: warning: " + page.string() + " converted " + LeftOutOf(log, logged, ansiPage) +
-                  "; the converter's log: " + log.string();
-        return Converted::kWithout;
+    if (r != 0) {
+        const auto logged = static_cast<std::uintmax_t>(m_nLogFrom);
+        m_nLogFrom = static_cast<std::intmax_t>(SizeOf(log));
+        if (r == kConvertedWithout) {
+            message = "orlath-run: warning: " + page.string() + " converted " +
+                      LeftOutOf(log, logged, ansiPage) + "; the converter's log: " + log.string();
+            return Converted::kWithout;
+        }
     }
     if (r != 0) {
         message = "orlath-run: " + page.string() + " not converted: MidToEps2 returned " + std::to_string(r);

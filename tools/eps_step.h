@@ -91,6 +91,11 @@ private:
     // The converter's log, in the working folder of the first page
     // converted.
     std::filesystem::path m_log;
+    // Where the log's lines of the next page that leaves a placed file out
+    // begin: its size before the first page, and after each page the
+    // converter did not answer 0 (only such a page logs the files it left
+    // out; what the others log names no placed file). -1: not known yet.
+    std::intmax_t m_nLogFrom = -1;
 };
 
 }  // namespace orlathrun

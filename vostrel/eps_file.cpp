@@ -1,7 +1,5 @@
 #include "eps_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -91,11 +89,9 @@ bool CEpsFile::OpenDocument(const std::string& epsFile) {
 }
 
 bool CEpsFile::CreateDocument(const std::string& epsFile) {
-    // A pipe or a device under the name would be replaced by the document,
-    // where opening it would write into it (or wait for a reader): neither
-    // is an EPS file.
-    struct stat st;
-    if (::stat(m_Place.FinalPath(epsFile).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+    // A pipe, a device or a link under the name is not an EPS file, and the
+    // place refuses to replace it (it looks at the name itself, a link not
+    // followed): the page is not written.
     if (!m_Place.Create(*this, epsFile)) return false;
     m_strDocument = epsFile;
     return true;

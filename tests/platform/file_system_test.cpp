@@ -120,6 +120,36 @@ TEST(PlatformPaths, TempFilesAreNewEmptyAndUnique) {
     }
 }
 
+// Whether a scratch file could be made in a folder, with and without a
+// separator at the end (a name ending in one is answered by the access
+// check alone where the folder exists as written), in another case, through
+// links, and for names that are no folder.
+TEST(PlatformPaths, FolderTakesNewFilesAsNamed) {
+    ScratchFolder dir;
+    std::filesystem::create_directories(dir / "Out");
+    WriteBytes(dir / "plain", "x");
+    std::filesystem::create_directory_symlink(dir / "Out", dir / "to-out");
+    std::filesystem::create_symlink(dir / "plain", dir / "to-plain");
+    std::filesystem::create_symlink(dir / "missing", dir / "dangling");
+    const struct {
+        std::string folder;
+        bool takes;
+    } cases[] = {
+        {dir / "Out", true},         {dir / "Out/", true},       {dir / "out\\", true},
+        {dir / "OUT/", true},        {dir / "to-out/", true},    {dir / "TO-OUT/", true},
+        {dir / "plain", false},      {dir / "plain/", false},    {dir / "PLAIN/", false},
+        {dir / "to-plain/", false},  {dir / "dangling/", false}, {dir / "missing/", false},
+        {dir / "missing/Out/", false}, {dir / "plain/Out/", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::FolderTakesNewFiles(c.folder), c.takes) << c.folder;
+    {
+        CurrentFolderGuard cwd(dir / "Out");
+        EXPECT_TRUE(platform::FolderTakesNewFiles(""));
+        EXPECT_TRUE(platform::FolderTakesNewFiles("./"));
+        EXPECT_TRUE(platform::FolderTakesNewFiles("../out/"));
+    }
+}
+
 TEST(PlatformPaths, SearchLooksInTheCurrentFolderThenAlongPath) {
     ScratchFolder dir;
     WriteBytes(dir / "work/job.ini", "here");

@@ -170,6 +170,52 @@ TEST_F(EpsFollowTest, APageReplacedOrRemovedAfterItsConversionIsDoneAgain) {
     EXPECT_EQ(ReadFile(m_Eps / "kept.eps"), keptFirst);
 }
 
+// The warning of a page whose placed files were left out names the files
+// of that conversion, once each: the same page converted again, pages
+// between that leave nothing out, and a log removed meanwhile (started
+// anew by the converter) change nothing in it.
+TEST_F(EpsFollowTest, EachWarningNamesWhatItsOwnConversionLeftOut) {
+    WriteFile(Path("note.eps"), "a note\n");
+    WriteFile(Path("empty.eps"), "");
+    auto placing = [this](const char* file) {
+        return "IN 10,10 \"" + Path(file).string() + "\" EPS 40,40 BL 0 0\r\n";
+    };
+    auto warning = [this](const std::string& without) {
+        return "orlath-run: warning: " + (m_Pages / "p.utf").string() + " converted without the placed file " +
+               without + "; the converter's log: " + (m_dir / "vostrel_u.log").string();
+    };
+    const std::string note = warning(Path("note.eps").string() + " (has no PostScript head)");
+    const std::string empty = warning(Path("empty.eps").string() + " (is empty)");
+    auto convert = [this](const std::string& name, std::string& message) {
+        orlathrun::PageStamp stamp;
+        return m_Step.ConvertPage(name, m_Pages, m_Eps, stamp, message);
+    };
+    struct Step {
+        const char* page;
+        const char* placed;  // null: nothing placed
+        bool removeLog;
+        orlathrun::Converted converted;
+        std::string message;
+    } steps[] = {
+        {"p", "note.eps", false, orlathrun::Converted::kWithout, note},
+        {"q", nullptr, false, orlathrun::Converted::kYes, ""},
+        {"p", "note.eps", false, orlathrun::Converted::kWithout, note},
+        {"p", "empty.eps", false, orlathrun::Converted::kWithout, empty},
+        {"q", nullptr, false, orlathrun::Converted::kYes, ""},
+        {"p", "note.eps", true, orlathrun::Converted::kWithout, note},
+        {"p", "empty.eps", false, orlathrun::Converted::kWithout, empty},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(i++);
+        PlacePage(m_Pages, step.page, "text", step.placed ? placing(step.placed) : "");
+        if (step.removeLog) fs::remove(m_dir / "vostrel_u.log");
+        std::string message;
+        EXPECT_EQ(step.converted, convert(step.page, message));
+        EXPECT_EQ(step.message, message);
+    }
+}
+
 // A run that failed keeps no EPS of its pages; an EPS of another page in
 // the folder stays.
 TEST_F(EpsFollowTest, AnAbandonedFollowRemovesTheEpsItWrote) {
