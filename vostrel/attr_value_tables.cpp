@@ -58,10 +58,24 @@ void ForEachField(std::string_view text, int count, Fn fn) {
 
 }  // namespace
 
+namespace {
+
+// Appends the bytes of part to out without its CRs (and, with colons, its
+// ':'), a run between two of them at a time.
+void AppendWithout(std::string& out, std::string_view part, bool colons) {
+    while (!part.empty()) {
+        std::size_t stop = part.find('\r');
+        if (colons) stop = std::min(stop, part.find(':'));
+        stop = std::min(stop, part.size());
+        out.append(part.data(), stop);
+        part.remove_prefix(std::min(stop + 1, part.size()));
+    }
+}
+
+}  // namespace
+
 void CStyleTbl::LoadText(std::string_view bytes) {
     std::string name, text;
-    bool inText = false;
-    bool copying = true;
     // The Japanese names are compared with the CP932 font names of the page
     // files: a table in UTF-8 has them converted, one saved in CP932 has
     // them so already.
@@ -72,23 +86,29 @@ void CStyleTbl::LoadText(std::string_view bytes) {
         static_cast<CStyleTbl*>(e)->SetText(text);
         name.clear();
         text.clear();
-        inText = false;
-        copying = true;
     };
-    for (char c : bytes) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            take();
-        } else if (c == ':') {
-            inText = true;
-        } else if (c == ',') {
-            copying = false;
-        } else if (copying) {
-            (inText ? text : name) += c;
+    // A line is taken as far as its first ','; the name runs up to its
+    // first ':', the text after it; CR, and in the text ':', are left out.
+    // Every line feed ends an entry, an empty line too.
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t lf = bytes.find('\n', at);
+        const std::string_view line = bytes.substr(at, lf == std::string_view::npos ? lf : lf - at);
+        const std::size_t comma = line.find(',');
+        const std::string_view copied = line.substr(0, comma);
+        const std::size_t colon = copied.find(':');
+        AppendWithout(name, copied.substr(0, colon), false);
+        if (colon != std::string_view::npos) AppendWithout(text, copied.substr(colon + 1), true);
+        if (lf == std::string_view::npos) {
+            // A last line without a line feed is a line all the same.
+            const bool inText = colon != std::string_view::npos ||
+                                (comma != std::string_view::npos && line.find(':', comma) != std::string_view::npos);
+            if (!name.empty() || !text.empty() || inText) take();
+            break;
         }
+        take();
+        at = lf + 1;
     }
-    // A last line without a line feed is a line all the same.
-    if (!name.empty() || !text.empty() || inText) take();
 }
 
 int CStyleTbl::Load(const std::string& path) {

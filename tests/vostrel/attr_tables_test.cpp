@@ -106,6 +106,30 @@ TEST(FontTableFile, NameColonAndPostScriptText) {
               Entries(table));
 }
 
+// CR is left out wherever it stands, ':' in the text too; a last line
+// without a line feed is an entry when it names, holds a text or has a ':'
+// (after its ',' too).
+TEST(FontTableFile, CarriageReturnsColonsAndTheLastLine) {
+    const struct {
+        const char* text;
+        Pairs entries;
+    } cases[] = {
+        {"A\rB:C\r:D\n", {{"AB", "CD"}}},
+        {"a:b\n\r", {{"a", "b"}}},
+        {"a:b\n,:", {{"a", "b"}, {"", ""}}},
+        {"a:b\n:", {{"a", "b"}, {"", ""}}},
+        {"a:b\n,x", {{"a", "b"}}},
+        {"n,:x\n", {{"n", ""}}},
+        {"\n\n", {{"", ""}, {"", ""}}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        CStyleTbl table;
+        table.LoadText(c.text);
+        EXPECT_EQ(c.entries, Entries(table)) << c.text;
+    }
+}
+
 // The table is UTF-8; its names are held in CP932, as the font names of
 // the page files are read, with the geta mark for what CP932 lacks.
 TEST(FontTableFile, JapaneseNamesAreHeldInCp932) {
