@@ -312,9 +312,9 @@ TEST_F(EpsUnderItsName, FailedWritesKeepTheEarlierFile) {
     }
 }
 
-// An EPS name held by a pipe, a device or a folder is refused at once as a
-// file that cannot be opened (-2003 with its name); the node stays as it
-// was.
+// An EPS name held by a pipe, a device, a folder or a link (to a pipe, to
+// a file, to nothing) is refused at once as a file that cannot be opened
+// (-2003 with its name); the node stays as it was.
 TEST_F(EpsUnderItsName, NamesThatAreNoRegularFile) {
     const AlarmGuard guard(20);
     std::vector<std::string> names;
@@ -323,9 +323,19 @@ TEST_F(EpsUnderItsName, NamesThatAreNoRegularFile) {
     fs::create_directories(Path("out/folder.eps"));
     names.push_back("out/folder.eps");
     if (::mknod(Path("out/null.eps").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) names.push_back("out/null.eps");
+    WriteFile(Path("other.eps"), "%!PS-Adobe-3.0 EPSF-3.0\r\n");
+    const std::pair<const char*, std::string> links[] = {
+        {"out/to-pipe.eps", Path("out/pipe.eps").string()},
+        {"out/to-file.eps", Path("other.eps").string()},
+        {"out/to-nothing.eps", Path("nothing.eps").string()},
+    };
+    for (const auto& [link, target] : links) {
+        fs::create_symlink(target, Path(link));
+        names.push_back(link);
+    }
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        const auto type = fs::status(Path(name)).type();
+        const auto type = fs::symlink_status(Path(name)).type();
         for (std::size_t bound : {CEpsFile::kBodyInMemory, std::size_t{0}}) {
             Messages().clear();
             BodyRoutes routes;
@@ -333,12 +343,15 @@ TEST_F(EpsUnderItsName, NamesThatAreNoRegularFile) {
             EXPECT_EQ(-2003, Convert("small.utf", name, routes));
             ASSERT_EQ(1u, Messages().size());
             EXPECT_EQ(Path(name).string(), Messages()[0].text);
-            EXPECT_EQ(type, fs::status(Path(name)).type());
+            EXPECT_EQ(type, fs::symlink_status(Path(name)).type());
         }
     }
-    std::vector<std::string> expected = {"folder.eps", "pipe.eps"};
-    if (names.size() == 3) expected.insert(expected.begin() + 1, "null.eps");
+    std::vector<std::string> expected;
+    for (const std::string& name : names) expected.push_back(fs::path(name).filename().string());
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, Names("out"));
+    EXPECT_EQ("%!PS-Adobe-3.0 EPSF-3.0\r\n", ReadFile(Path("other.eps")));
+    EXPECT_FALSE(fs::exists(Path("nothing.eps")));
     EXPECT_TRUE(Names("home").empty());
 }
 
