@@ -78,7 +78,7 @@ public:
         const std::string table = g_EpsEnv.GetFontTablePath();
         bool whole = true;
         const std::string* bytes = files.Bytes(table, &whole);
-        if (bytes) m_tables.m_Style.LoadText(*bytes);
+        if (bytes) g_EpsEnv.GetFontTableEntries().LoadInto(m_tables.m_Style, *bytes);
         m_reader.SetTables(&m_tables);
         files.ReadPitchTable(table, g_EpsEnv.GetPitchPath() + "psa.ptb", 257);
         // Without its table every text would be set in the default font,

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "eps_prologue.h"
+#include "font_table_entries.h"
 #include "pagefile/page_file_place.h"
 #include "setup_files.h"
 
@@ -104,6 +105,8 @@ public:
     COrphanSweep& GetEpsFolderSweep() const { return m_EpsFolderSweep; }
     // The set-up part of the EPS header as the last page formed it.
     CEpsPrologue& GetPrologue() const { return m_Prologue; }
+    // The font table's entries as the last call read them.
+    CFontTableEntries& GetFontTableEntries() const { return m_FontTableEntries; }
 
 private:
     int SetEnvPathMode(const char* home, const char* table, int mode);
@@ -135,6 +138,7 @@ private:
     // Text formed from the settings and the set-up files, kept with what
     // it was made from.
     mutable CEpsPrologue m_Prologue;
+    mutable CFontTableEntries m_FontTableEntries;
 };
 
 // The settings of the load.

@@ -8,6 +8,7 @@
 
 #include "attr_tables.h"
 #include "eps_number.h"
+#include "font_table_entries.h"
 #include "platform/codepage.h"
 #include "util/number_util.h"
 #include "vostrel_test_env.h"
@@ -127,6 +128,27 @@ TEST(FontTableFile, CarriageReturnsColonsAndTheLastLine) {
         CStyleTbl table;
         table.LoadText(c.text);
         EXPECT_EQ(c.entries, Entries(table)) << c.text;
+    }
+}
+
+// The entries kept between calls are those the bytes give: the same table
+// again, another one, the first again, one read only in part.
+TEST(FontTableFile, EntriesKeptForTheLoadFollowTheBytes) {
+    const std::string tables[] = {
+        "12:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\n13:_GothicBBB-Medium-83pv-RKSJ-H\r\n",
+        "12:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\n13:_GothicBBB-Medium-83pv-RKSJ-H\r\n",
+        "ＭＳ 明朝:_Ryumin-Light-90msp-RKSJ-H\n\nx:y:z",
+        "12:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\n13:_GothicBBB-Medium-83pv-RKSJ-H\r\n",
+        "12:_Ryumin-Light-83pv-RKSJ-H,MINCHO\r\n13:_Gothic",
+        "",
+    };
+    CFontTableEntries kept;
+    for (const std::string& bytes : tables) {
+        SCOPED_TRACE(bytes);
+        CStyleTbl read, loaded;
+        read.LoadText(bytes);
+        kept.LoadInto(loaded, bytes);
+        EXPECT_EQ(Entries(read), Entries(loaded));
     }
 }
 
