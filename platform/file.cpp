@@ -140,12 +140,6 @@ void File::Close() {
     m_fd = -1;
 }
 
-int File::ReleaseDescriptor() noexcept {
-    const int fd = m_fd;
-    m_fd = -1;
-    return fd;
-}
-
 std::size_t File::Read(void* buf, std::size_t count) {
     if (m_fd < 0 || count == 0) return 0;
     m_bAtStart = false;

@@ -72,10 +72,6 @@ public:
 
     // Closes the file; nothing happens when none is open.
     virtual void Close();
-    // Hands the open file over to the caller, who writes and closes it
-    // (another thread may): its descriptor, or -1 when none is open. The
-    // object counts as closed.
-    int ReleaseDescriptor() noexcept;
 
     bool IsOpen() const noexcept { return m_fd >= 0; }
     int LastError() const noexcept { return m_lastError; }

@@ -98,13 +98,6 @@ int COutNameList::Write(const std::string& path, std::string_view bytes)
     return 0;
 }
 
-int COutNameList::LineDescriptor(const std::string& path)
-{
-    if (path != m_strPath || m_strPath.empty() || m_bFailed || m_bRefused) return -1;
-    if (m_nFd < 0 && !Create()) return -1;
-    return m_nFd;
-}
-
 void COutNameList::Refuse(const std::string& path)
 {
     Close();

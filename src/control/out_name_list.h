@@ -27,15 +27,6 @@ public:
     // of a list that cannot be created or written, given once: later bytes
     // are dropped and answer 0.
     int Write(const std::string& path, std::string_view bytes);
-    // The list of path opened (created at the first call) for a line that
-    // another thread appends at once, in the order of the calls: its
-    // descriptor, valid until the next call of this object; -1 when that
-    // line is to go through Write instead (another list, a list that
-    // failed, was refused or cannot be created: Write reports it).
-    int LineDescriptor(const std::string& path);
-    // A line appended through LineDescriptor could not be written: the
-    // list's write error, reported and answered as Write does.
-    int LineFailed() { return Fail(false); }
     // Refuses the list of path: it names a file the run reads or one of
     // its pages, which it must not replace. The file is not touched; the
     // next Write reports the list as one that cannot be opened and answers

@@ -279,25 +279,7 @@ int CdbPrgMode::WriteListLine(const char* pageName, int pageResult)
     if (m_pszListFile.empty()) return 0;
     // The list is created by its first page, even one that was deleted.
     if (pageResult == kResultPageDeleted) return m_pListFile.Write(m_pszListFile, "");
-    return m_pListFile.Write(m_pszListFile, ListLineOf(pageName));
-}
 
-int CdbPrgMode::HandOutListLine(const char* pageName, std::string& line)
-{
-    line.clear();
-    if (m_pszListFile.empty()) return -1;
-    line = ListLineOf(pageName);
-    return m_pListFile.LineDescriptor(m_pszListFile);
-}
-
-int CdbPrgMode::WriteListText(const std::string& line)
-{
-    if (m_pszListFile.empty()) return 0;
-    return m_pListFile.Write(m_pszListFile, line);
-}
-
-std::string CdbPrgMode::ListLineOf(const char* pageName)
-{
     std::string_view name = pageName ? pageName : "";
     size_t lastStart = 0;
     size_t prevStart = 0;
@@ -324,7 +306,7 @@ std::string CdbPrgMode::ListLineOf(const char* pageName)
     if (dot != std::string_view::npos && dot >= lastStart) end = dot;
     std::string line(name.substr(start, end - start));
     line += "\r\n";
-    return line;
+    return m_pListFile.Write(m_pszListFile, line);
 }
 
 void CdbPrgMode::DeleteListFile()

@@ -68,18 +68,6 @@ public:
     // deleted with -200). 0, or the answer by ERRMODE of a list that cannot
     // be created or written (reported once, naming the list).
     int WriteListLine(const char* pageName, int pageResult);
-    // The list line of a page placed by another thread, taken in the
-    // page's turn: the line, and the list's descriptor the placing thread
-    // appends it to right after the page takes its name (-1: the line goes
-    // through WriteListText when the page is settled).
-    int HandOutListLine(const char* pageName, std::string& line);
-    int WriteListText(const std::string& line);
-    // A line handed out could not be written: the list's write error.
-    int ListLineFailed() { return m_pListFile.LineFailed(); }
-    // A page's line of the list: its name as the list gives it, with CR LF.
-    // The first line of a run that makes a page's folder names that
-    // folder too.
-    std::string ListLineOf(const char* pageName);
     // Starts the list anew: closes the open list and deletes the file when
     // it is a regular one (a device, pipe or link of that name stays). A
     // list that names a file the run reads (its definition, a data file, a

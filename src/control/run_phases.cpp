@@ -21,7 +21,6 @@
 #include "measure/pitch_table.h"
 #include "neworder/chg_info.h"
 #include "pagefile/out_file_vusk.h"
-#include "pagefile/page_committer.h"
 #include "platform/file_system.h"
 #include "platform/gdi_dc.h"
 #include "platform/process.h"
@@ -260,83 +259,9 @@ std::string PageIdentity(const std::string& name)
     return dot != std::string::npos && dot >= file ? name.substr(0, dot) : name;
 }
 
-// The page handed to the committer last. It is settled before the run
-// places or lists another page, and before the run ends: a page that could
-// not be written is the run's write error, as if it had been written here,
-// and a page that was placed gets its line in the list then.
-class HandedPage {
-public:
-    // The list line is taken now, in the page's turn.
-    void Hand(CPageCommitter::Page page, const std::string& name)
-    {
-        m_strName = name;
-        m_strFinal = page.final;
-        page.listFd = g_PrgMode.HandOutListLine(name.c_str(), m_strLine);
-        if (page.listFd >= 0) page.listLine = m_strLine;
-        m_bListed = page.listFd >= 0;
-        m_bHanded = true;
-        m_Committer.Hand(std::move(page));
-    }
-
-    // 0, or the run's result.
-    int Settle(bool& listFailed)
-    {
-        if (!m_bHanded) return 0;
-        m_bHanded = false;
-        int l = 0;
-        switch (m_Committer.Take()) {
-        case CPageCommitter::Outcome::kWriteFailed:
-            // As a page that was not written whole: what an earlier run left
-            // under its name goes too.
-            platform::DeleteNativeFile(m_strFinal);
-            return PageWriteError(m_strName);
-        case CPageCommitter::Outcome::kRenameFailed: return PageWriteError(m_strName);
-        case CPageCommitter::Outcome::kListFailed: l = g_PrgMode.ListLineFailed(); break;
-        default:
-            if (!m_bListed) l = g_PrgMode.WriteListText(m_strLine);
-            break;
-        }
-        if (l == kResultPageDeleted) listFailed = true;
-        else if (l != 0) return l;
-        return 0;
-    }
-
-private:
-    CPageCommitter m_Committer;
-    std::string m_strName;
-    std::string m_strFinal;
-    std::string m_strLine;
-    bool m_bListed = false;
-    bool m_bHanded = false;
-};
-
-int MakePagesInOrder(bool& listFailed, HandedPage& handed);
-
 // listFailed: the output-name list could not be written, and the run
 // went on (ERRMODE 1).
 int MakePages(bool& listFailed)
-{
-    // Pages are written by the committer while the next page is laid out,
-    // unless each is converted as it is placed (the converter program is
-    // started for a page that stands under its name), or the host lays out
-    // a page a call.
-    struct KeptPages {
-        explicit KeptPages(bool on) { g_OutFile.KeepPagesInMemory(on); }
-        ~KeptPages() { g_OutFile.KeepPagesInMemory(false); }
-    } kept(!g_PrgMode.m_cToEps && !g_PrgMode.m_cVuskMode);
-    HandedPage handed;
-    const int r = MakePagesInOrder(listFailed, handed);
-    // A page that failed before the run ended is the run's result: the run
-    // would have ended there.
-    const int settled = handed.Settle(listFailed);
-    if (settled != 0) {
-        g_OutFile.DiscardPage();
-        return settled;
-    }
-    return r;
-}
-
-int MakePagesInOrder(bool& listFailed, HandedPage& handed)
 {
     SetMiscData();
     // Item mode: each call of the host lays its record out on a page of
@@ -399,12 +324,6 @@ int MakePagesInOrder(bool& listFailed, HandedPage& handed)
                 return OpenError(1111, AnsiText("出力").c_str(), name.c_str());
             }
             c = g_pRootPage->OutputPage(name);
-            // The page before is written by now; one that failed ends the
-            // run, and this page is not kept.
-            if (const int settled = handed.Settle(listFailed); settled != 0) {
-                g_OutFile.DiscardPage();
-                return settled;
-            }
             if (c < 0 || g_pRootPage->HeldRecord()) g_ErrLog.CommitDataCheckLine();
             if (c < 0) {
                 // A failed page never takes away the file an earlier page
@@ -458,20 +377,6 @@ int MakePagesInOrder(bool& listFailed, HandedPage& handed)
                         }
                         listed = false;
                     }
-                    if (c != kResultPageDeleted && listed && target == name && (c == 0 || c == 20)) {
-                        // Written and named while the next page is laid
-                        // out; listed when it stands under its name.
-                        if (auto page = g_OutFile.HandOverPage(name)) {
-                            g_PrgMode.RefuseListAt(name);
-                            g_ErrLog.RefuseLogsAt(name);
-                            taken.Add(PageIdentity(name), name);
-                            handed.Hand(std::move(*page), name);
-                            g_OutFile.ResetAttr();
-                            if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
-                            if (g_PrgMode.m_nNoItems != 0) return 0;
-                            continue;
-                        }
-                    }
                     if (c != kResultPageDeleted) {
                         // A page takes its new name at once; one whose new
                         // name fails keeps its own, and so does the list.
@@ -491,8 +396,6 @@ int MakePagesInOrder(bool& listFailed, HandedPage& handed)
             }
         }
         if (formed) {
-            // The page before stands under its name, and is listed, first.
-            if (const int settled = handed.Settle(listFailed); settled != 0) return settled;
             g_OutFile.ResetAttr();
             if (g_PrgMode.m_cTPos == 1) g_OutFile.SetTlMode(1);
             // A page before BEGREC was laid out, never written, and so

@@ -83,76 +83,27 @@ int COutFileVusk::OpenOut(std::string& path) {
 int COutFileVusk::OpenPage(const std::string& path) {
   if (m_bNoOutput) return kNoOutputOpen;
   ResetBuf();
-  m_strKept.clear();
   if (m_bStrMode) return 1;
   return m_Place.Create(*this, path) ? 1 : 0;
 }
 
-void COutFileVusk::WriteOut(const char* data, std::size_t count) {
-  if (m_bKeepPages && m_Place.Pending()) {
-    m_strKept.append(data, count);
-    return;
-  }
-  Write(data, count);
-}
-
-bool COutFileVusk::WriteKeptPage() {
-  if (m_strKept.empty()) return true;
-  const std::string kept = std::move(m_strKept);
-  m_strKept.clear();
-  try {
-    Write(kept.data(), kept.size());
-  } catch (const platform::FileException&) {
-    m_bWriteError = 1;
-    return false;
-  }
-  return true;
-}
-
-int COutFileVusk::FlushToFile() {
-  const int r = Flush();
-  if (r != 0) return r;
-  return WriteKeptPage() ? 0 : kWriteError;
-}
-
 bool COutFileVusk::PlacePage(const std::string& path) {
-  // A page whose bytes cannot all be written keeps waiting, as one that
-  // cannot take its name does.
-  if (!WriteKeptPage()) return false;
   Close();
   return m_Place.Place(path);
 }
 
-std::optional<CPageCommitter::Page> COutFileVusk::HandOverPage(const std::string& path) {
-  if (!m_bKeepPages || !IsOpen() || m_bWriteError) return std::nullopt;
-  auto names = m_Place.HandOver(path);
-  if (!names) return std::nullopt;
-  CPageCommitter::Page page;
-  page.fd = ReleaseDescriptor();
-  page.temp = std::move(names->first);
-  page.final = std::move(names->second);
-  page.bytes = std::move(m_strKept);
-  m_strKept.clear();
-  return page;
-}
-
 void COutFileVusk::DiscardPage() {
-  m_strKept.clear();
   Close();
   m_Place.Discard();
 }
 
+
 std::string COutFileVusk::TakePendingPage() {
-  // The caller reads the page from its file. A page that cannot be
-  // written whole is not taken: it waits, and its write error is the
-  // result of the page's flush.
-  if (!WriteKeptPage()) return {};
   Close();
   return m_Place.Take();
 }
 
 void COutFileVusk::RestorePendingPage(std::string taken) {
-  m_strKept.clear();
   Close();
   ResetBuf();
   m_Place.Restore(std::move(taken));

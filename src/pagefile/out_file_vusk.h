@@ -6,7 +6,6 @@
 // its own.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "geometry/dbl_point.h"
 #include "pagefile/buf_file_vusk.h"
 #include "pagefile/line_attr_state.h"
-#include "pagefile/page_committer.h"
 #include "pagefile/page_copy_state.h"
 #include "pagefile/page_file_place.h"
 #include "pagefile/text_attr_state.h"
@@ -133,27 +131,13 @@ class COutFileVusk : public CBufFileVusk {
   bool PlacePage(const std::string& path);
   // Closes the page and removes it: it never appears under its name.
   void DiscardPage();
-  // While on, a page opened by OpenPage is kept in memory as it is laid
-  // out, its hidden file created but not written, until the page is
-  // placed (written then), taken (TakePendingPage) or handed over whole
-  // (HandOverPage). A write error then shows when the page is written.
-  void KeepPagesInMemory(bool on) { m_bKeepPages = on; }
-  // The pending page, kept in memory and flushed, handed over to be
-  // written into its hidden file and given the name path by its new owner
-  // (the committer): nullopt, and nothing changed, when it is not kept or
-  // path is not the name its file was created for.
-  std::optional<CPageCommitter::Page> HandOverPage(const std::string& path);
-  // Flush, and a page kept in memory written into its file now (what is
-  // written later is kept again): 0, or -1120 when it cannot be written.
-  int FlushToFile();
   // The host's request for no page files: OrlathMain3's flag for its run,
   // SetItemMode2's until ResetSetItemMode. The page loop writes no page
   // while it stands, whatever else decides a page's switch.
   void SetHostNoOutput(bool on) { m_bHostNoOutput = on; }
   bool HostNoOutput() const { return m_bHostNoOutput; }
   // Closes the page and hands its hidden file over to the caller, who reads
-  // it and removes it: its Linux name, or empty when no page is pending or
-  // its kept bytes could not be written (it waits, its flush failing).
+  // it and removes it: its Linux name, or empty when no page is pending.
   std::string TakePendingPage();
   // Gives a page taken by TakePendingPage back as the pending page, to be
   // placed or discarded as the page loop decides; the page written since
@@ -251,14 +235,6 @@ class COutFileVusk : public CBufFileVusk {
   std::string m_line;  // scratch for composing one write
   PageCopyState m_Copy;
   CPageFilePlace m_Place;
-  // KeepPagesInMemory: the pending page's bytes, written into its file
-  // when it is placed or taken.
-  bool m_bKeepPages = false;
-  std::string m_strKept;
-  // Writes the kept bytes into the page's file; false (a write error, as
-  // a write of the buffer would give) when they cannot all be written.
-  bool WriteKeptPage();
-  void WriteOut(const char* data, std::size_t count) override;
 
   // What a hold restores when it is dropped.
   struct HoldState {

@@ -73,14 +73,6 @@ bool CPageFilePlace::Place(std::string_view ansiName)
     return true;
 }
 
-std::optional<std::pair<std::string, std::string>> CPageFilePlace::HandOver(std::string_view ansiName)
-{
-    if (!Pending()) return std::nullopt;
-    std::string final = FinalPath(ansiName);
-    if (final != m_strChecked) return std::nullopt;
-    return std::make_pair(Take(), std::move(final));
-}
-
 void CPageFilePlace::Discard()
 {
     if (!Pending()) return;

@@ -9,8 +9,6 @@
 
 #include <string>
 #include <string_view>
-#include <optional>
-#include <utility>
 #include <unordered_set>
 
 #include "platform/file.h"
@@ -66,13 +64,6 @@ public:
 
     // Removes a page that is not to be kept (its file already closed).
     void Discard();
-
-    // Hands the pending page over to be given the name ansiName by its new
-    // owner, who writes, closes and renames it: the Linux names of its
-    // hidden file and of the name it takes. Only a page whose name was
-    // looked at when it was created goes (nullopt otherwise: it is placed
-    // here, after the look at its new name).
-    std::optional<std::pair<std::string, std::string>> HandOver(std::string_view ansiName);
 
     // Hands the pending page's hidden file over: the Linux name of the
     // file, which the caller now owns (reads and removes); empty when no

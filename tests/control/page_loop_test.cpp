@@ -31,19 +31,6 @@ namespace {
 
 const char kHeader[] = "<HD PSIZE=210,297>\r\n<HD RGB=0>\r\n";
 
-// Pages are written and listed while the next page is laid out: a script
-// of a page that looks at the pages before waits (at most ten seconds)
-// until the list names them.
-void WaitUntilListed(const std::string& list, const std::string& lines)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-        std::error_code ec;
-        if (fs::file_size(list, ec) >= lines.size() && !ec) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 class ScriptedPage : public CdbPage {
 public:
     using Script = std::function<int()>;
@@ -256,11 +243,8 @@ TEST_F(PageLoopTest, KilledRunLeavesNoPageUnderTheUnfinishedName)
     EXPECT_EXIT(
         {
             ScriptedPage* page = Page(3);
-            g_PrgMode.m_pszListFile = "list.txt";
             page->scripts[2] = [&] {
                 g_OutFile.WriteLine(big);
-                // Killed once the page before stands listed.
-                WaitUntilListed("list.txt", "P001\r\n");
                 std::raise(SIGKILL);
                 return 0;
             };
@@ -284,10 +268,8 @@ TEST_F(PageLoopTest, ALaterRunRemovesTheTemporariesOfRunsThatNoLongerExist)
     EXPECT_EXIT(
         {
             ScriptedPage* page = Page(3);
-            g_PrgMode.m_pszListFile = "list.txt";
             page->scripts[2] = [] {
                 g_OutFile.WriteLine(std::string(20000, 'x'));
-                WaitUntilListed("list.txt", "P001\r\n");
                 std::raise(SIGKILL);
                 return 0;
             };
@@ -382,7 +364,6 @@ TEST_F(PageLoopTest, ListNamesEachPageOnceItIsWholeWhileTheRunGoesOn)
     std::string seenDuringRun = "not read";
     std::string pagesDuringRun;
     page->scripts[3] = [&] {
-        WaitUntilListed("list.txt", "P001\r\nP002\r\n");
         seenDuringRun = ReadFile("list.txt");
         for (int i = 1; i <= 3; ++i) {
             const std::string p = "P00" + std::to_string(i) + ".utf";

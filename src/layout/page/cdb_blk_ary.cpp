@@ -234,7 +234,7 @@ int CdbBlkAry::Impose(const std::string& outName, CDblPoint* sheetSize, const CD
   const CDblPoint size = SheetSize(s);
   int r = WriteSheet(pageName, s, size);
   // The copies reach the disk before the page they were made from goes.
-  if (r == 0 && out.FlushToFile() != 0)
+  if (r == 0 && out.Flush() != 0)
     r = WriteError(-CBufFileVusk::kWriteError, AnsiText("出力").c_str(), outName.c_str());
   if (r != 0) {
     keepPage();
