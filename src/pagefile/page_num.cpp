@@ -20,9 +20,11 @@ namespace {
 bool NearScaled(double v, double scale, int64_t& n) {
   const double s = v * scale;
   if (!(std::fabs(s) < 1e12)) return false;
-  const double r = std::nearbyint(s);
-  if (!(std::fabs(s - r) < 0.499)) return false;
-  n = static_cast<int64_t>(r);
+  // The nearest integer, a tie either way: a tie, and a sum that rounds
+  // across an integer, fail the test below.
+  const int64_t i = static_cast<int64_t>(s < 0 ? s - 0.5 : s + 0.5);
+  if (!(std::fabs(s - static_cast<double>(i)) < 0.499)) return false;
+  n = i;
   return true;
 }
 
@@ -32,20 +34,23 @@ bool NearTenThousandths(double v, int64_t& n) { return NearScaled(v, 10000.0, n)
 // without trailing zeros: "-12.5" for -1250 in hundredths.
 void AppendScaled(std::string& out, int64_t n, int places) {
   const int64_t unit = places == 4 ? 10000 : 100;
+  // Formed whole and appended once.
+  char buf[32];
+  char* end = buf;
   if (n < 0) {
-    out += '-';
+    *end++ = '-';
     n = -n;
   }
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, n / unit);
-  out.append(buf, r.ptr);
+  end = std::to_chars(end, buf + 24, n / unit).ptr;
   int64_t frac = n % unit;
-  if (frac == 0) return;
-  char digits[5] = {'.'};
-  for (int i = places; i >= 1; --i, frac /= 10) digits[i] = static_cast<char>('0' + frac % 10);
-  int len = places + 1;
-  while (digits[len - 1] == '0') --len;
-  out.append(digits, static_cast<size_t>(len));
+  if (frac != 0) {
+    char* dot = end;
+    *dot = '.';
+    for (int i = places; i >= 1; --i, frac /= 10) dot[i] = static_cast<char>('0' + frac % 10);
+    end = dot + places + 1;
+    while (end[-1] == '0') --end;
+  }
+  out.append(buf, static_cast<size_t>(end - buf));
 }
 
 }  // namespace
@@ -87,7 +92,7 @@ void AppendFixed2(std::string& out, double v) {
     if (n < 0) n = -n;
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, n / 100);
-    out.append(buf, r.ptr);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
     const int frac = static_cast<int>(n % 100);
     const char digits[3] = {'.', static_cast<char>('0' + frac / 10), static_cast<char>('0' + frac % 10)};
     out.append(digits, sizeof digits);
@@ -95,13 +100,13 @@ void AppendFixed2(std::string& out, double v) {
   }
   char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-  out.append(buf, r.ptr);
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 void AppendInt(std::string& out, long v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 }  // namespace pagenum

@@ -19,7 +19,7 @@ std::string CondenseTag(double rate) {
   char buf[400];
   const auto r = std::to_chars(buf, buf + sizeof buf, rate, std::chars_format::fixed, 2);
   std::string tag = "<TA CH=C,R=";
-  tag.append(buf, r.ptr);
+  tag.append(buf, static_cast<size_t>(r.ptr - buf));
   tag += '>';
   return tag;
 }

@@ -280,7 +280,7 @@ void CLineComposer::DumpTume(char ttype) const {
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     out += label;
-    out.append(buf, r.ptr);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
     out += ']';
   };
   out += "str=[";
