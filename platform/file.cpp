@@ -151,6 +151,17 @@ std::size_t File::Read(void* buf, std::size_t count) {
     }
 }
 
+std::size_t File::ReadAt(void* buf, std::size_t count, std::int64_t offset) {
+    if (m_fd < 0 || count == 0) return 0;
+    if (offset < 0) throw FileException(EINVAL, m_nativePath, "read");
+    for (;;) {
+        ssize_t n = ::pread(m_fd, buf, count, static_cast<off_t>(offset));
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno == EINTR) continue;
+        throw FileException(errno, m_nativePath, "read");
+    }
+}
+
 void File::Write(const void* buf, std::size_t count) {
     if (m_fd < 0) throw FileException(EBADF, m_nativePath, "write");
     m_bAtStart = false;

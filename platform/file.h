@@ -81,6 +81,9 @@ public:
     // Reads up to count bytes; returns the number read, 0 at the end of the
     // file and when no file is open. Throws FileException on a read error.
     std::size_t Read(void* buf, std::size_t count);
+    // Reads up to count bytes from offset, the file position left where it
+    // was (one call where a seek and a read took two); as Read otherwise.
+    std::size_t ReadAt(void* buf, std::size_t count, std::int64_t offset);
 
     // Writes all count bytes. Throws FileException when they cannot all be
     // written (disk full, no file open, ...).

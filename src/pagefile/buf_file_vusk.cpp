@@ -303,10 +303,7 @@ std::size_t CBufFileVusk::HoldText() {
 void CBufFileVusk::ReleaseText(int holds) {
     m_nHolds = std::max(0, m_nHolds - holds);
     // A write error stays with the file and is reported by the next Flush.
-    if (m_nHolds == 0 && m_pTarget == &m_strStaged &&
-        m_strStaged.size() >= static_cast<std::size_t>(m_nBufSize)) {
-        WriteStaged();
-    }
+    if (m_nHolds == 0 && m_pTarget == &m_strStaged && m_strStaged.size() >= kStagedBlock) WriteStaged();
 }
 
 void CBufFileVusk::TruncateText(std::size_t pos) {
@@ -341,10 +338,7 @@ int CBufFileVusk::Store(std::string_view text, bool withLineEnd) {
     if (m_pTarget) {
         m_pTarget->append(text);
         if (withLineEnd) m_pTarget->append("\r\n", 2);
-        if (m_pTarget == &m_strStaged && m_nHolds == 0 &&
-            m_strStaged.size() >= static_cast<std::size_t>(m_nBufSize)) {
-            return WriteStaged();
-        }
+        if (m_pTarget == &m_strStaged && m_nHolds == 0 && m_strStaged.size() >= kStagedBlock) return WriteStaged();
         return 0;
     }
     const std::size_t n = text.size() + (withLineEnd ? 2 : 0);

@@ -196,8 +196,11 @@ protected:
     // text goes to a string, never to the file: in string mode the string
     // target itself, else a staging string that takes the place of the
     // buffer until the next open (what was buffered moves into it once) and
-    // is handed to the file in blocks while no hold is open. Opening a hold
-    // gives the position it starts at; dropping it truncates there.
+    // is handed to the file in blocks of kStagedBlock while no hold is open
+    // (a page of the usual size goes to its file in one write, at its
+    // Flush). Opening a hold gives the position it starts at; dropping it
+    // truncates there.
+    static constexpr std::size_t kStagedBlock = 64 * 1024;
     std::size_t HoldText();
     void ReleaseText(int holds);
     void TruncateText(std::size_t pos);

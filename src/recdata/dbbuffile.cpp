@@ -36,9 +36,8 @@ size_t CdbBufFile::ReadAt(char* dst, size_t n, int64_t pos) {
     if (!m_file.IsOpen()) return 0;
     size_t done = 0;
     try {
-        m_file.Seek(pos, platform::File::SeekFrom::kBegin);
         while (done < n) {
-            const size_t r = m_file.Read(dst + done, n - done);
+            const size_t r = m_file.ReadAt(dst + done, n - done, pos + static_cast<int64_t>(done));
             if (r == 0) break;
             done += r;
         }
