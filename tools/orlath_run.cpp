@@ -222,9 +222,16 @@ bool FolderTakesFiles(const fs::path& runList, std::string& why)
         why = std::strerror(errno);
         return false;
     }
-    const bool written = ::write(fd, "\n", 1) == 1 && ::fsync(fd) == 0;
-    if (!written) why = std::strerror(errno);
-    ::close(fd);
+    // A local file system tells a full disk at the write; one that holds
+    // writes back (a network one) tells it when the file is closed. Either
+    // answer is enough, without forcing the file to the disk.
+    bool written = ::write(fd, "\n", 1) == 1;
+    int err = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        err = errno;
+    }
+    if (!written) why = std::strerror(err);
     ::unlink(runList.c_str());
     return written;
 }
