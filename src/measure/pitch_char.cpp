@@ -50,12 +50,17 @@ void SetYakuhMode(int yakuh) { g_PitchSettings.m_bYakuH = static_cast<unsigned c
 
 void SetPitchFont(const char* base, const char* alternate, const char* digit) {
     CPitchSettings& s = g_PitchSettings;
-    s.m_strBaseFont.clear();
-    s.m_strAltFont.clear();
-    s.m_strDigitFont.clear();
-    if (base) s.m_strBaseFont = base;
-    if (alternate && s.m_strBaseFont != alternate) s.m_strAltFont = alternate;
-    if (digit && s.m_strBaseFont == digit) s.m_strDigitFont = digit;
+    // Called for every text composed, mostly with the fonts already set:
+    // only a font that changes is copied.
+    const std::string_view b = base ? std::string_view(base) : std::string_view();
+    const std::string_view a = alternate && b != alternate ? std::string_view(alternate) : std::string_view();
+    const std::string_view d = digit && b == digit ? std::string_view(digit) : std::string_view();
+    const auto take = [](std::string& font, std::string_view name) {
+        if (font != name) font.assign(name);
+    };
+    take(s.m_strBaseFont, b);
+    take(s.m_strAltFont, a);
+    take(s.m_strDigitFont, d);
 }
 
 void SetPitchRate(double sizeJ, double sizeE, double sizeN) {
