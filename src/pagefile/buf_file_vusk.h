@@ -36,6 +36,10 @@ public:
     static constexpr int kDefaultBufSize = 4096;
     static constexpr int kWriteError = -1120;
     static constexpr int kNoOutputOpen = 999;
+    // Held text is handed to the file in blocks of at least this many bytes
+    // once no hold is open: a page of the usual size goes to its file in one
+    // write, at its Flush.
+    static constexpr std::size_t kStagedBlock = 64 * 1024;
 
     // How a failed write is reported.
     enum class WriteErrors { kCode, kRaise };
@@ -196,11 +200,9 @@ protected:
     // text goes to a string, never to the file: in string mode the string
     // target itself, else a staging string that takes the place of the
     // buffer until the next open (what was buffered moves into it once) and
-    // is handed to the file in blocks of kStagedBlock while no hold is open
-    // (a page of the usual size goes to its file in one write, at its
-    // Flush). Opening a hold gives the position it starts at; dropping it
-    // truncates there.
-    static constexpr std::size_t kStagedBlock = 64 * 1024;
+    // is handed to the file in blocks of kStagedBlock while no hold is open.
+    // Opening a hold gives the position it starts at; dropping it truncates
+    // there.
     std::size_t HoldText();
     void ReleaseText(int holds);
     void TruncateText(std::size_t pos);

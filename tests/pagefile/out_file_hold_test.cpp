@@ -137,6 +137,33 @@ TEST_F(HoldFileTest, FlushInsideAHoldWritesNothingHeld) {
   EXPECT_EQ(runtest::ReadFile("next.utf"), "page 2\r\n");
 }
 
+// A page larger than the staging block: what is written outside holds goes
+// to the file in blocks before the page ends (the held text is never all
+// kept in memory), and the file is the whole page, in order, once flushed.
+TEST_F(HoldFileTest, APageLargerThanTheStagingBlockReachesItsFileWhole) {
+  COutFileVusk f(8192);
+  ASSERT_GT(f.OpenWrite("page.utf"), 0);
+  std::string expected;
+  const std::size_t lines = 3 * CBufFileVusk::kStagedBlock / 40;
+  for (std::size_t i = 0; i < lines; ++i) {
+    const int mark = f.BeginHold();
+    const std::string line = "line " + std::to_string(i) + std::string(24, '.');
+    f.WriteLine(line);
+    if (i % 3 == 2) {
+      f.DropHold(mark);
+      continue;
+    }
+    f.CommitHold(mark);
+    expected += line + "\r\n";
+  }
+  const std::string before = runtest::ReadFile("page.utf");
+  EXPECT_GE(before.size(), CBufFileVusk::kStagedBlock);
+  EXPECT_EQ(before, expected.substr(0, before.size()));
+  ASSERT_EQ(f.Flush(), 0);
+  f.Close();
+  EXPECT_EQ(runtest::ReadFile("page.utf"), expected);
+}
+
 // String mode: a page counts once it is flushed; one closed without a flush
 // (a page that failed) leaves nothing in the text, however long it was.
 TEST(StringModePages, OnlyFlushedPagesAreText) {

@@ -58,6 +58,33 @@ TEST(PlatformFile, WriteSeekReadAndSize) {
     EXPECT_EQ(ReadBytes(path), "");
 }
 
+// A read at an offset gives the bytes there and leaves the position alone:
+// the next plain read goes on from where the last one ended.
+TEST(PlatformFile, ReadAtAnOffsetLeavesThePosition) {
+    ScratchFolder dir;
+    const std::string path = dir / "data.bin";
+    WriteBytes(path, "0123456789");
+    File file;
+    ASSERT_TRUE(file.Open(path, File::kModeRead | File::kTypeBinary));
+    char two[2] = {};
+    ASSERT_EQ(file.Read(two, 2), 2u);
+    struct Case {
+        std::int64_t offset;
+        std::size_t count;
+        std::string_view bytes;
+    };
+    for (const Case& c : {Case{0, 3, "012"}, Case{7, 8, "789"}, Case{10, 4, ""}, Case{25, 4, ""}, Case{4, 0, ""}}) {
+        char got[16] = {};
+        EXPECT_EQ(std::string_view(got, file.ReadAt(got, c.count, c.offset)), c.bytes) << "at " << c.offset;
+    }
+    EXPECT_EQ(file.GetPosition(), 2);
+    EXPECT_EQ(ReadAll(file), "23456789");
+    char one = 0;
+    EXPECT_THROW(file.ReadAt(&one, 1, -1), platform::FileException);
+    file.Close();
+    EXPECT_EQ(file.ReadAt(&one, 1, 0), 0u) << "a closed file reads nothing";
+}
+
 TEST(PlatformFile, FailuresOfOpenAreResultsAndOfWriteAreExceptions) {
     ScratchFolder dir;
     File file;
