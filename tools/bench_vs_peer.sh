@@ -47,12 +47,47 @@ results=$work/results.txt; : > "$results"
 peer=$src/tools/peer/listing_peer.sh
 example=$src/examples/listing
 
+# The timer: time(1) gives wall time in hundredths, a fifth of a copy of
+# 10,000 records' output, so the runs are timed by a small program of our
+# own that takes what time(1) takes (from starting the command to its end,
+# the command's user and system time and its peak RSS), the wall time to
+# the microsecond.
+cat > "$work/timer.c" <<'C'
+#include <stdio.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+  struct timespec a, b;
+  struct rusage use;
+  int status = 0;
+  clock_gettime(CLOCK_MONOTONIC, &a);
+  pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[2], argv + 2);
+    _exit(127);
+  }
+  if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return 126;
+  clock_gettime(CLOCK_MONOTONIC, &b);
+  FILE* out = fopen(argv[1], "a");
+  if (!out) return 126;
+  fprintf(out, "%.6f %ld.%02ld %ld.%02ld %ld\n", (b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) / 1e9,
+          (long)use.ru_utime.tv_sec, (long)use.ru_utime.tv_usec / 10000, (long)use.ru_stime.tv_sec,
+          (long)use.ru_stime.tv_usec / 10000, use.ru_maxrss);
+  fclose(out);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 125;
+}
+C
+cc -O2 -o "$work/timer" "$work/timer.c" || { echo "no C compiler for the timer" >&2; exit 2; }
+
 # measure KEY COMMAND...: one run on the two CPUs; appends
 # "KEY WALL USER SYS RSS_KB" (the peak RSS of the largest process of the run).
 measure() {
   local key=$1; shift
-  /usr/bin/time -f "$key %e %U %S %M" -a -o "$results" taskset -c "$cpus" "$@" > "$work/last.txt" 2>&1 ||
+  "$work/timer" "$work/time.txt" taskset -c "$cpus" "$@" > "$work/last.txt" 2>&1 ||
     { echo "$key failed:"; cat "$work/last.txt"; exit 1; }
+  echo "$key $(tail -n 1 "$work/time.txt")" >> "$results"
 }
 product() {  # product KEY RECORDS
   rm -rf "$work/out" "$work/copy"
@@ -104,7 +139,7 @@ awk -v million=$million '
   function row(key, label) {
     if (!n[key]) return
     W[key] = median(w, key); M[key] = median(m, key); C[key] = median(u, key) + median(s, key)
-    printf "%-28s %9.2f %9.2f %9.2f %10.1f %6d\n", label, W[key], median(u, key), median(s, key), M[key] / 1024, n[key]
+    printf "%-28s %9.3f %9.2f %9.2f %10.1f %6d\n", label, W[key], median(u, key), median(s, key), M[key] / 1024, n[key]
   }
   function ratio(label, a, b, target) {
     if (!(a in W) || !(b in W) || W[b] == 0) return
