@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "util/number_util.h"
 
@@ -30,10 +31,18 @@ bool NearScaled(double v, double scale, int64_t& n) {
 
 bool NearTenThousandths(double v, int64_t& n) { return NearScaled(v, 10000.0, n); }
 
-// n in units of 10^-places (places 2 or 4), written with its decimals and
+// The two digits of every number below 100, for writing decimals two at a
+// time.
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// n in units of 10^-Places (Places 2 or 4), written with its decimals and
 // without trailing zeros: "-12.5" for -1250 in hundredths.
-void AppendScaled(std::string& out, int64_t n, int places) {
-  const int64_t unit = places == 4 ? 10000 : 100;
+template <int Places>
+void AppendScaled(std::string& out, int64_t n) {
+  constexpr int64_t kUnit = Places == 4 ? 10000 : 100;
   // Formed whole and appended once.
   char buf[32];
   char* end = buf;
@@ -41,13 +50,17 @@ void AppendScaled(std::string& out, int64_t n, int places) {
     *end++ = '-';
     n = -n;
   }
-  end = std::to_chars(end, buf + 24, n / unit).ptr;
-  int64_t frac = n % unit;
+  end = std::to_chars(end, buf + 24, n / kUnit).ptr;
+  const int frac = static_cast<int>(n % kUnit);
   if (frac != 0) {
-    char* dot = end;
-    *dot = '.';
-    for (int i = places; i >= 1; --i, frac /= 10) dot[i] = static_cast<char>('0' + frac % 10);
-    end = dot + places + 1;
+    *end = '.';
+    if constexpr (Places == 4) {
+      std::memcpy(end + 1, kTwoDigits + 2 * (frac / 100), 2);
+      std::memcpy(end + 3, kTwoDigits + 2 * (frac % 100), 2);
+    } else {
+      std::memcpy(end + 1, kTwoDigits + 2 * frac, 2);
+    }
+    end += Places + 1;
     while (end[-1] == '0') --end;
   }
   out.append(buf, static_cast<size_t>(end - buf));
@@ -63,7 +76,7 @@ void AppendNum4(std::string& out, double v) {
       out += '0';
       return;
     }
-    AppendScaled(out, n, 4);
+    AppendScaled<4>(out, n);
     return;
   }
   out += DblToStr4(v);
@@ -77,7 +90,7 @@ void AppendNum2(std::string& out, double v) {
       out += '0';
       return;
     }
-    AppendScaled(out, n, 2);
+    AppendScaled<2>(out, n);
     return;
   }
   out += DblToStr(v, 2);
