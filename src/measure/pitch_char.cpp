@@ -48,19 +48,22 @@ void SetPitchMode(int sujih, int yakuh, int fromTable) {
 
 void SetYakuhMode(int yakuh) { g_PitchSettings.m_bYakuH = static_cast<unsigned char>(yakuh); }
 
-void SetPitchFont(const char* base, const char* alternate, const char* digit) {
+void SetPitchFont(std::string_view base, std::string_view alternate, std::string_view digit) {
     CPitchSettings& s = g_PitchSettings;
     // Called for every text composed, mostly with the fonts already set:
     // only a font that changes is copied.
-    const std::string_view b = base ? std::string_view(base) : std::string_view();
-    const std::string_view a = alternate && b != alternate ? std::string_view(alternate) : std::string_view();
-    const std::string_view d = digit && b == digit ? std::string_view(digit) : std::string_view();
     const auto take = [](std::string& font, std::string_view name) {
         if (font != name) font.assign(name);
     };
-    take(s.m_strBaseFont, b);
-    take(s.m_strAltFont, a);
-    take(s.m_strDigitFont, d);
+    take(s.m_strBaseFont, base);
+    take(s.m_strAltFont, alternate != base ? alternate : std::string_view());
+    take(s.m_strDigitFont, digit == base ? digit : std::string_view());
+}
+
+void SetPitchFont(const char* base, const char* alternate, const char* digit) {
+    // A missing font is an empty one.
+    const auto view = [](const char* font) { return font ? std::string_view(font) : std::string_view(); };
+    SetPitchFont(view(base), view(alternate), view(digit));
 }
 
 void SetPitchRate(double sizeJ, double sizeE, double sizeN) {

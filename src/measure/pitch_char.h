@@ -36,6 +36,8 @@ void SetYakuhMode(int yakuh);
 // digits are measured with the base font when the numeral font is the
 // Japanese font and with the alternate (or base) font otherwise.
 void SetPitchFont(const char* base, const char* alternate, const char* digit);
+// The same for fonts named by views; an empty name is a missing font.
+void SetPitchFont(std::string_view base, std::string_view alternate, std::string_view digit);
 void SetPitchRate(double sizeJ, double sizeE, double sizeN);
 void SetPitchPercent(double v);
 

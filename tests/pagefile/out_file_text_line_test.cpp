@@ -234,5 +234,43 @@ TEST_F(TextLineTest, EachCentreNamesItsCharacter) {
 
 #undef W
 
+// Record text made safe for one page-file line: CR LF, a lone CR, a lone LF
+// and Ctrl-Z each become one blank wherever they stand (inside or across
+// the eight-byte steps of the scan), and nothing else changes: other
+// control bytes, UTF-8, quotes.
+TEST(SafeText, LineEndsBecomeOneBlankAnywhere) {
+  struct Case {
+    std::string text;
+    std::string safe;
+  } cases[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"a\r\nb", "a b"},
+      {"a\rb\nc\x1A", "a b c "},
+      {"\r\n\r\n", "  "},
+      {"\n\r", "  "},
+      {"1234567\r\n89", "1234567 89"},  // CR LF across a step
+      {"\x01\t\x1F\x7F\"q\"", "\x01\t\x1F\x7F\"q\""},
+      {"東京都千代田区\r\n丸の内", "東京都千代田区 丸の内"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "<";
+    COutFileVusk::AppendSafeText(out, c.text);
+    EXPECT_EQ(out, "<" + c.safe) << c.text;
+  }
+  // Every line end at every place of a text longer than two steps.
+  for (const std::string end : {"\r", "\n", "\x1A", "\r\n"}) {
+    for (std::size_t at = 0; at <= 24; ++at) {
+      std::string text(24, 'x');
+      text.insert(at, end);
+      std::string expected(24, 'x');
+      expected.insert(at, " ");
+      std::string out;
+      COutFileVusk::AppendSafeText(out, text);
+      EXPECT_EQ(out, expected) << "at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pagefile_test

@@ -45,7 +45,7 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   // style's current sizes and reductions.
   ApplyFontMetrics();
   SetPitchMode(style.GetPitchSwitch('S'), style.GetPitchSwitch('Y'), style.GetPitchSwitch('K'));
-  SetPitchFont(style.GetFontJ().c_str(), style.GetFontE().c_str(), style.GetFontN().c_str());
+  SetPitchFont(std::string_view(style.GetFontJ()), std::string_view(style.GetFontE()), std::string_view(style.GetFontN()));
   // The three sizes once: the style does not change while it is set up.
   const double sizeJ = style.GetCurSize();
   const double sizeE = style.GetScriptSize(1);
