@@ -84,18 +84,10 @@ double GetHankakuPitch(unsigned char c, const char* font, int flags) {
 int GetCharPitch(std::string_view text, size_t pos, const char* font, int flags, double* pitch,
                  size_t* len) {
     const CPitchSettings& s = g_PitchSettings;
+    TextUnit u = UnitAt(text, pos);
+    if (len) *len = u.len;
     double ignored = 0.0;
     if (!pitch) pitch = &ignored;
-    // A byte below 0x80 is a character of its own (no code and no lead byte
-    // is): the most frequent unit needs no classifying.
-    TextUnit u;
-    if (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) {
-        u.kind = TextUnit::kSingle;
-        u.len = 1;
-    } else {
-        u = UnitAt(text, pos);
-    }
-    if (len) *len = u.len;
     switch (u.kind) {
     case TextUnit::kEnd:
         *pitch = 0.0;
