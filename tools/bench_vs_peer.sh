@@ -145,6 +145,15 @@ awk -v million=$million '
     if (!(a in W) || !(b in W) || W[b] == 0) return
     printf "%-40s %8.3f   target %s\n", label, W[a] / W[b], target
   }
+  # The copy of a round follows its product at once: the median of the
+  # ratios of the rounds is steadier than the ratio of medians on a machine
+  # whose speed changes from one minute to the next.
+  function paired(label, a, b, target,   k, i, j, t, v) {
+    if (!n[a] || n[a] != n[b]) return
+    k = n[a]; for (i = 1; i <= k; i++) v[i] = w[a, i] / w[b, i]
+    for (i = 2; i <= k; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
+    printf "%-40s %8.3f   target %s\n", label, k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2, target
+  }
   function cpu(label, a, b) {
     if (!(a in C) || !(b in C) || C[b] == 0) return
     printf "%-40s %8.3f\n", label, C[a] / C[b]
@@ -159,6 +168,8 @@ awk -v million=$million '
     ratio("product / cp -r, 10,000", "product10000", "cp10000", "<= 3.0")
     ratio("product / cp -r, 100,000", "product100000", "cp100000", "<= 3.0")
     ratio("product / cp -r, 1,000,000", "product1000000", "cp1000000", "<= 3.0")
+    paired("same, median of the rounds, 10,000", "product10000", "cp10000", "<= 3.0")
+    paired("same, median of the rounds, 100,000", "product100000", "cp100000", "<= 3.0")
     ratio("product 1,000,000 / 100,000", "product1000000", "product100000", "9.0 to 11.0 (linear)")
     cpu("product / peer, 10,000, user+sys", "product10000", "peer10000")
     cpu("product / peer, 100,000, user+sys", "product100000", "peer100000")
