@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   }
   if (pid < 0 || wait4(pid, &status, 0, &use) != pid) return 126;
   clock_gettime(CLOCK_MONOTONIC, &b);
-  FILE* out = fopen(argv[1], "a");
+  FILE* out = fopen(argv[1], "w");
   if (!out) return 126;
   fprintf(out, "%.6f %ld.%02ld %ld.%02ld %ld\n", (b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) / 1e9,
           (long)use.ru_utime.tv_sec, (long)use.ru_utime.tv_usec / 10000, (long)use.ru_stime.tv_sec,

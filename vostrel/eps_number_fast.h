@@ -13,13 +13,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "util/number_util.h"
+
 namespace eps_number_fast {
 
-// "00" to "99": two digits at a time halve the chain of divisions.
-inline constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// Two digits at a time (kDigitPairs) halve the chain of divisions.
+using ::kDigitPairs;
 
 inline constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 

@@ -1,6 +1,7 @@
 #include "measure/pitch_log.h"
 
 #include "control/append_log.h"
+#include "util/number_util.h"
 
 #include <charconv>
 #include <cmath>
@@ -92,17 +93,13 @@ std::string_view FormatFixed(char* buf, double v, int precision) {
             // Digits written from the last one backwards into the end of
             // buf, two at a time, the point after `precision` of them; the
             // text is then moved to the front of buf in one copy.
-            static constexpr char kPairs[] =
-                "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                "8081828384858687888990919293949596979899";
             std::uint64_t n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
             char* const end = buf + 64;
             char* q = end;
             int left = precision;
             for (; left >= 2; left -= 2) {
                 q -= 2;
-                std::memcpy(q, kPairs + 2 * (n % 100), 2);
+                std::memcpy(q, kDigitPairs + 2 * (n % 100), 2);
                 n /= 100;
             }
             if (left == 1) {
@@ -112,12 +109,12 @@ std::string_view FormatFixed(char* buf, double v, int precision) {
             if (precision > 0) *--q = '.';
             while (n >= 100) {
                 q -= 2;
-                std::memcpy(q, kPairs + 2 * (n % 100), 2);
+                std::memcpy(q, kDigitPairs + 2 * (n % 100), 2);
                 n /= 100;
             }
             if (n >= 10) {
                 q -= 2;
-                std::memcpy(q, kPairs + 2 * n, 2);
+                std::memcpy(q, kDigitPairs + 2 * n, 2);
             } else {
                 *--q = static_cast<char>('0' + n);
             }

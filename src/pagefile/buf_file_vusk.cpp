@@ -1,45 +1,16 @@
 #include "pagefile/buf_file_vusk.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
-namespace {
+#include "pagefile/line_end_scan.h"
 
-constexpr char kLf = '\n';
-constexpr char kCr = '\r';
-constexpr char kCtrlZ = 0x1A;
-
-bool EndsOrBreaksLine(char c) { return c == kLf || c == kCr || c == kCtrlZ; }
-
-// The first byte in [p, stop) that ends or breaks a line, else stop. Bytes
-// above 0x1A neither end nor break one, so eight bytes at a time are passed
-// over while none of them is below 0x1B: the lowest flag of the test
-// below marks the first such byte.
-char* LineRunEnd(char* p, char* const stop) {
-    constexpr std::uint64_t kBelow = 0x1B1B1B1B1B1B1B1BULL;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    while (p < stop) {
-        if constexpr (std::endian::native == std::endian::little) {
-            if (stop - p >= 8) {
-                std::uint64_t bytes;
-                std::memcpy(&bytes, p, 8);
-                const std::uint64_t flags = (bytes - kBelow) & ~bytes & kHigh;
-                if (flags == 0) {
-                    p += 8;
-                    continue;
-                }
-                p += std::countr_zero(flags) / 8;
-            }
-        }
-        if (static_cast<unsigned char>(*p) <= kCtrlZ && EndsOrBreaksLine(*p)) return p;
-        ++p;
-    }
-    return stop;
-}
-
-}  // namespace
+using line_end_scan::EndsOrBreaksLine;
+using line_end_scan::kCr;
+using line_end_scan::kCtrlZ;
+using line_end_scan::kLf;
+using line_end_scan::LineRunEnd;
 
 CBufFileVusk::CBufFileVusk() : CBufFileVusk(kDefaultBufSize) {}
 

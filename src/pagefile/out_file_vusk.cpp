@@ -1,8 +1,6 @@
 #include "pagefile/out_file_vusk.h"
 
-#include <cstdint>
-#include <cstring>
-
+#include "pagefile/line_end_scan.h"
 #include "pagefile/page_num.h"
 
 using pagenum::AppendNum4;
@@ -19,32 +17,15 @@ COutFileVusk::~COutFileVusk() = default;
 
 // Safe text
 
-namespace {
-
-// Whether a word of eight bytes holds a byte below 0x20 (the three line
-// ends are control bytes): exact for every word.
-bool HasControlByte(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  return ((word - kOnes * 0x20) & ~word & (kOnes * 0x80)) != 0;
-}
-
-}  // namespace
-
 void COutFileVusk::AppendSafeText(std::string& out, std::string_view text) {
   size_t start = 0;
+  const char* const stop = text.data() + text.size();
   for (size_t i = 0; i < text.size(); ++i) {
-    // Texts seldom hold a line end: eight bytes without a control byte are
-    // passed at once.
-    while (text.size() - i >= 8) {
-      uint64_t word;
-      std::memcpy(&word, text.data() + i, sizeof word);
-      if (HasControlByte(word)) break;
-      i += 8;
-    }
+    // Readers end a line at LF, CR LF, a lone CR and Ctrl-Z; texts seldom
+    // hold one, and the scan passes runs without one at once.
+    i = static_cast<size_t>(line_end_scan::LineRunEnd(text.data() + i, stop) - text.data());
     if (i >= text.size()) break;
-    char c = text[i];
-    // Readers end a line at LF, CR LF, a lone CR and Ctrl-Z.
-    if (c != '\r' && c != '\n' && c != '\x1A') continue;
+    const char c = text[i];
     out.append(text.data() + start, i - start);
     out += ' ';
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;

@@ -31,13 +31,6 @@ bool NearScaled(double v, double scale, int64_t& n) {
 
 bool NearTenThousandths(double v, int64_t& n) { return NearScaled(v, 10000.0, n); }
 
-// The two digits of every number below 100, for writing decimals two at a
-// time.
-constexpr char kTwoDigits[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // n in units of 10^-Places (Places 2 or 4), written with its decimals and
 // without trailing zeros: "-12.5" for -1250 in hundredths.
 template <int Places>
@@ -55,10 +48,10 @@ void AppendScaled(std::string& out, int64_t n) {
   if (frac != 0) {
     *end = '.';
     if constexpr (Places == 4) {
-      std::memcpy(end + 1, kTwoDigits + 2 * (frac / 100), 2);
-      std::memcpy(end + 3, kTwoDigits + 2 * (frac % 100), 2);
+      std::memcpy(end + 1, kDigitPairs + 2 * (frac / 100), 2);
+      std::memcpy(end + 3, kDigitPairs + 2 * (frac % 100), 2);
     } else {
-      std::memcpy(end + 1, kTwoDigits + 2 * frac, 2);
+      std::memcpy(end + 1, kDigitPairs + 2 * frac, 2);
     }
     end += Places + 1;
     while (end[-1] == '0') --end;

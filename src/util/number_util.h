@@ -9,6 +9,12 @@
 #include <string_view>
 #include <vector>
 
+// "00" to "99": numbers are written two digits at a time from it.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // atof: leading white space, an optional sign, digits with an optional point
 // and an optional exponent; the longest such prefix counts, anything else
 // gives 0. Values beyond the range of a double give 0.
