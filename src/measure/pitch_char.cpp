@@ -24,6 +24,15 @@ bool IsYakuChar(std::string_view ch) {
     return std::find(std::begin(kYakuChars), std::end(kYakuChars), ch) != std::end(kYakuChars);
 }
 
+// Kept out of GetCharPitch, which every character measured passes: its
+// buffer and the call would make that function's frame for all of them.
+[[gnu::noinline, gnu::cold]] void LogHankakuPitch(unsigned char c, const std::string& font, double p) {
+    static const std::string format = AnsiText("ピッチ=%s");
+    char detail[512];
+    std::snprintf(detail, sizeof detail, "TCHAR=%c, font=%s, pitch=%f", c, font.c_str(), p);
+    ErrMsgF(kLevelNotice, format.c_str(), detail);
+}
+
 bool IsDigitClass(unsigned char c) { return c == '.' || c == ',' || (c >= '0' && c <= '9'); }
 
 // The inline style-label escape of the Dqv modes: the whole "￥".
@@ -120,12 +129,7 @@ int GetCharPitch(std::string_view text, size_t pos, const char* font, int flags,
                                        : !s.m_strAltFont.empty()               ? s.m_strAltFont
                                                                                : s.m_strBaseFont;
         p = GetHankakuPitch(c, measuring.c_str(), flags);
-        if (g_PrgMode.m_nDebugMode >= 2) {
-            static const std::string format = AnsiText("ピッチ=%s");
-            char detail[512];
-            std::snprintf(detail, sizeof detail, "TCHAR=%c, font=%s, pitch=%f", c, measuring.c_str(), p);
-            ErrMsgF(kLevelNotice, format.c_str(), detail);
-        }
+        if (g_PrgMode.m_nDebugMode >= 2) LogHankakuPitch(c, measuring, p);
     }
     if (digit) p *= s.m_dDigitRate;
     else if (!s.m_strAltFont.empty()) p *= s.m_dAltRate;

@@ -27,55 +27,8 @@ int CalcSpaceCode(unsigned char b, double* out, int type) {
     return 0;
 }
 
-int SpaceCodeType(unsigned char c) {
-    switch (c) {
-    case 0xFF: return kSpaceEmFraction;
-    case 0xFE: return kSpaceMm0;
-    case 0xFD: return kSpaceMm256;
-    case 0x85: return kSpaceMm512;
-    case 0xEB: return kSpaceEm0;
-    case 0xEC: return kSpaceEm256;
-    case 0xFC: return kSpaceEm512;
-    default: return -1;
-    }
-}
-
 bool IsAbsoluteSpaceCode(int type) {
     return type == kSpaceMm0 || type == kSpaceMm256 || type == kSpaceMm512;
-}
-
-namespace {
-
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// 0xEB / 0xEC followed by two continuation bytes: a Hangul syllable.
-bool IsHangulAt(std::string_view text, size_t pos) {
-    return pos + 2 < text.size() && IsContinuation(static_cast<unsigned char>(text[pos + 1])) &&
-           IsContinuation(static_cast<unsigned char>(text[pos + 2]));
-}
-
-}  // namespace
-
-TextUnit UnitAt(std::string_view text, size_t pos) {
-    TextUnit u;
-    if (pos >= text.size()) return u;
-    unsigned char c = static_cast<unsigned char>(text[pos]);
-    int type = SpaceCodeType(c);
-    if (type >= 0 && !((c == 0xEB || c == 0xEC) && IsHangulAt(text, pos))) {
-        u.kind = TextUnit::kSpaceCode;
-        u.codeType = type;
-        u.len = pos + 1 < text.size() ? 2 : 1;
-        u.param = pos + 1 < text.size() ? static_cast<unsigned char>(text[pos + 1]) : 0;
-        return u;
-    }
-    if (GetMbLen(static_cast<char>(c)) != 0) {
-        u.kind = TextUnit::kMultiByte;
-        u.len = MbCharLen(text, pos);
-        return u;
-    }
-    u.kind = TextUnit::kSingle;
-    u.len = 1;
-    return u;
 }
 
 std::string SpaceCodesAsBlanks(std::string_view text) {

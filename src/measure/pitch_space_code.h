@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/char_util.h"
+
 enum : int {
     kSpaceEmFraction = 0,
     kSpaceMm0 = 9,
@@ -32,7 +34,26 @@ enum : int {
 int CalcSpaceCode(unsigned char b, double* out, int type);
 
 // The type of code byte c, or -1 when c is no code byte.
-int SpaceCodeType(unsigned char c);
+inline int SpaceCodeType(unsigned char c) {
+    switch (c) {
+    case 0xFF: return kSpaceEmFraction;
+    case 0xFE: return kSpaceMm0;
+    case 0xFD: return kSpaceMm256;
+    case 0x85: return kSpaceMm512;
+    case 0xEB: return kSpaceEm0;
+    case 0xEC: return kSpaceEm256;
+    case 0xFC: return kSpaceEm512;
+    default: return -1;
+    }
+}
+
+// 0xEB / 0xEC followed by two continuation bytes: a Hangul syllable.
+inline bool IsHangulAt(std::string_view text, size_t pos) {
+    const auto continuation = [&](size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    return pos + 2 < text.size() && continuation(pos + 1) && continuation(pos + 2);
+}
 
 // Whether the type measures millimetres (7, 8, 9) rather than em.
 bool IsAbsoluteSpaceCode(int type);
@@ -47,7 +68,31 @@ struct TextUnit {
 
 // The unit at pos: a spacing code (two bytes), a multi-byte character (the
 // length its lead byte gives, cut at the end of text) or a single byte.
-TextUnit UnitAt(std::string_view text, size_t pos);
+// Asked for every character measured: inline, the code bytes tested first
+// (none of them below 0x85).
+inline TextUnit UnitAt(std::string_view text, size_t pos) {
+    TextUnit u;
+    if (pos >= text.size()) return u;
+    const unsigned char c = static_cast<unsigned char>(text[pos]);
+    if (c >= 0x85) {
+        const int type = SpaceCodeType(c);
+        if (type >= 0 && !((c == 0xEB || c == 0xEC) && IsHangulAt(text, pos))) {
+            u.kind = TextUnit::kSpaceCode;
+            u.codeType = type;
+            u.len = pos + 1 < text.size() ? 2 : 1;
+            u.param = pos + 1 < text.size() ? static_cast<unsigned char>(text[pos + 1]) : 0;
+            return u;
+        }
+    }
+    if (GetMbLen(static_cast<char>(c)) != 0) {
+        u.kind = TextUnit::kMultiByte;
+        u.len = MbCharLen(text, pos);
+        return u;
+    }
+    u.kind = TextUnit::kSingle;
+    u.len = 1;
+    return u;
+}
 
 // text with every spacing code shown as one blank: text that can be quoted
 // in a log, where the codes' bytes are no characters.
