@@ -210,6 +210,11 @@ bool IsUtf8Text(std::string_view s) {
             ++p;
             continue;
         }
+        // Japanese text is three-byte characters one after the other.
+        if ((c & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            p += 3;
+            continue;
+        }
         const int n = Utf8SeqLen(static_cast<char>(c));
         if (n < 2 || n > 4 || end - p < n) return false;
         for (int k = 1; k < n; ++k)

@@ -212,4 +212,36 @@ TEST(SearchStyleLabel, MatchesLabelsAndReadsTheArgument) {
     }
 }
 
+TEST(Utf8Text, WellFormedOnlyWhereEveryCharacterIsWhole) {
+    // Each case after 0 to 9 ASCII bytes, and with ASCII after it: the
+    // eight-byte ASCII steps and the three-byte steps meet the sequences at
+    // every offset.
+    const struct {
+        const char* text;
+        bool wellFormed;
+    } cases[] = {
+        {"", true},
+        {"abc", true},
+        {"北海道北区本町8丁目", true},
+        {"é€𠀋ｱ", true},                  // two, three, four bytes, half-width kana
+        {"北海\xE9\x81", false},           // a three-byte character cut
+        {"北海\xE9", false},
+        {"北\xE9\x81" "a", false},         // its third byte no continuation
+        {"北\xE9" "a\x81", false},         // its second byte no continuation
+        {"\x81北", false},                 // a stray continuation byte
+        {"\xC0\x80", false},               // leads that start no character
+        {"\xF8\x88\x80\x80\x80", false},
+        {"\xF0\x9F\x98", false},           // a four-byte character cut
+        {"\xF0\x9F\x98\x80", true},
+        {"\xEF\xBD\xB1\xEF\xBD", false},
+    };
+    for (const auto& c : cases) {
+        for (size_t lead = 0; lead <= 9; ++lead) {
+            const std::string text = std::string(lead, 'x') + c.text;
+            EXPECT_EQ(IsUtf8Text(text), c.wellFormed) << lead << " + " << c.text;
+            EXPECT_EQ(IsUtf8Text(text + "tail"), c.wellFormed) << lead << " + " << c.text << " + tail";
+        }
+    }
+}
+
 }  // namespace
