@@ -1,27 +1,26 @@
 #include "layout/items/yubin_code.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "measure/pitch_char.h"
 #include "pagefile/out_file_vusk.h"
+#include "pagefile/page_num.h"
 #include "util/codepage_util.h"
 
 namespace {
 
 // "<TA CH=C,R=r>", or "<TA CH=0>" when no rate was given: a rate of 0
-// would make the code vanish.
-std::string CondenseTag(double rate) {
-  if (rate == 0.0) return "<TA CH=0>";
-  // The rate as "%.2f" writes it.
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, rate, std::chars_format::fixed, 2);
-  std::string tag = "<TA CH=C,R=";
-  tag.append(buf, static_cast<size_t>(r.ptr - buf));
-  tag += '>';
-  return tag;
+// would make the code vanish. The rate as "%.2f" writes it.
+void AppendCondenseTag(std::string& out, double rate) {
+  if (rate == 0.0) {
+    out += "<TA CH=0>";
+    return;
+  }
+  out += "<TA CH=C,R=";
+  pagenum::AppendFixed2(out, rate);
+  out += '>';
 }
 
 std::string BaseTag(char v, char h) {
@@ -79,7 +78,7 @@ int WriteYubinCode(COutFileVusk& out, const CYubinSetup& s, double x, double y, 
   const char v = base[0];
   const char hz = base[1];
   int r = 0;
-  auto line = [&](const std::string& text) {
+  auto line = [&](std::string_view text) {
     if (r == 0) r = out.WriteLine(text);
   };
   if (!s.prefix.empty()) {
@@ -92,10 +91,13 @@ int WriteYubinCode(COutFileVusk& out, const CYubinSetup& s, double x, double y, 
   if (hz != 'C') line(centred);
   // A code that fits its cell stands centred on it, as set; a wider one
   // inside the column, condensed as far as it must.
+  std::string tag;
   auto put = [&](double rate, const std::string& text) {
     const double em = CodeEm(text, col);
     const double fit = YubinFitRate(rate, em, col);
-    line(CondenseTag(fit));
+    tag.clear();
+    AppendCondenseTag(tag, fit);
+    line(tag);
     const double width = em * col.size * (fit != 0.0 ? fit : 1.0);
     const double at = width > w + 1e-9 ? CodeCentre(cx, width, col) : cx;
     if (r == 0) r = WriteRun(out, at, y, text);
