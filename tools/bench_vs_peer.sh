@@ -154,6 +154,13 @@ awk -v million=$million '
     for (i = 2; i <= k; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
     printf "%-40s %8.3f   target %s\n", label, k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2, target
   }
+  # The rounds in their order, each with the wall time of its peer: how far the
+  # speed of the machine moved while they ran.
+  function each(label, a, b, p,   k, i, line) {
+    if (!n[a] || n[a] != n[b] || n[a] != n[p]) return
+    k = n[a]; for (i = 1; i <= k; i++) line = line sprintf(" %.2f (peer %.1f s)", w[a, i] / w[b, i], w[p, i])
+    printf "%-40s%s\n", label, line
+  }
   function cpu(label, a, b) {
     if (!(a in C) || !(b in C) || C[b] == 0) return
     printf "%-40s %8.3f\n", label, C[a] / C[b]
@@ -170,6 +177,8 @@ awk -v million=$million '
     ratio("product / cp -r, 1,000,000", "product1000000", "cp1000000", "<= 3.0")
     paired("same, median of the rounds, 10,000", "product10000", "cp10000", "<= 3.0")
     paired("same, median of the rounds, 100,000", "product100000", "cp100000", "<= 3.0")
+    each("each round, 10,000", "product10000", "cp10000", "peer10000")
+    each("each round, 100,000", "product100000", "cp100000", "peer100000")
     ratio("product 1,000,000 / 100,000", "product1000000", "product100000", "9.0 to 11.0 (linear)")
     cpu("product / peer, 10,000, user+sys", "product10000", "peer10000")
     cpu("product / peer, 100,000, user+sys", "product100000", "peer100000")
