@@ -83,6 +83,10 @@ struct CLineComposer::LineState {
   double runLen = 0.0;
   int runCount = 0;
   bool atRunStartOfLine = false;
+  // The last run closed on this line: where its closing mark stands
+  // (kNoBreak: none) and whether it was kept whole.
+  size_t closedRunMark = kNoBreak;
+  bool closedRunKept = false;
   bool inStyle = false;
   // Kept here: the character loop tests them for every character.
   int userSplit = -1;
@@ -337,6 +341,8 @@ void CLineComposer::SetLineRoom(LineState& ln) {
   ln.runLen = 0.0;
   ln.runCount = 0;
   ln.atRunStartOfLine = false;
+  ln.closedRunMark = kNoBreak;
+  ln.closedRunKept = false;
   ln.inStyle = ln.inStyleAtEntry;
   ln.userSplit = m_nUserSplit;
   ln.userResume = m_nUserResume;
@@ -426,6 +432,8 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
       ln.atRunStartOfLine = !ln.lineHasChar;
     } else {
       runOpen = false;
+      ln.closedRunMark = i;
+      ln.closedRunKept = ln.runKept;
       ln.runKept = false;
       m_bNoBreakGiveUp = false;
     }
@@ -892,6 +900,21 @@ CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) 
   else if (endPos < charStart)
     m_nCharCnt -= chars(endPos, charStart);
   breakPos = endPos;
+  if (ln.closedRunMark != kNoBreak && endPos > ln.runStart && endPos < ln.closedRunMark) {
+    // The line-end rules moved the break back into a no-break run that
+    // closed on this line (a character that may not end a line at the
+    // run's end). A run kept whole goes to the next line whole, as one
+    // past the line's end does; one that began the line (or was given
+    // up) is broken there, and is still open where the next line begins.
+    if (ln.closedRunKept && !ln.atRunStartOfLine) {
+      m_pItem->UnmarkGaijiFrom(ln.runStart);
+      breakPos = ln.runStart;
+      m_CurLlen = ln.runLen;
+      m_nCharCnt = ln.runCount;
+      return LoopStep::kBreak;
+    }
+    m_bInRun = true;
+  }
   if (PullInPastHalf(ln, endPos, width)) return LoopStep::kNext;
   if (m_bGroup) m_pItem->GetGroupUsedLen(m_dColOfs + m_Llimit, m_cDir);
   m_pItem->UnmarkGaijiFrom(breakPos);

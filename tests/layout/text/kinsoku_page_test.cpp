@@ -426,3 +426,64 @@ TEST_F(KinsokuPage, ALineFittedToItsBoxCountsItsCharactersNotTheMarkupPushedOn) 
     for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
   }
 }
+
+// A no-break run (NOTBREAK2 ＃...＃) closes on the line, and the character
+// after it does not fit; the line-end rules would end the line before the
+// run's last character, （, which may not end a line, so splitting the
+// run. The run goes to the next line whole, as a run past the line's end
+// does; a run that began the line has nowhere to go and is broken there.
+// 8 characters to a line (40 mm, 5 mm characters); the piece ［T］12［
+// (［Y］ in vertical writing) is set across the line, one character long.
+// It was: a line after the run's first part holding （ alone, the rest
+// after it taken as a new run, so four lines where three were room (the
+// record logged as an overflow and not set, -99); in vertical writing
+// with the piece the fit counted four columns while the output set three,
+// which stood a column off their place (from x 28, not 22).
+TEST_F(KinsokuPage, ANoBreakRunTheLineEndRulesWouldSplitGoesToTheNextLineWhole) {
+  runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
+  runtest::WriteFile("spacepit.tbl", "");
+  const std::string styles =
+      "<STYLEDEF\nNAME=SH\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\n>\n"
+      "<STYLEDEF\nNAME=SV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n";
+  const std::string across = L("<TA TT=0>");
+  const struct {
+    bool tate;
+    const char* pos;
+    const char* value;
+    std::string lines;
+  } cases[] = {
+      {false, "TL", "マンション＃あい（＃美咲花子あいうえおかきく",
+       across + L("T 10,287 マンション") + L("T 10,281 あい（美咲花子あ") + L("T 10,275 いうえおかきく")},
+      {false, "TL", "［T］12［マンション＃あ（＃美咲花子あいうえおかきく",
+       L("<TA K=T>") + across + L("T 10,287 12") + L("<TA K=Y>") + L("T 15,287 マンション") +
+           L("T 10,281 あ（美咲花子あい") + L("T 10,275 うえおかきく")},
+      {false, "BR", "［T］12［マンション＃あ（＃美咲花子あいうえおかきく",
+       L("<TA K=T>") + across + L("T 25,279 12") + L("<TA K=Y>") + L("T 50,279 マンション") +
+           L("T 50,273 あ（美咲花子あい") + L("T 50,267 うえおかきく")},
+      {true, "TL", "［Y］12［マンション＃あ（＃美咲花子あいうえおかきく",
+       L("<TA K=Y>") + across + L("T 22,287 12") + L("<TA K=T>") + L("T 22,282 マンション") +
+           L("T 16,287 あ（美咲花子あい") + L("T 10,287 うえおかきく")},
+      {true, "TR", "マンション＃あい（＃美咲花子あいうえおかきく",
+       across + L("T 39,287 マンション") + L("T 33,287 あい（美咲花子あ") + L("T 27,287 いうえおかきく")},
+      {false, "TL", "＃あいうえおかき（＃美咲花子",
+       across + L("T 10,287 あいうえおかき") + L("T 10,281 （美咲花子")},
+      {true, "TL", "＃あいうえおかき（＃美咲花子",
+       across + L("T 16,287 あいうえおかき") + L("T 10,287 （美咲花子")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + (c.tate ? " vertical " : " ") + c.pos);
+    const std::string def = Definition(
+        {"A"}, "KINSOKU=3\n",
+        styles + Item("IA", std::string(c.tate ? "STYLEREF=SV\nSIZE=29,40\n" : "STYLEREF=SH\nSIZE=40,20\n") +
+                                "TEXTPOS=" + c.pos + "\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\nNOTBREAK2=＃"),
+        "ITEMSET=A,IA\n", "KINSOKUFILE=k.txt\nTEXTBOX=1\n");
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
+    const std::string box = c.tate ? L("<TA BX=10,247 39,287 BL>") : L("<TA BX=10,267 50,287 BL>");
+    const std::string tags = L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
+                             L(std::string("<TA BP=") + c.pos + ">") + L("<TA SZ=5>") + L("<TA CP=0.00>");
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + box + tags + c.lines);
+    EXPECT_EQ(Log(), "");
+    for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
+  }
+}

@@ -49,7 +49,7 @@ namespace {
 // What the drawn definitions and values may use, each switched on or off
 // here, in one place. Those off still trip faults of the engine, named
 // beside them with a variant seed and record that shows one. (All are on:
-// the first 250 variants from seed 20261215 pass.)
+// the first 300 variants from seed 20261215 pass.)
 struct Features {
   bool sizes = true;           // styles of 3, 4 and 5 mm (else all 4 mm)
   bool inlineSizes = true;     // ［M3］...［ in values
@@ -175,15 +175,7 @@ Value DrawValue(Draw& d, const ValueKind& k, const Features& f) {
       v.shown += a + w;
     } else if (f.noBreak && deco == 2 && i + 1 < count) {
       const std::string& w2 = k.shortWords ? d.Of(names) : d.Of(words);
-      // (Not a run that ends in a bracket that may not end a line: after a
-      // piece set across the line, such a run is set on one line more or
-      // less than the text is placed for, out of its box: variant seed
-      // 20261420 (with the generator of then), record 34,
-      // ［Y］12［マンション＃）（＃美咲花子... vertical TL.)
-      if (w2 == "「" || w2 == "（")
-        v.raw += "＃" + w + "＃" + w2;
-      else
-        v.raw += "＃" + w + w2 + "＃";
+      v.raw += "＃" + w + w2 + "＃";
       v.shown += w + w2;
       ++i;
     } else {
