@@ -71,6 +71,12 @@ struct CLineComposer::LineState {
   size_t prevUnit = 0;
   double prevLenBefore = 0.0;
   int prevCntBefore = 0;
+  // The last of those units that may begin a line (kinsoku), with the
+  // same and the length of the runs set across the line before it.
+  size_t headUnit = 0;
+  double headLenBefore = 0.0;
+  int headCntBefore = 0;
+  double headCrossBefore = 0.0;
   bool lineHasChar = false;
   // The open no-break run: where it began, the length and count there. A
   // run open at the line start is one that was given up.
@@ -331,6 +337,10 @@ void CLineComposer::SetLineRoom(LineState& ln) {
   ln.prevUnit = start;
   ln.prevLenBefore = m_CurLlen;
   ln.prevCntBefore = m_nCharCnt;
+  ln.headUnit = start;
+  ln.headLenBefore = m_CurLlen;
+  ln.headCntBefore = m_nCharCnt;
+  ln.headCrossBefore = 0.0;
   ln.lineHasChar = false;
   ln.inRunAtEntry = m_bInRun;
   ln.giveUpAtEntry = m_bNoBreakGiveUp;
@@ -935,13 +945,22 @@ bool CLineComposer::PullInPastHalf(LineState& ln, size_t endPos, double width) {
   if (ln.joined && endPos > ln.charStart) m_nJoinPulledCuts = StyleMarksIn(text, ln.charStart, endPos, ln.inStyle);
   const bool past = ln.joined && endPos > ln.charStart && prevUnit > ln.start && PastSqueezeRoom(true);
   m_nJoinPulledCuts = 0;
-  if (past && KeepLineHead(text, prevUnit) == prevUnit) {
+  if (past && KeepLineHead(text, prevUnit) != prevUnit && ln.headUnit > ln.start &&
+      (ln.headCntBefore == 0 || ln.headCrossBefore == m_dCallCross)) {
+    // The character before them may not begin a line either: the next
+    // line begins with the last that may, and with what follows it (a
+    // run set across the line among them when it is the text's first).
+    ln.prevUnit = ln.headUnit;
+    ln.prevLenBefore = ln.headLenBefore;
+    ln.prevCntBefore = ln.headCntBefore;
+  }
+  if (past && KeepLineHead(text, ln.prevUnit) == ln.prevUnit) {
     // The characters pulled in would take the text, going on after
     // another text's line, past the line's end by more than half of
     // what it sets there: the character before them begins the next
     // line with them instead.
     if (ln.prevCntBefore > 0) {
-      ln.breakPos = prevUnit;
+      ln.breakPos = ln.prevUnit;
       m_CurLlen = ln.prevLenBefore;
       m_nCharCnt = ln.prevCntBefore;
     } else if (m_CurLlen = ln.prevLenBefore;
@@ -977,6 +996,10 @@ void CLineComposer::RestartBelow(LineState& ln) {
   m_nJoinPieceStart = m_nCharCnt;
   ln.prevChar = ln.prevUnit = start;
   ln.prevLenBefore = m_CurLlen;
+  ln.headUnit = start;
+  ln.headLenBefore = m_CurLlen;
+  ln.headCntBefore = m_nCharCnt;
+  ln.headCrossBefore = 0.0;
   ln.lineHasChar = false;
   ln.joined = false;
 }
@@ -990,6 +1013,12 @@ void CLineComposer::CharStays(LineState& ln) {
     ln.prevUnit = charStart;
     ln.prevLenBefore = m_CurLlen - ln.adv;
     ln.prevCntBefore = m_nCharCnt - 1;
+    if (KeepLineHead(ln.text, charStart) == charStart) {
+      ln.headUnit = charStart;
+      ln.headLenBefore = ln.prevLenBefore;
+      ln.headCntBefore = ln.prevCntBefore;
+      ln.headCrossBefore = ln.cross ? m_dCallCross - ln.adv : m_dCallCross;
+    }
   }
   if (ln.hasSpacing) m_CurLlen += ln.spacing;
 }

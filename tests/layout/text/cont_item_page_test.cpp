@@ -596,3 +596,52 @@ TEST_F(ContItemPage, ContinuationWrappingInASmallerInlineSizeStandsWhereTheFitMe
     EXPECT_EQ(Log(), "");
   }
 }
+
+// A continuation that begins with a run set across the line (［T］三［, ［Y］
+// in vertical writing, one character long) 3 mm after M1's text, then
+// characters that may not begin a line (）ー, ） half-width under YAKUH),
+// with 3 mm of M1's 40 left for them: they would pass the line's end by
+// 3 mm, more than their one gap can be squeezed (half a character). The
+// next line would begin with ）, which it may not: the whole line goes on
+// below, beginning with the run, as a line whose first unit has no room
+// does. It was: ）ー squeezed from 6 to 3 mm, ー drawn over 三. Without the
+// run the three characters share two gaps and are squeezed in place.
+TEST_F(ContItemPage, ARunAcrossTheLineBeforeCharactersThatMayNotBeginOneGoesOnBelowWithThem) {
+  runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
+  runtest::WriteFile("spacepit.tbl", "");
+  const struct {
+    bool tate;
+    const char* value;
+    std::string lines;
+  } cases[] = {
+      {false, "［T］三［）ー￥第一ビル",
+       L("<TA K=T>") + L("T 10,282 三") + L("<TA K=Y>") + L("T 14,282 ）ー") + L("T 10,277 第一ビル")},
+      {true, "［Y］三［）ー￥第一ビル",
+       L("<TA K=Y>") + L("T 19,287 三") + L("<TA K=T>") + L("T 19,283 ）ー") + L("T 14,287 第一ビル")},
+      {false, "三）ー￥第一ビル",
+       L("<TA TT=T,R=7>") + L("T 43,287 三）ー") + L("<TA TT=0>") + L("T 10,282 第一ビル")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + (c.tate ? " vertical" : ""));
+    const std::string size = c.tate ? "SIZE=14,40\n" : "SIZE=40,14\n";
+    const std::string def = Definition(
+        {"M1", "M2"},
+        std::string("<STYLEDEF\nNAME=SM\nFONT=1\nCSIZE=4\nLTYPE=G,1\nKINSOKU=3\nYAKUH=1\n") +
+            (c.tate ? "TY=T\n" : "") + ">\n" +
+            Item("M1", "LFCHAR=￥\nSTYLEREF=SM\n" + size + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
+                           (c.tate ? "TR" : "TL") + "\n",
+                 "STANDARD,TOP") +
+            Item("M2", "LFCHAR=￥\nSTYLEREF=SM\n" + size + "LASTITEM=M1," + (c.tate ? "T" : "Y") + ",3,0\n",
+                 "STANDARD,CONT"),
+        "KINSOKUFILE=k.txt\nCTRLCHAR=［］\nTEXTBOX=1\n");
+    ASSERT_EQ(Run(def, std::string("山田」三丁目様方,") + c.value + "\n"), 0) << Log();
+    const std::string box = L(c.tate ? "<TA BX=10,247 24,287 BL>" : "<TA BX=10,273 50,287 BL>");
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + box + L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
+                        L(c.tate ? "<TA BP=TR>" : "<TA BP=TL>") + L("<TA SZ=4>") + L("<TA YAKUH=1>") +
+                        L("<TA CP=0.00>") + L("<TA TT=0>") +
+                        L(c.tate ? "T 24,287 山田」三丁目様方" : "T 10,287 山田」三丁目様方") + box + c.lines);
+    EXPECT_EQ(Log(), "");
+    for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
+  }
+}
