@@ -291,7 +291,12 @@ int MakePages(bool& listFailed)
         // Whether the page goes into the output-name list: a page that was
         // written, once however many pages take its name.
         bool listed = true;
-        if (formed && g_PrgMode.m_nSetFilePath) name = JoinDirFname(g_PrgMode.m_strOutDir, name);
+        // The host's output folder replaces a folder the definition gives;
+        // the folder the folder mode cut from a record's name stays under
+        // it, as the list names the page.
+        if (formed && g_PrgMode.m_nSetFilePath)
+            name = g_PrgMode.m_cMkDirMode == 2 ? JoinDirLastFolderFname(g_PrgMode.m_strOutDir, name)
+                                               : JoinDirFname(g_PrgMode.m_strOutDir, name);
         if (formed && r == 0) {
             skip = g_pRootPage->IsBeforeBegRec() != 0;
             if (skip || g_OutFile.HostNoOutput()) g_OutFile.SetNoOutput();

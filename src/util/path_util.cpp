@@ -63,6 +63,14 @@ std::string JoinDirFname(std::string_view dir, std::string_view path) {
     return out;
 }
 
+std::string JoinDirLastFolderFname(std::string_view dir, std::string_view path) {
+    const size_t name = FileNamePos(path);
+    const size_t folder = name > 0 ? FileNamePos(path.substr(0, name - 1)) : 0;
+    std::string out(dir);
+    out.append(path.substr(folder));
+    return out;
+}
+
 void ChgExt(std::string& path, std::string_view ext) {
     if (ext.empty()) return;
     size_t name = FileNamePos(path);

@@ -28,6 +28,10 @@ std::string GetFileName(std::string_view path);
 // separator).
 std::string JoinDirFname(std::string_view dir, std::string_view path);
 
+// dir followed by the last folder of path and its file name (a\b\c.utf
+// gives dir + b\c.utf); as JoinDirFname when path names no folder.
+std::string JoinDirLastFolderFname(std::string_view dir, std::string_view path);
+
 // Nothing when ext is empty; else replaces the text after the last '.' of
 // the file name by ext, or appends "." and ext when the file name has no
 // '.'. A point in a folder name is not an extension: "a.b/c" becomes

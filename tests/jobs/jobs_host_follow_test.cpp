@@ -125,36 +125,51 @@ TEST_F(HostFollow, PagesWithJapaneseNames) {
         std::string records;
         for (const auto& [name, text] : c.records) records += name + ",BODY," + text + "\n";
         WriteFile(dir / "job.csv", records);
-        // Without host folders: the folder cut from a name is made in the
-        // working folder.
-        JobRun run;
-        run.out = dir / "out";
-        run.eps = dir / "eps";
-        run.host = RunProgram({(BuildFolder() / "orlath-run").string(), "--out", run.out.string(), "--eps",
-                               run.eps.string(), (dir / "job.def").string(), (dir / "job.csv").string()});
-        run.pages = Lines(run.eps / "pages.lst");
-        ASSERT_EQ(0, run.host.exitCode) << run.host.output << ErrLog(run);
-        EXPECT_NE(std::string::npos,
-                  run.host.output.find("eps: " + std::to_string(c.pages.size()) + " pages converted into " +
-                                       run.eps.string() + "\n"))
-            << run.host.output;
-        // The list holds the names in CP932, the folder part cut with a
-        // backslash.
-        std::vector<std::string> listed;
-        for (std::string page : c.pages) {
-            std::replace(page.begin(), page.end(), '/', '\\');
-            std::string ansi;
-            ASSERT_TRUE(platform::Utf8ToAnsi(page, ansi)) << page;
-            listed.push_back(ansi);
+        for (const bool hostFolders : {false, true}) {
+            SCOPED_TRACE(hostFolders ? "with host folders" : "without host folders");
+            // Without host folders the folder cut from a name is made in the
+            // working folder; with them, in the host's output folder (the
+            // definition's folders give way to the host's: its font table is
+            // the host's table folder's).
+            const std::string run_ = hostFolders ? "folders_" : "";
+            JobRun run;
+            run.out = dir / (run_ + "out");
+            run.eps = dir / (run_ + "eps");
+            std::vector<std::string> args = {(BuildFolder() / "orlath-run").string(), "--out",
+                                             (dir / (run_ + "work")).string(), "--eps", run.eps.string()};
+            if (hostFolders) {
+                fs::create_directories(run.out);
+                args.insert(args.end(), {"--folders", ",," + run.out.string() + "/," +
+                                                          ExampleFolder("namelist").string() + "/,,"});
+            } else {
+                args[2] = run.out.string();
+            }
+            args.insert(args.end(), {(dir / "job.def").string(), (dir / "job.csv").string()});
+            run.host = RunProgram(args);
+            run.pages = Lines(run.eps / "pages.lst");
+            ASSERT_EQ(0, run.host.exitCode) << run.host.output << ErrLog(run);
+            EXPECT_NE(std::string::npos,
+                      run.host.output.find("eps: " + std::to_string(c.pages.size()) + " pages converted into " +
+                                           run.eps.string() + "\n"))
+                << run.host.output;
+            // The list holds the names in CP932, the folder part cut with a
+            // backslash.
+            std::vector<std::string> listed;
+            for (std::string page : c.pages) {
+                std::replace(page.begin(), page.end(), '/', '\\');
+                std::string ansi;
+                ASSERT_TRUE(platform::Utf8ToAnsi(page, ansi)) << page;
+                listed.push_back(ansi);
+            }
+            EXPECT_EQ(listed, run.pages);
+            ExpectAsConvertedAfterTheRun(run);
+            std::vector<fs::path> eps;
+            for (const std::string& page : c.pages) eps.push_back(run.eps / (page + ".eps"));
+            ExpectEachDrawsInsideItsBox(eps, CidFontMapFile());
+            std::vector<std::string> texts;
+            for (const auto& record : c.records) texts.push_back(record.second);
+            EXPECT_EQ(texts, TextOfEachEps(eps, CidFontMapFile(), dir / (run_ + "pages.pdf")));
         }
-        EXPECT_EQ(listed, run.pages);
-        ExpectAsConvertedAfterTheRun(run);
-        std::vector<fs::path> eps;
-        for (const std::string& page : c.pages) eps.push_back(run.eps / (page + ".eps"));
-        ExpectEachDrawsInsideItsBox(eps, CidFontMapFile());
-        std::vector<std::string> texts;
-        for (const auto& record : c.records) texts.push_back(record.second);
-        EXPECT_EQ(texts, TextOfEachEps(eps, CidFontMapFile(), dir / "pages.pdf"));
     }
 }
 

@@ -33,6 +33,11 @@ TEST(PathUtil, FileNameWithBothSeparators) {
     EXPECT_EQ(JoinDirFname("out/", "C:\\in\\page.txt"), "out/page.txt");
     EXPECT_EQ(JoinDirFname("C:\\out\\", "a/b.eps"), "C:\\out\\b.eps");
     EXPECT_EQ(JoinDirFname("", kHyo), kHyo);
+    // The last folder stays: 表示\板.UTF (表's second byte no separator).
+    EXPECT_EQ(JoinDirLastFolderFname("out/", "C:\\in\\ABCD\\EFG.UTF"), "out/ABCD\\EFG.UTF");
+    EXPECT_EQ(JoinDirLastFolderFname("out/", kHyo + "x\\y.UTF"), "out/" + kHyo + "x\\y.UTF");
+    EXPECT_EQ(JoinDirLastFolderFname("out/", "a/" + kHyo + "\\y"), "out/" + kHyo + "\\y");
+    EXPECT_EQ(JoinDirLastFolderFname("out/", "page.UTF"), "out/page.UTF");
 }
 
 TEST(PathUtil, ChangesOnlyTheExtensionOfTheFileName) {
