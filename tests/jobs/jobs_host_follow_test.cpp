@@ -125,24 +125,34 @@ TEST_F(HostFollow, PagesWithJapaneseNames) {
         std::string records;
         for (const auto& [name, text] : c.records) records += name + ",BODY," + text + "\n";
         WriteFile(dir / "job.csv", records);
-        for (const bool hostFolders : {false, true}) {
-            SCOPED_TRACE(hostFolders ? "with host folders" : "without host folders");
-            // Without host folders the folder cut from a name is made in the
-            // working folder; with them, in the host's output folder (the
-            // definition's folders give way to the host's: its font table is
-            // the host's table folder's).
-            const std::string run_ = hostFolders ? "folders_" : "";
+        // Without host folders the folder cut from a name is made in the
+        // working folder; with them, in the host's output folder, or in the
+        // working folder when they give none (the definition's folders
+        // give way to the host's: its font table is the host's table
+        // folder's).
+        const struct {
+            const char* what;
+            bool hostFolders;
+            bool outputFolder;
+        } runs[] = {{"no host folders", false, false},
+                    {"host folders with an output folder", true, true},
+                    {"host folders without one", true, false}};
+        for (const auto& r : runs) {
+            SCOPED_TRACE(r.what);
+            const std::string run_ = r.hostFolders ? (r.outputFolder ? "of_" : "nof_") : "";
             JobRun run;
             run.out = dir / (run_ + "out");
             run.eps = dir / (run_ + "eps");
             std::vector<std::string> args = {(BuildFolder() / "orlath-run").string(), "--out",
-                                             (dir / (run_ + "work")).string(), "--eps", run.eps.string()};
-            if (hostFolders) {
-                fs::create_directories(run.out);
-                args.insert(args.end(), {"--folders", ",," + run.out.string() + "/," +
-                                                          ExampleFolder("namelist").string() + "/,,"});
-            } else {
-                args[2] = run.out.string();
+                                             run.out.string(), "--eps", run.eps.string()};
+            if (r.hostFolders) {
+                std::string out;
+                if (r.outputFolder) {
+                    args[2] = (dir / (run_ + "work")).string();
+                    fs::create_directories(run.out);
+                    out = run.out.string() + "/";
+                }
+                args.insert(args.end(), {"--folders", ",," + out + "," + ExampleFolder("namelist").string() + "/,,"});
             }
             args.insert(args.end(), {(dir / "job.def").string(), (dir / "job.csv").string()});
             run.host = RunProgram(args);
