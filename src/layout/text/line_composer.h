@@ -346,6 +346,9 @@ class CLineComposer {
   // breaks before the character before them instead. True when the whole
   // line moved to the line start below and is composed again.
   [[gnu::always_inline]] inline bool PullInPastHalf(LineState& ln, size_t endPos, double width);
+  // A no-break run goes to the next line whole: the line breaks before
+  // it, and before the characters in front of it that may not end a line.
+  void BreakBeforeRun(LineState& ln);
   // The line composed again from its start at the line start below.
   [[gnu::always_inline]] inline void RestartBelow(LineState& ln);
   // The character set stays on the line: where it (or the run set across

@@ -89,10 +89,13 @@ struct CLineComposer::LineState {
   double runLen = 0.0;
   int runCount = 0;
   bool atRunStartOfLine = false;
-  // The last run closed on this line: where its closing mark stands
-  // (kNoBreak: none) and whether it was kept whole.
+  // The last run closed on this line: where its closing mark stands and
+  // ends (kNoBreak: none) and whether it was kept whole; and where the
+  // open run's line goes back to at most, past the run closed before it.
   size_t closedRunMark = kNoBreak;
+  size_t closedRunEnd = kNoBreak;
   bool closedRunKept = false;
+  size_t runFloor = 0;
   bool inStyle = false;
   // Kept here: the character loop tests them for every character.
   int userSplit = -1;
@@ -352,7 +355,9 @@ void CLineComposer::SetLineRoom(LineState& ln) {
   ln.runCount = 0;
   ln.atRunStartOfLine = false;
   ln.closedRunMark = kNoBreak;
+  ln.closedRunEnd = kNoBreak;
   ln.closedRunKept = false;
+  ln.runFloor = start;
   ln.inStyle = ln.inStyleAtEntry;
   ln.userSplit = m_nUserSplit;
   ln.userResume = m_nUserResume;
@@ -440,9 +445,11 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
       ln.runLen = m_CurLlen;
       ln.runCount = m_nCharCnt;
       ln.atRunStartOfLine = !ln.lineHasChar;
+      ln.runFloor = ln.closedRunEnd != kNoBreak ? ln.closedRunEnd : ln.start;
     } else {
       runOpen = false;
       ln.closedRunMark = i;
+      ln.closedRunEnd = i + len;
       ln.closedRunKept = ln.runKept;
       ln.runKept = false;
       m_bNoBreakGiveUp = false;
@@ -667,11 +674,8 @@ CLineComposer::LoopStep CLineComposer::CheckNoBreakRun(LineState& ln, int* resul
       ln.runKept = false;
     } else {
       // The run goes to the next line whole.
-      m_pItem->UnmarkGaijiFrom(runStart);
       runOpen = false;
-      ln.breakPos = runStart;
-      m_CurLlen = ln.runLen;
-      m_nCharCnt = ln.runCount;
+      BreakBeforeRun(ln);
       return LoopStep::kBreak;
     }
   }
@@ -917,10 +921,7 @@ CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) 
     // past the line's end does; one that began the line (or was given
     // up) is broken there, and is still open where the next line begins.
     if (ln.closedRunKept && !ln.atRunStartOfLine) {
-      m_pItem->UnmarkGaijiFrom(ln.runStart);
-      breakPos = ln.runStart;
-      m_CurLlen = ln.runLen;
-      m_nCharCnt = ln.runCount;
+      BreakBeforeRun(ln);
       return LoopStep::kBreak;
     }
     m_bInRun = true;
@@ -935,6 +936,33 @@ CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) 
     m_nLFUsed = 1;
   }
   return LoopStep::kBreak;
+}
+
+void CLineComposer::BreakBeforeRun(LineState& ln) {
+  const size_t runStart = ln.runStart;
+  size_t at = runStart;
+  m_CurLlen = ln.runLen;
+  m_nCharCnt = ln.runCount;
+  // The kinsoku step at the run's start, as at any break outside a run:
+  // characters that may not end a line (「, （) go on with the run. (Not
+  // past a run set across the line, whose length the line counts apart.)
+  if ((m_pStyle->GetKinsoku() & CKinsoku::kModeLineEnd) && g_pKinsoku && m_dCallCross == 0.0 &&
+      runStart > ln.start) {
+    const LineMarkup markup(*this, ln.text, runStart, ln.inStyle);
+    const int adjusted = g_pKinsoku->AdjustBreak(CKinsoku::kModeLineEnd, ln.text, runStart, ln.start,
+                                                 m_Skips.empty() ? nullptr : &markup);
+    // (Never back into a run closed before this one: that stays whole.)
+    if (adjusted > static_cast<int>(ln.start) && static_cast<size_t>(adjusted) >= ln.runFloor &&
+        static_cast<size_t>(adjusted) < runStart) {
+      at = static_cast<size_t>(adjusted);
+      const double spacing = ln.hasSpacing ? ln.spacing : 0.0;
+      const int chars = markup.Chars(at, runStart);
+      m_CurLlen -= markup.Width(at, runStart) + spacing * chars;
+      m_nCharCnt -= chars;
+    }
+  }
+  m_pItem->UnmarkGaijiFrom(at);
+  ln.breakPos = at;
 }
 
 bool CLineComposer::PullInPastHalf(LineState& ln, size_t endPos, double width) {

@@ -43,12 +43,16 @@ std::string Item(const std::string& name, const std::string& lines,
   return "<ITEMDEF\nNAME=" + name + "\nTYPE=" + type + "\n" + lines + "\n>\n";
 }
 
+struct NoBreakCase;
+
 class KinsokuPage : public textpage::TextPageTest {
  protected:
   void TearDown() override {
     SetDqvMode(0);
     textpage::TextPageTest::TearDown();
   }
+  // Each case's page whole, its ink drawn in its box and on no other text.
+  void ExpectNoBreakPages(const std::vector<NoBreakCase>& cases);
 };
 
 }  // namespace
@@ -427,31 +431,59 @@ TEST_F(KinsokuPage, ALineFittedToItsBoxCountsItsCharactersNotTheMarkupPushedOn) 
   }
 }
 
+namespace {
+
+// A text item of 5 mm characters, KINSOKU 3 with the line-end rules of
+// k.txt, NOTBREAK2 ＃ and CTRLCHAR ［］: 40 x 20 mm (eight characters to a
+// line) or, vertical, 29 x 40 mm, at the block's corner, TEXTPOS pos.
+struct NoBreakCase {
+  bool tate;
+  const char* pos;
+  const char* value;
+  std::string lines;  // the page's text lines after the style tags
+};
+
+}  // namespace
+
+void KinsokuPage::ExpectNoBreakPages(const std::vector<NoBreakCase>& cases) {
+  runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
+  runtest::WriteFile("spacepit.tbl", "");
+  const std::string styles =
+      "<STYLEDEF\nNAME=SH\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\n>\n"
+      "<STYLEDEF\nNAME=SV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + (c.tate ? " vertical " : " ") + c.pos);
+    const std::string def = Definition(
+        {"A"}, "KINSOKU=3\n",
+        styles + Item("IA", std::string(c.tate ? "STYLEREF=SV\nSIZE=29,40\n" : "STYLEREF=SH\nSIZE=40,20\n") +
+                                "TEXTPOS=" + c.pos + "\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\nNOTBREAK2=＃"),
+        "ITEMSET=A,IA\n", "KINSOKUFILE=k.txt\nTEXTBOX=1\n");
+    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
+    const std::string box = c.tate ? L("<TA BX=10,247 39,287 BL>") : L("<TA BX=10,267 50,287 BL>");
+    const std::string tags = L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
+                             L(std::string("<TA BP=") + c.pos + ">") + L("<TA SZ=5>") + L("<TA CP=0.00>");
+    const std::string page = Page();
+    EXPECT_EQ(page, kHead + box + tags + c.lines);
+    EXPECT_EQ(Log(), "");
+    for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
+  }
+}
+
 // A no-break run (NOTBREAK2 ＃...＃) closes on the line, and the character
 // after it does not fit; the line-end rules would end the line before the
 // run's last character, （, which may not end a line, so splitting the
 // run. The run goes to the next line whole, as a run past the line's end
 // does; a run that began the line has nowhere to go and is broken there.
-// 8 characters to a line (40 mm, 5 mm characters); the piece ［T］12［
-// (［Y］ in vertical writing) is set across the line, one character long.
+// The piece ［T］12［ (［Y］ in vertical writing) is set across the line, one
+// character long.
 // It was: a line after the run's first part holding （ alone, the rest
 // after it taken as a new run, so four lines where three were room (the
 // record logged as an overflow and not set, -99); in vertical writing
 // with the piece the fit counted four columns while the output set three,
 // which stood a column off their place (from x 28, not 22).
 TEST_F(KinsokuPage, ANoBreakRunTheLineEndRulesWouldSplitGoesToTheNextLineWhole) {
-  runtest::WriteFile("k.txt", "H:、。」）・ー\r\nT:「（\r\n");
-  runtest::WriteFile("spacepit.tbl", "");
-  const std::string styles =
-      "<STYLEDEF\nNAME=SH\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\n>\n"
-      "<STYLEDEF\nNAME=SV\nFONT=1\nCSIZE=5\nLTYPE=G,1\nKINSOKU=3\nTY=T\n>\n";
   const std::string across = L("<TA TT=0>");
-  const struct {
-    bool tate;
-    const char* pos;
-    const char* value;
-    std::string lines;
-  } cases[] = {
+  ExpectNoBreakPages({
       {false, "TL", "マンション＃あい（＃美咲花子あいうえおかきく",
        across + L("T 10,287 マンション") + L("T 10,281 あい（美咲花子あ") + L("T 10,275 いうえおかきく")},
       {false, "TL", "［T］12［マンション＃あ（＃美咲花子あいうえおかきく",
@@ -469,21 +501,28 @@ TEST_F(KinsokuPage, ANoBreakRunTheLineEndRulesWouldSplitGoesToTheNextLineWhole) 
        across + L("T 10,287 あいうえおかき") + L("T 10,281 （美咲花子")},
       {true, "TL", "＃あいうえおかき（＃美咲花子",
        across + L("T 16,287 あいうえおかき") + L("T 10,287 （美咲花子")},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.value) + (c.tate ? " vertical " : " ") + c.pos);
-    const std::string def = Definition(
-        {"A"}, "KINSOKU=3\n",
-        styles + Item("IA", std::string(c.tate ? "STYLEREF=SV\nSIZE=29,40\n" : "STYLEREF=SH\nSIZE=40,20\n") +
-                                "TEXTPOS=" + c.pos + "\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nCTRLCHAR=［］\nNOTBREAK2=＃"),
-        "ITEMSET=A,IA\n", "KINSOKUFILE=k.txt\nTEXTBOX=1\n");
-    ASSERT_EQ(Run(def, std::string(c.value) + "\n"), 0) << Log();
-    const std::string box = c.tate ? L("<TA BX=10,247 39,287 BL>") : L("<TA BX=10,267 50,287 BL>");
-    const std::string tags = L("<TA F=1>") + L(c.tate ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") +
-                             L(std::string("<TA BP=") + c.pos + ">") + L("<TA SZ=5>") + L("<TA CP=0.00>");
-    const std::string page = Page();
-    EXPECT_EQ(page, kHead + box + tags + c.lines);
-    EXPECT_EQ(Log(), "");
-    for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
-  }
+  });
+}
+
+// A no-break run goes to the next line whole (it does not fit in what is
+// left of the line, or the line-end rules would split it, above): the
+// line-end rules apply at its start as at any break outside a run, and
+// the characters before it that may not end a line (「, and （ after it) go
+// with it. They ended the line before.
+TEST_F(KinsokuPage, ANoBreakRunGoingToTheNextLineTakesTheCharactersThatMayNotEndOneWithIt) {
+  const std::string tt = L("<TA TT=0>");
+  ExpectNoBreakPages({
+      // The run past the line's end.
+      {false, "TL", "あいうえお「＃かきく＃けこさしす",
+       tt + L("T 10,287 あいうえお") + L("T 10,281 「かきくけこさし") + L("T 10,275 す")},
+      {true, "TR", "あいうえお「＃かきく＃けこさしす",
+       tt + L("T 39,287 あいうえお") + L("T 33,287 「かきくけこさし") + L("T 27,287 す")},
+      {false, "TL", "あいうえ「（＃かきくけ＃こさしす",
+       tt + L("T 10,287 あいうえ") + L("T 10,281 「（かきくけこさ") + L("T 10,275 しす")},
+      // The run the line-end rules would split.
+      {false, "TL", "あいうえ「＃おか（＃きくけこさし",
+       tt + L("T 10,287 あいうえ") + L("T 10,281 「おか（きくけこ") + L("T 10,275 さし")},
+      {true, "TL", "あいうえ「＃おか（＃きくけこさし",
+       tt + L("T 22,287 あいうえ") + L("T 16,287 「おか（きくけこ") + L("T 10,287 さし")},
+  });
 }
