@@ -348,7 +348,11 @@ class CLineComposer {
   [[gnu::always_inline]] inline bool PullInPastHalf(LineState& ln, size_t endPos, double width);
   // A no-break run goes to the next line whole: the line breaks before
   // it, and before the characters in front of it that may not end a line.
-  void BreakBeforeRun(LineState& ln);
+  [[gnu::always_inline]] inline void BreakBeforeRun(LineState& ln);
+  // The break before a no-break run at runStart after the line-end rules
+  // (the line's length and characters taken back with what they move).
+  size_t KinsokuBeforeRun(std::string_view text, size_t start, size_t runStart, size_t floor,
+                          bool inStyle, double spacing);
   // The line composed again from its start at the line start below.
   [[gnu::always_inline]] inline void RestartBelow(LineState& ln);
   // The character set stays on the line: where it (or the run set across

@@ -939,30 +939,36 @@ CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) 
 }
 
 void CLineComposer::BreakBeforeRun(LineState& ln) {
-  const size_t runStart = ln.runStart;
-  size_t at = runStart;
   m_CurLlen = ln.runLen;
   m_nCharCnt = ln.runCount;
-  // The kinsoku step at the run's start, as at any break outside a run:
-  // characters that may not end a line (「, （) go on with the run. (Not
-  // past a run set across the line, whose length the line counts apart.)
-  if ((m_pStyle->GetKinsoku() & CKinsoku::kModeLineEnd) && g_pKinsoku && m_dCallCross == 0.0 &&
-      runStart > ln.start) {
-    const LineMarkup markup(*this, ln.text, runStart, ln.inStyle);
-    const int adjusted = g_pKinsoku->AdjustBreak(CKinsoku::kModeLineEnd, ln.text, runStart, ln.start,
-                                                 m_Skips.empty() ? nullptr : &markup);
-    // (Never back into a run closed before this one: that stays whole.)
-    if (adjusted > static_cast<int>(ln.start) && static_cast<size_t>(adjusted) >= ln.runFloor &&
-        static_cast<size_t>(adjusted) < runStart) {
-      at = static_cast<size_t>(adjusted);
-      const double spacing = ln.hasSpacing ? ln.spacing : 0.0;
-      const int chars = markup.Chars(at, runStart);
-      m_CurLlen -= markup.Width(at, runStart) + spacing * chars;
-      m_nCharCnt -= chars;
-    }
-  }
+  // (Out of line, with the line's state handed over as values: its
+  // address taken, the character loop would keep that state in memory.)
+  const size_t at = KinsokuBeforeRun(ln.text, ln.start, ln.runStart, ln.runFloor, ln.inStyle,
+                                     ln.hasSpacing ? ln.spacing : 0.0);
   m_pItem->UnmarkGaijiFrom(at);
   ln.breakPos = at;
+}
+
+size_t CLineComposer::KinsokuBeforeRun(std::string_view text, size_t start, size_t runStart,
+                                       size_t floor, bool inStyle, double spacing) {
+  // The kinsoku step at the run's start, as at any break outside a run:
+  // characters that may not end a line (「, （) go on with the run; never
+  // back into a run closed before it (floor), nor past a run set across
+  // the line, whose length the line counts apart.
+  if (!(m_pStyle->GetKinsoku() & CKinsoku::kModeLineEnd) || !g_pKinsoku || m_dCallCross != 0.0 ||
+      runStart <= start)
+    return runStart;
+  const LineMarkup markup(*this, text, runStart, inStyle);
+  const int adjusted = g_pKinsoku->AdjustBreak(CKinsoku::kModeLineEnd, text, runStart, start,
+                                               m_Skips.empty() ? nullptr : &markup);
+  if (adjusted <= static_cast<int>(start) || static_cast<size_t>(adjusted) < floor ||
+      static_cast<size_t>(adjusted) >= runStart)
+    return runStart;
+  const size_t at = static_cast<size_t>(adjusted);
+  const int chars = markup.Chars(at, runStart);
+  m_CurLlen -= markup.Width(at, runStart) + spacing * chars;
+  m_nCharCnt -= chars;
+  return at;
 }
 
 bool CLineComposer::PullInPastHalf(LineState& ln, size_t endPos, double width) {
