@@ -1,8 +1,10 @@
 #include "platform/cp932_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/codepage.h"
 
@@ -14,7 +16,7 @@ const Cp932Table& Cp932Table::Get() {
 }
 
 Cp932Table::Cp932Table()
-    : m_cd(iconv_open("CP932", "UTF-8")), m_cdBulk(iconv_open("CP932//IGNORE", "UTF-8")), m_Codes(0x10000, kNone) {}
+    : m_cd(iconv_open("CP932", "UTF-8")), m_cdBulk(iconv_open("CP932//IGNORE", "UTF-8")), m_Codes(new std::uint16_t[0x10000]) {}
 
 Cp932Table::~Cp932Table() {
     if (ok()) iconv_close(m_cd);
@@ -59,6 +61,9 @@ void Cp932Table::FillOne(char32_t cp) const {
 void Cp932Table::FillPage(std::size_t page) const {
     std::lock_guard<std::mutex> lock(m_Converting);
     if (m_Filled[page].load(std::memory_order_relaxed)) return;  // filled while this thread waited
+    // What the conversion below leaves out (surrogates, what CP932 cannot
+    // hold) stays kNone.
+    std::fill_n(m_Codes.get() + (page << 8), 256, kNone);
     // The page's characters, each with its separator, in one text that
     // iconv converts in one call, leaving out what CP932 cannot hold (its
     // separator then follows the one before at once). A call for each

@@ -9,8 +9,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 #include <iconv.h>
 
@@ -63,7 +63,9 @@ private:
     // the others wait, and the converter is one.
     mutable std::mutex m_Converting;
     mutable std::array<std::atomic<bool>, 256> m_Filled{};
-    mutable std::vector<std::uint16_t> m_Codes;
+    // Left as the allocator gives it: a page is set when it is filled, so
+    // a process touches (and the kernel maps) only the pages its texts use.
+    std::unique_ptr<std::uint16_t[]> m_Codes;
 };
 
 }  // namespace platform
