@@ -82,9 +82,13 @@ namespace {
 // the last attempt at that entry on (so a group placed again from its head
 // drops its members' earlier attempts too); the fit's success passes the
 // output on; a fit that ends otherwise leaves nothing.
+// The entries a fit is sized for at once (more only grow the lists).
+constexpr std::size_t kFitEntries = 16;
+
 class FitHolds {
  public:
-  FitHolds() = default;
+  // Room for a pattern's entries at once: a fit opens a hold for each.
+  FitHolds() { m_Marks.reserve(kFitEntries); }
   FitHolds(const FitHolds&) = delete;
   FitHolds& operator=(const FitHolds&) = delete;
   ~FitHolds() {
@@ -152,6 +156,7 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
   // back to entries placed before. A pattern holds a few entries: a list
   // searched costs less than a hashed set built for every record.
   std::vector<const CatItemList*> prepared;
+  prepared.reserve(kFitEntries);  // one allocation a record, not one a doubling
   // What an attempt at an entry writes stays only when the entry and the
   // whole fit are accepted: an attempt that is retried (shrunk, reduced,
   // regrouped) or a fit that fails leaves nothing behind.
