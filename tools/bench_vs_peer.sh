@@ -10,7 +10,9 @@
 #   product / cp -r of its output    <= 3.0  (the output folder copied to a
 #                                     fresh folder on the same file system,
 #                                     its pages still in the page cache)
-#   1,000,000 / 100,000 (wall)       within 10 % of 10 (linear)
+#   1,000,000 / 100,000 (wall)       within 10 % of 10 (linear); also as
+#                                     the median of the million's rounds, each
+#                                     against a 100,000 run made just before it
 #   peak RSS 100,000 / 10,000        flat (within 10 % of 1)
 #
 #   tools/bench_vs_peer.sh [--build DIR] [--cpus A,B] [--rounds N]
@@ -20,8 +22,10 @@
 # every run is pinned to (2,3); --rounds: rounds at each size (3);
 # --million-rounds: rounds at 1,000,000 (1; 4 GB of output a round);
 # --no-million leaves it out; --work: the scratch folder (a new one in
-# $TMPDIR, removed at the end). Figures mean something only from an
-# optimised build on a machine that is otherwise quiet.
+# $TMPDIR, removed at the end; on a tmpfs the million's 4 GB stay out of
+# the disk's writeback, which otherwise slows its product and its copy
+# alike). Figures mean something only from an optimised build on a machine
+# that is otherwise quiet.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$src/build cpus=2,3 rounds=3 mrounds=1 million=1 work=
@@ -122,6 +126,11 @@ done
 if [ $million = 1 ]; then
   for r in $(seq "$mrounds"); do
     echo "round $r of 1000000 records" >&2
+    # A run of 100,000 beside each run of the million: the machine's speed
+    # moves by a third from one minute to the next, and the 100,000 rounds
+    # above ran minutes before.
+    product product100000m 100000
+    rm -rf "$work/out"
     product product1000000 1000000
     copy cp1000000
   done
@@ -180,6 +189,7 @@ awk -v million=$million '
     each("each round, 10,000", "product10000", "cp10000", "peer10000")
     each("each round, 100,000", "product100000", "cp100000", "peer100000")
     ratio("product 1,000,000 / 100,000", "product1000000", "product100000", "9.0 to 11.0 (linear)")
+    paired("same, 100,000 run beside each million", "product1000000", "product100000m", "9.0 to 11.0 (linear)")
     cpu("product / peer, 10,000, user+sys", "product10000", "peer10000")
     cpu("product / peer, 100,000, user+sys", "product100000", "peer100000")
     cpu("product 1,000,000 / 100,000, user+sys", "product1000000", "product100000")
