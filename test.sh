@@ -41,7 +41,9 @@ run_build() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
 
-run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLATH_TEST_PROGRAM=OFF
+# The product as it ships: built from the profile of its example jobs.
+tools/pgo_build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLATH_TEST_PROGRAM=OFF
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 # One clang tree for the sanitizer tests and the fuzz targets: the engine is
 # compiled once for both. libstdc++'s std::regex recurses once per character
 # and the page-file checks of the tests match long lines, which needs more
