@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build needs, then builds twice: a plain optimised build
-# (g++: the libraries, the command-line host, the benchmarks, a C host and
-# the checks of the libraries' exports), and one with AddressSanitizer and
+# Installs what the build needs, then builds twice: an optimised build from
+# a profile of the example jobs (g++, tools/pgo_build.sh: the libraries, the
+# command-line host, the benchmarks, a C host and the checks of the
+# libraries' exports), and one with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang) that runs the test program and builds
 # the fuzz targets, which are then fuzzed for five minutes in all.
 set -euo pipefail
