@@ -61,34 +61,47 @@ PageStamp StampOf(const struct stat& st)
     return stamp;
 }
 
+// folder/name with the extension ext, as fs::path's "/" and "+=" join them
+// for a name that stays inside (relative, no root name), in one string:
+// a run joins it for every page, twice.
+std::string JoinedPath(const fs::path& folder, const std::string& name, const char* ext)
+{
+    const std::string& base = folder.native();
+    std::string joined;
+    joined.reserve(base.size() + name.size() + 8);
+    joined = base;
+    if (!joined.empty() && joined.back() != '/') joined += '/';
+    joined += name;
+    joined += ext;
+    return joined;
+}
+
 // The page file of a listed name: the list drops the extension, which is
 // ".utf" (".UTF" for a page renamed after a head value) or, for another
 // OUTFILE form, the one file of that name in the folder. stamp receives
 // what the file is now.
-fs::path PageFileOf(const fs::path& folder, const fs::path& name, PageStamp& stamp)
+std::string PageFileOf(const fs::path& folder, const std::string& name, PageStamp& stamp)
 {
     stamp = PageStamp();
     struct stat st;
     for (const char* ext : {".utf", ".UTF"}) {
-        fs::path p = folder / name;
-        p += ext;
+        std::string p = JoinedPath(folder, name, ext);
         if (::stat(p.c_str(), &st) == 0) {
             stamp = StampOf(st);
             return p;
         }
     }
     std::error_code ec;
-    const fs::path dir = (folder / name).parent_path();
+    const fs::path listed(name);
+    const fs::path dir = (folder / listed).parent_path();
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.is_regular_file() && entry.path().stem() == name.filename() &&
+        if (entry.is_regular_file() && entry.path().stem() == listed.filename() &&
             entry.path().extension() != ".eps") {
             if (::stat(entry.path().c_str(), &st) == 0) stamp = StampOf(st);
-            return entry.path();
+            return entry.path().native();
         }
     }
-    fs::path p = folder / name;
-    p += ".utf";
-    return p;  // missing: the converter reports it
+    return JoinedPath(folder, name, ".utf");  // missing: the converter reports it
 }
 
 // The converter's answer for a page whose EPS is complete but for a
@@ -147,10 +160,13 @@ std::string LeftOutOf(const fs::path& log, std::uintmax_t from, const std::strin
 
 }  // namespace
 
-bool StaysInside(const fs::path& name)
+bool StaysInside(const std::string& name)
 {
-    if (name.empty() || name.is_absolute() || name.has_root_name()) return false;
-    for (const fs::path& part : name.lexically_normal())
+    // A name of one part (the engine's page names) stays unless it is "..".
+    if (!name.empty() && name.find('/') == std::string::npos) return name != "..";
+    const fs::path path(name);
+    if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
+    for (const fs::path& part : path.lexically_normal())
         if (part == "..") return false;
     return true;
 }
@@ -231,25 +247,31 @@ Converted EpsStep::ConvertPage(const std::string& name, const fs::path& pageFold
         return Converted::kNo;
     }
     // The converter makes its temporary body files in its home folder.
-    std::string home;
-    if (!platform::Utf8PathToAnsi(epsFolder.string() + "/", home)) {
-        message = NoAnsiForm("the EPS folder", epsFolder.string() + "/");
-        return Converted::kNo;
+    if (m_home.empty() || m_homeOf != epsFolder.native()) {
+        m_home.clear();
+        if (!platform::Utf8PathToAnsi(epsFolder.string() + "/", m_home)) {
+            m_home.clear();
+            message = NoAnsiForm("the EPS folder", epsFolder.string() + "/");
+            return Converted::kNo;
+        }
+        m_homeOf = epsFolder.native();
     }
+    const std::string& home = m_home;
     // The page is looked at before the converter reads it: a page replaced
     // meanwhile shows a stamp of its own afterwards.
-    const fs::path page = PageFileOf(pageFolder, name, stamp);
-    const fs::path eps = EpsFileOf(epsFolder, name);
+    const std::string page = PageFileOf(pageFolder, name, stamp);
+    const std::string eps = JoinedPath(epsFolder, name, ".eps");
     std::string ansiPage, ansiEps;
-    if (!platform::Utf8PathToAnsi(page.string(), ansiPage)) {
-        message = NoAnsiForm("the page file", page.string());
+    if (!platform::Utf8PathToAnsi(page, ansiPage)) {
+        message = NoAnsiForm("the page file", page);
         return Converted::kNo;
     }
-    if (!platform::Utf8PathToAnsi(eps.string(), ansiEps)) {
-        message = NoAnsiForm("the EPS file", eps.string());
+    if (!platform::Utf8PathToAnsi(eps, ansiEps)) {
+        message = NoAnsiForm("the EPS file", eps);
         return Converted::kNo;
     }
-    MakeFoldersInside(epsFolder, eps.parent_path());
+    // (A name of one part has no folder of its own to make.)
+    if (name.find('/') != std::string::npos) MakeFoldersInside(epsFolder, fs::path(eps).parent_path());
     // The working folder stays the run's (neither library changes it): it
     // is asked once, not for every page.
     if (m_log.empty()) m_log = fs::current_path() / kConverterLog;
@@ -260,13 +282,13 @@ Converted EpsStep::ConvertPage(const std::string& name, const fs::path& pageFold
         const auto logged = static_cast<std::uintmax_t>(m_nLogFrom);
         m_nLogFrom = static_cast<std::intmax_t>(SizeOf(log));
         if (r == kConvertedWithout) {
-            message = "orlath-run: warning: " + page.string() + " converted " +
+            message = "orlath-run: warning: " + page + " converted " +
                       LeftOutOf(log, logged, ansiPage) + "; the converter's log: " + log.string();
             return Converted::kWithout;
         }
     }
     if (r != 0) {
-        message = "orlath-run: " + page.string() + " not converted: MidToEps2 returned " + std::to_string(r);
+        message = "orlath-run: " + page + " not converted: MidToEps2 returned " + std::to_string(r);
         return Converted::kNo;
     }
     return Converted::kYes;

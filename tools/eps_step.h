@@ -27,7 +27,7 @@ std::string ListedName(const std::string& line);
 
 // Whether a listed name stays inside its folder: page names can come from
 // record data, and an EPS file must not land outside the EPS folder.
-bool StaysInside(const std::filesystem::path& name);
+bool StaysInside(const std::string& name);
 
 // What became of a page given to the converter.
 enum class Converted {
@@ -88,6 +88,11 @@ private:
     void* m_lib = nullptr;
     MidToEps2Fn m_midToEps2 = nullptr;
     std::string m_fontTable;
+    // The EPS folder a page was converted into last and its CP932 form with
+    // a separator (the converter's home folder): the same for every page
+    // of a run.
+    std::string m_homeOf;
+    std::string m_home;
     // The converter's log, in the working folder of the first page
     // converted.
     std::filesystem::path m_log;
