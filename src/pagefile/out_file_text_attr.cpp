@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "control/prg_mode.h"
 #include "pagefile/out_file_util.h"
@@ -200,18 +201,17 @@ char COutFileVusk::BpHorizontal() const {
 }
 
 void COutFileVusk::AppendTaTags(std::string& out) {
+  using namespace std::string_view_literals;
   TextAttrState& t = m_TextAttr;
   // The fit-to-length tag is written by the text writers; its bit stays.
   uint32_t bits = t.m_nChgBits & ~static_cast<uint32_t>(kTaTt);
   if (bits == 0) return;
   const bool dqv = g_PrgMode.m_cDqvMode != 0;
-  auto open = [&out](const char* key) {
-    if (!out.empty()) out += "\r\n";
-    out += "<TA ";
-    out += key;
-  };
+  // Each tag is appended in one piece: "\r\n<TA KEY=", its line end left
+  // off for the first line of out.
+  auto open = [&out](std::string_view tag) { out.append(out.empty() ? tag.substr(2) : tag); };
   if (bits & kTaF) {
-    open("F=");
+    open("\r\n<TA F="sv);
     if (t.m_strFont.empty())
       out += '1';
     else
@@ -219,12 +219,12 @@ void COutFileVusk::AppendTaTags(std::string& out) {
     out += '>';
   }
   if (bits & kTaK) {
-    open("K=");
+    open("\r\n<TA K="sv);
     out += t.m_cK ? t.m_cK : 'Y';
     out += '>';
   }
   if (bits & kTaCh) {
-    open("CH=");
+    open("\r\n<TA CH="sv);
     if (t.m_cChKind && t.m_dChRate != 1.0) {
       out += t.m_cChKind;
       out += ",R=";
@@ -235,7 +235,7 @@ void COutFileVusk::AppendTaTags(std::string& out) {
     out += '>';
   }
   if (bits & kTaSl) {
-    open("SL=");
+    open("\r\n<TA SL="sv);
     if (t.m_cSlKind && t.m_dSlant != 0.0) {
       out += t.m_cSlKind;
       out += ",R=";
@@ -246,44 +246,44 @@ void COutFileVusk::AppendTaTags(std::string& out) {
     out += '>';
   }
   if ((bits & kTaBp) && !t.IsTlMode()) {
-    open("BP=");
+    open("\r\n<TA BP="sv);
     out += BpVertical();
     out += BpHorizontal();
     out += '>';
   }
   if (bits & kTaSz) {
-    open("SZ=");
+    open("\r\n<TA SZ="sv);
     AppendNum4(out, t.m_dSize);
     out += '>';
   }
   if (bits & kTaRa) {
-    open("RA=");
+    open("\r\n<TA RA="sv);
     AppendNum4(out, t.m_dRotate);
     out += '>';
   }
   if (bits & kTaCl) {
-    open("CL=");
+    open("\r\n<TA CL="sv);
     out += t.m_Color.GetStr();
     out += '>';
   }
-  if (bits & kTaBpTl) open("BP=TL>");
+  if (bits & kTaBpTl) open("\r\n<TA BP=TL>"sv);
   if (bits & kTaKana) {
-    open("KANA=");
+    open("\r\n<TA KANA="sv);
     AppendInt(out, t.m_cKana);
     out += '>';
   }
   if (bits & kTaYakuh) {
-    open("YAKUH=");
+    open("\r\n<TA YAKUH="sv);
     AppendInt(out, t.m_cYakuh);
     out += '>';
   }
   if (bits & kTaSujih) {
-    open("SUJIH=");
+    open("\r\n<TA SUJIH="sv);
     AppendInt(out, t.m_cSujih);
     out += '>';
   }
   if (!dqv) {
-    auto font = [&](uint32_t bit, const char* key, const std::string& name) {
+    auto font = [&](uint32_t bit, std::string_view key, const std::string& name) {
       if (!(bits & bit)) return;
       open(key);
       if (name.empty())
@@ -292,9 +292,9 @@ void COutFileVusk::AppendTaTags(std::string& out) {
         AppendSafeText(out, name);
       out += '>';
     };
-    font(kTaFontE, "F_E=", t.m_strFontE);
-    font(kTaFontN, "F_N=", t.m_strFontN);
-    auto size = [&](uint32_t bit, const char* key, double v) {
+    font(kTaFontE, "\r\n<TA F_E="sv, t.m_strFontE);
+    font(kTaFontN, "\r\n<TA F_N="sv, t.m_strFontN);
+    auto size = [&](uint32_t bit, std::string_view key, double v) {
       if (!(bits & bit)) return;
       open(key);
       if (v == 0.0 || v == t.m_dSize)
@@ -303,11 +303,11 @@ void COutFileVusk::AppendTaTags(std::string& out) {
         AppendFixed2(out, v);
       out += '>';
     };
-    size(kTaSizeE, "SZ_E=", t.m_dSizeE);
-    size(kTaSizeN, "SZ_N=", t.m_dSizeN);
+    size(kTaSizeE, "\r\n<TA SZ_E="sv, t.m_dSizeE);
+    size(kTaSizeN, "\r\n<TA SZ_N="sv, t.m_dSizeN);
   }
   if (bits & kTaCp) {
-    open("CP=");
+    open("\r\n<TA CP="sv);
     AppendFixed2(out, t.m_dCp);
     out += '>';
   }
