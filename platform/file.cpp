@@ -95,6 +95,7 @@ bool File::CreateUnique(const std::string& nativeFolder, std::string_view stem) 
         if (fd >= 0) {
             m_fd = fd;
             m_bAtStart = true;
+            m_nLengthAtOpen = -1;
             return true;
         }
         m_lastError = errno;
@@ -130,11 +131,13 @@ bool File::OpenNative(int sysFlags) {
     // returns for want of data: O_NONBLOCK may stay set.
     m_fd = fd;
     m_bAtStart = true;
+    m_nLengthAtOpen = input ? static_cast<std::int64_t>(st.st_size) : -1;
     return true;
 }
 
 void File::Close() {
     m_bAtStart = false;
+    m_nLengthAtOpen = -1;
     if (m_fd < 0) return;
     ::close(m_fd);
     m_fd = -1;

@@ -112,6 +112,9 @@ public:
 
     // Size of the open file in bytes. Throws FileException.
     std::int64_t GetLength() const;
+    // The size an input (a regular file opened only to be read) had when
+    // it was opened, as its opening looked; -1 for other files.
+    std::int64_t LengthAtOpen() const noexcept { return m_nLengthAtOpen; }
     // Cuts or extends the open file to length bytes. Throws FileException.
     void SetLength(std::int64_t length);
 
@@ -126,6 +129,7 @@ private:
     // or moved since (a reader that asks where its first block begins
     // needs no system call for it).
     bool m_bAtStart = false;
+    std::int64_t m_nLengthAtOpen = -1;
 };
 
 }  // namespace platform

@@ -250,6 +250,10 @@ bool RenameNativeFile(const std::string& nativeFrom, const std::string& nativeTo
     return ::rename(nativeFrom.c_str(), nativeTo.c_str()) == 0;
 }
 
+int RenameNativeFileNoReplace(const std::string& nativeFrom, const std::string& nativeTo) {
+    return ::renameat2(AT_FDCWD, nativeFrom.c_str(), AT_FDCWD, nativeTo.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
 bool IsAbsentOrRegularNativeFile(const std::string& nativePath) {
     struct stat st;
     if (::lstat(nativePath.empty() ? "." : nativePath.c_str(), &st) != 0) return errno == ENOENT;

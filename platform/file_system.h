@@ -112,6 +112,10 @@ bool RenameFile(std::string_view ansiFrom, std::string_view ansiTo);
 // the target is replaced in one step, so a reader of the target sees either
 // the old file or the new one whole.
 bool RenameNativeFile(const std::string& nativeFrom, const std::string& nativeTo);
+// Renames only where nothing holds the target's name: 0 when renamed, else
+// the system's error: EEXIST when the name is held, EINVAL where the file
+// system cannot rename so (the caller then looks and renames itself).
+int RenameNativeFileNoReplace(const std::string& nativeFrom, const std::string& nativeTo);
 bool DeleteNativeFile(const std::string& nativePath);
 
 // Whether CreateTempFile could create a file in ansiFolder (the current

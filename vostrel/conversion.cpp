@@ -228,6 +228,14 @@ int ConversionCall::WriteEps(const std::string& epsFile, int& frameCode) {
         m_eps.BeginDocument();
         const int header = m_eps.WriteHeader(m_tables, width, height, m_paperMode.c_str(), m_rotation,
                                              epsFile.c_str());
+        // An EPS name that is refused is refused before anything else of
+        // the page is told, as when it was looked at first.
+        if (!m_eps.MissingSetupFiles().empty() && !m_eps.IsBodyInEps() && m_eps.DocumentNameRefused(epsFile)) {
+            m_eps.DiscardDocument();
+            m_eps.ResetWrite();
+            ShowOpenError(epsFile);
+            return kConvertNoEpsFile;
+        }
         for (const std::string& missing : m_eps.MissingSetupFiles()) NameMissingFile(missing);
         const int body = m_eps.AppendBody();
         m_eps.WriteTrailer(m_paperMode.c_str());

@@ -85,7 +85,11 @@ int CEpsFile::Open(const char* fileName) {
 
 bool CEpsFile::OpenDocument(const std::string& epsFile) {
     StartFile();
-    return CreateDocument(epsFile);
+    // The whole page is at hand: the name is looked at only when it is
+    // held, as the document takes it.
+    if (!m_Place.CreateNameLookedAtLast(*this, epsFile)) return false;
+    m_strDocument = epsFile;
+    return true;
 }
 
 bool CEpsFile::CreateDocument(const std::string& epsFile) {

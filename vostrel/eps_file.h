@@ -73,12 +73,16 @@ public:
     int Open(const char* fileName);
 
     // Empties the buffer and creates the document of the EPS file epsFile
-    // (ANSI). False when its folder takes no new file, or when the name is
-    // held by a folder, by anything else that is no regular file, or by a
-    // file that may not be written (as opening the named file would fail).
+    // (ANSI). False when its folder takes no new file. The name is looked
+    // at when the document is placed, and only when something holds it.
     bool OpenDocument(const std::string& epsFile);
+    // Whether the name epsFile is held by a folder, by anything else that
+    // is no regular file, or by a file that may not be written (as opening
+    // the named file would fail): PlaceDocument then fails.
+    bool DocumentNameRefused(const std::string& epsFile) { return m_Place.Refuses(epsFile); }
     // Closes the document and gives it its name, replacing an earlier file
-    // in one step; false when that fails (the document is then removed).
+    // in one step; false when that fails or the name is refused (the
+    // document is then removed).
     bool PlaceDocument();
     // Closes and removes a document that is not to take its name.
     void DiscardDocument();
@@ -223,7 +227,8 @@ private:
     // Before a new file: an empty buffer, nothing collected, the body not
     // in memory.
     void StartFile();
-    // Creates the document of epsFile; see OpenDocument.
+    // Creates the document of epsFile, its name looked at first (false
+    // when refused, as DocumentNameRefused tells).
     bool CreateDocument(const std::string& epsFile);
     // The body in memory goes on in the EPS file's document (false where
     // it may not) or in a scratch file.

@@ -29,6 +29,7 @@ void CBufFileVusk::ResetBuf() {
     m_pEnd = nullptr;
     m_nBufPos = 0;
     m_nNextBlockPos = -1;
+    m_nEndSeenAt = -1;
     m_pBuf[0] = '\0';
     m_bEof = 0;
     m_nMaxLine = 0;
@@ -111,6 +112,16 @@ bool CBufFileVusk::TakeWholeLine(const char*& start, std::size_t& length) {
 }
 
 std::size_t CBufFileVusk::Refill() {
+    // A short block that reached the length the file had when it was
+    // opened was its last: the read that would answer nothing is spared (a
+    // page file is mostly one block: one read instead of two). Only once:
+    // read on, a file that grew since is read further.
+    if (m_nEndSeenAt >= 0 && m_nNextBlockPos == m_nEndSeenAt && IsOpen()) {
+        m_nEndSeenAt = -1;
+        m_nBufPos = static_cast<int>(m_nNextBlockPos);
+        return 0;
+    }
+    m_nEndSeenAt = -1;
     // The block's offset: where the last block ended, unless the file was
     // moved since.
     if (IsOpen()) m_nBufPos = static_cast<int>(m_nNextBlockPos >= 0 ? m_nNextBlockPos : GetPosition());
@@ -118,6 +129,9 @@ std::size_t CBufFileVusk::Refill() {
     m_nNextBlockPos = -1;
     const std::size_t got = Read(BufStart(), static_cast<std::size_t>(m_nBufSize));
     m_nNextBlockPos = IsOpen() ? m_nBufPos + static_cast<long long>(got) : -1;
+    const std::int64_t length = LengthAtOpen();
+    if (got > 0 && got < static_cast<std::size_t>(m_nBufSize) && length > 0 && m_nNextBlockPos >= length)
+        m_nEndSeenAt = m_nNextBlockPos;
     return got;
 }
 

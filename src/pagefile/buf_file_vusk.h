@@ -187,6 +187,8 @@ protected:
     // The file offset where the next block is read from, known without
     // asking the file while only this object's reads moved it; -1 unknown.
     long long m_nNextBlockPos = -1;
+    // Where a short block ended at the file's length as opened: the end.
+    long long m_nEndSeenAt = -1;
     int m_bEof = 0;
     int m_bNoOutput = 0;
     int m_bStrMode = 0;

@@ -40,41 +40,85 @@ std::string CPageFilePlace::FinalPath(std::string_view ansiName)
     return m_strFolderOnDisk.empty() ? name : m_strFolderOnDisk + '/' + name;
 }
 
+namespace {
+
+// Whether a page may take the name final (a Linux name): only a name held
+// now refuses it, and a file that another run removes meanwhile is no
+// reason. A name that can name no file (too long for the file system, a
+// folder part that is a file) refuses it too: the page could never take
+// it. A page replaces only a regular file that may be written: a device,
+// pipe or link of its name is someone else's and stays as it is (lstat: a
+// link is not followed).
+bool NameTakesPage(const std::string& final)
+{
+    struct stat st;
+    if (::lstat(final.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) && (::access(final.c_str(), W_OK) == 0 || errno == ENOENT);
+}
+
+}  // namespace
+
 bool CPageFilePlace::Create(platform::File& file, std::string_view ansiName)
 {
     Discard();
     const std::string final = FinalPath(ansiName);
-    // Only a name held now refuses the page: a file that another run
-    // removes meanwhile is no reason. A name that can name no file (too
-    // long for the file system, a folder part that is a file) refuses it
-    // too: the page could never take it.
-    // A page replaces only a regular file: a device, pipe or link of its
-    // name is someone else's and stays as it is (lstat: a link is not
-    // followed).
-    struct stat st;
-    if (::lstat(final.c_str(), &st) != 0) {
-        if (errno != ENOENT) return false;
-    } else if (!S_ISREG(st.st_mode) || (::access(final.c_str(), W_OK) != 0 && errno != ENOENT)) {
-        return false;
-    }
+    if (!NameTakesPage(final)) return false;
     if (!file.CreateUnique(platform::NativeFolderOf(final), platform::NativeNameOf(final))) return false;
     m_strChecked = final;
     m_strTemp = file.NativePath();
     return true;
 }
 
+bool CPageFilePlace::CreateNameLookedAtLast(platform::File& file, std::string_view ansiName)
+{
+    Discard();
+    const std::string native = platform::ToNativePath(ansiName);
+    const std::string folder = platform::NativeFolderOf(native);
+    if (!m_bFolderKnown || folder != m_strFolderGiven) {
+        // Where the folder exists as written, the hidden file is made
+        // there at once; otherwise Create finds it, and answers.
+        m_pSweep->Once(folder);
+        if (!file.CreateUnique(folder, platform::NativeNameOf(native))) return Create(file, ansiName);
+        m_strFolderGiven = m_strFolderOnDisk = folder;
+        m_bFolderKnown = true;
+    } else if (!file.CreateUnique(m_strFolderOnDisk, platform::NativeNameOf(native))) {
+        return Create(file, ansiName);
+    }
+    m_strChecked.clear();
+    m_bNameLookedAtLast = true;
+    m_strTemp = file.NativePath();
+    return true;
+}
+
+bool CPageFilePlace::Refuses(std::string_view ansiName) { return !NameTakesPage(FinalPath(ansiName)); }
+
 bool CPageFilePlace::Place(std::string_view ansiName)
 {
     if (!Pending()) return true;
     const std::string final = FinalPath(ansiName);
-    if (final != m_strChecked && !platform::IsAbsentOrRegularNativeFile(final)) return false;
+    if (m_bNameLookedAtLast) {
+        // Nothing holds the name, as a new page's name mostly is: placed in
+        // one call. A name held is looked at as Create looks at it.
+        const int held = platform::RenameNativeFileNoReplace(m_strTemp, final);
+        if (held == 0) {
+            m_strTemp.clear();
+            m_bNameLookedAtLast = false;
+            return true;
+        }
+        if (held != EEXIST && held != EINVAL && held != ENOSYS) return false;
+        if (!NameTakesPage(final)) return false;
+    } else if (final != m_strChecked && !platform::IsAbsentOrRegularNativeFile(final)) {
+        return false;
+    }
     if (!platform::RenameNativeFile(m_strTemp, final)) return false;
     m_strTemp.clear();
+    m_bNameLookedAtLast = false;
     return true;
 }
 
 void CPageFilePlace::Discard()
 {
+    m_bNameLookedAtLast = false;
     if (!Pending()) return;
     platform::DeleteNativeFile(m_strTemp);
     m_strTemp.clear();
@@ -90,5 +134,6 @@ std::string CPageFilePlace::Take()
 {
     std::string taken = std::move(m_strTemp);
     m_strTemp.clear();
+    m_bNameLookedAtLast = false;
     return taken;
 }

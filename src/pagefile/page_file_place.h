@@ -53,6 +53,17 @@ public:
     // itself would have failed.
     bool Create(platform::File& file, std::string_view ansiName);
 
+    // As Create, for a writer whose page is whole before its file is made
+    // (the converter's EPS file): the hidden file is made in the folder as
+    // written without a look at the name, and Place looks at the name only
+    // when something holds it, with what Create would answer. A page
+    // refused so is written first and then removed; Refuses tells a writer
+    // beforehand where it must. Two calls less a page where the name is new.
+    bool CreateNameLookedAtLast(platform::File& file, std::string_view ansiName);
+
+    // Whether Create would refuse ansiName as it stands now.
+    bool Refuses(std::string_view ansiName);
+
     // Whether a page has been created and not yet placed or discarded.
     bool Pending() const { return !m_strTemp.empty(); }
 
@@ -86,6 +97,9 @@ private:
     // The name Create found free or a regular file: another name that the
     // page takes (a rename) is looked at when the page is placed.
     std::string m_strChecked;
+    // The pending page was made by CreateNameLookedAtLast: its name is
+    // looked at when it is placed.
+    bool m_bNameLookedAtLast = false;
     bool m_bFolderKnown = false;
     std::string m_strFolderGiven;
     std::string m_strFolderOnDisk;

@@ -287,6 +287,13 @@ TEST(BufFileVuskRead, SharedOpenReadsAFileThatIsBeingWritten) {
     std::string line;
     ASSERT_EQ(reader.ReadLine(line), 0);
     EXPECT_EQ(line, "DEF");
+    // Its end once reached, what the writer adds is read on.
+    EXPECT_EQ(reader.ReadLine(line), 2);
+    ASSERT_EQ(writer.WriteLine("MORE"), 0);
+    ASSERT_EQ(writer.Flush(), 0);
+    ASSERT_EQ(reader.ReadLine(line), 0);
+    EXPECT_EQ(line, "MORE");
+    EXPECT_EQ(reader.ReadLine(line), 2);
 }
 
 // One write step of a page: what is written and what the file then holds.

@@ -313,8 +313,10 @@ TEST_F(EpsUnderItsName, FailedWritesKeepTheEarlierFile) {
 }
 
 // An EPS name held by a pipe, a device, a folder or a link (to a pipe, to
-// a file, to nothing) is refused at once as a file that cannot be opened
-// (-2003 with its name); the node stays as it was.
+// a file, to nothing) is refused as a file that cannot be opened (-2003
+// with its name, and nothing else told of the page: a missing macro file
+// is not named either); the node stays as it was, and no file of the
+// conversion is left beside it.
 TEST_F(EpsUnderItsName, NamesThatAreNoRegularFile) {
     const AlarmGuard guard(20);
     std::vector<std::string> names;
@@ -333,19 +335,29 @@ TEST_F(EpsUnderItsName, NamesThatAreNoRegularFile) {
         fs::create_symlink(target, Path(link));
         names.push_back(link);
     }
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const auto type = fs::symlink_status(Path(name)).type();
-        for (std::size_t bound : {CEpsFile::kBodyInMemory, std::size_t{0}}) {
-            Messages().clear();
-            BodyRoutes routes;
-            routes.bound = bound;
-            EXPECT_EQ(-2003, Convert("small.utf", name, routes));
-            ASSERT_EQ(1u, Messages().size());
-            EXPECT_EQ(Path(name).string(), Messages()[0].text);
-            EXPECT_EQ(type, fs::symlink_status(Path(name)).type());
+    for (const bool macroMissing : {false, true}) {
+        if (macroMissing) fs::remove(Path("macro/EPSMCR2.DAT"));
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name + (macroMissing ? ", a macro file missing" : ""));
+            const auto type = fs::symlink_status(Path(name)).type();
+            for (std::size_t bound : {CEpsFile::kBodyInMemory, std::size_t{0}}) {
+                Messages().clear();
+                BodyRoutes routes;
+                routes.bound = bound;
+                EXPECT_EQ(-2003, Convert("small.utf", name, routes));
+                ASSERT_EQ(1u, Messages().size());
+                EXPECT_EQ(Path(name).string(), Messages()[0].text);
+                EXPECT_EQ(type, fs::symlink_status(Path(name)).type());
+            }
         }
     }
+    // The same page under a new name converts, the macro file named.
+    Messages().clear();
+    EXPECT_EQ(-2102, Convert("small.utf", "out/new.eps"));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(Path("macro/EPSMCR2.DAT").string(), Messages()[0].text);
+    EXPECT_TRUE(IsWholeEps(ReadFile(Path("out/new.eps"))));
+    names.push_back("out/new.eps");
     std::vector<std::string> expected;
     for (const std::string& name : names) expected.push_back(fs::path(name).filename().string());
     std::sort(expected.begin(), expected.end());
