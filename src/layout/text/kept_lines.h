@@ -14,45 +14,48 @@
 
 class CdbTxtStyle;
 
+// Every field is set when a line is kept (LoopState, then Keep) and
+// none is read before: a line's state is not cleared first, the loop
+// starting a line many times a record.
 struct KeptLine {
   // --- the state the loop began in -------------------------------------------------
   // What the characters are measured with: an index into KeptLines::setups.
-  size_t setup = 0;
-  size_t start = 0;
-  double entryLen = 0.0;
-  int entryChars = 0;
-  double startLen = 0.0;
-  double pieceOfs = 0.0;
-  double limit = 0.0;
-  double tolerance = 0.0;
-  double charAdv = 0.0;
-  double charAcross = 0.0;
-  double entryHigh = 0.0;
-  double spacing = 0.0;
-  char dir = 0;
-  char runDir = 0;
-  bool hasSpacing = false;
-  bool tumeLimited = false;
-  bool keepListed = false;
-  bool forced = false;
-  bool inRun = false;
-  bool giveUp = false;
-  int chkLast = 0;
+  size_t setup;
+  size_t start;
+  double entryLen;
+  int entryChars;
+  double startLen;
+  double pieceOfs;
+  double limit;
+  double tolerance;
+  double charAdv;
+  double charAcross;
+  double entryHigh;
+  double spacing;
+  char dir;
+  char runDir;
+  bool hasSpacing;
+  bool tumeLimited;
+  bool keepListed;
+  bool forced;
+  bool inRun;
+  bool giveUp;
+  int chkLast;
   // --- what the loop left ----------------------------------------------------------
-  size_t breakPos = 0;
-  size_t consumedLF = 0;
-  double len = 0.0;
-  int chars = 0;
-  double runHigh = 0.0;
-  int highChars = 0;
-  double crossLen = 0.0;
-  bool crossStarted = false;
-  bool lfUsed = false;
-  bool rightAlignMark = false;
-  bool emptyPiece = false;
-  bool inRunAfter = false;
-  bool giveUpAfter = false;
-  int chkLastAfter = 0;
+  size_t breakPos;
+  size_t consumedLF;
+  double len;
+  int chars;
+  double runHigh;
+  int highChars;
+  double crossLen;
+  bool crossStarted;
+  bool lfUsed;
+  bool rightAlignMark;
+  bool emptyPiece;
+  bool inRunAfter;
+  bool giveUpAfter;
+  int chkLastAfter;
   std::vector<std::pair<int, int>> skips;
 };
 

@@ -233,7 +233,7 @@ class CLineComposer {
   void LoopState(KeptLine* line, size_t start, double spacing, bool hasSpacing, bool keepListed,
                  bool forced) const;
   bool TakeKept(const KeptLine& state, size_t* breakPos, size_t* consumedLF);
-  void Keep(KeptLine line, size_t breakPos, size_t consumedLF);
+  void Keep(KeptLine& line, size_t breakPos, size_t consumedLF);
   size_t KeptSetupIndex();
   KeptLines* m_pKept = nullptr;
   bool m_bReplay = false;

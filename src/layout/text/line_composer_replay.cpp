@@ -79,7 +79,7 @@ size_t CLineComposer::KeptSetupIndex() {
   return count++;
 }
 
-void CLineComposer::Keep(KeptLine line, size_t breakPos, size_t consumedLF) {
+void CLineComposer::Keep(KeptLine& line, size_t breakPos, size_t consumedLF) {
   line.setup = KeptSetupIndex();
   line.breakPos = breakPos;
   line.consumedLF = consumedLF;

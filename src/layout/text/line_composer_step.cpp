@@ -39,7 +39,7 @@ const std::string kYen = "￥";
 struct CLineComposer::LineState {
   LineState(std::string_view t, const std::string& p, int* ps, int* e, int m)
       : text(t), prefix(p), pos(ps), end(e), mode(m) {}
-  std::string_view text;
+  const std::string_view text;
   const std::string& prefix;
   int* pos;
   int* end;
@@ -153,7 +153,7 @@ int CLineComposer::NextLine(std::string_view text, const std::string& prefix, in
     if (step == LoopStep::kReturn) return result;
     CharStays(ln);
   }
-  if (keeping && !m_bReplay) Keep(std::move(kept), ln.breakPos, ln.consumedLF);
+  if (keeping && !m_bReplay) Keep(kept, ln.breakPos, ln.consumedLF);
   return EndLine(ln);
 }
 
@@ -202,7 +202,7 @@ bool CLineComposer::PastSqueezeRoom(bool joined) const {
 }
 
 int CLineComposer::StartLine(LineState& ln) {
-  const std::string_view text = ln.text;
+  const std::string_view& text = ln.text;
   int* const pos = ln.pos;
   int* const end = ln.end;
   double& entryLen = ln.entryLen;
@@ -393,7 +393,7 @@ void CLineComposer::SetLineRoom(LineState& ln) {
 }
 
 CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
-  const std::string_view text = ln.text;
+  const std::string_view& text = ln.text;
   const size_t start = ln.start;
   const size_t knownBreak = ln.knownBreak;
   size_t& i = ln.i;
@@ -559,7 +559,7 @@ CLineComposer::LoopStep CLineComposer::ReadEscape(LineState& ln, int* result) {
 }
 
 CLineComposer::LoopStep CLineComposer::SetChar(LineState& ln, int* result) {
-  const std::string_view text = ln.text;
+  const std::string_view& text = ln.text;
   const size_t start = ln.start;
   const bool pieceMode = ln.pieceMode;
   const double entryLen = ln.entryLen;
@@ -698,7 +698,7 @@ bool CLineComposer::PassesLineEnd(const LineState& ln) const {
 }
 
 CLineComposer::LoopStep CLineComposer::BreakLine(LineState& ln, int* result) {
-  const std::string_view text = ln.text;
+  const std::string_view& text = ln.text;
   const size_t start = ln.start;
   const size_t charStart = ln.charStart;
   const double adv = ln.adv;
@@ -880,7 +880,7 @@ class CLineComposer::LineMarkup final : public CLineMarkup {
 };
 
 CLineComposer::LoopStep CLineComposer::KinsokuBreak(LineState& ln, int* result) {
-  const std::string_view text = ln.text;
+  const std::string_view& text = ln.text;
   const size_t start = ln.start;
   const size_t charStart = ln.charStart;
   const bool hasSpacing = ln.hasSpacing;
@@ -972,7 +972,7 @@ size_t CLineComposer::KinsokuBeforeRun(std::string_view text, size_t start, size
 }
 
 bool CLineComposer::PullInPastHalf(LineState& ln, size_t endPos, double width) {
-  const std::string_view text = ln.text;
+  const std::string_view& text = ln.text;
   const size_t prevUnit = ln.prevUnit;
   // (The characters pulled in begin a piece after each style change among
   // them.)
@@ -1058,7 +1058,7 @@ void CLineComposer::CharStays(LineState& ln) {
 }
 
 int CLineComposer::EndLine(LineState& ln) {
-  const std::string_view text = ln.text;
+  const std::string_view& text = ln.text;
   int* const pos = ln.pos;
   int* const end = ln.end;
   const size_t start = ln.start;
