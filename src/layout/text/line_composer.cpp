@@ -136,10 +136,12 @@ void CLineComposer::Setup(const CDblPoint& size, int mode) {
   m_strCtrl1 = m_pItem->GetCtrlChar1();
   m_strCtrl2 = m_pItem->GetCtrlChar2();
   // Every escape begins with the first byte of one of these: other
-  // characters skip the classification.
+  // characters skip the classification. (Looked at where they were just
+  // stored, field by field: a copy of each as one piece would wait for
+  // the two stores that made it.)
   m_EscLead.fill(0);
-  for (std::string_view mark : {m_strLF, m_strNotBreak, m_strRightAlign, m_strCtrl1})
-    if (!mark.empty()) SetEscLead(mark[0]);
+  for (const std::string_view* mark : {&m_strLF, &m_strNotBreak, &m_strRightAlign, &m_strCtrl1})
+    if (!mark->empty()) SetEscLead(mark->front());
   if (g_PrgMode.m_cDqvMainMode) SetEscLead(kYen[0]);
   m_bSpecStyle = m_pItem->GetItemRecords()->GetSpecStyle() != nullptr;
   m_nSpecRun = m_nSpecDone = 0;
