@@ -5,8 +5,10 @@
 # (the name list, the address pieces, the listing of 10,000 records, as
 # run-sample.sh runs them) and the imposition job run with them into a
 # scratch folder, then the folder is configured with ORLATH_PGO=USE and
-# everything built again from those counts. The output is the same byte for
-# byte; a job takes about a tenth less time.
+# everything built again from those counts. Both builds are optimised
+# whole at their link (CMakeLists.txt turns link-time optimisation on with
+# ORLATH_PGO). The output is the same byte for byte; a job takes about a
+# fifth less time.
 #   tools/pgo_build.sh BUILD_DIR [CMAKE_ARGS...]
 # e.g. tools/pgo_build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The profile is kept in BUILD_DIR/pgo-profile, taken anew on every call.
