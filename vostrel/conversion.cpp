@@ -232,16 +232,14 @@ int ConversionCall::WriteEps(const std::string& epsFile, int& frameCode) {
         // the page is told, as when it was looked at first.
         if (!m_eps.MissingSetupFiles().empty() && !m_eps.IsBodyInEps() && m_eps.DocumentNameRefused(epsFile)) {
             m_eps.DiscardDocument();
-            m_eps.ResetWrite();
-            ShowOpenError(epsFile);
-            return kConvertNoEpsFile;
+        } else {
+            for (const std::string& missing : m_eps.MissingSetupFiles()) NameMissingFile(missing);
+            const int body = m_eps.AppendBody();
+            m_eps.WriteTrailer(m_paperMode.c_str());
+            m_eps.EndDocument();
+            frameCode = header != 0 ? header : body;
+            placed = m_eps.PlaceDocument();
         }
-        for (const std::string& missing : m_eps.MissingSetupFiles()) NameMissingFile(missing);
-        const int body = m_eps.AppendBody();
-        m_eps.WriteTrailer(m_paperMode.c_str());
-        m_eps.EndDocument();
-        frameCode = header != 0 ? header : body;
-        placed = m_eps.PlaceDocument();
     } catch (const platform::FileException&) {
         m_eps.DiscardDocument();
     }
