@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "made_record.h"
 #include "platform/codepage.h"
 #include "platform/codepage_path.h"
 #include "platform/file_system.h"
@@ -268,6 +269,10 @@ Converted EpsStep::ConvertPage(const std::string& name, const fs::path& pageFold
     }
     if (!platform::Utf8PathToAnsi(eps, ansiEps)) {
         message = NoAnsiForm("the EPS file", eps);
+        return Converted::kNo;
+    }
+    if (m_pRecord && !m_pRecord->Before(epsFolder, name)) {
+        message = "orlath-run: " + page + " not converted: the run's record of its EPS files cannot be written";
         return Converted::kNo;
     }
     // (A name of one part has no folder of its own to make.)

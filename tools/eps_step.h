@@ -12,6 +12,8 @@
 
 namespace orlathrun {
 
+class MadeRecord;
+
 // The CP932 (ANSI) form of a UTF-8 path of this host, which the libraries'
 // entries take; false, with a message on standard error naming what and the
 // path, when it has none.
@@ -75,6 +77,11 @@ public:
     Converted ConvertPage(const std::string& name, const std::filesystem::path& pageFolder,
                           const std::filesystem::path& epsFolder, PageStamp& stamp, std::string& message);
 
+    // Notes in record what stands under each page's EPS name before the
+    // page is converted (none: nothing is noted); a page whose note cannot
+    // be written is not converted.
+    void RecordInto(MadeRecord* record) { m_pRecord = record; }
+
     // What the page file of a listed name is now (nothing for a name that
     // leaves its folder, as ConvertPage gives).
     static PageStamp StampOfPage(const std::string& name, const std::filesystem::path& pageFolder);
@@ -86,6 +93,7 @@ private:
                                   const char*, const char*);
 
     void* m_lib = nullptr;
+    MadeRecord* m_pRecord = nullptr;
     MidToEps2Fn m_midToEps2 = nullptr;
     std::string m_fontTable;
     // The EPS folder a page was converted into last and its CP932 form with

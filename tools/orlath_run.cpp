@@ -21,8 +21,12 @@
 //                         while the run lasts it has a name of the run's own,
 //                         so that runs into one folder each convert their own
 //                         pages); a folder that takes no file stops the job
-//                         before the run, and the hidden lists of runs that
-//                         were killed are removed with the EPS they name.
+//                         before the run, and the hidden files of runs that
+//                         were killed are removed with the EPS files those
+//                         runs made (regular files they wrote under their
+//                         pages' names; never a link, nothing through a
+//                         linked folder). The published list names the
+//                         pages in UTF-8, as their files are named.
 //                         A run stopped by SIGTERM, SIGINT or SIGHUP ends as
 //                         a failed one (its EPS removed, its list published)
 //                         and then by the signal itself
@@ -57,6 +61,7 @@
 
 #include "eps_follow.h"
 #include "eps_step.h"
+#include "made_record.h"
 #include "orlath.h"
 #include "signal_end.h"
 
@@ -152,61 +157,62 @@ const char kEpsListName[] = "pages.lst";
 
 // The list's name while the run writes it and the step reads it: the run's
 // own, as another run may write into the same EPS folder meanwhile.
-fs::path RunListFile(const fs::path& epsFolder)
+fs::path RunListFile(const fs::path& epsFolder, pid_t pid = ::getpid())
 {
-    return epsFolder / (".pages." + std::to_string(::getpid()) + ".lst");
+    return epsFolder / (".pages." + std::to_string(pid) + ".lst");
 }
 
-// The process id in the name of a run's hidden list (".pages.PID.lst"), or
-// 0 for any other name.
+// The process id in the name of one of a run's hidden files in the EPS
+// folder (".pages.PID.lst", its list; ".pages.PID.named", its list as
+// published, while it is written), or 0 for any other name.
 pid_t RunOfListName(const std::string& name)
 {
-    const std::string head = ".pages.", tail = ".lst";
-    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
-        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-        return 0;
-    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const std::string head = ".pages.";
+    if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) return 0;
+    const std::size_t dot = name.find('.', head.size());
+    if (dot == std::string::npos) return 0;
+    const std::string tail = name.substr(dot);
+    if (tail != ".lst" && tail != ".named") return 0;
+    const std::string digits = name.substr(head.size(), dot - head.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
     return static_cast<pid_t>(std::stol(digits));
 }
 
-// Removes the EPS files of the pages a run's list names (a run that was
-// killed: its EPS are those of a run that did not end, whole or not);
-// returns how many were there.
-int RemoveEpsOfList(const fs::path& list, const fs::path& epsFolder)
+// The published list while it is written, for a list that is not
+// published as the engine wrote it.
+fs::path NamedListFile(const fs::path& epsFolder, pid_t pid)
 {
-    std::ifstream in(list, std::ios::binary);
-    int removed = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string name = orlathrun::ListedName(line);
-        if (name.empty() || !orlathrun::StaysInside(name)) continue;
-        std::error_code ec;
-        removed += fs::remove(orlathrun::EpsStep::EpsFileOf(epsFolder, name), ec) ? 1 : 0;
-    }
-    return removed;
+    return epsFolder / (".pages." + std::to_string(pid) + ".named");
 }
 
-// Removes from the EPS folder the hidden lists of runs that no longer
-// exist (killed while they laid out or converted), and the EPS files that
-// their lists name; the list of a run that is still alive stays. Process
-// ids tell them apart: the folder is not shared across machines or PID
-// namespaces.
+// Removes from the EPS folder the hidden files of runs that no longer
+// exist (killed while they laid out or converted) and the EPS files that
+// such a run made, as its record tells; the files of a run that is still
+// alive stay. Process ids tell them apart: the folder is not shared across
+// machines or PID namespaces.
 void RemoveListsOfEndedRuns(const fs::path& epsFolder)
 {
     std::error_code ec;
-    std::vector<std::pair<pid_t, fs::path>> ended;
+    std::vector<pid_t> ended;
     for (const auto& entry : fs::directory_iterator(epsFolder, ec)) {
-        const pid_t pid = RunOfListName(entry.path().filename().string());
+        const std::string name = entry.path().filename().string();
+        pid_t pid = RunOfListName(name);
+        if (pid == 0) pid = orlathrun::MadeRecord::RunOfName(name);
         if (pid <= 0 || pid == ::getpid()) continue;
         if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
         std::error_code regular;
-        if (entry.is_regular_file(regular) && !entry.is_symlink(regular)) ended.emplace_back(pid, entry.path());
+        if (!entry.is_regular_file(regular) || entry.is_symlink(regular)) continue;
+        if (std::find(ended.begin(), ended.end(), pid) == ended.end()) ended.push_back(pid);
     }
-    for (const auto& [pid, list] : ended) {
-        const int removed = RemoveEpsOfList(list, epsFolder);
+    for (const pid_t pid : ended) {
+        const fs::path record = orlathrun::MadeRecord::FileOf(epsFolder, pid);
+        std::error_code there;
+        const int removed = fs::is_regular_file(fs::symlink_status(record, there))
+                                ? orlathrun::MadeRecord::RemoveMade(record, epsFolder)
+                                : 0;
         std::error_code gone;
-        fs::remove(list, gone);
+        fs::remove(RunListFile(epsFolder, pid), gone);
+        fs::remove(NamedListFile(epsFolder, pid), gone);
         std::fprintf(stderr, "orlath-run: run %d into %s was killed: %d EPS files of its pages removed\n",
                      static_cast<int>(pid), epsFolder.c_str(), removed);
     }
@@ -236,6 +242,74 @@ bool FolderTakesFiles(const fs::path& runList, std::string& why)
     return written;
 }
 
+// Whether the engine's list names only pages whose names are the same in
+// CP932 and here (ASCII, no folder part written with '\\').
+bool ListNamesAsFiles(const fs::path& runList)
+{
+    std::ifstream in(runList, std::ios::binary);
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        const std::streamsize n = in.gcount();
+        for (std::streamsize i = 0; i < n; ++i) {
+            const unsigned char c = static_cast<unsigned char>(chunk[i]);
+            if (c >= 0x80 || c == '\\') return false;
+        }
+        if (!in) break;
+    }
+    return true;
+}
+
+// Writes the list as it is published: each page named as its files are
+// named on this system (UTF-8, a folder part with '/'), the line ends as
+// the engine wrote them. False, with the reason, when it cannot.
+bool WriteNamedList(const fs::path& runList, const fs::path& named, std::string& why)
+{
+    std::ifstream in(runList, std::ios::binary);
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const int fd = ::open(named.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::string out, line;
+    bool written = true;
+    auto flush = [&] {
+        std::size_t done = 0;
+        while (written && done < out.size()) {
+            const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                written = false;
+                why = std::strerror(errno);
+            } else {
+                done += static_cast<std::size_t>(n);
+            }
+        }
+        out.clear();
+    };
+    while (std::getline(in, line)) {
+        const bool ended = !in.eof();
+        std::string end = ended ? "\n" : "";
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            end.insert(0, "\r");
+        }
+        out += orlathrun::ListedName(line);
+        out += end;
+        if (out.size() >= 65536) flush();
+    }
+    flush();
+    if (::close(fd) != 0 && written) {
+        written = false;
+        why = std::strerror(errno);
+    }
+    if (!written) ::unlink(named.c_str());
+    return written;
+}
+
 // Gives the run's list its published name, replacing an earlier run's list
 // (which goes also when this run wrote no page, and so no list). False,
 // with a line saying where the list stays (or that it went with its
@@ -257,7 +331,26 @@ bool PublishList(const fs::path& runList, const fs::path& epsFolder, orlathrun::
     }
     std::error_code ec;
     if (fs::exists(runList, ec)) {
-        fs::rename(runList, published, ec);
+        // The engine lists its pages in CP932; the published list names
+        // them as their files are named here.
+        if (!ListNamesAsFiles(runList)) {
+            const fs::path named = NamedListFile(epsFolder, ::getpid());
+            std::string why;
+            if (!WriteNamedList(runList, named, why)) {
+                std::fprintf(stderr, "orlath-run: the list of the run's pages cannot be published as %s: %s; it stays as %s\n",
+                             published.c_str(), why.c_str(), runList.c_str());
+                return false;
+            }
+            fs::rename(named, published, ec);
+            if (!ec) {
+                fs::remove(runList, ec);
+                return true;
+            }
+            std::error_code gone;
+            fs::remove(named, gone);
+        } else {
+            fs::rename(runList, published, ec);
+        }
         if (!ec) return true;
         std::fprintf(stderr, "orlath-run: the list of the run's pages cannot be published as %s: %s; it stays as %s\n",
                      published.c_str(), ec.message().c_str(), runList.c_str());
@@ -266,6 +359,16 @@ bool PublishList(const fs::path& runList, const fs::path& epsFolder, orlathrun::
     if (fs::remove(published, ec) || !ec) return true;
     std::fprintf(stderr, "orlath-run: the run listed no page, but the earlier list %s cannot be removed: %s\n",
                  published.c_str(), ec.message().c_str());
+    return false;
+}
+
+// Whether the run's output-name list can be named in a definition line (a
+// quoted value on a line of its own), as NameListFile names it.
+bool ListFileNameable(const fs::path& list)
+{
+    const std::string text = list.string();
+    if (text.find_first_of("\"\r\n") == std::string::npos) return true;
+    std::fprintf(stderr, "orlath-run: the EPS folder cannot be named in a definition: %s\n", text.c_str());
     return false;
 }
 
@@ -281,11 +384,6 @@ bool NameListFile(const fs::path& list)
         return false;
     }
     const std::string text = list.string();
-    if (text.find_first_of("\"\r\n") != std::string::npos) {
-        std::fprintf(stderr, "orlath-run: the EPS folder cannot be named in a definition: %s\n",
-                     text.c_str());
-        return false;
-    }
     const std::string lines = "<HEADER\r\nLISTFILE=\"" + text + "\"\r\n>";
     if (setChg("orlath-run", "ADDITEM", lines.c_str()) != 0) {
         std::fprintf(stderr, "orlath-run: the output-name list could not be named\n");
@@ -303,6 +401,11 @@ std::string Absolute(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    // A reader of the host's output that goes away (a pipe closed early)
+    // must not end the run half way, its EPS among an earlier run's and
+    // its list unpublished: writes to it fail instead, and the run ends as
+    // it would have.
+    ::signal(SIGPIPE, SIG_IGN);
     Options o;
     if (!ParseArgs(argc, argv, o)) {
         Usage();
@@ -311,34 +414,14 @@ int main(int argc, char** argv)
     // Paths are taken before the host moves into its output folder.
     std::string definition = Absolute(o.definition);
     std::string data = Absolute(o.data);
-    std::string home = o.home.empty() ? std::string() : Absolute(o.home) + "/";
+    std::string home = o.home.empty() ? std::string() : Absolute(o.home);
+    if (!home.empty() && home.back() != '/') home += '/';
     const std::string table = o.table ? Absolute(*o.table) : std::string();
     const std::string epsFolder = Absolute(o.eps);
-    orlathrun::EpsStep epsStep;
-    if (!epsFolder.empty()) {
-        // The converter is loaded before the run, so that a long run is not
-        // made for nothing.
-        std::string error;
-        std::error_code ec;
-        fs::create_directories(epsFolder, ec);
-        if (!fs::is_directory(epsFolder)) {
-            std::fprintf(stderr, "orlath-run: cannot make the EPS folder %s\n", epsFolder.c_str());
-            return 3;
-        }
-        if (!epsStep.Load(error)) {
-            std::fprintf(stderr, "orlath-run: %s\n", error.c_str());
-            return 3;
-        }
-    }
-    if (!o.out.empty()) {
-        std::error_code ec;
-        fs::create_directories(o.out, ec);
-        if (chdir(o.out.c_str()) != 0) {
-            std::fprintf(stderr, "orlath-run: cannot work in %s\n", o.out.c_str());
-            return 1;
-        }
-    }
+    const std::string outFolder = o.out.empty() ? fs::current_path().string() : Absolute(o.out);
 
+    // Every name is tried before anything is made: a run refused for a
+    // name leaves no folder behind.
     std::vector<std::string> f = Split(o.folders, ',', 6);
     f.resize(6);
     // The libraries take their paths in CP932 (ANSI), as a Windows host
@@ -354,6 +437,46 @@ int main(int argc, char** argv)
         !orlathrun::AnsiPathFor(table, ansiTable, "the font table")) {
         return 2;
     }
+    // Page files lie in the output folder of --folders (taken from the
+    // working folder, --out), else in the working folder; the converter is
+    // given absolute paths.
+    const fs::path pageFolderNamed =
+        f[2].empty() ? fs::path(outFolder) : (fs::path(outFolder) / f[2]).lexically_normal();
+    const fs::path listFile = epsFolder.empty() ? fs::path() : RunListFile(epsFolder);
+    orlathrun::EpsStep epsStep;
+    if (!epsFolder.empty()) {
+        // The converter is given these folders' files while the run goes
+        // on, and the engine the list's name in a definition line: a folder
+        // that cannot be named so stops the job before the run.
+        std::string ansi;
+        if (!orlathrun::AnsiPathFor(epsFolder, ansi, "the EPS folder") ||
+            !orlathrun::AnsiPathFor(pageFolderNamed.string(), ansi, "the folder of the page files")) {
+            return 2;
+        }
+        if (!ListFileNameable(listFile)) return 3;
+        // The converter is loaded before the run, so that a long run is not
+        // made for nothing.
+        std::string error;
+        if (!epsStep.Load(error)) {
+            std::fprintf(stderr, "orlath-run: %s\n", error.c_str());
+            return 3;
+        }
+        std::error_code ec;
+        fs::create_directories(epsFolder, ec);
+        if (!fs::is_directory(epsFolder)) {
+            std::fprintf(stderr, "orlath-run: cannot make the EPS folder %s\n", epsFolder.c_str());
+            return 3;
+        }
+    }
+    if (!o.out.empty()) {
+        std::error_code ec;
+        fs::create_directories(o.out, ec);
+        if (chdir(o.out.c_str()) != 0) {
+            std::fprintf(stderr, "orlath-run: cannot work in %s\n", o.out.c_str());
+            return 1;
+        }
+    }
+
     if (!o.folders.empty()) {
         auto setFilePath = Entry<SetFilePathFn>("VuskSetFilePath");
         if (!setFilePath) {
@@ -363,19 +486,13 @@ int main(int argc, char** argv)
                         ansiFolders[3].c_str(), ansiFolders[4].c_str(), ansiFolders[5].c_str());
         }
     }
-    // Page files lie in the output folder of --folders, else here; the
-    // converter is given absolute paths.
+    // The page folder as the working folder names it now.
     const fs::path pageFolder = f[2].empty() ? fs::current_path() : fs::absolute(f[2]);
     if (!epsFolder.empty()) {
-        // The converter is given these folders' files while the run goes
-        // on: a folder it cannot be given stops the job before the run.
         std::string ansi;
-        if (!orlathrun::AnsiPathFor(epsFolder, ansi, "the EPS folder") ||
-            !orlathrun::AnsiPathFor(pageFolder.string(), ansi, "the folder of the page files")) {
-            return 2;
-        }
+        if (!orlathrun::AnsiPathFor(pageFolder.string(), ansi, "the folder of the page files")) return 2;
     }
-    const fs::path listFile = epsFolder.empty() ? fs::path() : RunListFile(epsFolder);
+    orlathrun::MadeRecord made;
     if (!listFile.empty()) {
         std::string why;
         if (!FolderTakesFiles(listFile, why)) {
@@ -386,6 +503,14 @@ int main(int argc, char** argv)
         if (!NameListFile(listFile)) return 3;
         // Once a run, before its own list is written.
         RemoveListsOfEndedRuns(epsFolder);
+        // What the run converts is recorded as it goes, for a later run to
+        // take away should this one be killed.
+        if (!made.Start(orlathrun::MadeRecord::FileOf(epsFolder, ::getpid()), why)) {
+            std::fprintf(stderr, "orlath-run: cannot write in the EPS folder %s: %s\n", epsFolder.c_str(),
+                         why.c_str());
+            return 3;
+        }
+        epsStep.RecordInto(&made);
     }
     if (!o.changes.empty()) {
         auto setChg = Entry<SetChgInfoStrFn>("SetChgInfoStr");
@@ -414,6 +539,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "orlath-run: stopped by %s: the run ends as a failed one, and keeps no EPS\n",
                          orlathrun::SignalEnd::NameOf(signal));
             follow->Abandon();
+            made.Drop();
             PublishList(listFile, epsFolder, *follow);
             std::fflush(stderr);
         });
@@ -456,12 +582,14 @@ int main(int argc, char** argv)
     if (!normalEnd) {
         signalEnd->TakeEnd();
         follow->Abandon();
+        made.Drop();
         PublishList(listFile, epsFolder, *follow);
         return 1;
     }
 
     const orlathrun::EpsFollow::Tally tally = follow->Finish();
     signalEnd->TakeEnd();
+    made.Drop();
     const bool published = PublishList(listFile, epsFolder, *follow);
     std::printf("eps: %d pages converted into %s\n", tally.converted, epsFolder.c_str());
     if (tally.without != 0) std::printf("eps: %d pages converted without a placed file\n", tally.without);

@@ -160,8 +160,10 @@ void DefineHomeMacro(CDefParser* parser, const char* homeDir, const char* defFil
   std::string home;
   if (homeDir && *homeDir) {
     home = homeDir;
-    // The last whole character of the folder (CP932) decides.
-    if (platform::LastAnsiSingleByte(home) != '\\') home.push_back('\\');
+    // The last whole character of the folder (CP932) decides; a home of
+    // this system ends in '/', which is as much a separator as '\\'.
+    const char last = platform::LastAnsiSingleByte(home);
+    if (last != '\\' && last != '/') home.push_back('\\');
     home.push_back('\\');
   } else if (defFile && *defFile) {
     std::string path = defFile;

@@ -248,6 +248,9 @@ TEST(DefHomeMacro, HomeFolderOrTheFolderAboveTheDefinition) {
       {"", "C:\\job\\def\\a.def", "C:\\job\\"},
       {nullptr, "C:\\a.def", "C:"},
       {"", "/srv/job/def/a.def", "/srv/job/"},
+      // A home of this system ends in '/': one separator, not "/\\".
+      {"/srv/job/", "x.def", "/srv/job/"},
+      {"/srv/job", "x.def", "/srv/job\\"},
       // A double-byte character whose trail byte is '\' is no separator;
       // the macro is UTF-8, as the definition lines it goes into.
       {"", "C:\\\x95\\\\def\\a.def", "C:\\表\\"},

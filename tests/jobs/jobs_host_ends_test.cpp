@@ -143,7 +143,9 @@ protected:
 // TERM, INT and HUP end it as a failed run: it ends by the signal, its list
 // is published, and every EPS it converted is gone -- those left are the
 // earlier run's, byte for byte. A KILL cannot be answered: the next run
-// into the folder removes the EPS that the killed run's list names.
+// into the folder removes the EPS that the killed run made, and only them:
+// the earlier run's EPS of pages it listed but had not converted stay.
+// Before, every page the killed run listed lost its EPS.
 TEST_F(HostEnds, ARunStoppedBySignalKeepsNoEps) {
     AlarmGuard alarm(240);
     const fs::path earlierEps = Path("earlier-eps");
@@ -191,14 +193,16 @@ TEST_F(HostEnds, ARunStoppedBySignalKeepsNoEps) {
             EXPECT_EQ(0, next.exitCode) << next.output;
             EXPECT_NE(std::string::npos, next.output.find("orlath-run: run " + std::to_string(run.Pid()) + " into " +
                                                           eps.string() + " was killed: " +
-                                                          std::to_string(listed) + " EPS files of its pages removed\n"))
+                                                          std::to_string(converted.size()) +
+                                                          " EPS files of its pages removed\n"))
                 << next.output;
-            // Every page the killed run listed lost its EPS; the list is
-            // the next run's.
+            // The pages the killed run converted lost their EPS; those it
+            // listed but had not reached keep the earlier run's. The list
+            // is the next run's.
             for (std::size_t i = 1; i <= listed; ++i) {
                 char page[16];
                 std::snprintf(page, sizeof page, "AD%03zu.eps", i);
-                EXPECT_FALSE(fs::exists(eps / page)) << page;
+                EXPECT_EQ(!converted.count(page), fs::exists(eps / page)) << page;
             }
             const std::vector<std::string> nextPages = Lines(eps / "pages.lst");
             EXPECT_EQ(Stems(FilesWithExtension(Path("next"), ".utf")),
@@ -226,6 +230,63 @@ TEST_F(HostEnds, ARunStoppedBySignalKeepsNoEps) {
             if (page == earlierPages.end()) continue;  // the next run's
             EXPECT_TRUE(ReadFile(e) == page->second) << e;
         }
+    }
+}
+
+// A reader of the host's output that goes away before the run has told
+// its end (`| true`; `2>&1 | head -c 20` with a line on standard error
+// early, here the note of an earlier run that was killed): the run goes on
+// to its normal end, every page converted, its list published and no
+// hidden file left, and exits as the run ended (0). Before, it died by
+// SIGPIPE: part of its EPS among an earlier run's, its hidden list left.
+TEST_F(HostEnds, AnOutputPipeClosedEarlyEndsNoRunHalfWay) {
+    AlarmGuard alarm(120);
+    const std::vector<std::string> cards = Lines(ExampleFolder("address") / "addresses.csv");
+    std::string data;
+    for (const std::string& c : cards) data += c + "\n";
+    WriteFile(Path("cards.csv"), data);
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(gone, ::waitpid(gone, nullptr, 0));
+    struct Case {
+        const char* name;
+        bool out, err;  // which of them go into the closed pipe
+    } cases[] = {{"stdout", true, false}, {"stderr", false, true}, {"both", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path eps = Path(std::string(c.name) + "-eps");
+        fs::create_directories(eps);
+        WriteFile(eps / HiddenListOf(gone), "AD001\r\n");
+        int fds[2];
+        ASSERT_EQ(0, ::pipe(fds));
+        const std::vector<std::string> args = Args(c.name, eps, "cards.csv");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int file = ::open(Path(std::string(c.name) + ".txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(c.out ? fds[1] : file, 1);
+            ::dup2(c.err ? fds[1] : file, 2);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            // As a shell starts a pipeline's programs.
+            ::signal(SIGPIPE, SIG_DFL);
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        // The reader is gone before the host writes anything.
+        ::close(fds[0]);
+        ::close(fds[1]);
+        int status = 0;
+        ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(0, WEXITSTATUS(status));
+        EXPECT_EQ(cards.size(), Lines(eps / "pages.lst").size());
+        EXPECT_EQ(cards.size(), FilesWithExtension(eps, ".eps").size());
+        EXPECT_EQ(std::vector<std::string>{}, OtherFiles(eps));
     }
 }
 

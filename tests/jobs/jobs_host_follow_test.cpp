@@ -28,9 +28,8 @@ protected:
         const fs::path after = Path("after");
         fs::create_directories(after);
         std::set<std::string> want(others.begin(), others.end());
-        for (const std::string& line : run.pages) {
-            // The list is in CP932, as the engine names its pages.
-            const std::string page = orlathrun::ListedName(line);
+        for (const std::string& page : run.pages) {
+            // The published list names the pages as their files are named.
             orlathrun::PageStamp stamp;
             std::string message;
             ASSERT_EQ(orlathrun::Converted::kYes, step.ConvertPage(page, run.out, after, stamp, message)) << message;
@@ -91,7 +90,8 @@ TEST_F(HostFollow, PagesConvertedAlongsideAreThoseConvertedAfterTheRun) {
 
 // Pages named by their records in Japanese -- names whose CP932 form holds
 // the byte 0x5C (表, ソ), with and without a folder cut from the name
-// (APEXCEPT) -- are listed in CP932 as the engine names them and each
+// (APEXCEPT) -- are listed as their files are named (UTF-8, the folder part
+// cut with '/'; the engine's own list holds them in CP932) and each
 // converted under its own name, as a conversion after the run makes it;
 // every page draws its record's text.
 TEST_F(HostFollow, PagesWithJapaneseNames) {
@@ -162,16 +162,7 @@ TEST_F(HostFollow, PagesWithJapaneseNames) {
                       run.host.output.find("eps: " + std::to_string(c.pages.size()) + " pages converted into " +
                                            run.eps.string() + "\n"))
                 << run.host.output;
-            // The list holds the names in CP932, the folder part cut with a
-            // backslash.
-            std::vector<std::string> listed;
-            for (std::string page : c.pages) {
-                std::replace(page.begin(), page.end(), '/', '\\');
-                std::string ansi;
-                ASSERT_TRUE(platform::Utf8ToAnsi(page, ansi)) << page;
-                listed.push_back(ansi);
-            }
-            EXPECT_EQ(listed, run.pages);
+            EXPECT_EQ(c.pages, run.pages);
             ExpectAsConvertedAfterTheRun(run);
             std::vector<fs::path> eps;
             for (const std::string& page : c.pages) eps.push_back(run.eps / (page + ".eps"));

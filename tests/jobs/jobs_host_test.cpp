@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -277,24 +278,127 @@ TEST_F(HostEps, AnEpsFolderThatTakesNoFilesStopsTheJob) {
     }
 }
 
-// The hidden list of a run that was killed is removed by a later run into
-// the EPS folder; that of a run still alive stays.
+// The hidden files of a run that was killed are removed by a later run into
+// the EPS folder, with the EPS files the killed run made -- as its record
+// tells: the regular files that stand under its pages' names with another
+// inode than before it converted them -- and nothing else: an earlier EPS
+// it had not reached, a link it refused to write through, a file reached
+// through a linked folder all stay. The files of a run still alive stay.
+// Before, every page the killed run listed lost its EPS, links went, and a
+// name through a linked folder removed a file outside the EPS folder.
 TEST_F(HostEps, ALaterRunRemovesTheListsOfKilledRuns) {
     const fs::path eps = m_dir / "address" / "eps";
+    const fs::path outside = m_dir / "outside";
     fs::create_directories(eps);
+    fs::create_directories(outside);
     const pid_t gone = ::fork();
     ASSERT_GE(gone, 0);
     if (gone == 0) ::_exit(0);
     ASSERT_EQ(gone, ::waitpid(gone, nullptr, 0));
     const fs::path killed = eps / (".pages." + std::to_string(gone) + ".lst");
+    const fs::path record = eps / (".pages." + std::to_string(gone) + ".made");
     const fs::path alive = eps / (".pages." + std::to_string(::getpid()) + ".lst");
+    const fs::path aliveRecord = eps / (".pages." + std::to_string(::getpid()) + ".made");
     const fs::path other = eps / ".pages.x.lst";
-    for (const fs::path& list : {killed, alive, other}) WriteFile(list, "AD001\r\n");
+    for (const fs::path& list : {killed, alive, other}) WriteFile(list, "X1\r\nX2\r\nX3\r\nX4\r\nsub/X5\r\n");
+    // X1: the earlier run's, not reached. X2: made by the killed run over
+    // the earlier one. X3: made where there was none. X4: a link the killed
+    // run refused. sub/X5: the EPS folder's sub is a link to a folder
+    // outside.
+    WriteFile(eps / "X1.eps", "earlier X1");
+    WriteFile(eps / "X2.eps", "earlier X2");
+    WriteFile(outside / "X4.eps", "outside X4");
+    WriteFile(outside / "X5.eps", "outside X5");
+    fs::create_symlink(outside / "X4.eps", eps / "X4.eps");
+    fs::create_symlink(outside, eps / "sub");
+    auto inode = [](const fs::path& p) {
+        struct stat st;
+        return ::lstat(p.c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0ULL;
+    };
+    std::string made;
+    for (const char* name : {"X1", "X2", "X3", "X4"})
+        made += std::to_string(inode(eps / (std::string(name) + ".eps"))) + " " + name + "\n";
+    made += "0 sub/X5\n";
+    // A line the kill cut short names no page.
+    made += "0 X";
+    WriteFile(record, made);
+    WriteFile(aliveRecord, "0 X3\n");
+    WriteFile(eps / "X2.eps.new", "killed run's X2");
+    fs::rename(eps / "X2.eps.new", eps / "X2.eps");
+    WriteFile(eps / "X3.eps", "killed run's X3");
+    WriteFile(eps / "X.eps", "earlier X");
+
     const JobRun run = RunAddress();
     ASSERT_EQ(0, run.host.exitCode) << run.host.output;
+    EXPECT_NE(std::string::npos, run.host.output.find("orlath-run: run " + std::to_string(gone) + " into " +
+                                                      eps.string() + " was killed: 2 EPS files of its pages removed\n"))
+        << run.host.output;
     EXPECT_FALSE(fs::exists(killed));
-    EXPECT_EQ("AD001\r\n", ReadFile(alive));
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_EQ("earlier X1", ReadFile(eps / "X1.eps"));
+    EXPECT_FALSE(fs::exists(eps / "X2.eps"));
+    EXPECT_FALSE(fs::exists(eps / "X3.eps"));
+    EXPECT_TRUE(fs::is_symlink(eps / "X4.eps"));
+    EXPECT_EQ("outside X4", ReadFile(outside / "X4.eps"));
+    EXPECT_EQ("outside X5", ReadFile(outside / "X5.eps"));
+    EXPECT_EQ("earlier X", ReadFile(eps / "X.eps"));
+    EXPECT_EQ("X1\r\nX2\r\nX3\r\nX4\r\nsub/X5\r\n", ReadFile(alive));
+    EXPECT_EQ("0 X3\n", ReadFile(aliveRecord));
     EXPECT_TRUE(fs::exists(other));
+}
+
+// Every name of the command line is tried before anything is made: an EPS
+// folder that cannot be named in a definition line (a line end, a quote) or
+// has no CP932 form stops the job with a message and leaves no folder
+// behind, neither the EPS folder nor its missing parents nor the --out
+// folder. Before, they were all made, and stayed empty.
+TEST_F(HostEps, ARefusedNameMakesNoFolder) {
+    const fs::path example = ExampleFolder("address");
+    struct Case {
+        std::string name;
+        int exit;
+        const char* told;
+    } cases[] = {{"dir\ne", 3, "the EPS folder cannot be named in a definition"},
+                 {"q\"e", 3, "the EPS folder cannot be named in a definition"},
+                 {"emoji\xF0\x9F\x98\x80", 2, "has no CP932 (ANSI) form"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path parent = m_dir / "parent";
+        const ProgramRun run = RunProgram({(BuildFolder() / "orlath-run").string(), "--out", (m_dir / "out").string(),
+                                           "--eps", (parent / c.name / "eps").string(),
+                                           (example / "address.def").string(), (example / "addresses.csv").string()});
+        EXPECT_EQ(c.exit, run.exitCode) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find(c.told)) << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("result:")) << run.output;
+        EXPECT_FALSE(fs::exists(parent));
+        EXPECT_FALSE(fs::exists(m_dir / "out"));
+    }
+}
+
+// Pages with Japanese names: the published list names them as their files
+// are named (UTF-8), so that a line of it and ".eps" name the page's EPS
+// file, as run-sample.sh finds its first page; the line ends are the
+// engine's. Before, the list held the names in CP932.
+TEST_F(HostEps, TheListNamesPagesAsTheirFilesAreNamed) {
+    const fs::path example = ExampleFolder("address");
+    std::string def = ReadFile(example / "address.def");
+    const std::size_t at = def.find("OUTFILE=AD%03d.utf");
+    ASSERT_NE(std::string::npos, at);
+    def.replace(at, 18, "OUTFILE=会員名簿_%02d.utf");
+    WriteFile(m_dir / "jp.def", def);
+    const JobRun run = RunJob(m_dir, "address", m_dir / "jp.def", example / "addresses.csv");
+    ASSERT_EQ(0, run.host.exitCode) << run.host.output;
+    std::string expected;
+    for (int i = 1; i <= 20; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "会員名簿_%02d", i);
+        expected += std::string(name) + "\r\n";
+        EXPECT_TRUE(fs::is_regular_file(run.eps / (std::string(name) + ".eps"))) << name;
+        EXPECT_TRUE(fs::is_regular_file(run.out / (std::string(name) + ".utf"))) << name;
+    }
+    EXPECT_EQ(expected, ReadFile(run.eps / "pages.lst"));
+    EXPECT_EQ(20u, FilesWithExtension(run.eps, ".eps").size());
+    EXPECT_EQ(std::vector<fs::path>{run.eps / "pages.lst"}, FilesWithExtension(run.eps, ".lst"));
 }
 
 // The list drops the page file's extension: page files of another OUTFILE

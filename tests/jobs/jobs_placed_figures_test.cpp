@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/run_test_env.h"
 #include "own_pages.h"
 #include "support/dos_eps.h"
 #include "support/dxf_text.h"
@@ -268,6 +269,33 @@ double Within(char letter, double a, double b) {
 // Figure items in slots of 34 x 47 mm, six a row from the page's top left,
 // each box 40 mm high hanging from its slot's top: the items of one record
 // and the page file they make.
+// A home folder handed to the run (--home) leads a figure's FILEPATH of
+// %@HOME%: one separator between the home and the folder below it, in the
+// placed file's line of the page file and in the log's line of a file that
+// is not there; the converter finds the figure, drawn in its box. Before,
+// both read "HOME/\\fig/...".
+TEST_F(PlacedFigures, FiguresBelowTheHomeFolder) {
+    const fs::path home = Path("home");
+    WriteFile(home / "fig" / "tall.eps", kTall);
+    std::string def = Definition({"TYPE=CAD,EPS\nSCALEMODE=2\nSIZE=30,40\nFNAME=tall.eps\nFILEPATH=%@HOME%fig/\n"
+                                  "XPOS=10,L,P,L\nYPOS=250,T,P,B\n",
+                                  "TYPE=CAD,EPS\nSCALEMODE=2\nSIZE=30,40\nFNAME=missing.eps\nFILEPATH=%@HOME%fig/\n"
+                                  "XPOS=60,L,P,L\nYPOS=250,T,P,B\n"});
+    def.replace(def.find("ERRMODE=1\n"), 10, "ERRMODE=1000\n");
+    for (const std::string& given : {home.string(), home.string() + "/"}) {
+        SCOPED_TRACE(given);
+        const JobRun run = Run(def, Record("x", 2), {"--home", given});
+        const std::string page = ReadFile(run.PageFile(run.pages[0]));
+        EXPECT_NE(std::string::npos, page.find(L("IN 10,210 \"" + home.string() + "/fig/tall.eps\" EPS 35.2778,70.5556 "
+                                                 "BL 0.8504 0.5669")))
+            << page;
+        EXPECT_EQ(runtest::Cp932("[Open Error] 画像 / FileName:" + home.string() + "/fig/missing.eps\r\n"), ErrLog(run));
+        const vostreltest::GrayImage img = Render(run.EpsFile(run.pages[0]));
+        ASSERT_GT(img.width, 0);
+        ExpectInkJustIn(img, 10, 210, 40, 250);
+    }
+}
+
 class FigureGrid {
 public:
     // A figure of file (its box text size, in mm) placed by an item of kind k
