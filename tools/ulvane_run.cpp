@@ -29,6 +29,10 @@
 // (printed, with the job log's name), 2 for a usage error or a path
 // without a CP932 form.
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +108,17 @@ std::string LibraryFolder(void* address) {
     return fs::absolute(info.dli_fname).parent_path().string() + "/";
 }
 
+// Whether the job log could not be written in the working folder (the
+// driver then told its lines on standard error), and the system's reason.
+bool LogNotWritten(const std::string& log, std::string& why) {
+    std::error_code ec;
+    const bool there = fs::exists(fs::symlink_status(log, ec));
+    const std::string what = there ? log : fs::path(log).parent_path().string();
+    if (::access(what.c_str(), W_OK) == 0) return false;
+    why = std::strerror(errno);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,7 +171,13 @@ int main(int argc, char** argv) {
                              title.c_str());
     const std::string log = (fs::current_path() / "ulvane_u.log").string();
     if (r != 0) {
-        std::printf("ulvane-run: the job answered %d; its log: %s\n", r, log.c_str());
+        std::string why;
+        if (LogNotWritten(log, why))
+            std::printf("ulvane-run: the job answered %d; its log %s could not be written (%s): its lines are on "
+                        "standard error\n",
+                        r, log.c_str(), why.c_str());
+        else
+            std::printf("ulvane-run: the job answered %d; its log: %s\n", r, log.c_str());
         return 1;
     }
     if (!o.eps.empty()) std::printf("ulvane-run: the job answered 0; the sheet in EPS: %s\n", o.eps.c_str());

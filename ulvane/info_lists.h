@@ -31,6 +31,7 @@ struct UlvanePageEntry {
     std::string recordText;  // record data of the page, from the page name on
     std::string pageName;    // the page's name, read from the record as the engine reads it (UTF-8)
     std::string pagePath;    // its page file; empty when the page name was refused
+    bool nameQuoteOpen = false;  // the page name opens a quote its record never closes
 };
 
 // What GetEntry gives for a position.

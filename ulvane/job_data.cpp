@@ -1,5 +1,6 @@
 #include <string_view>
 
+#include "job_log.h"
 #include "pattern_file.h"
 #include "pagefile/buf_file_vusk.h"
 #include "recdata/out_name.h"
@@ -10,6 +11,22 @@ void SkipByteOrderMark(std::string& firstLine) {
     if (firstLine.compare(0, kMark.size(), kMark) == 0) firstLine.erase(0, kMark.size());
 }
 
+namespace {
+
+// Whether the first field of record opens a quote that the record never
+// closes, as the engine's data link reads a field: a quote turns quoting
+// on and off, and a separator ends the field only outside quotes.
+bool FirstFieldQuoteOpen(std::string_view record, char sep, char quote) {
+    bool quoted = false;
+    for (const char c : record) {
+        if (c == quote) quoted = !quoted;
+        else if (c == sep && !quoted) return false;
+    }
+    return quoted;
+}
+
+}  // namespace
+
 void SplitJobLine(std::string_view line, JobLine& out) {
     // Job data is UTF-8: '|' never occurs inside a character, so the line
     // is split at the bytes themselves.
@@ -18,6 +35,7 @@ void SplitJobLine(std::string_view line, JobLine& out) {
         out.defName.assign(line);
         out.pageName.clear();
         out.recordText.assign(line);
+        out.nameQuoteOpen = false;
         return;
     }
     out.defName.assign(line.substr(0, bar));
@@ -26,6 +44,7 @@ void SplitJobLine(std::string_view line, JobLine& out) {
     // The engine reads the record's first field as the page's name, as its
     // data link reads a field: quotes protect a '|', blanks at the ends go.
     out.pageName = FirstFieldOutName(record, '|', '"');
+    out.nameQuoteOpen = FirstFieldQuoteOpen(record, '|', '"');
 }
 
 namespace {
@@ -44,6 +63,10 @@ std::string PageFileStem(const std::string& pageName, const std::string& home) {
 std::string PageFilePath(const std::string& pageName, const std::string& home) {
     if (!IsNameInsideFolder(pageName)) return {};
     return PageFolder(home) + AnsiPath(PageFileOfName(pageName));
+}
+
+std::string PageLogPath(const std::string& home, const std::string& fileName) {
+    return LogPath(PageFolder(home), fileName);
 }
 
 int ReadJobDataList(CBufFileVusk& data, CDataAray& pattern, const std::string& home) {
@@ -70,6 +93,7 @@ int ReadJobDataList(CBufFileVusk& data, CDataAray& pattern, const std::string& h
         e.recordText = std::move(split.recordText);
         e.pagePath = PageFilePath(split.pageName, home);
         e.pageName = std::move(split.pageName);
+        e.nameQuoteOpen = split.nameQuoteOpen;
     }
     return 0;
 }

@@ -10,7 +10,7 @@ int TakeJobFolders(platform::FolderLocks& locks, const std::string& home) {
                                    g_UlvState.explicitFolders ? g_UlvState.outDir : pages};
     for (const std::string& folder : folders) {
         if (locks.Take(folder) != platform::FolderLocks::Result::kInUse) continue;
-        WriteJobLog("Folder " + (folder.empty() ? std::string(".") : folder) + " is in use by another job");
+        WriteJobLog("Folder " + LogPath(folder.empty() ? std::string(".") : folder) + " is in use by another job");
         locks.ReleaseAll();
         return kJobFileError;
     }

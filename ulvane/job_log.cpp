@@ -4,14 +4,20 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "platform/log_file.h"
 #include "util/codepage_util.h"
 
 void WriteJobLog(std::string_view ansiText) {
     std::string line(ansiText);
     line += "\r\n";
-    // A log that cannot be written never stops a job.
-    platform::AppendToLog(kJobLogName, line);
+    // A log that cannot be written never stops a job; its line is told on
+    // standard error, as the driver's message boxes are.
+    if (!platform::AppendToLog(kJobLogName, line)) {
+        line.resize(line.size() - 2);
+        std::fprintf(stderr, "ulvane: %s\n", platform::AnsiToUtf8Lenient(line).c_str());
+    }
 }
 
 void WriteJobLogF(const char* format, ...) {
@@ -31,8 +37,25 @@ void WriteJobLogF(const char* format, ...) {
     WriteJobLog(text);
 }
 
-std::string DriverText(std::string_view utf8) {
-    std::string ansi;
-    if (!Utf8ToAnsi(utf8, ansi)) return std::string(utf8);
-    return ansi;
+std::string DriverText(std::string_view utf8) { return platform::Utf8ToAnsiShown(utf8); }
+
+namespace {
+
+// A folder of the job in this system's form, UTF-8, with one '/' at its
+// end (none for an empty folder: the current one).
+std::string NativeFolder(std::string_view ansiFolder) {
+    std::string native = platform::ToNativePath(ansiFolder);
+    while (native.size() > 1 && native.back() == '/' && native[native.size() - 2] == '/') native.pop_back();
+    return native;
+}
+
+}  // namespace
+
+std::string LogPath(std::string_view ansiPath) { return platform::Utf8ToAnsiShown(NativeFolder(ansiPath)); }
+
+std::string LogPath(std::string_view ansiFolder, std::string_view utf8Name) {
+    std::string native = NativeFolder(ansiFolder);
+    if (!native.empty() && native.back() != '/') native += '/';
+    native += utf8Name;
+    return platform::Utf8ToAnsiShown(native);
 }

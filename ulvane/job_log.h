@@ -10,9 +10,21 @@
 
 inline constexpr const char* kJobLogName = "ulvane_u.log";
 
+// A line that cannot be written to the log (a folder that takes no file)
+// goes to standard error instead, so that what the job says is never lost.
 void WriteJobLog(std::string_view ansiText);
 // printf-style; the format is one of the driver's own.
 void WriteJobLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// A fixed text of the driver (UTF-8 in the sources) in the ANSI code page.
+// A text of the driver (UTF-8: its own fixed texts, page names from the
+// job data) in the ANSI code page; a character without a CP932 form is
+// quoted by its stand-in "<U+XXXX>", never written as a blank.
 std::string DriverText(std::string_view utf8);
+
+// A folder or file of the job (ANSI, joined with '\\' as the driver
+// builds it) as the log names it: a path of this system, '/' between its
+// folders and at most one '/' at its end.
+std::string LogPath(std::string_view ansiPath);
+// The same for the folder ansiFolder and, in it, the file utf8Name (a
+// name from the job data: quoted as DriverText quotes it).
+std::string LogPath(std::string_view ansiFolder, std::string_view utf8Name);

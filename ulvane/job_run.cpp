@@ -1,6 +1,7 @@
 #include "job_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "pagefile/buf_file_vusk.h"
 #include "pattern_check.h"
 #include "pattern_file.h"
+#include "recdata/out_name.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "sheet_composer.h"
@@ -43,19 +45,20 @@ std::string ControlFilePath(const std::string& home) {
 // The control file holds the record text of the page and nothing else. It
 // is rewritten in place and then cut to the text: a file emptied on opening
 // and written again makes some file systems write it out at its close,
-// which for a hundred pages costs far more than the job itself.
-bool WriteControlFile(const std::string& path, const std::string& recordText) {
+// which for a hundred pages costs far more than the job itself. 0, or the
+// system's error number of what failed.
+int WriteControlFile(const std::string& path, const std::string& recordText) {
     platform::File file;
     if (!file.Open(path, platform::File::kModeWrite | platform::File::kModeCreate | platform::File::kModeNoTruncate |
                              platform::File::kTypeBinary))
-        return false;
+        return file.LastError() != 0 ? file.LastError() : EIO;
     try {
         file.Write(recordText.data(), recordText.size());
         file.SetLength(static_cast<std::int64_t>(recordText.size()));
-    } catch (const platform::FileException&) {
-        return false;
+    } catch (const platform::FileException& e) {
+        return e.OsError() != 0 ? e.OsError() : EIO;
     }
-    return true;
+    return 0;
 }
 
 // The page's size, or the line of a page that did not appear. Whether the
@@ -225,7 +228,7 @@ int RunPass(CInfoLists& lists, const JobArgs& args) {
     if (int r = CheckPatternPlacesPages(*pattern, *blk); r != 0) return r;
     ReadJobDataList(data, *pattern, home);
     data.Close();
-    if (int r = CheckPagesApart(*pattern, blk->GetPageCount()); r != 0) return r;
+    if (int r = CheckPagesApart(*pattern, blk->GetPageCount(), home); r != 0) return r;
 
     if (int r = MakeMidFile(*pattern, *blk, args, home); r != 0) return r;
 
@@ -333,10 +336,10 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
         const std::string& pagePath = *entry.pagePath;
         const bool nameAccepted = !pagePath.empty();
         if (record.find('|') == std::string::npos || !nameAccepted) WriteJobLog(DriverText("テキストが不正です"));
-        else WriteJobLog(PageFileStem(*entry.pageName, home) + ".utf");
+        else WriteJobLog(PageLogPath(home, *entry.pageName + ".utf"));
 
-        if (!WriteControlFile(control, record)) {
-            WriteJobLogF("EPS.TXT Write Faild %s", control.c_str());
+        if (const int error = WriteControlFile(control, record); error != 0) {
+            WriteJobLogF("EPS.TXT Write Faild %s: %s", LogPath(control).c_str(), std::strerror(error));
             return kJobFileError;
         }
         if (entry.defName->empty()) {
@@ -369,7 +372,7 @@ int MakeMidFile(const CDataAray& pattern, const CBlkAray& blk, const JobArgs& ar
             return kJobEngineFailed;
         }
         if (!LogPageFileSize(pagePath)) {
-            LogPageNotMade(entry, pagePath);
+            LogPageNotMade(entry, PageLogPath(home, PageFileOfName(*entry.pageName)));
             pageMissing = true;
         }
     }

@@ -357,10 +357,10 @@ bool COutFileMen::OpenWithRetries(const std::string& path) {
     const int attempts = g_UlvState.insRetryCount > 0 ? g_UlvState.insRetryCount : 1;
     for (int i = 0; i < attempts; ++i) {
         if (OpenRead(path.c_str())) return true;
-        WriteJobLogF("InsFile Input File Read ERROR %s", path.c_str());
+        WriteJobLogF("InsFile Input File Read ERROR %s", LogPath(path).c_str());
         platform::CurrentWaitClock().Sleep(static_cast<unsigned>(std::max(g_UlvState.insRetryWaitMs, 0)));
     }
-    WriteJobLogF("InsFile Input File Read Faild %s", path.c_str());
+    WriteJobLogF("InsFile Input File Read Faild %s", LogPath(path).c_str());
     return false;
 }
 

@@ -6,7 +6,9 @@
 
 #include "job_log.h"
 #include "job_run.h"
+#include "pattern_file.h"
 #include "platform/file_system.h"
+#include "recdata/out_name.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ bool RegularFileAt(const std::string& native, struct stat& st) {
 
 }  // namespace
 
-int CheckPagesApart(const CDataAray& pattern, int n) {
+int CheckPagesApart(const CDataAray& pattern, int n, const std::string& home) {
     // Page runs follow the data order unturned: the positions' entries are
     // the order's values.
     std::map<std::string, int> byFile;
@@ -36,12 +38,19 @@ int CheckPagesApart(const CDataAray& pattern, int n) {
         if (e < 0 || static_cast<std::size_t>(e) >= pattern.m_entries.size()) continue;
         const UlvanePageEntry& entry = pattern.m_entries[static_cast<std::size_t>(e)];
         if (entry.defName.empty() || entry.pagePath.empty()) continue;
+        // The engine would lay the page out with every field of its record
+        // in its name: a blank card under a name nobody gave.
+        if (entry.nameQuoteOpen) {
+            WriteJobLog("Page " + PageOf(entry.pageName, e) +
+                        " was not made: its name opens a quote that its record does not close");
+            return kJobEngineFailed;
+        }
         const auto [it, added] = byFile.emplace(entry.pagePath, e);
         if (added || it->second == e) continue;
         const UlvanePageEntry& other = pattern.m_entries[static_cast<std::size_t>(it->second)];
         if (other.defName == entry.defName && other.recordText == entry.recordText) continue;
         WriteJobLog("Pages " + PageOf(other.pageName, it->second) + " and " + PageOf(entry.pageName, e) +
-                    " name one page file: " + entry.pagePath);
+                    " name one page file: " + PageLogPath(home, PageFileOfName(entry.pageName)));
         return kJobEngineFailed;
     }
     return 0;

@@ -13,8 +13,10 @@
 // file (page names whose ANSI forms meet, such as two names whose
 // characters have no ANSI form): each run would overwrite the other's page.
 // Entries of one definition and one record are one page and may share it.
-// 0, or -7 with a job-log line naming both pages and the file.
-int CheckPagesApart(const CDataAray& pattern, int n);
+// 0, or -7 with a job-log line naming both pages and the file. An entry
+// whose page name opens a quote that its record never closes fails the
+// same way, its line naming the page.
+int CheckPagesApart(const CDataAray& pattern, int n, const std::string& home);
 
 // Before the run of a page: a file that an earlier job left under the page
 // file's name goes (a regular file of that very name only), so that the

@@ -128,7 +128,7 @@ int ReadPatternFile(CInfoLists& lists, const std::string& home) {
     const std::string path = PatternFilePath(home);
     CBufFileVusk file(kPatternBufSize);
     if (!file.OpenRead(path.c_str())) {
-        platform::MessageBoxAnsi(path, DriverText("面付けデータオープンエラー"), platform::kMbOk);
+        platform::MessageBoxAnsi(LogPath(path), DriverText("面付けデータオープンエラー"), platform::kMbOk);
         return kPatternFileError;
     }
     std::unique_ptr<CArayLst> aryLst;
@@ -156,7 +156,7 @@ int ReadPatternFile(CInfoLists& lists, const std::string& home) {
             } else if (GetNameValue(line, key, value, '=') == 1) {
                 PatternRecords open{aryLst.get(), dataAray.get(), blkAray.get()};
                 if (ReadPatternKey(open, key, value) != 0) {
-                    platform::MessageBoxAnsi(path, DriverText("ShiftJIS変換に失敗"), platform::kMbOk);
+                    platform::MessageBoxAnsi(LogPath(path), DriverText("ShiftJIS変換に失敗"), platform::kMbOk);
                     result = kPatternFileError;
                     break;
                 }

@@ -39,6 +39,10 @@ struct JobLine {
     std::string defName;
     std::string pageName;
     std::string recordText;  // from the page name on
+    // The page name opens a quote that the record never closes: the engine
+    // reads the rest of the record into the name, and the page's fields
+    // are empty.
+    bool nameQuoteOpen = false;
 };
 void SplitJobLine(std::string_view line, JobLine& out);
 
@@ -52,6 +56,10 @@ std::string PageFileStem(const std::string& pageName, const std::string& home);
 // The page file itself, named as the engine names it: the stem with
 // ".UTF" unless the name holds ".utf" or ".UTF" already.
 std::string PageFilePath(const std::string& pageName, const std::string& home);
+
+// A file of the page folder (home + "UTF\\", or the output folder) as the
+// job log names it: fileName is UTF-8 (a page name and its extension).
+std::string PageLogPath(const std::string& home, const std::string& fileName);
 
 // The page entries of a job, from the open data file after its first line:
 // at most data-count lines. Always 0.

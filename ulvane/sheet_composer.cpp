@@ -35,8 +35,8 @@ public:
         std::optional<UlvanePoint> found;
         const int r = reader.ReadPSize(path, size.x, size.y);
         if (r == 0) found = size;
-        else if (r == COutFileMen::kNoPageSize) WriteJobLogF("ReadPSize PSIZE Not Found %s", path.c_str());
-        else WriteJobLogF("ReadPSize Input File Read Faild %s", path.c_str());
+        else if (r == COutFileMen::kNoPageSize) WriteJobLogF("ReadPSize PSIZE Not Found %s", LogPath(path).c_str());
+        else WriteJobLogF("ReadPSize Input File Read Faild %s", LogPath(path).c_str());
         m_sizes.emplace(path, found);
         return found;
     }

@@ -4,6 +4,7 @@
 // line naming the folder, and writes nothing; a job on folders of its own
 // runs. A driver that was killed holds nothing: the next job runs.
 #include <signal.h>
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "real_job_env.h"
 #include "support/alarm_guard.h"
 #include "support/run_program.h"
+#include "support/tmpfs_mount.h"
 #include "ulvane.h"
 
 namespace {
@@ -139,9 +141,9 @@ TEST_F(JobFolders, ASecondJobOnTheFoldersOfARunningJobIsRefused) {
          },
          -8, a},
         {"its output folder, from another home", [&] { return runInFolders(b + "UTF", a + "UTF"); }, -8,
-         a + "UTF\\"},
+         a + "UTF/"},
         {"its EPS.TXT folder, from another home", [&] { return runInFolders(a + "UTF", b + "UTF"); }, -8,
-         a + "UTF\\"},
+         a + "UTF/"},
         {"folders of its own", [&] { return Run("b"); }, 0, ""},
     };
     PausedJob first(1, [&] { return Run("a"); });
@@ -223,6 +225,52 @@ TEST_F(RealJob, TwoDriversOnOneHomeFolderMixNothing) {
     const std::string yAlone = ReadFile(Path("y-alone.eps"));
     // The title names the file; all else is the same.
     EXPECT_EQ(yAlone.substr(yAlone.find("%%Title: (y-alone.eps)") + 22), y.substr(y.find("%%Title: (y.eps)") + 16));
+}
+
+// A job home that takes no file (a read-only mount) fails the job with -8,
+// and what is told names the folder as a path of this system and the
+// system's reason: in the job log when it can be written (ulvane-run run
+// from a folder of its own), else on ulvane-run's standard error, which
+// says that the log could not be written. Before, the log line named the
+// control file with '\\' and no reason, and run from the home ulvane-run
+// named a log that was never written.
+TEST_F(RealJob, AHomeThatTakesNoFileIsToldWithItsReason) {
+    Pattern("<ARYPTRN\r\nNAME=P1\r\nDATANUM=1\r\nDATAORDER=1\r\n>\r\n"
+            "<BLKARY\r\nNAME=S1\r\nPTRN=140,1,90,1\r\nPAPERSZ=140,90\r\n>\r\n");
+    WriteFile(Path("job.txt"), "P1|S1\r\nCARD.def|A01|山田\r\n");
+    const fs::path own = m_dir.parent_path() / (m_dir.filename().string() + "-host");
+    fs::create_directories(own);
+    ClearLog();
+    ReadOnlyBind readOnly(m_dir);
+    if (!readOnly.Mounted()) GTEST_SKIP() << "no read-only bind mount";
+    const std::string told = "EPS.TXT Write Faild " + Home() + "UTF/EPS.TXT: Read-only file system";
+    const std::string ulvaneRun = (vostreltest::BuildFolder() / "ulvane-run").string();
+    {
+        SCOPED_TRACE("from the home");
+        const testprog::ProgramRun host =
+            testprog::RunProgram({"env", "-C", m_dir.string(), ulvaneRun, Home(), Path("job.txt").string()});
+        EXPECT_EQ(1, host.exitCode) << host.output;
+        EXPECT_NE(std::string::npos, host.output.find("ulvane: " + told + "\n")) << host.output;
+        EXPECT_NE(std::string::npos,
+                  host.output.find("ulvane-run: the job answered -8; its log " + Path("ulvane_u.log").string() +
+                                   " could not be written (Read-only file system): its lines are on standard "
+                                   "error\n"))
+            << host.output;
+        EXPECT_FALSE(fs::exists(Path("ulvane_u.log")));
+    }
+    {
+        SCOPED_TRACE("from a folder of its own");
+        const testprog::ProgramRun host =
+            testprog::RunProgram({"env", "-C", own.string(), ulvaneRun, Home(), Path("job.txt").string()});
+        EXPECT_EQ(1, host.exitCode) << host.output;
+        EXPECT_NE(std::string::npos,
+                  host.output.find("ulvane-run: the job answered -8; its log: " + (own / "ulvane_u.log").string()))
+            << host.output;
+        const std::vector<std::string> log = testlog::Lines(ReadFile(own / "ulvane_u.log"));
+        EXPECT_EQ(1, std::count(log.begin(), log.end(), told));
+        for (const std::string& line : log) EXPECT_EQ(std::string::npos, line.find('\\')) << line;
+    }
+    fs::remove_all(own);
 }
 
 }  // namespace

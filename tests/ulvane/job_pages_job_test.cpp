@@ -39,12 +39,15 @@ protected:
 
 // Two-page jobs, the named page and then a control page. The driver reads
 // the page's name from its record as the engine does (blanks at its ends
-// dropped, quotes protecting a '|', a quote that does not close running on
-// to the record's end): the page is found, and the sheet and its EPS are
-// those of the same records under a plain name. A name the engine cannot
-// write a file under (a folder that is not there, too long a name for the
-// file system) fails the job with -7, the log naming the page and the
-// engine's result; neither sheet nor EPS is made.
+// dropped, quotes protecting a '|'): the page is found, and the sheet and
+// its EPS are those of the same records under a plain name. A name the
+// engine cannot write a file under (a folder that is not there, too long a
+// name for the file system) fails the job with -7, the log naming the page
+// and the engine's result; neither sheet nor EPS is made. A name that opens
+// a quote its record never closes would take the record's rest (the
+// engine reads on to the record's end), its page a blank card: the job
+// fails with -7 before any page is laid out, the log naming the page and
+// why. Before, the blank card was placed and the job answered 0.
 TEST_F(JobPagesJob, PageNamesAsTheEngineReadsThem) {
     const std::string kanji85 = [] {
         std::string s;
@@ -62,12 +65,13 @@ TEST_F(JobPagesJob, PageNamesAsTheEngineReadsThem) {
         // the same page.
         std::string fields, plainFields;
         const char* file;  // the page file the engine writes; null: none
+        const char* why = nullptr;  // the log's last line (UTF-8); null: the engine's result
     } cases[] = {
         {" lead", "名前", "名前", "lead.UTF"},
         {"\"q|x\"", "名前", "名前", "q|x.UTF"},
-        // The quote opens, never closes: the name takes the record's rest,
-        // and the name item has no value.
-        {"a,b;c=d\"e", "名前", "", "a,b;c=de|名前.UTF"},
+        // The quote opens, never closes.
+        {"a,b;c=d\"e", "名前", "", nullptr,
+         "Page a,b;c=de|名前 (entry 1) was not made: its name opens a quote that its record does not close"},
         {"a b", "名前", "名前", "a b.UTF"},
         {std::string(251, 'x'), "名前", "名前", "251"},
         {"A〜B", "名前", "名前", "A～B.UTF"},
@@ -104,7 +108,8 @@ TEST_F(JobPagesJob, PageNamesAsTheEngineReadsThem) {
             // answers an error: the log names the page with that result.
             const std::vector<std::string> log = LogLines();
             ASSERT_FALSE(log.empty());
-            EXPECT_EQ(Cp932("Page " + c.name + " (entry 1): OrlathMain4 ret[-200]"), log.back());
+            EXPECT_EQ(Cp932(c.why ? std::string(c.why) : "Page " + c.name + " (entry 1): OrlathMain4 ret[-200]"),
+                      log.back());
         }
     }
     // The plain page and the control page each in their cell of the EPS.
@@ -146,7 +151,7 @@ TEST_F(JobPagesJob, ACardThatFailsIsLoggedWithTheEnginesResult) {
             ClearLog();
             EXPECT_EQ(-7, RunJob(job, tp));
             EXPECT_EQ("", Output(tp));
-            const std::string page = Cp932(Home() + "UTF\\");
+            const std::string page = Cp932(Home() + "UTF/");
             EXPECT_EQ((std::vector<std::string>{"MakeMidFile", page + "A01.utf", "FIT.def",
                                                 Cp932("ファイルサイズ=") +
                                                     std::to_string(fs::file_size(m_dir / "UTF" / "A01.UTF")),
@@ -189,7 +194,7 @@ TEST_F(JobPagesJob, AHostOutsideTheHomeFolderFindsThePagesOfAtHome) {
     for (const char* page : {"A01 (entry 1)", "A02 (entry 2)"}) {
         const std::string file = std::string(page).substr(0, 3) + ".UTF";
         EXPECT_EQ(1, std::count(log.begin(), log.end(),
-                                "Page " + std::string(page) + " was not made: " + Home() + "UTF\\" + file))
+                                "Page " + std::string(page) + " was not made: " + Home() + "UTF/" + file))
             << page;
     }
     // The same through a host program working there.

@@ -2,6 +2,8 @@
 // names the page, with a fake engine: lists of the pattern file of any
 // length, page names that meet in one page file, pages that do not appear,
 // engine runs that fail.
+#include <algorithm>
+
 #include "real_job_env.h"
 #include "ulvane.h"
 
@@ -81,10 +83,13 @@ TEST_F(JobPages, ListsOfManyValuesKeepEveryValue) {
 }
 
 // Two pages whose names meet in one page file (characters without a CP932
-// form become blanks; U+301C and U+FF5E are one CP932 character; one name
-// given twice for two records) fail the job before any page is laid out:
-// -7, a log line naming both pages and the file, no sheet. One page on
-// two lines, or at two positions, is one page.
+// form become blanks in file names; U+301C and U+FF5E are one CP932
+// character; one name given twice for two records) fail the job before any
+// page is laid out: -7, a log line naming both pages and the file, no
+// sheet. The log quotes a character without a CP932 form by its code point
+// (before, it wrote a blank, and the user could not tell the pages apart),
+// and names the file as a path of this system. One page on two lines, or
+// at two positions, is one page.
 TEST_F(JobPages, PagesOfOneFileFailTheJob) {
     WriteFile(m_dir / "pattern" / "menptrn.dat",
               "<ARYPTRN\r\nNAME=P\r\nDATANUM=3\r\nDATAORDER=1,2,3\r\n>\r\n"
@@ -96,13 +101,13 @@ TEST_F(JobPages, PagesOfOneFileFailTheJob) {
         const char* log;  // UTF-8; the job log holds it in CP932
     } cases[] = {
         {"P|G\r\nD.def|a😀|x\r\nD.def|a😺|y\r\nD.def|C|z\r\n", -7,
-         "Pages a  (entry 1) and a  (entry 2) name one page file: HOME/UTF\\a .UTF"},
+         "Pages a<U+1F600> (entry 1) and a<U+1F63A> (entry 2) name one page file: HOME/UTF/a<U+1F63A>.UTF"},
         {"P|G\r\nD.def|C|z\r\nD.def|A〜B|x\r\nD.def|A～B|y\r\n", -7,
-         "Pages A〜B (entry 2) and A～B (entry 3) name one page file: HOME/UTF\\A～B.UTF"},
+         "Pages A〜B (entry 2) and A～B (entry 3) name one page file: HOME/UTF/A～B.UTF"},
         {"P|G\r\nD.def|A01|x\r\nD.def|B|z\r\nD.def| A01 |y\r\n", -7,
-         "Pages A01 (entry 1) and A01 (entry 3) name one page file: HOME/UTF\\A01.UTF"},
+         "Pages A01 (entry 1) and A01 (entry 3) name one page file: HOME/UTF/A01.UTF"},
         {"P|G\r\nD.def|A01|x\r\nE.def|A01|x\r\nD.def|C|z\r\n", -7,
-         "Pages A01 (entry 1) and A01 (entry 2) name one page file: HOME/UTF\\A01.UTF"},
+         "Pages A01 (entry 1) and A01 (entry 2) name one page file: HOME/UTF/A01.UTF"},
         // One page: the same line twice, one entry at two positions; one
         // name alone.
         {"P|G\r\nD.def|A01|x\r\nD.def|A01|x\r\nD.def|C|z\r\n", 0, nullptr},
@@ -117,6 +122,10 @@ TEST_F(JobPages, PagesOfOneFileFailTheJob) {
         ASSERT_EQ(c.result, Run(c.data));
         if (c.result == 0) {
             EXPECT_EQ(3u, TheFakes().runs.size());
+            if (std::string(c.data).find("a😀") != std::string::npos) {
+                const std::vector<std::string> lines = LogLines();
+                EXPECT_EQ(1, std::count(lines.begin(), lines.end(), Cp932(Home() + "UTF/a<U+1F600>.utf")));
+            }
             // Three pages side by side.
             EXPECT_EQ("<HD PSIZE=30.00,8.00>\r\n" + kInsert + "L 0,0 1,1\r\n" + kInsert + "L 10,0 11,1\r\n" + kInsert +
                           "L 20,0 21,1\r\n",

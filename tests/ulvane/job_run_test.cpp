@@ -260,13 +260,13 @@ TEST_F(Job, EntriesWithoutDefinitionOrWithRefusedNames) {
     EXPECT_EQ(-7, Run("P4|S4\r\n|N01|x\r\nD.def|../../etc/x|y\r\nD.def|/abs/A03|z\r\nD.def|A04|w\r\n", 1));
     EXPECT_EQ((std::vector<std::string>{"D.def"}), DefNames());
     EXPECT_EQ("A04|w", TheFakes().runs[0].controlText);
-    const std::string page = Home() + "UTF\\N01.utf";
+    const std::string page = Home() + "UTF/N01.utf";
     EXPECT_EQ((std::vector<std::string>{
                   "MakeMidFile", page, Cp932("定義名なし"), Cp932("テキストが不正です"),
                   "Page ../../etc/x (entry 2) was not made: its name names no file in the page folder",
                   Cp932("テキストが不正です"),
                   "Page /abs/A03 (entry 3) was not made: its name names no file in the page folder",
-                  Home() + "UTF\\A04.utf", "D.def", Cp932("ファイルサイズ=") + "30"}),
+                  Home() + "UTF/A04.utf", "D.def", Cp932("ファイルサイズ=") + "30"}),
               LogLines());
     EXPECT_FALSE(fs::exists(m_dir / "etc"));
     EXPECT_FALSE(fs::exists(m_dir / "UTF" / "PageUp.utf"));
@@ -278,9 +278,9 @@ TEST_F(Job, MissingPageFileAndJapaneseDefinitionNamesInTheLog) {
     TheFakes().pageFolder.clear();  // the engine writes nothing
     EXPECT_EQ(-7, Run("P2|S2\r\n定義.def|A01|x\r\n", 1));
     EXPECT_EQ(Cp932("定義.def"), TheFakes().runs[0].defName);
-    EXPECT_EQ((std::vector<std::string>{"MakeMidFile", Home() + "UTF\\A01.utf", Cp932("定義.def"),
+    EXPECT_EQ((std::vector<std::string>{"MakeMidFile", Home() + "UTF/A01.utf", Cp932("定義.def"),
                                         Cp932("UTFファイルが作成出来ませんでした"),
-                                        "Page A01 (entry 1) was not made: " + Home() + "UTF\\A01.UTF"}),
+                                        "Page A01 (entry 1) was not made: " + Home() + "UTF/A01.UTF"}),
               Head(LogLines(), 5));
     EXPECT_FALSE(fs::exists(m_dir / "UTF" / "PageUp.utf"));
 }
@@ -378,7 +378,7 @@ TEST_F(Job, NamesThatAreNotRegularFilesAreRefusedAsMissing) {
         ASSERT_TRUE(make(pattern));
         EXPECT_EQ(-6, Run("P2|S2\r\nD.def|A01|a\r\n", 1));
         ASSERT_EQ(1u, Messages().size());
-        EXPECT_EQ(Home() + "pattern\\menptrn.dat", Messages()[0].text);
+        EXPECT_EQ(Home() + "pattern/menptrn.dat", Messages()[0].text);
         EXPECT_EQ("面付けデータオープンエラー", Messages()[0].caption);
         fs::remove_all(pattern);
         WriteFile(pattern, saved);
@@ -396,7 +396,7 @@ TEST_F(Job, OverlongLinesAreNotHeld) {
     ASSERT_EQ(1u, TheFakes().runs.size());
     EXPECT_EQ("A02|b", TheFakes().runs[0].controlText);
     EXPECT_EQ((std::vector<std::string>{"MakeMidFile", Cp932("テキストが不正です"), Cp932("定義名なし"),
-                                        Home() + "UTF\\A02.utf", "D.def", Cp932("ファイルサイズ=") + "30"}),
+                                        Home() + "UTF/A02.utf", "D.def", Cp932("ファイルサイズ=") + "30"}),
               LogLines());
 
     // NAME=P2 followed by blanks past the bound: the pattern has no name.

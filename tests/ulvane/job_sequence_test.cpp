@@ -126,7 +126,7 @@ TEST_F(JobSequence, EntryMissingFromTheJobDataIsLoggedInOrder) {
     // definition; the control file is left empty.
     ASSERT_EQ(0, Run(kOneCard, 1));
     EXPECT_EQ((std::vector<std::string>{
-                  "MakeMidFile", Home() + "UTF\\A01.utf", "CARD.def",
+                  "MakeMidFile", Home() + "UTF/A01.utf", "CARD.def",
                   Cp932("ファイルサイズ=") + std::to_string(fs::file_size(m_dir / "UTF" / "A01.UTF")),
                   Cp932("テキストが不正です"), Cp932("定義名なし")}),
               LogLines());
@@ -157,7 +157,7 @@ TEST_F(JobSequence, CropMarkNameWithoutAnAnsiFormFailsTheRead) {
             "<BLKARY\r\nNAME=S2\r\nTMB=\xF0\x9F\x99\x82.utf\r\nPTRN=150,2,100,1\r\nPAPERSZ=297,210\r\n>\r\n");
     EXPECT_EQ(-6, Run(kOneCard, 1));
     ASSERT_EQ(1u, Messages().size());
-    EXPECT_EQ(Home() + "pattern\\menptrn.dat", Messages()[0].text);
+    EXPECT_EQ(Home() + "pattern/menptrn.dat", Messages()[0].text);
     EXPECT_EQ("ShiftJIS変換に失敗", Messages()[0].caption);
     // No page was run, no sheet was written.
     EXPECT_TRUE(LogLines().empty());

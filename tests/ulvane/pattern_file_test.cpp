@@ -137,14 +137,14 @@ TEST_F(PatternFile, LinesOfAnyLength) {
 TEST_F(PatternFile, MissingFileAndUnconvertibleCropMarkNameGiveMinus6) {
     EXPECT_EQ(-6, Read());
     ASSERT_EQ(1u, Messages().size());
-    EXPECT_EQ(Home() + "pattern\\menptrn.dat", Messages()[0].text);
+    EXPECT_EQ(Home() + "pattern/menptrn.dat", Messages()[0].text);
     EXPECT_EQ("面付けデータオープンエラー", Messages()[0].caption);
 
     Messages().clear();
     Pattern("<BLKARY\r\nNAME=B1\r\n>\r\n<BLKARY\r\nNAME=B2\r\nTMB=\xE3\x81\r\n>\r\n<BLKARY\r\nNAME=B3\r\n>\r\n");
     EXPECT_EQ(-6, Read());
     ASSERT_EQ(1u, Messages().size());
-    EXPECT_EQ(Home() + "pattern\\menptrn.dat", Messages()[0].text);
+    EXPECT_EQ(Home() + "pattern/menptrn.dat", Messages()[0].text);
     EXPECT_EQ("ShiftJIS変換に失敗", Messages()[0].caption);
     // The read stops there; what was closed before stays.
     ASSERT_EQ(1u, m_lists.m_blkAray.size());

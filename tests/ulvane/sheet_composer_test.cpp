@@ -159,7 +159,7 @@ TEST_F(Composer, FirstPortraitPageTurnsTheSheet) {
     EXPECT_EQ(1, m_ptrn.m_nTate);
     const std::vector<std::string> log = LogLines();
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ("ReadPSize PSIZE Not Found " + Home() + "UTF\\P1.UTF", log[1]);
+    EXPECT_EQ("ReadPSize PSIZE Not Found " + Home() + "UTF/P1.UTF", log[1]);
     // The turned sheet takes its positions in the turned order; the pages
     // themselves are not turned (the conversion turns the sheet).
     const std::string h = kHeader;
@@ -238,8 +238,8 @@ TEST_F(Composer, MissingPagesAreLoggedAndSkipped) {
     m_ptrn.m_nDataOrder = {1, 2};
     ASSERT_EQ(0, Compose());
     EXPECT_EQ("<HD PSIZE=420.00,297.00>\r\n" + std::string(kHeader) + "L 0,0 1,1\r\n", Sheet());
-    const std::string tombo = Home() + "PATTERN\\none.utf";
-    const std::string p2 = Home() + "UTF\\P2.UTF";
+    const std::string tombo = Home() + "PATTERN/none.utf";
+    const std::string p2 = Home() + "UTF/P2.UTF";
     EXPECT_EQ((std::vector<std::string>{
                   "InsFile Input File Read ERROR " + tombo, "InsFile Input File Read ERROR " + tombo,
                   "InsFile Input File Read ERROR " + tombo, "InsFile Input File Read Faild " + tombo,

@@ -106,7 +106,7 @@ TEST_F(RealJob, HoleInTheOrderStaysEmptyAndEveryEntryIsLaidOut) {
     ASSERT_EQ(0, Run(holeJob, 1));
     std::vector<std::string> log{"MakeMidFile"};
     for (const char* page : {"A01", "A02", "A03"}) {
-        log.push_back(Home() + "UTF\\" + page + ".utf");
+        log.push_back(Home() + "UTF/" + page + ".utf");
         log.push_back("CARD.def");
         std::error_code none;
         const auto size = fs::file_size(m_dir / "UTF" / (std::string(page) + ".UTF"), none);

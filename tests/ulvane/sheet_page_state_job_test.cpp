@@ -166,7 +166,7 @@ TEST_F(SheetPages, PagesNamedBeyondAsciiReachTheSheet) {
         } else {
             ASSERT_EQ(0, Run(job, c.tp, eps));
         }
-        const std::string folder = c.explicitFolders ? Path(out).string() + "\\" : Home() + "UTF\\";
+        const std::string folder = c.explicitFolders ? Path(out).string() + "/" : Home() + "UTF/";
         std::vector<std::string> log{"MakeMidFile"};
         for (const char* page : {"表紙", "A2", "ｶﾅ"}) {
             log.push_back(Cp932(folder + page + ".utf"));
