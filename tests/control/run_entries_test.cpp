@@ -1,4 +1,6 @@
 // Whole runs through the exported entries.
+#include <cups/cups.h>
+
 #include <filesystem>
 
 #include "control/error_log.h"
@@ -166,7 +168,12 @@ TEST_F(RunEntriesTest, PreviewUsesTheDefaultPrinterOnce)
 {
     std::string def = Fixture("noitems.def");
     SetPrinterPreviewMode(1);
-    // There is no printer on this system.
+    // No printer, whatever the machine's CUPS has: CUPS is asked at a
+    // server that is not there while the test runs.
+    struct NoCupsServer {
+        NoCupsServer() { cupsSetServer("/nonexistent/orlath-test/cups.sock"); }
+        ~NoCupsServer() { cupsSetServer(nullptr); }
+    } noServer;
     EXPECT_EQ(OrlathMain4(def.data(), const_cast<char*>(""), const_cast<char*>(""), 0, nullptr,
                           nullptr, ""),
               -9);
