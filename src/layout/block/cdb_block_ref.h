@@ -84,6 +84,9 @@ class CatBlkList {
   // with units 1.0 and no position); null when none, reported as error
   // 1212 unless APSELECT is set.
   CdbBlock* SearchBlock(const std::string& key, double* units, CatPosList** position);
+  // As SearchBlock, and nothing reported: the placement loop decides
+  // what a key that names no block costs.
+  CdbBlock* FindBlock(const std::string& key, double* units, CatPosList** position);
   CdbBlock* GetBlock() const { return m_pBlock; }
   CatBlkList* GetNext() const { return m_pNext.get(); }
   const std::string& GetName() const { return m_strName; }
@@ -150,6 +153,9 @@ class CdbBlockRef : public CdbDefBase {
   int SetOwnDefPtr(CatDefTemp* registry, CdbDefBase* owner);
   // The positions of this reference alone (PlaceBlocks walks the chain).
   int PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern);
+  // A record whose key names no block and that this position is to take
+  // (without APSELECT): error 1212 naming the key, the record passed, -90.
+  int RefuseKey(const std::string& key);
   int PlacePosition(CatPosList* pos, CdbBox* parent, const CDblPoint& parentPos,
                     const CDblPoint& parentSize, int* pageNo,
                     CdbDefBase** lastPattern);

@@ -1,0 +1,174 @@
+// Whole runs of a keyed listing through OrlathMain4: a DEFITEM key chooses
+// block BODY (one text item of the record's NAME, 10 mm a row, five rows a
+// page) or BRK (nothing drawn; its NAME is its head value), and the page
+// number "- n -" follows the records. Records
+// whose key names no block, and records that stop the run, cost the
+// record alone: every other record is on a page once, in order, and each
+// page kept is drawn with every text inside its box.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "layout/text/text_page_fixture.h"
+#include "support/drawn_ink.h"
+#include "support/page_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// header: further HEADER lines; brk: further lines of block BRK.
+std::string Listing(const std::string& header, const std::string& brk = "") {
+  return "<HEADER\nTEXTBOX=1\nLISTFILE=list.txt\n" + header +
+         ">\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n"
+         "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\n<DEFITEM\nREFNAME=KIND\n>\nITEM=KIND,NAME\n>\n"
+         "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=5\n>\n"
+         "<ITEMDEF\nNAME=INAME\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=60,6\nXPOS=2,L,P,L\nYPOS=-2,T,P,T\n>\n"
+         "<ITEMDEF\nNAME=T_HEAD\nTYPE=DUMMY\n>\n"
+         "<ITEMDEF\nNAME=IPNO\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=40,6\nXPOS=90,L,P,L\nYPOS=10,B,P,B\n>\n"
+         "<PATTERNDEF\nNAME=P\nITEMSET=NAME,INAME\n>\n"
+         "<PATTERNDEF\nNAME=PK\nHITEMSET=NAME,T_HEAD\n>\n"
+         "<BLOCKDEF\nNAME=BODY\nSIZE=100,10\nPATTERNREF=P\n>\n"
+         "<BLOCKDEF\nNAME=BRK\nSIZE=100,10\n" + brk + "PATTERNREF=PK\n>\n"
+         "<PAGEDEF\nSIZE=210,297\nOUTFILE=J%03d.utf\n"
+         "<BLOCKREF\nDBLINKREF=LINK\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,5,D,10,N\n"
+         "BLOCK=BODY,1\nBLOCK=BRK,1\n>\n"
+         "<NONBURUREF\nREFNAME=IPNO\nFORMAT=- %d -\n>\n>\n";
+}
+
+// Records r<first>..r<last> of block BODY.
+std::string Bodies(int first, int last) {
+  std::string d;
+  for (int i = first; i <= last; ++i) d += "BODY,r" + std::to_string(i) + "\n";
+  return d;
+}
+
+// The texts a page sets, in the order written.
+std::vector<std::string> Texts(const std::string& page) {
+  std::vector<std::string> texts;
+  for (size_t at = 0; at < page.size();) {
+    size_t end = page.find("\r\n", at);
+    if (end == std::string::npos) end = page.size();
+    const std::string line = page.substr(at, end - at);
+    if (line.rfind("T ", 0) == 0) texts.push_back(line.substr(line.find(' ', 2) + 1));
+    at = end + 2;
+  }
+  return texts;
+}
+
+// The texts of records first..last, then the page number n (0: none).
+std::vector<std::string> Rows(int first, int last, int n, std::vector<std::string> extra = {}) {
+  std::vector<std::string> texts;
+  for (int i = first; i <= last; ++i) texts.push_back("r" + std::to_string(i));
+  texts.insert(texts.end(), extra.begin(), extra.end());
+  if (n) texts.push_back("- " + std::to_string(n) + " -");
+  return texts;
+}
+
+class KeyedListingPage : public textpage::TextPageTest {
+ protected:
+  // The page files of the run, J<first>.utf on, until the first missing;
+  // drawn when draw is set.
+  static std::vector<std::vector<std::string>> Pages(bool draw = true, int first = 1) {
+    std::vector<std::vector<std::string>> pages;
+    for (int n = first;; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "J%03d.utf", n);
+      if (!fs::exists(name)) break;
+      pages.push_back(Texts(runtest::ReadFile(name)));
+      // Drawn as written: each text inside its box.
+      if (draw) {
+        EXPECT_EQ(pageink::DrawnInkOutsideItsBox(name), std::vector<std::string>{}) << name;
+      }
+    }
+    return pages;
+  }
+  void Clear() {
+    for (const auto& e : fs::directory_iterator(".")) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind("J0", 0) == 0 || n == "ERR_u.LOG" || n == "list.txt") fs::remove(e.path());
+    }
+  }
+};
+
+// A record whose key names no block (ZZZ, or a blank key field). With
+// APSELECT it is passed over and the records after it close up; without,
+// the run answers -100 under every ERRMODE, the log names the record and
+// its key, and the page being filled is kept (unlisted) with the records
+// placed on it. A key read as a full page ends belongs to the next page.
+// Before, the page being filled went with the record, a full page went
+// with a key read at its end, and a first record answered -1210.
+TEST_F(KeyedListingPage, ARecordWhoseKeyNamesNoBlockCostsThatRecordAlone) {
+  using PageTexts = std::vector<std::vector<std::string>>;
+  const std::string zzz = runtest::Cp932("［実行エラー］レコード番号:8, Block Name Search:ZZZ\r\n");
+  struct Case {
+    const char* name;
+    std::string header;
+    std::string data;
+    int result;
+    PageTexts pages;
+    std::string list;
+    std::string log;
+  } cases[] = {
+      {"APSELECT, middle of page 2", "APSELECT=1\n", Bodies(1, 7) + "ZZZ,x\n" + Bodies(9, 12), 0,
+       {Rows(1, 5, 1), {"r6", "r7", "r9", "r10", "r11", "- 2 -"}, Rows(12, 12, 3)},
+       "J001\r\nJ002\r\nJ003\r\n", ""},
+      {"APSELECT, first of page 3", "APSELECT=1\n", Bodies(1, 10) + "ZZZ,x\n" + Bodies(12, 13), 0,
+       {Rows(1, 5, 1), Rows(6, 10, 2), Rows(12, 13, 3)}, "J001\r\nJ002\r\nJ003\r\n", ""},
+      {"APSELECT, first of the data", "APSELECT=1\n", "ZZZ,x\n" + Bodies(2, 3), 0, {Rows(2, 3, 1)},
+       "J001\r\n", ""},
+      {"middle of page 2", "", Bodies(1, 7) + "ZZZ,x\n" + Bodies(9, 12), -100,
+       {Rows(1, 5, 1), Rows(6, 7, 0)}, "J001\r\n", zzz},
+      {"middle of page 2, ERRMODE 1", "ERRMODE=1\n", Bodies(1, 7) + "ZZZ,x\n" + Bodies(9, 12), -100,
+       {Rows(1, 5, 1), Rows(6, 7, 0)}, "J001\r\n", zzz},
+      {"middle of page 2, ERRMODE 2", "ERRMODE=2\n", Bodies(1, 7) + "ZZZ,x\n" + Bodies(9, 12), -100,
+       {Rows(1, 5, 1), Rows(6, 7, 0)}, "J001\r\n", zzz},
+      {"blank key, middle of page 2", "", Bodies(1, 7) + ",x\n" + Bodies(9, 12), -100,
+       {Rows(1, 5, 1), Rows(6, 7, 0)}, "J001\r\n",
+       runtest::Cp932("［実行エラー］レコード番号:8, Block Name Search: \r\n")},
+      {"first of page 3", "", Bodies(1, 10) + "ZZZ,x\n" + Bodies(12, 13), -100,
+       {Rows(1, 5, 1), Rows(6, 10, 2)}, "J001\r\nJ002\r\n",
+       runtest::Cp932("［実行エラー］レコード番号:11, Block Name Search:ZZZ\r\n")},
+      {"first of the data", "", "ZZZ,x\n" + Bodies(2, 3), -100, {}, "",
+       runtest::Cp932("［実行エラー］レコード番号:1, Block Name Search:ZZZ\r\n")},
+      // After a page that a BRK block ended (CHGPAGE 2, named after r1).
+      {"first after a BRK page, APSELECT", "APSELECT=1\n", "BODY,r1\nBRK,b\nZZZ,x\n" + Bodies(4, 5), 0,
+       {{"r1", "- 1 -"}, Rows(4, 5, 2)}, "b\r\nJ002\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    g_ErrLog.m_nErrMode = 0;
+    const std::string brk = std::string(c.name).find("BRK") != std::string::npos ? "CHGPAGE=2\n" : "";
+    EXPECT_EQ(Run(Listing(c.header, brk), c.data), c.result);
+    if (!brk.empty()) {
+      // The BRK page carries the name of its head value.
+      ASSERT_TRUE(fs::exists("b"));
+      fs::rename("b", "J000.utf");
+      EXPECT_EQ(Texts(runtest::ReadFile("J000.utf")), c.pages.front());
+      fs::remove("J000.utf");
+      EXPECT_EQ(Pages(false, 2), PageTexts(c.pages.begin() + 1, c.pages.end()));
+    } else {
+      // Drawn in the first case of each kind: pages closed up by APSELECT,
+      // and a page kept as the run stopped.
+      const bool draw = &c == &cases[0] || &c == &cases[3];
+      EXPECT_EQ(Pages(draw), c.pages);
+    }
+    EXPECT_EQ(pagerun::ReadIfThere("list.txt"), c.list);
+    EXPECT_EQ(Log(), c.log);
+  }
+}
+
+// A run that stops at a record (ERRMODE 0: record 8 does not fit its
+// item) keeps the pages before and the page being filled, with records 6
+// and 7 placed on it; the log names record 8. Before, J002 went with it.
+TEST_F(KeyedListingPage, ARunThatStopsKeepsThePageBeingFilled) {
+  const std::string tooLong = "r8 is a name far too long for its item";
+  EXPECT_EQ(Run(Listing(""), Bodies(1, 7) + "BODY," + tooLong + "\n" + Bodies(9, 12)), -99);
+  EXPECT_EQ(Pages(), (std::vector<std::vector<std::string>>{Rows(1, 5, 1), Rows(6, 7, 0)}));
+  EXPECT_EQ(pagerun::ReadIfThere("list.txt"), "J001\r\n");
+  const std::string log = Log();
+  EXPECT_EQ(log.rfind(runtest::Cp932("［項目オーバーフロー］レコード番号:8, "), 0), 0u) << log;
+}
+
+}  // namespace
