@@ -35,9 +35,12 @@ int CdbBlockRef::PlaceBlocks(int* pageNo, CdbDefBase** lastPattern) {
 
 int CdbBlockRef::RecordsLaidOut() const {
   int n = 0;
-  for (const CdbBlockRef* ref = this; ref; ref = ref->m_pNextRef.get())
-    if (ref->m_pLink) n += ref->m_pLink->GetLaidOut();
+  for (const CdbBlockRef* ref = this; ref; ref = ref->m_pNextRef.get()) n += ref->OwnRecordsPlaced();
   return n;
+}
+
+int CdbBlockRef::OwnRecordsPlaced() const {
+  return m_pLink ? m_pLink->GetLaidOut() - m_nIdlePageChanges : 0;
 }
 
 int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
@@ -48,6 +51,7 @@ int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
     if (parent->GetAbsPos(&parentPos) != 0) parentPos = CDblPoint();
   }
   if (m_pLink) m_pLink->ResetRecInPage();
+  m_nPlacedAtStart = OwnRecordsPlaced();
   for (CatPosList* p = m_pPos.get(); p; p = p->GetNext()) {
     const int r = PlacePosition(p, parent, parentPos, parentSize, pageNo, lastPattern);
     p->ClearActive();
@@ -155,10 +159,16 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     if (r != 0) return r;
     const int flags = block->GetPageChangeFlags();
     const double placedUnits = units;
+    // A page change on a page that holds nothing yet changes nothing: no
+    // empty page is ended (nor named), and the next record takes this
+    // place on this page.
+    const bool idle = (flags & (CdbBlock::kChgPage1 | CdbBlock::kChgPage2)) && parent && parent->IsPage() &&
+                      OwnRecordsPlaced() - m_nPlacedAtStart == 1;
+    if (idle) ++m_nIdlePageChanges;
     // Blocks that change the column or the page take no room: the step
     // keeps the size of the block placed before them.
     if (flags == 0) block->GetSize(&stepSize);
-    if (flags & CdbBlock::kChgPage2) {
+    if ((flags & CdbBlock::kChgPage2) && !idle) {
       g_PrgMode.m_strRename = block->GetHeadValueText();
       return 30;
     }
@@ -178,6 +188,10 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     double shifted[2] = {rel.x, rel.y};
     placed->TakePendingShift(shifted, &back);
     rel.SetXY(shifted[0], shifted[1]);
+    if (idle) {
+      if (noBlock) return RefuseKey(key);
+      continue;
+    }
     r = step->NextPos(&rel, &stepSize, placedUnits, flags, back);
     if (r < 0) return r;
     // A position used up leaves the record to the next position or page.

@@ -5,6 +5,7 @@
 // whose key names no block, and records that stop the run, cost the
 // record alone: every other record is on a page once, in order, and each
 // page kept is drawn with every text inside its box.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -169,6 +170,78 @@ TEST_F(KeyedListingPage, ARunThatStopsKeepsThePageBeingFilled) {
   EXPECT_EQ(pagerun::ReadIfThere("list.txt"), "J001\r\n");
   const std::string log = Log();
   EXPECT_EQ(log.rfind(runtest::Cp932("［項目オーバーフロー］レコード番号:8, "), 0), 0u) << log;
+}
+
+// A page-change block (BRK, CHGPAGE 1 or 2) that finds its page still
+// empty (right after a full page, first or last in the data) changes
+// nothing: no page of only its number is written, listed or named, and the
+// records after it go on that page under its number, as though the block
+// were not there. A page change on a page that holds records ends it as
+// before. Before, such a block wrote a page showing only "- 2 -", and
+// with CHGPAGE 2 gave that page its head value as its name.
+TEST_F(KeyedListingPage, APageChangeOnAnEmptyPageChangesNothing) {
+  struct Case {
+    const char* name;
+    std::string brk;
+    std::string data;
+    std::string without;  // the same data without the BRK record
+  } cases[] = {
+      {"CHGPAGE 1 after a full page", "CHGPAGE=1\n", Bodies(1, 5) + "BRK,b\n" + Bodies(7, 8),
+       Bodies(1, 5) + Bodies(7, 8)},
+      {"CHGPAGE 2 after a full page", "CHGPAGE=2\n", Bodies(1, 5) + "BRK,b\n" + Bodies(7, 8),
+       Bodies(1, 5) + Bodies(7, 8)},
+      {"CHGPAGE 1 last in the data", "CHGPAGE=1\n", Bodies(1, 5) + "BRK,b\n", Bodies(1, 5)},
+      {"CHGPAGE 2 last in the data", "CHGPAGE=2\n", Bodies(1, 5) + "BRK,b\n", Bodies(1, 5)},
+      {"CHGPAGE 1 first in the data", "CHGPAGE=1\n", "BRK,b\n" + Bodies(2, 3), Bodies(2, 3)},
+      {"CHGPAGE 2 first in the data", "CHGPAGE=2\n", "BRK,b\n" + Bodies(2, 3), Bodies(2, 3)},
+  };
+  // The run's pages by name, with the text lines each sets where it sets
+  // them (the tags before them may be stated again where a record
+  // followed).
+  auto files = [] {
+    std::vector<std::string> pages;
+    for (const auto& e : fs::directory_iterator(".")) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("J0", 0) != 0 && name != "b") continue;
+      std::string page = name + "\n";
+      const std::string text = runtest::ReadFile(e.path());
+      for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(at, 2, "T ") == 0 || text.compare(at, 7, "<TA BX=") == 0)
+          page += text.substr(at, end - at) + "\n";
+        at = end + 2;
+      }
+      pages.push_back(page);
+    }
+    std::sort(pages.begin(), pages.end());
+    return pages;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    fs::remove("b");
+    ASSERT_EQ(Run(Listing("", c.brk), c.without), 0);
+    const std::vector<std::string> expected = files();
+    const std::string list = pagerun::ReadIfThere("list.txt");
+    Clear();
+    EXPECT_EQ(Run(Listing("", c.brk), c.data), 0);
+    EXPECT_EQ(files(), expected);
+    EXPECT_EQ(pagerun::ReadIfThere("list.txt"), list);
+    EXPECT_EQ(Log(), "");
+    if (&c == &cases[0]) {
+      EXPECT_EQ(Pages(), (std::vector<std::vector<std::string>>{Rows(1, 5, 1), Rows(7, 8, 2)}));
+    }
+  }
+  // On a page that holds records the block ends it (CHGPAGE 2 names it).
+  Clear();
+  EXPECT_EQ(Run(Listing("", "CHGPAGE=1\n"), Bodies(1, 2) + "BRK,b\n" + Bodies(4, 5)), 0);
+  EXPECT_EQ(Pages(false), (std::vector<std::vector<std::string>>{Rows(1, 2, 1), Rows(4, 5, 2)}));
+  Clear();
+  EXPECT_EQ(Run(Listing("", "CHGPAGE=2\n"), Bodies(1, 2) + "BRK,b\n" + Bodies(4, 5)), 0);
+  EXPECT_EQ(Texts(runtest::ReadFile("b")), Rows(1, 2, 1));
+  EXPECT_EQ(Pages(false, 2), (std::vector<std::vector<std::string>>{Rows(4, 5, 2)}));
+  EXPECT_EQ(pagerun::ReadIfThere("list.txt"), "b\r\nJ002\r\n");
 }
 
 }  // namespace
