@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// header: further HEADER lines; brk: further lines of block BRK.
-std::string Listing(const std::string& header, const std::string& brk = "") {
+// header: further HEADER lines; brk, body: further lines of block BRK, BODY.
+std::string Listing(const std::string& header, const std::string& brk = "", const std::string& body = "") {
   return "<HEADER\nTEXTBOX=1\nLISTFILE=list.txt\n" + header +
          ">\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n"
          "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\n<DEFITEM\nREFNAME=KIND\n>\nITEM=KIND,NAME\n>\n"
@@ -29,7 +29,7 @@ std::string Listing(const std::string& header, const std::string& brk = "") {
          "<ITEMDEF\nNAME=IPNO\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=40,6\nXPOS=90,L,P,L\nYPOS=10,B,P,B\n>\n"
          "<PATTERNDEF\nNAME=P\nITEMSET=NAME,INAME\n>\n"
          "<PATTERNDEF\nNAME=PK\nHITEMSET=NAME,T_HEAD\n>\n"
-         "<BLOCKDEF\nNAME=BODY\nSIZE=100,10\nPATTERNREF=P\n>\n"
+         "<BLOCKDEF\nNAME=BODY\nSIZE=100,10\nPATTERNREF=P\n" + body + ">\n"
          "<BLOCKDEF\nNAME=BRK\nSIZE=100,10\n" + brk + "PATTERNREF=PK\n>\n"
          "<PAGEDEF\nSIZE=210,297\nOUTFILE=J%03d.utf\n"
          "<BLOCKREF\nDBLINKREF=LINK\nXPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,5,D,10,N\n"
@@ -170,6 +170,36 @@ TEST_F(KeyedListingPage, ARunThatStopsKeepsThePageBeingFilled) {
   EXPECT_EQ(pagerun::ReadIfThere("list.txt"), "J001\r\n");
   const std::string log = Log();
   EXPECT_EQ(log.rfind(runtest::Cp932("［項目オーバーフロー］レコード番号:8, "), 0), 0u) << log;
+}
+
+// What a block draws beneath its record (the area fill of its frame, its
+// form) is the record's: a record that is not laid out, whether it stops
+// the run (ERRMODE 0) or is left out (ERRMODE 1), leaves none of it on the
+// page. Before, the fill and the form of record 8 stayed on J002 without
+// its record.
+TEST_F(KeyedListingPage, ARecordNotLaidOutLeavesNothingOfItsBlock) {
+  runtest::WriteFile("form.utf", "<LA W=0.3>\r\nL 0,0 0,8\r\n");
+  const std::string frame =
+      "<KAKOMIKEI\nSPOS=0,L,0,B\nEPOS=0,R,0,T\nACOLOR=10,0,0,0\n>\n<LAYOUT\nFNAME=form.utf\n>\n";
+  const std::string data = Bodies(1, 7) + "BODY,r8 is a name far too long for its item\n" + Bodies(9, 12);
+  // The fills and the forms' lines of a page.
+  auto fills = [](const std::string& page) {
+    size_t n = 0;
+    for (size_t at = page.find("PL C AC"); at != std::string::npos; at = page.find("PL C AC", at + 1)) ++n;
+    size_t forms = 0;
+    for (size_t at = page.find("\nL "); at != std::string::npos; at = page.find("\nL ", at + 1)) ++forms;
+    EXPECT_EQ(forms, n) << page;
+    return n;
+  };
+  EXPECT_EQ(Run(Listing("", "", frame), data), -99);
+  EXPECT_EQ(Pages(false), (std::vector<std::vector<std::string>>{Rows(1, 5, 1), Rows(6, 7, 0)}));
+  EXPECT_EQ(fills(runtest::ReadFile("J001.utf")), 5u);
+  EXPECT_EQ(fills(runtest::ReadFile("J002.utf")), 2u);
+  Clear();
+  EXPECT_EQ(Run(Listing("ERRMODE=1\n", "", frame), data), -200);
+  EXPECT_EQ(Pages(false), (std::vector<std::vector<std::string>>{Rows(1, 5, 1), {"r6", "r7", "r9", "r10", "r11", "- 2 -"},
+                                                                  Rows(12, 12, 3)}));
+  EXPECT_EQ(fills(runtest::ReadFile("J002.utf")), 5u);
 }
 
 // A page-change block (BRK, CHGPAGE 1 or 2) that finds its page still
