@@ -69,14 +69,18 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   CatPosList* entryPos = nullptr;
   CdbBlock* block = nullptr;
   int r = 0;
+  // APSELECT passes over the records whose key names no block of the
+  // page's reference. Inside a block such a key may be the next record of
+  // the reference that placed the block: it is never passed over there.
+  const bool passOver = g_PrgMode.m_cApSelect && parent && parent->IsPage();
   // The first record of the position is chosen as every later one is: a
-  // key that names no block is passed over with APSELECT, else refused.
+  // key that names no block is passed over, or refused.
   for (;;) {
     if ((r = p->GetBlockName(key, m_pLink)) < 0) return r;
     if (m_pLink) g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
     block = m_pBlocks ? m_pBlocks->FindBlock(key, &units, &entryPos) : nullptr;
     if (block || key.empty()) break;
-    if (!g_PrgMode.m_cApSelect) return RefuseKey(key);
+    if (!passOver) return RefuseKey(key);
     m_pLink->PassRecord();
   }
   if (!block) return -1210;
@@ -108,8 +112,8 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   // The block the next record asks for by its key: 1 with the block to
   // place, 0 at the end of the data, kNoBlock for a key that names none
   // (refused only once the record is known to belong to this position:
-  // it may be the first of the next page), or an error. With APSELECT
-  // such records are passed over.
+  // it may be the first of the next page), or an error. Records passed
+  // over (APSELECT) are read past.
   constexpr int kNoBlock = 2;
   auto nextBlock = [&]() -> int {
     if (key.empty()) return 1;
@@ -120,7 +124,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
       if (k == 2) return 0;
       g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
       if ((next = m_pBlocks->FindBlock(key, &units, nullptr))) break;
-      if (!g_PrgMode.m_cApSelect) return kNoBlock;
+      if (!passOver) return kNoBlock;
       m_pLink->PassRecord();
     }
     block = next;
@@ -202,7 +206,9 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
 }
 
 int CdbBlockRef::RefuseKey(const std::string& key) {
-  // Reported with the record's own number, which the key's reading set.
+  // Reported with the record's own number, which the key's reading set: a
+  // record refused is lost to the run (APSELECT passes records over only
+  // where they are nobody's).
   ExecError(1212, "Block Name Search", LogText(key).c_str());
   m_pLink->PassRecord();
   return -90;

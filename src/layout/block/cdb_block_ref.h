@@ -155,7 +155,8 @@ class CdbBlockRef : public CdbDefBase {
   // The positions of this reference alone (PlaceBlocks walks the chain).
   int PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern);
   // A record whose key names no block and that this position is to take
-  // (without APSELECT): error 1212 naming the key, the record passed, -90.
+  // and does not pass over: error 1212 naming the key, the record passed,
+  // -90.
   int RefuseKey(const std::string& key);
   // The records this reference laid out that hold a place on a page.
   int OwnRecordsPlaced() const;

@@ -309,6 +309,27 @@ TEST_F(BlockRun, NestedReferencePlacesRelativeToItsBlock) {
                                       "PB 25,202 i3\r\nPB 75,202 i4\r\n");
 }
 
+// APSELECT passes over only the records no block of the page's reference
+// takes: an inner reference whose look-ahead meets the next OUTER record
+// never passes it over. Each record is on a page once, in order, or the
+// run fails and the log names a record. Before, the inner run read past
+// the OUTER record with APSELECT and lost it, answering 0.
+TEST_F(BlockRun, ApSelectNeverPassesOverARecordOfTheOuterReference) {
+  const std::string def =
+      "<HEADER\nAPSELECT=1\n>\n" + Blocks() +
+      "<BLOCKDEF\nNAME=OUTER\nSIZE=100,50\nPATTERNREF=PH\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=5,L,P,L\nYPOS=-5,T,P,T\nARRAY=3,R,30,N,1,D,0,N\nBLOCK=BODY,1\n>\n>\n" +
+      Page("XPOS=20,L,P,L\nYPOS=-20,T,P,T\nARRAY=2,D,60,N,1,R,0,N\nBLOCK=OUTER,1\n");
+  const int r = Run(def, "OUTER,o1,1,e\nBODY,i1,1,e\nBODY,i2,1,e\nOUTER,o2,1,e\nBODY,i3,1,e\n");
+  const std::string log = ReadFile("ERR_u.LOG");
+  if (r == 0) {
+    EXPECT_EQ(journal->laidOut, (std::vector<std::string>{"o1", "i1", "i2", "o2", "i3"})) << log;
+  } else {
+    EXPECT_NE(log.find(runtest::Cp932("［実行エラー］レコード番号:4, Block Name Search:OUTER")), std::string::npos)
+        << r << " " << log;
+  }
+}
+
 // A record whose key names no block costs that record alone, wherever it
 // stands: with APSELECT it is passed over and the next record takes its
 // place; without, the run stops with -100 under every ERRMODE, the log
