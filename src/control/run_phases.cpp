@@ -196,15 +196,15 @@ int HandlePageError(int c, bool skip, const std::string& name)
         if (g_pRootPage && g_pRootPage->HeldRecord()) ++g_ErrLog.m_nRecordsLeftOut;
         return kResultPageDeleted;
     }
-    if (!skip) {
-        // A run that stops keeps what it laid out: the pages before and
-        // the page being filled, with the records placed on it before the
-        // one that stopped the run (whose attempt left nothing). A page
-        // that holds no record yet is no page.
-        const bool held = !g_pRootPage || g_pRootPage->HeldRecord();
-        if (held && g_OutFile.Flush() == 0) PlacePageFile(name);
-        else DiscardPageFile(name);
-    }
+    // A page before BEGREC writes nothing: its error stands as it came.
+    if (skip) return c;
+    // A run that stops keeps what it laid out: the pages before and the
+    // page being filled, with the records placed on it before the one that
+    // stopped the run (whose attempt left nothing). A page that holds no
+    // record yet is no page.
+    const bool held = !g_pRootPage || g_pRootPage->HeldRecord();
+    if (held && g_OutFile.Flush() == 0) PlacePageFile(name);
+    else DiscardPageFile(name);
     return c == kResultPageKept || c == -1 ? kResultPageKept : c;
 }
 
