@@ -389,8 +389,9 @@ TEST_F(BlockRun, KeyNamingNoBlock) {
     EXPECT_EQ(PageFiles(), names);
     for (const std::string& n : PageFiles()) pages.push_back(ReadFile(n));
     EXPECT_EQ(pages, c.pages);
-    // The record refused is named by its number, once.
-    const int record = static_cast<int>(c.data.substr(0, c.data.find("NONE")).size() / 11) + 1;
+    // The record refused is named by its number, once (the records before
+    // it are 12 bytes each).
+    const int record = static_cast<int>(c.data.find("NONE") / 12) + 1;
     EXPECT_EQ(ReadFile("ERR_u.LOG"),
               c.apSelect ? "" : runtest::Cp932("［実行エラー］レコード番号:" + std::to_string(record) + ", ") + refused);
   }

@@ -135,6 +135,8 @@ TEST_F(KeyedListingPage, ARecordWhoseKeyNamesNoBlockCostsThatRecordAlone) {
       // After a page that a BRK block ended (CHGPAGE 2, named after r1).
       {"first after a BRK page, APSELECT", "APSELECT=1\n", "BODY,r1\nBRK,b\nZZZ,x\n" + Bodies(4, 5), 0,
        {{"r1", "- 1 -"}, Rows(4, 5, 2)}, "b\r\nJ002\r\n", ""},
+      {"first after a BRK page", "", "BODY,r1\nBRK,b\nZZZ,x\n" + Bodies(4, 5), -100, {{"r1", "- 1 -"}}, "b\r\n",
+       runtest::Cp932("［実行エラー］レコード番号:3, Block Name Search:ZZZ\r\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
