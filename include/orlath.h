@@ -89,6 +89,15 @@ _Static_assert(offsetof(SInfoVal, szName) == 0 && offsetof(SInfoVal, dX) == 80 &
 
 /* ---- run entries: result 0 or a negative code ---------------------------- */
 
+/* What a run's result says of its records: -100 a record whose key names
+   no block stopped it (with HEADER APSELECT such records are passed over
+   and the run goes on); -200 under ERRMODE 1 records were left out, or a
+   page went with its records, and every other record was laid out; any
+   other negative code stopped the run. A run that stops keeps the pages it
+   wrote and the page it was filling, with the records placed on it before
+   the one that stopped it; that page is not listed. The error log names
+   the record. */
+
 /* The common run. argv: [0] unused, [1] definition file or job INI
    (".ini"), [2] record data file, [3] option letter, [4] stop-file path,
    [5] record text (UTF-8) of a run from memory. */

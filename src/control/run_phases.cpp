@@ -191,23 +191,21 @@ int HandlePageError(int c, bool skip, const std::string& name)
             static const std::string format = AnsiText(kDataCheckDeletedFormat);
             DataCheckLog(Formatted(format, name.c_str()).c_str());
         }
+        // The records the page held are lost with it: the run, which goes
+        // on with the next page, fails.
+        if (g_pRootPage && g_pRootPage->HeldRecord()) ++g_ErrLog.m_nRecordsLeftOut;
         return kResultPageDeleted;
     }
-    if ((c == kResultPageKept || c == -1) && !skip) {
-        g_OutFile.Flush();
-        PlacePageFile(name);
-        return kResultPageKept;
-    }
-    if (!skip) {
-        if (g_ErrLog.m_nErrMode == kErrModeKeepPage) {
-            // The run's pages are kept: what was laid out reaches the file.
-            g_OutFile.Flush();
-            PlacePageFile(name);
-        } else {
-            DiscardPageFile(name);
-        }
-    }
-    return c;
+    // A page before BEGREC writes nothing: its error stands as it came.
+    if (skip) return c;
+    // A run that stops keeps what it laid out: the pages before and the
+    // page being filled, with the records placed on it before the one that
+    // stopped the run (whose attempt left nothing). A page that holds no
+    // record yet is no page.
+    const bool held = !g_pRootPage || g_pRootPage->HeldRecord();
+    if (held && g_OutFile.Flush() == 0) PlacePageFile(name);
+    else DiscardPageFile(name);
+    return c == kResultPageKept || c == -1 ? kResultPageKept : c;
 }
 
 void GetRootSize(CDblPoint* out)
@@ -374,6 +372,9 @@ int MakePages(bool& listFailed)
                             // The earlier page keeps its name.
                             g_OutFile.DiscardPage();
                             if (e != kResultPageDeleted) return e;
+                            // The records of the page dropped are left
+                            // out: the run goes on and fails.
+                            ++g_ErrLog.m_nRecordsLeftOut;
                             c = e;
                         } else {
                             // Only logged: the later page takes the earlier

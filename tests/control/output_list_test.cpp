@@ -112,8 +112,9 @@ TEST_F(OutputListTest, TheListNamesThePagesWritten)
 // by the head value of the block that ends the page (CHGPAGE 2): the later
 // page never replaces the earlier in silence. A line names the page name and
 // the record whose page takes it again, and that page answers as an
-// execution error by ERRMODE: 1 drops it and goes on, 2 and 0 stop (the
-// earlier page stays), 1000 only logs and the later page takes the name.
+// execution error by ERRMODE: 1 drops it and goes on, the run failing for
+// the records dropped with it (-200), 2 and 0 stop (the earlier page stays),
+// 1000 only logs and the later page takes the name.
 // The list names each page file once.
 TEST_F(OutputListTest, APageNameTakenTwiceIsReported)
 {
@@ -154,7 +155,7 @@ TEST_F(OutputListTest, APageNameTakenTwiceIsReported)
         int result;
         const char* kept;  // the text of the page under the name taken twice
         bool goesOn;       // the page after is written
-    } modes[] = {{1, 0, "first", true}, {2, -300, "first", false}, {1000, 0, "third", true}, {0, -100, "first", false}};
+    } modes[] = {{1, -200, "first", true}, {2, -300, "first", false}, {1000, 0, "third", true}, {0, -100, "first", false}};
     for (const Kind& k : kinds) {
         for (const Mode& m : modes) {
             SCOPED_TRACE(std::string(k.name) + " ERRMODE " + std::to_string(m.errMode));
@@ -204,7 +205,8 @@ TEST_F(OutputListTest, ANameTakenAgainManyPagesLaterIsReported)
     }
     data += nameOf(5) + ",again\n" + nameOf(pages - 2) + ",again\nz,last\n";
     list += "z\r\n";
-    EXPECT_EQ(Run(def, data), 0);
+    // The two records whose pages were dropped are lost: the run fails.
+    EXPECT_EQ(Run(def, data), -200);
     EXPECT_EQ(ReadFile("list.txt"), list);
     EXPECT_EQ(Pages().size(), size_t{pages} + 1);
     EXPECT_NE(ReadFile(nameOf(5) + ".UTF").find(" r5\r\n"), std::string::npos);
@@ -353,7 +355,8 @@ std::string RowsPage(const std::vector<std::string>& records)
 // numbered page with or without its ".utf" (p001.utf, p001; P001 in the
 // folder out\, which the rename writes as out\p001.UTF), or the host's
 // fixed name of OrlathMain5 for a run of several pages. It is reported by
-// ERRMODE as record-made names are: 1 drops the later page and goes on, 0
+// ERRMODE as record-made names are: 1 drops the later page and goes on
+// (the run answering -200 for its records), 0
 // and 2 stop (the earlier page stays), 1000 only logs and the later page
 // takes the earlier page's file. The list names each file once. Before,
 // the renamed page silently replaced page 1 (list p001 p001 p003), a head
@@ -390,7 +393,7 @@ TEST_F(OutputListTest, APageTakingAnEarlierPagesFileIsANameUsedTwice)
         int result;
         bool laterKept;  // the file holds the later page
         bool goesOn;     // the page after is written
-    } modes[] = {{1, 0, false, true}, {2, -300, false, false}, {1000, 0, true, true}, {0, -100, false, false}};
+    } modes[] = {{1, -200, false, true}, {2, -300, false, false}, {1000, 0, true, true}, {0, -100, false, false}};
     for (const Kind& k : kinds) {
         for (const Mode& m : modes) {
             SCOPED_TRACE(std::string(k.name) + " ERRMODE " + std::to_string(m.errMode));

@@ -159,7 +159,8 @@ TEST_F(PageLoopTest, ErrModeOneDeletesThePageAndGoesOn)
     g_ErrLog.m_nErrMode = 1;
     g_PrgMode.m_pszListFile = "list.txt";
     g_PrgMode.m_cDataChk = 1;
-    EXPECT_EQ(Run(), 0);
+    // The records of the deleted page are lost: the run fails.
+    EXPECT_EQ(Run(), -200);
     EXPECT_TRUE(fs::exists("P001.utf"));
     EXPECT_FALSE(fs::exists("P002.utf"));
     EXPECT_EQ(ReadFile("P003.utf"), std::string(kHeader) + "body 3\r\n");
@@ -198,12 +199,16 @@ TEST_F(PageLoopTest, ErrModeThousandOnlyLogs)
     EXPECT_EQ(ReadFile("ERR_u.LOG"), Cp932("［実行エラー］レコード番号:0, ITEM:x\r\n"));
 }
 
+// The page being filled is kept with what was laid out on it.
 TEST_F(PageLoopTest, ErrModeZeroStopsWithTheNegativeLevel)
 {
     ScriptedPage* page = Page(2);
-    page->scripts[1] = [] { return ExecError(150, "ITEM", "x"); };
+    page->scripts[1] = [] {
+        g_OutFile.WriteLine("laid out before the error");
+        return ExecError(150, "ITEM", "x");
+    };
     EXPECT_EQ(Run(), -150);
-    EXPECT_FALSE(fs::exists("P001.utf"));
+    EXPECT_EQ(ReadFile("P001.utf"), std::string(kHeader) + "laid out before the error\r\n");
     EXPECT_FALSE(fs::exists("P002.utf"));
 }
 
@@ -220,13 +225,9 @@ TEST_F(PageLoopTest, FailedPageNeverStaysHalfWritten)
         };
         g_ErrLog.m_nErrMode = mode;
         EXPECT_EQ(Run(), -1112) << mode;
-        if (mode == 2) {
-            // Pages are kept under ERRMODE 2: whole, as far as laid out.
-            EXPECT_EQ(ReadFile("P001.utf"), std::string(kHeader) + big + "\r\n");
-            fs::remove("P001.utf");
-        } else {
-            EXPECT_FALSE(fs::exists("P001.utf")) << mode;
-        }
+        // A run that stops keeps its page: whole, as far as laid out.
+        EXPECT_EQ(ReadFile("P001.utf"), std::string(kHeader) + big + "\r\n") << mode;
+        fs::remove("P001.utf");
         EXPECT_FALSE(fs::exists("P002.utf"));
         EXPECT_TRUE(HiddenFiles().empty()) << mode;
     }
@@ -417,7 +418,7 @@ TEST_F(PageLoopTest, StringModeCollectsEveryPageAndLeavesNoFile)
     ScriptedPage* page = Page(3);
     page->scripts[2] = [] { return -200; };
     g_OutFile.SetStrMode(1);
-    EXPECT_EQ(MakeMid(), 0);
+    EXPECT_EQ(MakeMid(), -200);
     std::string text;
     g_OutFile.GetStr(text);
     g_OutFile.SetStrMode(0);
@@ -528,7 +529,7 @@ TEST_F(ConverterTest, DeletedPageIsNotConverted)
     ScriptedPage* page = Page(1);
     page->scripts[1] = [] { return -200; };
     g_PrgMode.m_cToEps = 1;
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), -200);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists("bin/midtoeps.args"));
 }

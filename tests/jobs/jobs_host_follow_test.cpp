@@ -206,10 +206,11 @@ TEST_F(HostFollow, ARunThatFailsPartWayKeepsNoEps) {
 }
 
 // Pages named by a record (OUTITEM), one a page. A page whose record names
-// no block (APSELECT 1) is deleted and never listed: no EPS of it. A later
-// page of a name taken before is dropped under ERRMODE 1; under ERRMODE
-// 1000 it replaces the earlier page's file, and the EPS is that of the
-// later page, though the earlier was listed, and converted, long before.
+// no block (APSELECT 1) is passed over: no page and no EPS of it. A later
+// page of a name taken before is dropped under ERRMODE 1, and the run, which
+// lost its record, fails and leaves no EPS; under ERRMODE 1000 it replaces
+// the earlier page's file, and the EPS is that of the later page, though the
+// earlier was listed, and converted, long before.
 TEST_F(HostFollow, PagesDeletedOrReplacedUnderErrModeLeaveNoEpsOfThem) {
     auto definition = [](int errMode) {
         return NamedPagesDefinition("ERRMODE=" + std::to_string(errMode) + "\nAPSELECT=1\n", "fonts.tbl");
@@ -218,12 +219,12 @@ TEST_F(HostFollow, PagesDeletedOrReplacedUnderErrModeLeaveNoEpsOfThem) {
     for (int i = 1; i <= 300; ++i) {
         records += "p" + std::to_string(i) + (i == 40 ? ",NOBLOCK," : ",BODY,") + "page " + std::to_string(i) + "\n";
     }
-    // The page of record p40 goes, and the one named p39 that it ended.
+    // Record p40, whose key names no block, is passed over (APSELECT): it
+    // makes no page and no EPS, and the page before it stays.
     auto expectDeleted = [](const JobRun& run) {
-        for (const char* page : {"p39", "p40"}) {
-            EXPECT_FALSE(fs::exists(run.out / (std::string(page) + ".UTF"))) << page;
-            EXPECT_FALSE(fs::exists(run.EpsFile(page))) << page;
-        }
+        EXPECT_FALSE(fs::exists(run.out / "p40.UTF"));
+        EXPECT_FALSE(fs::exists(run.EpsFile("p40")));
+        EXPECT_TRUE(fs::exists(run.out / "p39.UTF"));
     };
     records += "dup,BODY,second version\n";
     WriteFile(Path("job.csv"), records);
@@ -231,11 +232,12 @@ TEST_F(HostFollow, PagesDeletedOrReplacedUnderErrModeLeaveNoEpsOfThem) {
         SCOPED_TRACE("ERRMODE 1");
         WriteFile(Path("job1.def"), definition(1));
         const JobRun run = RunJob(m_dir / "1", "namelist", Path("job1.def"), Path("job.csv"));
-        EXPECT_EQ(0, run.host.exitCode) << run.host.output << ErrLog(run);
-        // The second page named dup is dropped too.
-        EXPECT_EQ(299u, run.pages.size());
+        // The second page named dup is dropped, and with it its record:
+        // the run fails.
+        EXPECT_EQ(1, run.host.exitCode) << run.host.output << ErrLog(run);
+        EXPECT_EQ(300u, run.pages.size());
         EXPECT_NE(std::string::npos, ReadFile(run.out / "dup.UTF").find("first version"));
-        ExpectAsConvertedAfterTheRun(run);
+        EXPECT_EQ(std::set<std::string>{}, EpsFilesBelow(run.eps));
         expectDeleted(run);
     }
     {
@@ -243,11 +245,12 @@ TEST_F(HostFollow, PagesDeletedOrReplacedUnderErrModeLeaveNoEpsOfThem) {
         WriteFile(Path("job1000.def"), definition(1000));
         const JobRun run = RunJob(m_dir / "1000", "namelist", Path("job1000.def"), Path("job.csv"));
         EXPECT_EQ(0, run.host.exitCode) << run.host.output << ErrLog(run);
-        ASSERT_EQ(299u, run.pages.size());
+        ASSERT_EQ(300u, run.pages.size());
         EXPECT_EQ("dup", run.pages.front());
         EXPECT_NE(std::string::npos, ReadFile(run.out / "dup.UTF").find("second version"));
         ExpectAsConvertedAfterTheRun(run);
         expectDeleted(run);
+        EXPECT_TRUE(fs::exists(run.EpsFile("p39")));
     }
 }
 

@@ -289,7 +289,7 @@ TEST_F(IntegRun, ItemErrorsTravelUpToTheRunResult) {
   const std::string keptPart = kHead + L("trial T_NAME apple") + Tags() +
                                L("T_NAME 10,277 40x10 apple") + L("T_PRICE 80,277 20x10 1");
   const Case cases[] = {
-      {"fit error", 0, "ERR1120,2", -1120, {}, ""},
+      {"fit error", 0, "ERR1120,2", -1120, {"P001.utf"}, keptPart},
       {"fit error, page kept", 2, "ERR1120,2", -1120, {"P001.utf"}, keptPart},
       // The record's NAME has been written when PRICE fails: none of it
       // stays.

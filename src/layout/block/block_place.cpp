@@ -35,9 +35,12 @@ int CdbBlockRef::PlaceBlocks(int* pageNo, CdbDefBase** lastPattern) {
 
 int CdbBlockRef::RecordsLaidOut() const {
   int n = 0;
-  for (const CdbBlockRef* ref = this; ref; ref = ref->m_pNextRef.get())
-    if (ref->m_pLink) n += ref->m_pLink->GetLaidOut();
+  for (const CdbBlockRef* ref = this; ref; ref = ref->m_pNextRef.get()) n += ref->OwnRecordsPlaced();
   return n;
+}
+
+int CdbBlockRef::OwnRecordsPlaced() const {
+  return m_pLink ? m_pLink->GetLaidOut() - m_nIdlePageChanges : 0;
 }
 
 int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
@@ -48,6 +51,7 @@ int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
     if (parent->GetAbsPos(&parentPos) != 0) parentPos = CDblPoint();
   }
   if (m_pLink) m_pLink->ResetRecInPage();
+  m_nPlacedAtStart = OwnRecordsPlaced();
   for (CatPosList* p = m_pPos.get(); p; p = p->GetNext()) {
     const int r = PlacePosition(p, parent, parentPos, parentSize, pageNo, lastPattern);
     p->ClearActive();
@@ -61,17 +65,25 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
                                CdbDefBase** lastPattern) {
   p->SetActive();
   std::string key;
-  int r = p->GetBlockName(key, m_pLink);
-  if (r < 0) return r;
   double units = 0.0;
   CatPosList* entryPos = nullptr;
-  // A key that names no block is reported with its record's own number.
-  if (m_pLink) g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
-  CdbBlock* block = m_pBlocks ? m_pBlocks->SearchBlock(key, &units, &entryPos) : nullptr;
-  if (!block) {
-    if (m_pLink) m_pLink->PassRecord();
-    return -1210;
+  CdbBlock* block = nullptr;
+  int r = 0;
+  // APSELECT passes over the records whose key names no block of the
+  // page's reference. Inside a block such a key may be the next record of
+  // the reference that placed the block: it is never passed over there.
+  const bool passOver = g_PrgMode.m_cApSelect && parent && parent->IsPage();
+  // The first record of the position is chosen as every later one is: a
+  // key that names no block is passed over, or refused.
+  for (;;) {
+    if ((r = p->GetBlockName(key, m_pLink)) < 0) return r;
+    if (m_pLink) g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
+    block = m_pBlocks ? m_pBlocks->FindBlock(key, &units, &entryPos) : nullptr;
+    if (block || key.empty()) break;
+    if (!passOver) return RefuseKey(key);
+    m_pLink->PassRecord();
   }
+  if (!block) return -1210;
   block->MarkBeingPlaced();
   block->SetPlacingRef(this);
   m_pCurBlock = block;
@@ -98,17 +110,22 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   cur->GetRefAlign(ref);
 
   // The block the next record asks for by its key: 1 with the block to
-  // place, 0 at the end of the data, or an error.
+  // place, 0 at the end of the data, kNoBlock for a key that names none
+  // (refused only once the record is known to belong to this position:
+  // it may be the first of the next page), or an error. Records passed
+  // over (APSELECT) are read past.
+  constexpr int kNoBlock = 2;
   auto nextBlock = [&]() -> int {
     if (key.empty()) return 1;
-    const int k = cur->GetBlockName(key, m_pLink);
-    if (k < 0) return k;
-    if (k == 2) return 0;
-    g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
-    CdbBlock* next = m_pBlocks->SearchBlock(key, &units, nullptr);
-    if (!next) {
+    CdbBlock* next = nullptr;
+    for (;;) {
+      const int k = cur->GetBlockName(key, m_pLink);
+      if (k < 0) return k;
+      if (k == 2) return 0;
+      g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
+      if ((next = m_pBlocks->FindBlock(key, &units, nullptr))) break;
+      if (!passOver) return kNoBlock;
       m_pLink->PassRecord();
-      return -90;
     }
     block = next;
     block->SetPlacingRef(this);
@@ -125,7 +142,8 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
       if (r != CdbBlock::kRecordLeftOut) return r;
       // A record left out (ERRMODE 1) gives its position to the next one.
       block->DropPendingShift();
-      if ((r = nextBlock()) != 1) return r;
+      if ((r = nextBlock()) == kNoBlock) return RefuseKey(key);
+      if (r != 1) return r;
       g_OutFile.ForgetWrittenAttr();
     }
   }
@@ -137,17 +155,24 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     r = block->Layout(m_pLink, &units, pageNo, lastPattern, 1);
     if (r == CdbBlock::kRecordLeftOut) {
       block->DropPendingShift();
-      if ((r = nextBlock()) != 1) return r;
+      if ((r = nextBlock()) == kNoBlock) return RefuseKey(key);
+      if (r != 1) return r;
       g_OutFile.ForgetWrittenAttr();
       continue;
     }
     if (r != 0) return r;
     const int flags = block->GetPageChangeFlags();
     const double placedUnits = units;
+    // A page change on a page that holds nothing yet changes nothing: no
+    // empty page is ended (nor named), and the next record takes this
+    // place on this page.
+    const bool idle = (flags & (CdbBlock::kChgPage1 | CdbBlock::kChgPage2)) && parent && parent->IsPage() &&
+                      OwnRecordsPlaced() - m_nPlacedAtStart == 1;
+    if (idle) ++m_nIdlePageChanges;
     // Blocks that change the column or the page take no room: the step
     // keeps the size of the block placed before them.
     if (flags == 0) block->GetSize(&stepSize);
-    if (flags & CdbBlock::kChgPage2) {
+    if ((flags & CdbBlock::kChgPage2) && !idle) {
       g_PrgMode.m_strRename = block->GetHeadValueText();
       return 30;
     }
@@ -157,6 +182,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     CdbBlock* placed = block;
     if ((r = nextBlock()) < 0) return r;
     if (r == 0) break;
+    const bool noBlock = r == kNoBlock;
     // The next block states its own tags again; those the page file holds
     // otherwise than a new page (a rule's colour and dash, a text's slant)
     // are stated whatever their value, so that each frame and rule is drawn
@@ -166,9 +192,24 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     double shifted[2] = {rel.x, rel.y};
     placed->TakePendingShift(shifted, &back);
     rel.SetXY(shifted[0], shifted[1]);
+    if (idle) {
+      if (noBlock) return RefuseKey(key);
+      continue;
+    }
     r = step->NextPos(&rel, &stepSize, placedUnits, flags, back);
     if (r < 0) return r;
+    // A position used up leaves the record to the next position or page.
     if (r != 0) break;
+    if (noBlock) return RefuseKey(key);
   }
   return 0;
+}
+
+int CdbBlockRef::RefuseKey(const std::string& key) {
+  // Reported with the record's own number, which the key's reading set: a
+  // record refused is lost to the run (APSELECT passes records over only
+  // where they are nobody's).
+  ExecError(1212, "Block Name Search", LogText(key).c_str());
+  m_pLink->PassRecord();
+  return -90;
 }

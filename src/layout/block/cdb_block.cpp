@@ -347,9 +347,18 @@ int CdbBlock::Layout(CdbDbLink* link, double* units, int* pageNo, CdbDefBase** l
   // holds, their lines over it. A block whose size the interactive mode
   // takes from its items only knows its box after them.
   const bool sizedByItems = g_PrgMode.m_cDqvMainMode && GetFreeXY() != 0;
+  // What the block draws beneath its record (area fills, forms) is the
+  // record's: held until the record is laid out, so that a record left out
+  // or stopping the run leaves nothing of its block on the page.
+  const bool drawsBeneath = (m_Keisen.Head() && !sizedByItems) || m_pLayout;
+  const int beneath = drawsBeneath ? g_OutFile.BeginHold() : 0;
   if (!sizedByItems) m_Keisen.Output(CdbKeisen::Layer::kAreas);
   bool laidOut = false;
   const int status = LayoutPatterns(link, units, pageNo, lastPattern, atPosition, &laidOut);
+  if (drawsBeneath) {
+    if (laidOut) g_OutFile.CommitHold(beneath);
+    else g_OutFile.DropHold(beneath);
+  }
   if (!laidOut || (status != 0 && status != 20)) return status;
   m_Keisen.Output(sizedByItems ? CdbKeisen::Layer::kAll : CdbKeisen::Layer::kLines);
   // A record that ends its page still completes its block.

@@ -167,6 +167,14 @@ int CatBlkList::SetDefPtr(CatDefTemp* registry, CdbDefBase* owner, CdbDbLink* li
 }
 
 CdbBlock* CatBlkList::SearchBlock(const std::string& key, double* units, CatPosList** position) {
+  if (CdbBlock* block = FindBlock(key, units, position)) return block;
+  if (!g_PrgMode.m_cApSelect) {
+    ExecError(1212, "Block Name Search", LogText(key).c_str());
+  }
+  return nullptr;
+}
+
+CdbBlock* CatBlkList::FindBlock(const std::string& key, double* units, CatPosList** position) {
   if (key.empty()) {
     *units = 1.0;
     if (position) *position = nullptr;
@@ -178,9 +186,6 @@ CdbBlock* CatBlkList::SearchBlock(const std::string& key, double* units, CatPosL
       if (position) *position = e->m_pPosition;
       return e->m_pBlock;
     }
-  }
-  if (!g_PrgMode.m_cApSelect) {
-    ExecError(1212, "Block Name Search", LogText(key).c_str());
   }
   return nullptr;
 }

@@ -84,6 +84,9 @@ class CatBlkList {
   // with units 1.0 and no position); null when none, reported as error
   // 1212 unless APSELECT is set.
   CdbBlock* SearchBlock(const std::string& key, double* units, CatPosList** position);
+  // As SearchBlock, and nothing reported: the placement loop decides
+  // what a key that names no block costs.
+  CdbBlock* FindBlock(const std::string& key, double* units, CatPosList** position);
   CdbBlock* GetBlock() const { return m_pBlock; }
   CatBlkList* GetNext() const { return m_pNext.get(); }
   const std::string& GetName() const { return m_strName; }
@@ -132,7 +135,8 @@ class CdbBlockRef : public CdbDefBase {
   // The placement loop (see above).
   int PlaceBlocks(int* pageNo, CdbDefBase** lastPattern);
   // The records laid out so far through the data links of the chain: a
-  // page that did not raise it holds no record.
+  // page that did not raise it holds no record. A page-change block that
+  // found its page empty, and so changed nothing, is not counted.
   int RecordsLaidOut() const;
   void GetActivePos(double pos[2]);
   using CdbDefBase::SetItemInfo;
@@ -150,6 +154,12 @@ class CdbBlockRef : public CdbDefBase {
   int SetOwnDefPtr(CatDefTemp* registry, CdbDefBase* owner);
   // The positions of this reference alone (PlaceBlocks walks the chain).
   int PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern);
+  // A record whose key names no block and that this position is to take
+  // and does not pass over: error 1212 naming the key, the record passed,
+  // -90.
+  int RefuseKey(const std::string& key);
+  // The records this reference laid out that hold a place on a page.
+  int OwnRecordsPlaced() const;
   int PlacePosition(CatPosList* pos, CdbBox* parent, const CDblPoint& parentPos,
                     const CDblPoint& parentSize, int* pageNo,
                     CdbDefBase** lastPattern);
@@ -161,6 +171,11 @@ class CdbBlockRef : public CdbDefBase {
   std::unique_ptr<CatPosList> m_pPos;
   std::unique_ptr<CatPosList> m_pPos2;
   CdbBlock* m_pCurBlock = nullptr;        // not owned
+  // Page-change blocks laid out on an empty page (they change nothing and
+  // hold no place on it), and the records of this reference that hold a
+  // place, counted when its run of the page began.
+  int m_nIdlePageChanges = 0;
+  int m_nPlacedAtStart = 0;
   std::unique_ptr<CdbBlockRef> m_pNextRef;
   CdbBlockRef* m_pChainTail = nullptr;    // last of the chain, kept by its head
   CatPosList* m_pCurPos = nullptr;        // position the reading adds to

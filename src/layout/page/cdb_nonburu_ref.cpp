@@ -1,5 +1,6 @@
 #include "layout/page/cdb_nonburu_ref.h"
 
+#include "control/error_log.h"
 #include "definition/def_codes.h"
 #include "definition/def_parser.h"
 #include "definition/def_registry.h"
@@ -84,7 +85,15 @@ int CdbNonburuRef::Output(int pageNo) {
                (e->m_nOnPage == kOddPages && pageNo % 2 == 0))) {
     e = e->m_pNext;
   }
-  if (!e || !e->m_pItem) return -1;
+  if (!e) {
+    // No entry serves the page's parity: the run stops (-1) and says at
+    // which page and for which entry.
+    static const std::string what = AnsiText("に合うONPAGEの指定がありません");
+    ExecError(kLevelError, LogText(m_pszRefName).c_str(),
+              (AnsiText("ページ") + std::to_string(pageNo) + what).c_str());
+    return -1;
+  }
+  if (!e->m_pItem) return -1;
   const std::string text =
       e->m_pszFormat.empty() ? std::to_string(pageNo) : FormatPageName(e->m_pszFormat, pageNo);
   e->m_pItem->PutValue(text.c_str());

@@ -203,7 +203,7 @@ TEST_F(BlockRun, DataLinePastTheBoundIsADataError) {
     int result;
     std::vector<std::string> pages;
   } cases[] = {
-      {0, -1222, {}},                  // the page is discarded, the run stops
+      {0, -1222, {"P001.utf"}},        // the run stops, its page kept
       {1000, 0, {"P001.utf"}},         // only logged: the data ends there
   };
   const std::string def = Blocks() + Page("XPOS=0,L,P,L\nYPOS=0,B,P,B\nARRAY=3,U,10,N,1,R,0,N\nBLOCK=BODY,1\n");
@@ -216,6 +216,7 @@ TEST_F(BlockRun, DataLinePastTheBoundIsADataError) {
     EXPECT_EQ(PageFiles(), c.pages);
     if (!c.pages.empty()) {
       EXPECT_EQ(ReadFile("P001.utf"), kHead + Mark("PB 0,0 b1"));
+      fs::remove("P001.utf");
     }
     EXPECT_EQ(ReadFile("ERR_u.LOG"),
               runtest::Cp932("［実行エラー］レコード番号:2, データ:16MBを越える行または項目があります\r\n"));
@@ -308,32 +309,91 @@ TEST_F(BlockRun, NestedReferencePlacesRelativeToItsBlock) {
                                       "PB 25,202 i3\r\nPB 75,202 i4\r\n");
 }
 
+// APSELECT passes over only the records no block of the page's reference
+// takes: an inner reference whose look-ahead meets the next OUTER record
+// never passes it over. Each record is on a page once, in order, or the
+// run fails and the log names a record. Before, the inner run read past
+// the OUTER record with APSELECT and lost it, answering 0.
+TEST_F(BlockRun, ApSelectNeverPassesOverARecordOfTheOuterReference) {
+  const std::string def =
+      "<HEADER\nAPSELECT=1\n>\n" + Blocks() +
+      "<BLOCKDEF\nNAME=OUTER\nSIZE=100,50\nPATTERNREF=PH\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=5,L,P,L\nYPOS=-5,T,P,T\nARRAY=3,R,30,N,1,D,0,N\nBLOCK=BODY,1\n>\n>\n" +
+      Page("XPOS=20,L,P,L\nYPOS=-20,T,P,T\nARRAY=2,D,60,N,1,R,0,N\nBLOCK=OUTER,1\n");
+  const int r = Run(def, "OUTER,o1,1,e\nBODY,i1,1,e\nBODY,i2,1,e\nOUTER,o2,1,e\nBODY,i3,1,e\n");
+  const std::string log = ReadFile("ERR_u.LOG");
+  if (r == 0) {
+    EXPECT_EQ(journal->laidOut, (std::vector<std::string>{"o1", "i1", "i2", "o2", "i3"})) << log;
+  } else {
+    EXPECT_NE(log.find(runtest::Cp932("［実行エラー］レコード番号:4, Block Name Search:OUTER")), std::string::npos)
+        << r << " " << log;
+  }
+}
+
+// A record whose key names no block costs that record alone, wherever it
+// stands: with APSELECT it is passed over and the next record takes its
+// place; without, the run stops with -100 under every ERRMODE, the log
+// names the record and its key, and the page being filled stays with the
+// records placed on it. A key read while a full page ends belongs to the
+// next page: the full page is written as any other.
 TEST_F(BlockRun, KeyNamingNoBlock) {
+  // BODY records b<i> at the cells of kSteps (two across, three down).
+  auto bodies = [](std::vector<int> names) {
+    std::string page = kHead;
+    for (size_t i = 0; i < names.size(); ++i) {
+      const int x = 10 + 60 * static_cast<int>(i % 2), y = 277 - 15 * static_cast<int>(i / 2);
+      page += Mark("PB " + std::to_string(x) + "," + std::to_string(y) + " b" + std::to_string(names[i]));
+    }
+    return page;
+  };
+  auto data = [](int before, int after) {
+    std::string d;
+    for (int i = 1; i <= before; ++i) d += "BODY,b" + std::to_string(i) + ",1,e\n";
+    d += "NONE,z,1,e\n";
+    for (int i = before + 1; i <= before + after; ++i) d += "BODY,b" + std::to_string(i) + ",1,e\n";
+    return d;
+  };
   struct Case {
     const char* name;
     int apSelect;
-    const char* data;
+    int errMode;
+    std::string data;
     int result;
-    std::vector<std::string> pages;
-    std::string log;  // the whole error log (UTF-8)
+    std::vector<std::string> pages;  // P001.utf, P002.utf, ... as written
   };
+  const std::string refused = "Block Name Search:NONE\r\n";
   const Case cases[] = {
-      // At the first placement of a position the record is skipped with -1210.
-      {"first placement", 0, "NONE,z,1,e\nBODY,a,1,e\n", -1210, {},
-       "［実行エラー］レコード番号:1, Block Name Search:NONE\r\n"},
-      // Later the page fails: -100, or -200 with APSELECT (page deleted, the run goes on).
-      {"later placement", 0, "BODY,a,1,e\nNONE,z,1,e\nBODY,b,1,e\n", -100, {},
-       "［実行エラー］レコード番号:2, Block Name Search:NONE\r\n"},
-      {"later placement, APSELECT", 1, "BODY,a,1,e\nNONE,z,1,e\nBODY,b,1,e\n", 0, {"P002.utf"}, ""},
+      {"first record of the data", 0, 0, data(0, 2), -100, {}},
+      {"first record of the data, APSELECT", 1, 0, data(0, 2), 0, {bodies({1, 2})}},
+      {"in the middle of page 2", 0, 0, data(8, 2), -100, {bodies({1, 2, 3, 4, 5, 6}), bodies({7, 8})}},
+      {"in the middle of page 2, ERRMODE 1", 0, 1, data(8, 2), -100,
+       {bodies({1, 2, 3, 4, 5, 6}), bodies({7, 8})}},
+      {"in the middle of page 2, ERRMODE 1000", 0, 1000, data(8, 2), -100,
+       {bodies({1, 2, 3, 4, 5, 6}), bodies({7, 8})}},
+      {"in the middle of page 2, APSELECT", 1, 0, data(8, 2), 0,
+       {bodies({1, 2, 3, 4, 5, 6}), bodies({7, 8, 9, 10})}},
+      {"first record of page 2", 0, 0, data(6, 2), -100, {bodies({1, 2, 3, 4, 5, 6})}},
+      {"first record of page 2, APSELECT", 1, 0, data(6, 2), 0, {bodies({1, 2, 3, 4, 5, 6}), bodies({7, 8})}},
+      {"last record of the data", 0, 0, data(3, 0), -100, {bodies({1, 2, 3})}},
+      {"last record of the data, APSELECT", 1, 0, data(3, 0), 0, {bodies({1, 2, 3})}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const std::string& f : PageFiles()) fs::remove(f);
     fs::remove("ERR_u.LOG");
+    g_ErrLog.m_nErrMode = c.errMode;
     const std::string def = "<HEADER\nAPSELECT=" + std::to_string(c.apSelect) + "\n>\n" + Blocks() + Page(kSteps);
     EXPECT_EQ(Run(def, c.data), c.result);
-    EXPECT_EQ(PageFiles(), c.pages);
-    EXPECT_EQ(ReadFile("ERR_u.LOG"), runtest::Cp932(c.log));
+    std::vector<std::string> names, pages;
+    for (size_t i = 1; i <= c.pages.size(); ++i) names.push_back("P00" + std::to_string(i) + ".utf");
+    EXPECT_EQ(PageFiles(), names);
+    for (const std::string& n : PageFiles()) pages.push_back(ReadFile(n));
+    EXPECT_EQ(pages, c.pages);
+    // The record refused is named by its number, once (the records before
+    // it are 12 bytes each).
+    const int record = static_cast<int>(c.data.find("NONE") / 12) + 1;
+    EXPECT_EQ(ReadFile("ERR_u.LOG"),
+              c.apSelect ? "" : runtest::Cp932("［実行エラー］レコード番号:" + std::to_string(record) + ", ") + refused);
   }
 }
 

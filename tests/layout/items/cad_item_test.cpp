@@ -202,8 +202,9 @@ TEST_F(CadRun, Failures) {
   EXPECT_EQ(r, 0);
   EXPECT_EQ(Log(), runtest::Cp932("ファイルの形式が違います[TIFF]\r\n"));
   std::filesystem::remove("ERR_u.LOG");
-  // A missing file: the not-found report's result is the fit result.
-  EXPECT_EQ(Placed("IMG", "SIZE=60,30\n", "NOPE.png", &r), "");
+  // A missing file: the not-found report's result is the fit result; the
+  // page, which holds no record, is not kept.
+  EXPECT_EQ(Placed("IMG", "SIZE=60,30\n", "NOPE.png", &r), "(no page)");
   EXPECT_EQ(r, -300);
   EXPECT_EQ(Log(), runtest::Cp932("[Open Error] 画像 / FileName:NOPE.png\r\n"));
   std::filesystem::remove("ERR_u.LOG");

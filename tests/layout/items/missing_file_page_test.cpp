@@ -89,7 +89,7 @@ class MissingFilePage : public textpage::TextPageTest {
 // ERRMODE 1 leaves the record out and lays the next ones out in its place;
 // the log names it and the run ends with -200. ERRMODE 1000 lays the record
 // out without its figure and only logs. ERRMODE 0 and 2 stop the run at the
-// record, keeping the page of the records before it.
+// record, keeping the page of the records before it (none: no page).
 TEST_F(MissingFilePage, TheRecordIsNeverLostWithoutAWord) {
   for (const Figure& f : kFigures) {
     for (int missing : {1, 7, 8}) {
@@ -112,6 +112,7 @@ TEST_F(MissingFilePage, TheRecordIsNeverLostWithoutAWord) {
           for (int i = 1; i <= 8; ++i) page += RecordAt(f, i, i, missing);
         } else {
           for (int i = 1; i < missing; ++i) page += RecordAt(f, i, i, missing);
+          if (missing == 1) page.clear();
         }
         EXPECT_EQ(r, result);
         EXPECT_EQ(Page(), page);

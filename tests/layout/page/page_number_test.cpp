@@ -108,15 +108,55 @@ TEST_F(PageNumberRun, FormatsOtherThanOneIntegerAreRefused) {
   }
 }
 
-// A page of a parity no entry serves: -1 ends the page and the run, which
-// keeps the page written so far.
+// A page of a parity no entry serves: -1 ends the page and the run (-300
+// under every ERRMODE), which keeps the page written so far, and the log
+// names the entry's item and the page. Before, the log stayed empty.
 TEST_F(PageNumberRun, MissingNextStopsTheRun) {
-  EXPECT_EQ(Run(Definition("<NONBURUREF\nREFNAME=T_ODD\nONPAGE=ODD\n>\n"), "a,\nb,\nc,\n"),
-            kResultPageKept);
-  EXPECT_EQ(ReadFile("P001.utf"),
-            kHead + std::string("T_NAME 10,277 40x10 a\r\nT_ODD 175,5 15x5 1\r\n"));
-  EXPECT_EQ(ReadFile("P002.utf"), kHead + std::string("T_NAME 10,277 40x10 b\r\n"));
-  EXPECT_FALSE(fs::exists("P003.utf"));
+  const struct {
+    const char* name;
+    std::string header;
+    std::string pageNo;
+    std::string entry;
+    int first;  // the page number of the first page; the next one stops
+    std::string firstText;
+  } cases[] = {
+      {"ODD, pages 1 to 3", "", "", "REFNAME=T_ODD\nONPAGE=ODD\n", 1, "T_ODD 175,5 15x5 1"},
+      {"ODD, PAGENO 7,9", "", "PAGENO=7,9\n", "REFNAME=T_ODD\nONPAGE=ODD\n", 7, "T_ODD 175,5 15x5 7"},
+      {"ODD, PAGENO 7,9, ERRMODE 1", "<HEADER\nERRMODE=1\n>\n", "PAGENO=7,9\n",
+       "REFNAME=T_ODD\nONPAGE=ODD\n", 7, "T_ODD 175,5 15x5 7"},
+      {"ODD, PAGENO 7,9, ERRMODE 1000", "<HEADER\nERRMODE=1000\n>\n", "PAGENO=7,9\n",
+       "REFNAME=T_ODD\nONPAGE=ODD\n", 7, "T_ODD 175,5 15x5 7"},
+      {"EVEN, PAGENO 2", "", "PAGENO=2\n", "REFNAME=T_EVEN\nONPAGE=EVEN\n", 2, "T_EVEN 5,5 15x5 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator("."))
+      if (e.path().extension() == ".utf") fs::remove(e.path());
+    fs::remove("ERR_u.LOG");
+    g_ErrLog.m_nErrMode = 0;
+    const bool even = c.entry.find("EVEN") != std::string::npos;
+    std::string data = even ? "z,\na,\nb,\n" : "a,\nb,\nc,\n";
+    if (even) {
+      // Page 2 is served; the run stops at page 3.
+      EXPECT_EQ(Run(c.header + Definition("<NONBURUREF\n" + c.entry + ">\n", "PAGENO=2,5\n"), data),
+                kResultPageKept);
+      EXPECT_EQ(ReadFile("P002.utf"), kHead + std::string("T_NAME 10,277 40x10 z\r\n") + c.firstText + "\r\n");
+      EXPECT_EQ(ReadFile("P003.utf"), kHead + std::string("T_NAME 10,277 40x10 a\r\n"));
+      EXPECT_FALSE(fs::exists("P004.utf"));
+      EXPECT_EQ(Log(), runtest::Cp932("［実行エラー］レコード番号:2, T_EVEN:ページ3に合うONPAGEの指定がありません\r\n"));
+      continue;
+    }
+    EXPECT_EQ(Run(c.header + Definition("<NONBURUREF\n" + c.entry + ">\n", c.pageNo), data), kResultPageKept);
+    char first[24], second[24], third[24];
+    std::snprintf(first, sizeof first, "P%03d.utf", c.first);
+    std::snprintf(second, sizeof second, "P%03d.utf", c.first + 1);
+    std::snprintf(third, sizeof third, "P%03d.utf", c.first + 2);
+    EXPECT_EQ(ReadFile(first), kHead + std::string("T_NAME 10,277 40x10 a\r\n") + c.firstText + "\r\n");
+    EXPECT_EQ(ReadFile(second), kHead + std::string("T_NAME 10,277 40x10 b\r\n"));
+    EXPECT_FALSE(fs::exists(third));
+    EXPECT_EQ(Log(), runtest::Cp932("［実行エラー］レコード番号:2, T_ODD:ページ" + std::to_string(c.first + 1) +
+                                    "に合うONPAGEの指定がありません\r\n"));
+  }
 }
 
 // A template REFNAME does not name fails the page's resolution.

@@ -121,13 +121,14 @@ TEST_F(InlineBreakPage, FontPieceWhereTheLineIsFull) {
 
 // A failure that stops the run is reported: a user item of type 1 whose
 // two parts do not fit its 15 mm at any size its style allows (the style
-// has no reduction) stops the run, the page so far kept (-300, ERRMODE
-// 0), with the item's line in the log. Before, the log stayed empty.
+// has no reduction) stops the run (-300, ERRMODE 0), with the item's line
+// in the log; its page, which holds no record, is not kept. Before, the
+// log stayed empty.
 TEST_F(InlineBreakPage, ValueThatCannotBeComposedStopsTheRunWithALogLine) {
   const std::string def = Definition(
       {"A"}, Item("A", "STYLEREF=S\nSIZE=15,100\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n", "USER,1"));
   EXPECT_EQ(Run(def, "山田商事　東京支店\n"), -300);
-  EXPECT_EQ(Page(), kHead);
+  EXPECT_EQ(Page(), "");
   EXPECT_EQ(Log(), runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:IA, STYLE:S, "
                                   "項目値:山田商事　東京支店:") +
                        "\r\n");

@@ -43,7 +43,7 @@ void RemovePages() {
 }  // namespace
 
 // A 65 x 12 mm box of two columns of 30 mm, two lines deep. The report
-// follows ERRMODE: 0 stops the run (-99, the page deleted), 1 leaves the
+// follows ERRMODE: 0 stops the run (-99, the page kept), 1 leaves the
 // record out (record 3 takes its place; the run answers -200 and the log
 // names the record left out), 2 keeps the page written so far
 // and stops (-300), 1000 logs it and sets the record under the mark, its
@@ -56,7 +56,7 @@ TEST_F(NoBreakPage, RunLongerThanALineIsAnOverflowOfItsRecord) {
     std::string second;
     std::string leftOut = "";
   } cases[] = {
-      {"0", -99, "", ""},
+      {"0", -99, kHead + StyleTags("TL") + L("T 10,287 あいう"), ""},
       {"1", -200,
        kHead + StyleTags("TL") + L("T 10,287 あいう") + StyleTags("TL") + L("T 10,237 かきく"),
        "", runtest::Cp932("［実行エラー］レコード番号:2, レコードを出力しません:BODY") + "\r\n"},
