@@ -6,14 +6,6 @@
 
 #include "geometry/dbl_point.h"
 
-// Step state of block placement, shared by every step specification: the
-// room left for FREE counts and the origin of the current run.
-struct StepState {
-  CDblPoint room;
-  CDblPoint origin;
-};
-extern StepState g_StepState;
-
 class CStepSpec {
  public:
   static constexpr uint8_t kFree = 255;
@@ -41,4 +33,12 @@ class CStepSpec {
   double limitY = 0.0;
   int counter1 = 0;
   int counter2 = 0;
+
+ private:
+  // The room left for FREE counts and the origin of the current run. Each
+  // rule keeps its own: a block placed by one rule may hold a reference
+  // whose rule runs in between two of its steps.
+  CDblPoint m_Room;
+  CDblPoint m_Origin;
+  double& RoomAlong(char dir);
 };

@@ -23,12 +23,33 @@ void PutBlock(CdbBlock* block, const CDblPoint& parentPos, const CDblPoint& pare
   block->SetCurPos(pos);
 }
 
+// The entry of list named key, without a report; null when none.
+const CatBlkList* EntryNamed(const CatBlkList* list, const std::string& key) {
+  for (const CatBlkList* e = list; e; e = e->GetNext())
+    if (e->GetName() == key) return e;
+  return nullptr;
+}
+
 }  // namespace
+
+bool CdbBlockRef::KeyForOuterRun(const std::string& key) const {
+  const CdbDefBase* owner = GetParentUnchecked();
+  if (!owner || (owner->GetKind() & 0xFFF) != kKindBlock) return false;
+  // The record belongs to a reference further out: a key this list lacks,
+  // or the block (or an enclosing one) being laid out now; an empty key
+  // (no key, or the data ended) chooses the first block.
+  const CatBlkList* e = key.empty() ? m_pBlocks.get() : EntryNamed(m_pBlocks.get(), key);
+  return !e || !e->GetBlock() || e->GetBlock()->IsInLayout();
+}
 
 int CdbBlockRef::PlaceBlocks(int* pageNo, CdbDefBase** lastPattern) {
   // A page may hold many references in a row: walk the chain, not recurse.
   for (CdbBlockRef* ref = this; ref; ref = ref->m_pNextRef.get()) {
-    if (const int r = ref->PlaceOwnBlocks(pageNo, lastPattern)) return r;
+    const int r = ref->PlaceOwnBlocks(pageNo, lastPattern);
+    // A record for a reference further out ends the references of this
+    // block; the outer one places it.
+    if (r == kKeyForOuterRun) return 0;
+    if (r != 0) return r;
   }
   return 0;
 }
@@ -63,6 +84,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   std::string key;
   int r = p->GetBlockName(key, m_pLink);
   if (r < 0) return r;
+  if (KeyForOuterRun(key)) return kKeyForOuterRun;
   double units = 0.0;
   CatPosList* entryPos = nullptr;
   // A key that names no block is reported with its record's own number.
@@ -98,12 +120,14 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   cur->GetRefAlign(ref);
 
   // The block the next record asks for by its key: 1 with the block to
-  // place, 0 at the end of the data, or an error.
+  // place, 0 at the end of the data, 2 when the record is for a reference
+  // further out, or an error.
   auto nextBlock = [&]() -> int {
     if (key.empty()) return 1;
     const int k = cur->GetBlockName(key, m_pLink);
     if (k < 0) return k;
     if (k == 2) return 0;
+    if (KeyForOuterRun(key)) return 2;
     g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
     CdbBlock* next = m_pBlocks->SearchBlock(key, &units, nullptr);
     if (!next) {
@@ -125,7 +149,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
       if (r != CdbBlock::kRecordLeftOut) return r;
       // A record left out (ERRMODE 1) gives its position to the next one.
       block->DropPendingShift();
-      if ((r = nextBlock()) != 1) return r;
+      if ((r = nextBlock()) != 1) return r == 2 ? kKeyForOuterRun : r;
       g_OutFile.ForgetWrittenAttr();
     }
   }
@@ -137,7 +161,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     r = block->Layout(m_pLink, &units, pageNo, lastPattern, 1);
     if (r == CdbBlock::kRecordLeftOut) {
       block->DropPendingShift();
-      if ((r = nextBlock()) != 1) return r;
+      if ((r = nextBlock()) != 1) return r == 2 ? kKeyForOuterRun : r;
       g_OutFile.ForgetWrittenAttr();
       continue;
     }
@@ -157,6 +181,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     CdbBlock* placed = block;
     if ((r = nextBlock()) < 0) return r;
     if (r == 0) break;
+    if (r == 2) return kKeyForOuterRun;
     // The next block states its own tags again; those the page file holds
     // otherwise than a new page (a rule's colour and dash, a text's slant)
     // are stated whatever their value, so that each frame and rule is drawn

@@ -118,6 +118,8 @@ class CdbBlock : public CdbBox, public CPatternHost {
 
   uint16_t GetBlockFlags() const { return m_nBlockFlags; }
   int GetPageChangeFlags() const { return m_nBlockFlags & kPageChange; }
+  // Being laid out now: a reference inside it is placing its blocks.
+  bool IsInLayout() const { return m_bInLayout; }
   CdbPtrnList* GetPatterns() const { return m_pPatterns.get(); }
   CdbBlockRef* GetBlockRefs() const { return m_pBlockRef.get(); }
   CdbDefBase* GetCurPattern() const { return m_pCurPattern; }

@@ -154,6 +154,10 @@ class CdbBlockRef : public CdbDefBase {
                     const CDblPoint& parentSize, int* pageNo,
                     CdbDefBase** lastPattern);
   CatPosList* CurrentPosition();
+  // Inside a block: the record whose key was read is for a reference
+  // further out, and ends the run of this one (kKeyForOuterRun).
+  bool KeyForOuterRun(const std::string& key) const;
+  static constexpr int kKeyForOuterRun = 40;
 
   std::string m_strLinkName;
   CdbDbLink* m_pLink = nullptr;           // owned unless kept as shared

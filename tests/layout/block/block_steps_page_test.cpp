@@ -1,0 +1,193 @@
+// Blocks placed along the steps of their positions, on whole pages through
+// OrlathMain4: references inside blocks, keyed positions and FREE counts.
+// Every block holds one text item naming its record at its top-left corner;
+// the pages are read back text by text (where each record stands, page
+// after page) and held by the proof reader's checks: no text over another,
+// none outside its box, every record once and in order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/run_test_env.h"
+#include "layout/text/text_page_fixture.h"
+#include "support/page_ink.h"
+#include "support/page_render.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tables, a keyed data link (KIND chooses the block, NAME is shown) and
+// the style of 5 mm characters.
+const char kCommon[] =
+    "<HEADER\nTEXTBOX=1\n>\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n"
+    "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"2)\n<DEFITEM\nREFNAME=KIND\n>\nITEM=KIND,NAME\n>\n"
+    "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=5\nLTYPE=G,1\n>\n";
+
+// Block name of w x h mm whose record's NAME stands in a 5 mm line at its
+// top-left corner; lines go inside the BLOCKDEF (a nested reference).
+std::string Block(const std::string& name, const std::string& size, const std::string& lines = "") {
+  return "<ITEMDEF\nNAME=T" + name + "\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=20,5\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n>\n"
+         "<PATTERNDEF\nNAME=P" + name + "\nITEMSET=NAME,T" + name + "\n>\n"
+         "<BLOCKDEF\nNAME=" + name + "\nSIZE=" + size + "\nPATTERNREF=P" + name + "\n" + lines + ">\n";
+}
+
+std::string PageDef(const std::string& refLines) {
+  return "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n" + refLines + ">\n>\n";
+}
+
+// "NAME x,y" of every text line of a page file, in the order written: the
+// text's point (its lower-left corner, base point BL).
+std::vector<std::string> Texts(const std::string& page) {
+  std::vector<std::string> out;
+  std::istringstream in(page);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("T ", 0) != 0) continue;
+    const std::size_t sp = line.find(' ', 2);
+    out.push_back(line.substr(sp + 1) + " " + line.substr(2, sp - 2));
+  }
+  return out;
+}
+
+class BlockStepsPage : public textpage::TextPageTest {
+ protected:
+  // The page files of the run, in name order.
+  static std::vector<std::string> PageFiles() {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(fs::current_path())) {
+      const std::string n = e.path().filename().string();
+      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".utf") == 0 && n[0] == 'P') names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static void RemovePages() {
+    for (const std::string& f : PageFiles()) fs::remove(f);
+    fs::remove("ERR_u.LOG");
+  }
+  // Each page's texts ("NAME x,y"), page after page; every page held by
+  // the checks of the page as written.
+  static std::vector<std::vector<std::string>> PagesAsTexts() {
+    std::vector<std::vector<std::string>> pages;
+    for (const std::string& f : PageFiles()) {
+      const std::string page = runtest::ReadFile(f);
+      const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+      EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>()) << f;
+      EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>()) << f;
+      for (const pageink::Text& t : ink.texts) {
+        EXPECT_GE(t.ink.x1, -pageink::kTolerance) << f << " " << pageink::Describe(t);
+        EXPECT_GE(t.ink.y1, -pageink::kTolerance) << f << " " << pageink::Describe(t);
+        EXPECT_LE(t.ink.x2, 210 + pageink::kTolerance) << f << " " << pageink::Describe(t);
+        EXPECT_LE(t.ink.y2, 297 + pageink::kTolerance) << f << " " << pageink::Describe(t);
+      }
+      pages.push_back(Texts(page));
+    }
+    return pages;
+  }
+  // The names of the texts of all pages, in order.
+  static std::vector<std::string> Names(const std::vector<std::vector<std::string>>& pages) {
+    std::vector<std::string> names;
+    for (const auto& p : pages)
+      for (const std::string& t : p) names.push_back(t.substr(0, t.find(' ')));
+    return names;
+  }
+};
+
+// "KIND,NAME" lines of groups: an outer record O<g> followed by the inner
+// records <inner><g>.<i>, for each count of inner records given.
+std::string Groups(const std::vector<int>& counts, const std::string& inner) {
+  std::string data;
+  for (std::size_t g = 0; g < counts.size(); ++g) {
+    const std::string o = std::to_string(g + 1);
+    data += "O,O" + o + "\n";
+    for (int i = 1; i <= counts[g]; ++i) data += inner + "," + inner + o + "." + std::to_string(i) + "\n";
+  }
+  return data;
+}
+
+std::vector<std::string> NamesOf(const std::vector<int>& counts, const std::string& inner) {
+  std::vector<std::string> names;
+  for (std::size_t g = 0; g < counts.size(); ++g) {
+    const std::string o = std::to_string(g + 1);
+    names.push_back("O" + o);
+    for (int i = 1; i <= counts[g]; ++i) names.push_back(inner + o + "." + std::to_string(i));
+  }
+  return names;
+}
+
+}  // namespace
+
+// A block O (180 x 60 mm) placed down the page by one reference holds a
+// reference placing I blocks (50 x 20) in three columns and two rows. The
+// outer reference keeps its own steps whatever the inner one does: every
+// O stands 15 mm from the left edge, one under the other, 65 mm apart, each
+// with its I records inside. An inner list that names I alone ends its run
+// at the next O (a key it does not know) and the outer reference goes on.
+TEST_F(BlockStepsPage, ReferenceInsideABlockKeepsTheOuterSteps) {
+  for (const char* innerBlocks : {"BLOCK=I,1\n", "BLOCK=I,1\nBLOCK=O,1\n"}) {
+    SCOPED_TRACE(innerBlocks);
+    RemovePages();
+    const std::string def =
+        kCommon + Block("I", "50,20") +
+        Block("O", "180,60",
+              "<BLOCKREF\nDBLINKREF=LINK\nXPOS=5,L,P,L\nYPOS=-10,T,P,T\nARRAY=3,R,60,N,2,D,25,N\n" +
+                  std::string(innerBlocks) + ">\n") +
+        PageDef("XPOS=15,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,4,D,65,N\nBLOCK=O,1\n");
+    const std::vector<int> counts(6, 6);
+    ASSERT_EQ(Run(def, Groups(counts, "I")), 0) << Log();
+    EXPECT_EQ(Log(), "");
+    const auto pages = PagesAsTexts();
+    EXPECT_EQ(Names(pages), NamesOf(counts, "I"));
+    // The expected points: O's text at its top-left corner, the I blocks
+    // 5, 65 and 125 mm right of O's left edge, 10 and 35 mm below its top.
+    std::vector<std::vector<std::string>> expected(2);
+    for (int g = 0; g < 6; ++g) {
+      const int top = 287 - 65 * (g % 4);
+      auto& page = expected[static_cast<std::size_t>(g / 4)];
+      const std::string o = std::to_string(g + 1);
+      page.push_back("O" + o + " 15," + std::to_string(top - 5));
+      for (int i = 0; i < 6; ++i)
+        page.push_back("I" + o + "." + std::to_string(i + 1) + " " + std::to_string(20 + 60 * (i % 3)) + "," +
+                       std::to_string(top - 10 - 25 * (i / 3) - 5));
+    }
+    EXPECT_EQ(pages, expected);
+  }
+}
+
+// A block O (180 x 30) holding a reference over K and O (two by two
+// cells): a group shorter than four K ends the inner run at the next O,
+// which the outer reference places in its next step; no block is laid out
+// inside itself, every record is on its page once, in order, each K inside
+// its own O.
+TEST_F(BlockStepsPage, ShortGroupEndsTheInnerRunAtTheNextOuterBlock) {
+  const std::string def =
+      kCommon + Block("K", "80,5") +
+      Block("O", "180,30",
+            "<BLOCKREF\nDBLINKREF=LINK\nXPOS=0,L,P,L\nYPOS=-8,T,P,T\nARRAY=2,R,85,N,2,D,7,N\n"
+            "BLOCK=K,1\nBLOCK=O,1\n>\n") +
+      PageDef("XPOS=15,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,5,D,32,N\nBLOCK=O,1\n");
+  const std::vector<int> counts = {4, 2, 1, 4, 0, 3, 4};
+  ASSERT_EQ(Run(def, Groups(counts, "K")), 0) << Log();
+  EXPECT_EQ(Log(), "");
+  const auto pages = PagesAsTexts();
+  EXPECT_EQ(Names(pages), NamesOf(counts, "K"));
+  std::vector<std::vector<std::string>> expected(2);
+  for (std::size_t g = 0; g < counts.size(); ++g) {
+    const int top = 287 - 32 * static_cast<int>(g % 5);
+    auto& page = expected[g / 5];
+    const std::string o = std::to_string(g + 1);
+    page.push_back("O" + o + " 15," + std::to_string(top - 5));
+    for (int i = 0; i < counts[g]; ++i)
+      page.push_back("K" + o + "." + std::to_string(i + 1) + " " + std::to_string(15 + 85 * (i % 2)) + "," +
+                     std::to_string(top - 8 - 7 * (i / 2) - 5));
+  }
+  EXPECT_EQ(pages, expected);
+  for (const std::string& f : PageFiles())
+    for (const std::string& fault : pageink::DrawnFaults(runtest::ReadFile(f), pageink::TableEm()))
+      ADD_FAILURE() << f << ": " << fault;
+}
