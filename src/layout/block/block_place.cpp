@@ -1,6 +1,9 @@
 // The placement loop of a block reference: for every position of its chain
 // the block chosen by the record's key is laid out at the position and then
 // at each further step of the position's ARRAY rule.
+#include <algorithm>
+#include <vector>
+
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "geometry/align_util.h"
@@ -69,9 +72,15 @@ int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
     if (parent->GetAbsPos(&parentPos) != 0) parentPos = CDblPoint();
   }
   if (m_pLink) m_pLink->ResetRecInPage();
+  // The positions filled on this page: a keyed block fills the position
+  // its BLOCK line stood under, which the chain may reach later again.
+  std::vector<const CatPosList*> filled;
   for (CatPosList* p = m_pPos.get(); p; p = p->GetNext()) {
-    const int r = PlacePosition(p, parent, parentPos, parentSize, pageNo, lastPattern);
+    if (std::find(filled.begin(), filled.end(), p) != filled.end()) continue;
+    const int r = PlacePosition(p, parent, parentPos, parentSize, pageNo, lastPattern, filled);
     p->ClearActive();
+    // The record's position is filled: it begins the next page.
+    if (r == kPositionFilled) return 0;
     if (r != 0) return r;
   }
   return 0;
@@ -79,7 +88,7 @@ int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
 
 int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& parentPos,
                                const CDblPoint& parentSize, int* pageNo,
-                               CdbDefBase** lastPattern) {
+                               CdbDefBase** lastPattern, std::vector<const CatPosList*>& filled) {
   p->SetActive();
   std::string key;
   int r = p->GetBlockName(key, m_pLink);
@@ -94,6 +103,9 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     if (m_pLink) m_pLink->PassRecord();
     return -1210;
   }
+  // Never over the blocks placed there before on this page.
+  if (std::find(filled.begin(), filled.end(), entryPos ? entryPos : p) != filled.end())
+    return kPositionFilled;
   block->MarkBeingPlaced();
   block->SetPlacingRef(this);
   m_pCurBlock = block;
@@ -113,6 +125,8 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     guard.pos = cur;
   }
 
+  filled.push_back(cur);
+
   CDblPoint rel;
   if ((r = cur->GetRelativePos(&rel, parent)) != 0) return r;
   char own[2], ref[2];
@@ -120,8 +134,9 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   cur->GetRefAlign(ref);
 
   // The block the next record asks for by its key: 1 with the block to
-  // place, 0 at the end of the data, 2 when the record is for a reference
-  // further out, or an error.
+  // place, 0 at the end of the data or when the block stands under another
+  // position (this one's run ends; the block goes to its own position), 2
+  // when the record is for a reference further out, or an error.
   auto nextBlock = [&]() -> int {
     if (key.empty()) return 1;
     const int k = cur->GetBlockName(key, m_pLink);
@@ -129,11 +144,15 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     if (k == 2) return 0;
     if (KeyForOuterRun(key)) return 2;
     g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
-    CdbBlock* next = m_pBlocks->SearchBlock(key, &units, nullptr);
+    double nextUnits = 0.0;
+    CatPosList* nextPos = nullptr;
+    CdbBlock* next = m_pBlocks->SearchBlock(key, &nextUnits, &nextPos);
     if (!next) {
       m_pLink->PassRecord();
       return -90;
     }
+    if (nextPos && nextPos != cur) return 0;
+    units = nextUnits;
     block = next;
     block->SetPlacingRef(this);
     m_pCurBlock = block;

@@ -191,3 +191,64 @@ TEST_F(BlockStepsPage, ShortGroupEndsTheInnerRunAtTheNextOuterBlock) {
     for (const std::string& fault : pageink::DrawnFaults(runtest::ReadFile(f), pageink::TableEm()))
       ADD_FAILURE() << f << ": " << fault;
 }
+
+// Keyed positions: HEAD (190 x 15) at the top, BODY (85 x 15) at a
+// right-based position of two columns leftward, 90 mm apart, and five rows
+// upward, 20 mm apart, from (200, 40), FOOT (190 x 15) at the foot. A key
+// whose block stands under another position ends the run of the position
+// being filled: a short group's FOOT goes to its own position, a HEAD
+// whose position is filled already starts the next page. No block over
+// another or off the page, every record once, in order.
+TEST_F(BlockStepsPage, KeyedPositionsWithUnevenGroups) {
+  struct Group {
+    bool head;
+    int bodies;
+    bool foot;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Group> groups;  // one page each
+  };
+  const std::vector<Case> cases = {
+      {"groups of 10, 7, 10, 3 and 10", {{true, 10, true}, {true, 7, true}, {true, 10, true}, {true, 3, true},
+                                         {true, 10, true}}},
+      {"a group without its FOOT", {{true, 3, false}, {true, 2, true}, {true, 0, true}}},
+      // The eleventh BODY finds its position filled and begins a page of
+      // its own, without a HEAD.
+      {"more bodies than a page holds", {{true, 10, false}, {false, 5, true}}},
+  };
+  const std::string def =
+      kCommon + Block("HEAD", "190,15") + Block("BODY", "85,15") + Block("FOOT", "190,15") +
+      PageDef("XPOS=10,L,P,L\nYPOS=-10,T,P,T\nBLOCK=HEAD,1\n"
+              "NEXTPOS\nXPOS=-10,R,P,R\nYPOS=40,B,P,B\nARRAY=2,L,90,N,5,U,20,N\nBLOCK=BODY,1\n"
+              "NEXTPOS\nXPOS=10,L,P,L\nYPOS=10,B,P,B\nBLOCK=FOOT,1\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemovePages();
+    std::string data;
+    std::vector<std::vector<std::string>> expected;
+    std::vector<std::string> names;
+    int n = 0;
+    for (const Group& g : c.groups) {
+      auto& page = expected.emplace_back();
+      auto add = [&](const std::string& kind, const std::string& at) {
+        const std::string name = kind.substr(0, 1) + std::to_string(++n);
+        data += kind + "," + name + "\n";
+        names.push_back(name);
+        page.push_back(name + " " + at);
+      };
+      if (g.head) add("HEAD", "10,282");
+      for (int i = 0; i < g.bodies; ++i)
+        add("BODY", std::to_string(115 - 90 * (i % 2)) + "," + std::to_string(50 + 20 * (i / 2)));
+      if (g.foot) add("FOOT", "10,20");
+    }
+    ASSERT_EQ(Run(def, data), 0) << Log();
+    EXPECT_EQ(Log(), "");
+    const auto pages = PagesAsTexts();
+    EXPECT_EQ(Names(pages), names);
+    EXPECT_EQ(pages, expected);
+  }
+  for (const std::string& f : PageFiles())
+    for (const std::string& fault : pageink::DrawnFaults(runtest::ReadFile(f), pageink::TableEm()))
+      ADD_FAILURE() << f << ": " << fault;
+}
