@@ -34,6 +34,16 @@ void CStepSpec::ReadStep(const char* const* tokens, int nTokens) {
   }
 }
 
+int CStepSpec::NewRow(CDblPoint* pos, const CDblPoint* size) {
+  if (counter1 == 0 && counter2 == 0) {
+    m_Room.SetXY(limitX, limitY);
+    m_Origin = *pos;
+  }
+  RoomAlong(dir1) = Horizontal(dir1) ? limitX : limitY;
+  // As a column change: the first direction is left, the second steps on.
+  return NextPos(pos, size, 0.0, kRowEnds, 0);
+}
+
 int CStepSpec::NextPos(CDblPoint* pos, const CDblPoint* size, double units, int flags, int back) {
   if (counter1 == 0 && counter2 == 0) {
     m_Room.SetXY(limitX, limitY);

@@ -26,6 +26,32 @@ void PutBlock(CdbBlock* block, const CDblPoint& parentPos, const CDblPoint& pare
   block->SetCurPos(pos);
 }
 
+// The page that holds obj, through the blocks and references around it;
+// null when none.
+CdbBox* PageOf(CdbDefBase* obj) {
+  for (; obj; obj = obj->GetParentUnchecked())
+    if ((obj->GetKind() & kKindMask) == kKindPage) return AsBox(obj);
+  return nullptr;
+}
+
+// Whether block, where PutBlock set it, reaches past the edge of page. A
+// block sized by its items is not known before it is laid out, and is not
+// held back.
+bool PastPageEdge(const CdbBlock* block, CdbBox* page) {
+  CDblPoint size, pageSize, corner;
+  block->GetBaseSize(&size);
+  if (size.x <= 0.0 || size.y <= 0.0) return false;
+  page->GetSize(&pageSize);
+  char align[2];
+  block->GetAlign(align);
+  block->GetCurPos(&corner);
+  corner.AlignPos(size, align);
+  // Page-file numbers carry four decimals.
+  constexpr double kTol = 0.0005;
+  return corner.x < -kTol || corner.y < -kTol || corner.x + size.x > pageSize.x + kTol ||
+         corner.y + size.y > pageSize.y + kTol;
+}
+
 // The entry of list named key, without a report; null when none.
 const CatBlkList* EntryNamed(const CatBlkList* list, const std::string& key) {
   for (const CatBlkList* e = list; e; e = e->GetNext())
@@ -175,8 +201,18 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
 
   CDblPoint stepSize;
   step->StartStep();
+  // FREE counts fill the room they are given, but a block never goes past
+  // the page's edge: it starts the next row, or the next page. The first
+  // block of the pass stands where it is put (it would fit nowhere else).
+  CdbBox* page = step->HasFreeCount() ? PageOf(this) : nullptr;
+  int placed = 0;
   for (;;) {
     PutBlock(block, parentPos, parentSize, rel, ref, own);
+    if (page && placed > 0 && PastPageEdge(block, page)) {
+      if ((r = step->NewRow(&rel, &stepSize)) < 0) return r;
+      if (r != 0) return 0;
+      continue;
+    }
     r = block->Layout(m_pLink, &units, pageNo, lastPattern, 1);
     if (r == CdbBlock::kRecordLeftOut) {
       block->DropPendingShift();
@@ -185,6 +221,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
       continue;
     }
     if (r != 0) return r;
+    ++placed;
     const int flags = block->GetPageChangeFlags();
     const double placedUnits = units;
     // Blocks that change the column or the page take no room: the step

@@ -15,6 +15,7 @@
 #include "layout/text/text_page_fixture.h"
 #include "support/page_ink.h"
 #include "support/page_render.h"
+#include "util/number_util.h"
 
 namespace {
 
@@ -247,6 +248,67 @@ TEST_F(BlockStepsPage, KeyedPositionsWithUnevenGroups) {
     const auto pages = PagesAsTexts();
     EXPECT_EQ(Names(pages), names);
     EXPECT_EQ(pages, expected);
+  }
+  for (const std::string& f : PageFiles())
+    for (const std::string& fault : pageink::DrawnFaults(runtest::ReadFile(f), pageink::TableEm()))
+      ADD_FAILURE() << f << ": " << fault;
+}
+
+// FREE counts: blocks of 8, 14 and 20 mm (their record's NAME at their
+// foot) down a column from y 282 while 275 mm of room are left, 2 mm
+// apart, then a second column 92 mm to the right, then the next page. The
+// block that uses the room up is still placed where it stays on the page
+// (the eighth 8 mm block reaches to y 4, below the room's end at 7), but a
+// block that would reach past the page's bottom edge goes to the next
+// column, or the next page, instead.
+TEST_F(BlockStepsPage, FreeCountsNeverPlaceABlockPastThePagesEdge) {
+  const std::string def =
+      std::string(kCommon) +
+      "<ITEMDEF\nNAME=TFOOT\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=20,5\nXPOS=0,L,P,L\nYPOS=0,B,P,B\n>\n"
+      "<PATTERNDEF\nNAME=PF\nITEMSET=NAME,TFOOT\n>\n"
+      "<BLOCKDEF\nNAME=A\nSIZE=90,8\nPATTERNREF=PF\n>\n<BLOCKDEF\nNAME=B\nSIZE=90,14\nPATTERNREF=PF\n>\n"
+      "<BLOCKDEF\nNAME=C\nSIZE=90,20\nPATTERNREF=PF\n>\n" +
+      PageDef("XPOS=10,L,P,L\nYPOS=-15,T,P,T\nARRAY=FREE,D,2,G,2,R,92,N,0,275\nBLOCK=A,1\nBLOCK=B,1\nBLOCK=C,1\n");
+  struct Case {
+    const char* name;
+    std::string kinds;  // one block a character
+  };
+  const std::vector<Case> cases = {
+      {"8 mm blocks", std::string(60, 'A')},
+      {"14 mm blocks", std::string(40, 'B')},
+      {"20 mm blocks", std::string(30, 'C')},
+      {"mixed", "CBA" + std::string(12, 'C') + "BBA" + std::string(20, 'A') + std::string(12, 'B') + "CCAB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemovePages();
+    // Where each block stands: the Part's room rule, and the page's edge.
+    std::vector<std::vector<std::string>> expected(1);
+    std::string data;
+    int col = 0, inColumn = 0;
+    double top = 282, room = 275;
+    auto nextColumn = [&]() {
+      top = 282, room = 275, inColumn = 0;
+      if (++col == 2) {
+        col = 0;
+        expected.emplace_back();
+      }
+    };
+    for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+      const char kind = c.kinds[i];
+      const double h = kind == 'A' ? 8 : kind == 'B' ? 14 : 20;
+      const std::string name = std::string(1, kind) + std::to_string(i + 1);
+      data += std::string(1, kind) + "," + name + "\n";
+      if (inColumn > 0 && top - h < 0) nextColumn();
+      expected.back().push_back(name + " " + std::to_string(10 + 92 * col) + "," + DblToStr(top - h, 2));
+      ++inColumn;
+      top -= h + 2;
+      room -= h + 2;
+      if (room < 0 && i + 1 < c.kinds.size()) nextColumn();
+    }
+    ASSERT_EQ(Run(def, data), 0) << Log();
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(PagesAsTexts(), expected);
   }
   for (const std::string& f : PageFiles())
     for (const std::string& fault : pageink::DrawnFaults(runtest::ReadFile(f), pageink::TableEm()))
