@@ -53,8 +53,11 @@ int CdbItemPtrn::SetDefPtr(CatDefTemp* registry, CdbDefBase* block, CdbDbLink* l
   r = m_Groups.SetDefPtr(&m_Items);
   if (r != 0) return r;
   m_pPlaceHead = &m_Items;
-  if (g_PrgMode.m_cDqvMode || g_PrgMode.m_cDqvMainMode) {
-    // The interactive modes lay the items out in reference order.
+  // The interactive modes lay the items out in reference order; the other
+  // modes keep the order written unless an item is placed against one
+  // written after it, which would take that item's place of the record
+  // before.
+  if (g_PrgMode.m_cDqvMode || g_PrgMode.m_cDqvMainMode || CNewOrder().RefersAhead(&m_Items)) {
     CNewOrder order;
     const int ordered = order.ReorderItems(&m_Items);
     if (ordered == 0) return -1213;
