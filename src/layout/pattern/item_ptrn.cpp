@@ -216,12 +216,20 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
           }
         } else {
           CatItemList* head = exhausted ? nullptr : m_Groups.Reduce(entry->GetGroup());
-          if (!head) {
+          if (head) {
+            resume = head;
+          } else {
             g_PrgMode.m_nOverflowMark = 1;
             const int report = entry->ReportOverflow(box);
-            return report < 0 ? report : 500;
+            if (report != 0) return report < 0 ? report : 500;
+            // Overflows only logged: the member is set at its group's last
+            // reduction as an item outside a group is (given up in the
+            // interactive mode).
+            if (!g_PrgMode.m_cDqvMode) {
+              underMark = true;
+              resume = entry;
+            }
           }
-          resume = head;
         }
         if (resume) {
           holds.DropFrom(resume);
