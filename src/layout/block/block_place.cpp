@@ -62,8 +62,19 @@ const CatBlkList* EntryNamed(const CatBlkList* list, const std::string& key) {
 }  // namespace
 
 bool CdbBlockRef::KeyForOuterRun(const std::string& key) const {
-  const CdbDefBase* owner = GetParentUnchecked();
-  if (!owner || (owner->GetKind() & 0xFFF) != kKindBlock) return false;
+  // Only a reference that reads the records of a reference further out
+  // (the same data link) leaves them to it.
+  bool sharedLink = false;
+  for (CdbDefBase* o = GetParentUnchecked(); o && (o->GetKind() & kKindMask) == kKindBlock;) {
+    const CdbBlockRef* outer = static_cast<CdbBlock*>(o)->GetPlacingRef();
+    if (!outer) break;
+    if (m_pLink && m_pLink->SameReading(outer->m_pLink)) {
+      sharedLink = true;
+      break;
+    }
+    o = outer->GetParentUnchecked();
+  }
+  if (!sharedLink || !m_pLink) return false;
   // The record belongs to a reference further out: a key this list lacks,
   // or the block (or an enclosing one) being laid out now; an empty key
   // (no key, or the data ended) chooses the first block.

@@ -125,6 +125,7 @@ class CdbBlock : public CdbBox, public CPatternHost {
   CdbDefBase* GetCurPattern() const { return m_pCurPattern; }
   // The block reference that places the block at the moment.
   void SetPlacingRef(CdbBlockRef* ref) { m_pPlacingRef = ref; }
+  CdbBlockRef* GetPlacingRef() const { return m_pPlacingRef; }
 
   // Record reading and record end of Layout.
   int ReadRecord(CdbDbLink* link, int* pageNo, CBlockPattern* ops, bool firstRead, bool* pageEnd);
