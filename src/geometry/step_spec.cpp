@@ -35,11 +35,6 @@ void CStepSpec::ReadStep(const char* const* tokens, int nTokens) {
 }
 
 int CStepSpec::NewRow(CDblPoint* pos, const CDblPoint* size) {
-  if (counter1 == 0 && counter2 == 0) {
-    m_Room.SetXY(limitX, limitY);
-    m_Origin = *pos;
-  }
-  RoomAlong(dir1) = Horizontal(dir1) ? limitX : limitY;
   // As a column change: the first direction is left, the second steps on.
   return NextPos(pos, size, 0.0, kRowEnds, 0);
 }
@@ -102,5 +97,8 @@ int CStepSpec::NextPos(CDblPoint* pos, const CDblPoint* size, double units, int 
     default: break;
   }
   counter1 = 0;
+  // The new row has the whole room of the first direction, also when a
+  // block that changes the column ended the row before it was full.
+  RoomAlong(dir1) = Horizontal(dir1) ? limitX : limitY;
   return 0;
 }

@@ -314,3 +314,29 @@ TEST_F(BlockStepsPage, FreeCountsNeverPlaceABlockPastThePagesEdge) {
     for (const std::string& fault : pageink::DrawnFaults(runtest::ReadFile(f), pageink::TableEm()))
       ADD_FAILURE() << f << ": " << fault;
 }
+
+// A CHGCOL block in a FREE column: the next column has the whole room
+// again (275 mm: 28 blocks of 8 mm, 2 mm apart), as a column the room
+// filled has.
+TEST_F(BlockStepsPage, ColumnChangeInAFreeColumnGivesTheNextColumnTheWholeRoom) {
+  const std::string def =
+      std::string(kCommon) +
+      "<ITEMDEF\nNAME=TFOOT\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=20,5\nXPOS=0,L,P,L\nYPOS=0,B,P,B\n>\n"
+      "<PATTERNDEF\nNAME=PF\nITEMSET=NAME,TFOOT\n>\n"
+      "<BLOCKDEF\nNAME=A\nSIZE=90,8\nPATTERNREF=PF\n>\n<BLOCKDEF\nNAME=COL\nSIZE=90,8\nCHGCOL=1\nPATTERNREF=PF\n>\n" +
+      PageDef("XPOS=10,L,P,L\nYPOS=-15,T,P,T\nARRAY=FREE,D,2,G,2,R,92,N,0,275\nBLOCK=A,1\nBLOCK=COL,1\n");
+  std::string data;
+  std::vector<std::vector<std::string>> expected(2);
+  auto at = [](int x, int i) { return " " + std::to_string(x) + "," + std::to_string(274 - 10 * i); };
+  for (int n = 1; n <= 46; ++n) {
+    const bool col = n == 6;
+    const std::string name = (col ? "C" : "A") + std::to_string(n);
+    data += std::string(col ? "COL," : "A,") + name + "\n";
+    if (n <= 6) expected[0].push_back(name + at(10, n - 1));
+    else if (n <= 34) expected[0].push_back(name + at(102, n - 7));
+    else expected[1].push_back(name + at(10, n - 35));
+  }
+  ASSERT_EQ(Run(def, data), 0) << Log();
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(PagesAsTexts(), expected);
+}
