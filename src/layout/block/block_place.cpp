@@ -66,7 +66,8 @@ bool CdbBlockRef::KeyForOuterRun(const std::string& key) const {
   // (the same data link) leaves them to it.
   bool sharedLink = false;
   for (CdbDefBase* o = GetParentUnchecked(); o && (o->GetKind() & kKindMask) == kKindBlock;) {
-    const CdbBlockRef* outer = static_cast<CdbBlock*>(o)->GetPlacingRef();
+    const auto* block = dynamic_cast<const CdbBlock*>(o);
+    const CdbBlockRef* outer = block ? block->GetPlacingRef() : nullptr;
     if (!outer) break;
     if (m_pLink && m_pLink->SameReading(outer->m_pLink)) {
       sharedLink = true;
@@ -216,10 +217,10 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   // the page's edge: it starts the next row, or the next page. The first
   // block of the pass stands where it is put (it would fit nowhere else).
   CdbBox* page = step->HasFreeCount() ? PageOf(this) : nullptr;
-  int placed = 0;
+  int laidOutHere = 0;
   for (;;) {
     PutBlock(block, parentPos, parentSize, rel, ref, own);
-    if (page && placed > 0 && PastPageEdge(block, page)) {
+    if (page && laidOutHere > 0 && PastPageEdge(block, page)) {
       if ((r = step->NewRow(&rel, &stepSize)) < 0) return r;
       if (r != 0) return 0;
       continue;
@@ -232,7 +233,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
       continue;
     }
     if (r != 0) return r;
-    ++placed;
+    ++laidOutHere;
     const int flags = block->GetPageChangeFlags();
     const double placedUnits = units;
     // Blocks that change the column or the page take no room: the step
