@@ -340,3 +340,45 @@ TEST_F(BlockStepsPage, ColumnChangeInAFreeColumnGivesTheNextColumnTheWholeRoom) 
   EXPECT_EQ(Log(), "");
   EXPECT_EQ(PagesAsTexts(), expected);
 }
+
+// The same along a row: FREE blocks of 40, 60 and 80 mm rightward from
+// x 10 while 200 mm of room are left, 2 mm apart, two rows 30 mm apart.
+// A block that would reach past the page's right edge starts the next row.
+TEST_F(BlockStepsPage, FreeCountsAlongARowStopAtThePagesRightEdge) {
+  const std::string def =
+      std::string(kCommon) +
+      "<ITEMDEF\nNAME=TFOOT\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=20,5\nXPOS=0,L,P,L\nYPOS=0,B,P,B\n>\n"
+      "<PATTERNDEF\nNAME=PF\nITEMSET=NAME,TFOOT\n>\n"
+      "<BLOCKDEF\nNAME=W\nSIZE=40,10\nPATTERNREF=PF\n>\n<BLOCKDEF\nNAME=X\nSIZE=60,10\nPATTERNREF=PF\n>\n"
+      "<BLOCKDEF\nNAME=Y\nSIZE=80,10\nPATTERNREF=PF\n>\n" +
+      PageDef("XPOS=10,L,P,L\nYPOS=-15,T,P,T\nARRAY=FREE,R,2,G,2,D,30,N,200,0\nBLOCK=W,1\nBLOCK=X,1\nBLOCK=Y,1\n");
+  for (const std::string kinds : {"WWWWWWWW", "YYYYYYY", "WXYWXYWXYWXY", "XXXYWWYY"}) {
+    SCOPED_TRACE(kinds);
+    RemovePages();
+    std::vector<std::vector<std::string>> expected(1);
+    std::string data;
+    int row = 0, inRow = 0;
+    double left = 10, room = 200;
+    auto nextRow = [&]() {
+      left = 10, room = 200, inRow = 0;
+      if (++row == 2) {
+        row = 0;
+        expected.emplace_back();
+      }
+    };
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      const double w = kinds[i] == 'W' ? 40 : kinds[i] == 'X' ? 60 : 80;
+      const std::string name = kinds.substr(i, 1) + std::to_string(i + 1);
+      data += kinds.substr(i, 1) + "," + name + "\n";
+      if (inRow > 0 && left + w > 210) nextRow();
+      expected.back().push_back(name + " " + DblToStr(left, 2) + "," + std::to_string(272 - 30 * row));
+      ++inRow;
+      left += w + 2;
+      room -= w + 2;
+      if (room < 0 && i + 1 < kinds.size()) nextRow();
+    }
+    ASSERT_EQ(Run(def, data), 0) << Log();
+    EXPECT_EQ(Log(), "");
+    EXPECT_EQ(PagesAsTexts(), expected);
+  }
+}
