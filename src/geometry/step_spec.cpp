@@ -5,8 +5,6 @@
 
 #include "util/number_util.h"
 
-StepState g_StepState;
-
 namespace {
 
 uint8_t ReadCount(const char* tok) {
@@ -16,9 +14,9 @@ uint8_t ReadCount(const char* tok) {
 
 bool Horizontal(char dir) { return dir == 'L' || dir == 'R'; }
 
-double& RoomAlong(char dir) { return Horizontal(dir) ? g_StepState.room.x : g_StepState.room.y; }
-
 }  // namespace
+
+double& CStepSpec::RoomAlong(char dir) { return Horizontal(dir) ? m_Room.x : m_Room.y; }
 
 void CStepSpec::ReadStep(const char* const* tokens, int nTokens) {
   auto tok = [&](int i) -> const char* { return i < nTokens && tokens[i] ? tokens[i] : ""; };
@@ -36,10 +34,15 @@ void CStepSpec::ReadStep(const char* const* tokens, int nTokens) {
   }
 }
 
+int CStepSpec::NewRow(CDblPoint* pos, const CDblPoint* size) {
+  // As a column change: the first direction is left, the second steps on.
+  return NextPos(pos, size, 0.0, kRowEnds, 0);
+}
+
 int CStepSpec::NextPos(CDblPoint* pos, const CDblPoint* size, double units, int flags, int back) {
   if (counter1 == 0 && counter2 == 0) {
-    g_StepState.room.SetXY(limitX, limitY);
-    g_StepState.origin = *pos;
+    m_Room.SetXY(limitX, limitY);
+    m_Origin = *pos;
   }
   if (back != 0) counter1 -= back;
 
@@ -85,7 +88,7 @@ int CStepSpec::NextPos(CDblPoint* pos, const CDblPoint* size, double units, int 
     room -= step;
     if (room < 0) return 2;
   }
-  const CDblPoint& origin = g_StepState.origin;
+  const CDblPoint& origin = m_Origin;
   switch (dir2) {
     case 'L': pos->y = origin.y; pos->x -= step; break;
     case 'R': pos->y = origin.y; pos->x += step; break;
@@ -94,5 +97,8 @@ int CStepSpec::NextPos(CDblPoint* pos, const CDblPoint* size, double units, int 
     default: break;
   }
   counter1 = 0;
+  // The new row has the whole room of the first direction, also when a
+  // block that changes the column ended the row before it was full.
+  RoomAlong(dir1) = Horizontal(dir1) ? limitX : limitY;
   return 0;
 }

@@ -105,6 +105,22 @@ int CNewOrder::ReorderItems(CatItemList* head) {
   return 1;
 }
 
+bool CNewOrder::RefersAhead(CatItemList* head) {
+  if (!head) return false;
+  BuildNodes(static_cast<CatItemList*>(head->GetHead()));
+  if (m_Nodes.empty()) return false;
+  LinkReferences();
+  for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
+    // A rule item takes its items' edges when it is written, after all of
+    // them: any order places it.
+    CdbDefBase* item = m_Nodes[i].entry->GetItem();
+    if (!item || item->GetAreaType() != 1) continue;
+    const int self = static_cast<int>(i);
+    if (m_Nodes[i].xRef >= self || m_Nodes[i].yRef >= self) return true;
+  }
+  return false;
+}
+
 void CNewOrder::BuildNodes(CatItemList* first) {
   m_Nodes.clear();
   std::size_t count = 0;

@@ -30,6 +30,10 @@ class CNewOrder {
   // had to move), 0 a circular reference was found and reported (nothing
   // moved), -1 the list is empty.
   int ReorderItems(CatItemList* head);
+  // Whether an item of the list (head is one of its entries) is placed
+  // against itself or against an item after it: the written order cannot
+  // place it. Moves nothing.
+  bool RefersAhead(CatItemList* head);
   // The list's first entry after the reordering.
   CatItemList* GetHead() const { return m_pHead; }
 

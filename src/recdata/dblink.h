@@ -40,6 +40,9 @@ public:
 
     // Another handle on this link's shared state (see above).
     CdbDefBase* Clone() override;
+    // Whether other reads the same records (a clone of this link, or this
+    // link itself).
+    bool SameReading(const CdbDbLink* other) const { return other && other->m_pState == m_pState; }
     CdbDefBase* CopyTo(CdbDefBase* dst) override;
     // A link that cuts records as this one does (format, code table, key
     // table, special items, BEGREC and MAXREC) but reads through a state of

@@ -50,12 +50,18 @@ TEST_F(OrderTest, ItemsFollowTheItemsTheyReferTo) {
   CdbItemPtrn* p = Pattern("P");
   ASSERT_EQ(Resolve(p), 0);
   EXPECT_EQ(Order(p), (V{"FREE1", "FREE2", "A", "B", "C"}));
-  // Without the interactive modes the definition's order stands.
+  // Without the interactive modes the definition's order stands where it
+  // places every item after the items it refers to ...
   g_PrgMode.m_cDqvMode = 0;
+  Define({{"FREE1", ""}, {"A", ""}, {"B", "YPOS=1,T,A,B"}, {"FREE2", ""}, {"C", "XPOS=1,L,B,R"}});
+  p = Pattern("P");
+  ASSERT_EQ(Resolve(p), 0);
+  EXPECT_EQ(Order(p), (V{"FREE1", "A", "B", "FREE2", "C"}));
+  // ... and items placed against later ones are ordered as in those modes.
   Define({{"C", "XPOS=1,L,B,R"}, {"B", "YPOS=1,T,A,B"}, {"A", ""}});
   p = Pattern("P");
   ASSERT_EQ(Resolve(p), 0);
-  EXPECT_EQ(Order(p), (V{"C", "B", "A"}));
+  EXPECT_EQ(Order(p), (V{"A", "B", "C"}));
   // DqvVuskMain's mode orders them too.
   g_PrgMode.m_cDqvMainMode = 1;
   Define({{"C", "XPOS=1,L,B,R"}, {"B", "YPOS=1,T,A,B"}, {"A", ""}});

@@ -1,6 +1,9 @@
 // The placement loop of a block reference: for every position of its chain
 // the block chosen by the record's key is laid out at the position and then
 // at each further step of the position's ARRAY rule.
+#include <algorithm>
+#include <vector>
+
 #include "control/error_log.h"
 #include "control/prg_mode.h"
 #include "geometry/align_util.h"
@@ -23,12 +26,71 @@ void PutBlock(CdbBlock* block, const CDblPoint& parentPos, const CDblPoint& pare
   block->SetCurPos(pos);
 }
 
+// The page that holds obj, through the blocks and references around it;
+// null when none.
+CdbBox* PageOf(CdbDefBase* obj) {
+  for (; obj; obj = obj->GetParentUnchecked())
+    if ((obj->GetKind() & kKindMask) == kKindPage) return AsBox(obj);
+  return nullptr;
+}
+
+// Whether block, where PutBlock set it, reaches past the edge of page. A
+// block sized by its items is not known before it is laid out, and is not
+// held back.
+bool PastPageEdge(const CdbBlock* block, CdbBox* page) {
+  CDblPoint size, pageSize, corner;
+  block->GetBaseSize(&size);
+  if (size.x <= 0.0 || size.y <= 0.0) return false;
+  page->GetSize(&pageSize);
+  char align[2];
+  block->GetAlign(align);
+  block->GetCurPos(&corner);
+  corner.AlignPos(size, align);
+  // Page-file numbers carry four decimals.
+  constexpr double kTol = 0.0005;
+  return corner.x < -kTol || corner.y < -kTol || corner.x + size.x > pageSize.x + kTol ||
+         corner.y + size.y > pageSize.y + kTol;
+}
+
+// The entry of list named key, without a report; null when none.
+const CatBlkList* EntryNamed(const CatBlkList* list, const std::string& key) {
+  for (const CatBlkList* e = list; e; e = e->GetNext())
+    if (e->GetName() == key) return e;
+  return nullptr;
+}
+
 }  // namespace
+
+bool CdbBlockRef::KeyForOuterRun(const std::string& key) const {
+  // Only a reference that reads the records of a reference further out
+  // (the same data link) leaves them to it.
+  bool sharedLink = false;
+  for (CdbDefBase* o = GetParentUnchecked(); o && (o->GetKind() & kKindMask) == kKindBlock;) {
+    const auto* block = dynamic_cast<const CdbBlock*>(o);
+    const CdbBlockRef* outer = block ? block->GetPlacingRef() : nullptr;
+    if (!outer) break;
+    if (m_pLink && m_pLink->SameReading(outer->m_pLink)) {
+      sharedLink = true;
+      break;
+    }
+    o = outer->GetParentUnchecked();
+  }
+  if (!sharedLink || !m_pLink) return false;
+  // The record belongs to a reference further out: a key this list lacks,
+  // or the block (or an enclosing one) being laid out now; an empty key
+  // (no key, or the data ended) chooses the first block.
+  const CatBlkList* e = key.empty() ? m_pBlocks.get() : EntryNamed(m_pBlocks.get(), key);
+  return !e || !e->GetBlock() || e->GetBlock()->IsInLayout();
+}
 
 int CdbBlockRef::PlaceBlocks(int* pageNo, CdbDefBase** lastPattern) {
   // A page may hold many references in a row: walk the chain, not recurse.
   for (CdbBlockRef* ref = this; ref; ref = ref->m_pNextRef.get()) {
-    if (const int r = ref->PlaceOwnBlocks(pageNo, lastPattern)) return r;
+    const int r = ref->PlaceOwnBlocks(pageNo, lastPattern);
+    // A record for a reference further out ends the references of this
+    // block; the outer one places it.
+    if (r == kKeyForOuterRun) return 0;
+    if (r != 0) return r;
   }
   return 0;
 }
@@ -52,9 +114,15 @@ int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
   }
   if (m_pLink) m_pLink->ResetRecInPage();
   m_nPlacedAtStart = OwnRecordsPlaced();
+  // The positions filled on this page: a keyed block fills the position
+  // its BLOCK line stood under, which the chain may reach later again.
+  std::vector<const CatPosList*> filled;
   for (CatPosList* p = m_pPos.get(); p; p = p->GetNext()) {
-    const int r = PlacePosition(p, parent, parentPos, parentSize, pageNo, lastPattern);
+    if (std::find(filled.begin(), filled.end(), p) != filled.end()) continue;
+    const int r = PlacePosition(p, parent, parentPos, parentSize, pageNo, lastPattern, filled);
     p->ClearActive();
+    // The record's position is filled: it begins the next page.
+    if (r == kPositionFilled) return 0;
     if (r != 0) return r;
   }
   return 0;
@@ -62,7 +130,7 @@ int CdbBlockRef::PlaceOwnBlocks(int* pageNo, CdbDefBase** lastPattern) {
 
 int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& parentPos,
                                const CDblPoint& parentSize, int* pageNo,
-                               CdbDefBase** lastPattern) {
+                               CdbDefBase** lastPattern, std::vector<const CatPosList*>& filled) {
   p->SetActive();
   std::string key;
   double units = 0.0;
@@ -77,6 +145,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   // key that names no block is passed over, or refused.
   for (;;) {
     if ((r = p->GetBlockName(key, m_pLink)) < 0) return r;
+    if (KeyForOuterRun(key)) return kKeyForOuterRun;
     if (m_pLink) g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
     block = m_pBlocks ? m_pBlocks->FindBlock(key, &units, &entryPos) : nullptr;
     if (block || key.empty()) break;
@@ -84,6 +153,9 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     m_pLink->PassRecord();
   }
   if (!block) return -1210;
+  // Never over the blocks placed there before on this page.
+  if (std::find(filled.begin(), filled.end(), entryPos ? entryPos : p) != filled.end())
+    return kPositionFilled;
   block->MarkBeingPlaced();
   block->SetPlacingRef(this);
   m_pCurBlock = block;
@@ -103,6 +175,8 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     guard.pos = cur;
   }
 
+  filled.push_back(cur);
+
   CDblPoint rel;
   if ((r = cur->GetRelativePos(&rel, parent)) != 0) return r;
   char own[2], ref[2];
@@ -110,23 +184,30 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
   cur->GetRefAlign(ref);
 
   // The block the next record asks for by its key: 1 with the block to
-  // place, 0 at the end of the data, kNoBlock for a key that names none
-  // (refused only once the record is known to belong to this position:
-  // it may be the first of the next page), or an error. Records passed
-  // over (APSELECT) are read past.
-  constexpr int kNoBlock = 2;
+  // place, 0 at the end of the data or when the block stands under another
+  // position (this one's run ends; the block goes to its own position), 2
+  // when the record is for a reference further out, kNoBlock for a key
+  // that names none (refused only once the record is known to belong to
+  // this position: it may be the first of the next page), or an error.
+  // Records passed over (APSELECT) are read past.
+  constexpr int kNoBlock = 3;
   auto nextBlock = [&]() -> int {
     if (key.empty()) return 1;
     CdbBlock* next = nullptr;
+    double nextUnits = 0.0;
+    CatPosList* nextPos = nullptr;
     for (;;) {
       const int k = cur->GetBlockName(key, m_pLink);
       if (k < 0) return k;
       if (k == 2) return 0;
+      if (KeyForOuterRun(key)) return 2;
       g_ErrLog.m_Recnum = m_pLink->NextRecordNumber();
-      if ((next = m_pBlocks->FindBlock(key, &units, nullptr))) break;
+      if ((next = m_pBlocks->FindBlock(key, &nextUnits, &nextPos))) break;
       if (!passOver) return kNoBlock;
       m_pLink->PassRecord();
     }
+    if (nextPos && nextPos != cur) return 0;
+    units = nextUnits;
     block = next;
     block->SetPlacingRef(this);
     m_pCurBlock = block;
@@ -143,24 +224,35 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
       // A record left out (ERRMODE 1) gives its position to the next one.
       block->DropPendingShift();
       if ((r = nextBlock()) == kNoBlock) return RefuseKey(key);
-      if (r != 1) return r;
+      if (r != 1) return r == 2 ? kKeyForOuterRun : r;
       g_OutFile.ForgetWrittenAttr();
     }
   }
 
   CDblPoint stepSize;
   step->StartStep();
+  // FREE counts fill the room they are given, but a block never goes past
+  // the page's edge: it starts the next row, or the next page. The first
+  // block of the pass stands where it is put (it would fit nowhere else).
+  CdbBox* page = step->HasFreeCount() ? PageOf(this) : nullptr;
+  int laidOutHere = 0;
   for (;;) {
     PutBlock(block, parentPos, parentSize, rel, ref, own);
+    if (page && laidOutHere > 0 && PastPageEdge(block, page)) {
+      if ((r = step->NewRow(&rel, &stepSize)) < 0) return r;
+      if (r != 0) return 0;
+      continue;
+    }
     r = block->Layout(m_pLink, &units, pageNo, lastPattern, 1);
     if (r == CdbBlock::kRecordLeftOut) {
       block->DropPendingShift();
       if ((r = nextBlock()) == kNoBlock) return RefuseKey(key);
-      if (r != 1) return r;
+      if (r != 1) return r == 2 ? kKeyForOuterRun : r;
       g_OutFile.ForgetWrittenAttr();
       continue;
     }
     if (r != 0) return r;
+    ++laidOutHere;
     const int flags = block->GetPageChangeFlags();
     const double placedUnits = units;
     // A page change on a page that holds nothing yet changes nothing: no
@@ -182,6 +274,7 @@ int CdbBlockRef::PlacePosition(CatPosList* p, CdbBox* parent, const CDblPoint& p
     CdbBlock* placed = block;
     if ((r = nextBlock()) < 0) return r;
     if (r == 0) break;
+    if (r == 2) return kKeyForOuterRun;
     const bool noBlock = r == kNoBlock;
     // The next block states its own tags again; those the page file holds
     // otherwise than a new page (a rule's colour and dash, a text's slant)

@@ -118,11 +118,14 @@ class CdbBlock : public CdbBox, public CPatternHost {
 
   uint16_t GetBlockFlags() const { return m_nBlockFlags; }
   int GetPageChangeFlags() const { return m_nBlockFlags & kPageChange; }
+  // Being laid out now: a reference inside it is placing its blocks.
+  bool IsInLayout() const { return m_bInLayout; }
   CdbPtrnList* GetPatterns() const { return m_pPatterns.get(); }
   CdbBlockRef* GetBlockRefs() const { return m_pBlockRef.get(); }
   CdbDefBase* GetCurPattern() const { return m_pCurPattern; }
   // The block reference that places the block at the moment.
   void SetPlacingRef(CdbBlockRef* ref) { m_pPlacingRef = ref; }
+  CdbBlockRef* GetPlacingRef() const { return m_pPlacingRef; }
 
   // Record reading and record end of Layout.
   int ReadRecord(CdbDbLink* link, int* pageNo, CBlockPattern* ops, bool firstRead, bool* pageEnd);

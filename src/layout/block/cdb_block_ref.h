@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "definition/def_base.h"
 #include "geometry/db_relation.h"
@@ -162,8 +163,14 @@ class CdbBlockRef : public CdbDefBase {
   int OwnRecordsPlaced() const;
   int PlacePosition(CatPosList* pos, CdbBox* parent, const CDblPoint& parentPos,
                     const CDblPoint& parentSize, int* pageNo,
-                    CdbDefBase** lastPattern);
+                    CdbDefBase** lastPattern, std::vector<const CatPosList*>& filled);
   CatPosList* CurrentPosition();
+  // Inside a block: the record whose key was read is for a reference
+  // further out, and ends the run of this one (kKeyForOuterRun).
+  bool KeyForOuterRun(const std::string& key) const;
+  static constexpr int kKeyForOuterRun = 40;
+  // The record's block stands under a position filled on this page.
+  static constexpr int kPositionFilled = 41;
 
   std::string m_strLinkName;
   CdbDbLink* m_pLink = nullptr;           // owned unless kept as shared

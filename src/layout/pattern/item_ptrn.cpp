@@ -53,8 +53,11 @@ int CdbItemPtrn::SetDefPtr(CatDefTemp* registry, CdbDefBase* block, CdbDbLink* l
   r = m_Groups.SetDefPtr(&m_Items);
   if (r != 0) return r;
   m_pPlaceHead = &m_Items;
-  if (g_PrgMode.m_cDqvMode || g_PrgMode.m_cDqvMainMode) {
-    // The interactive modes lay the items out in reference order.
+  // The interactive modes lay the items out in reference order; the other
+  // modes keep the order written unless an item is placed against one
+  // written after it, which would take that item's place of the record
+  // before.
+  if (g_PrgMode.m_cDqvMode || g_PrgMode.m_cDqvMainMode || CNewOrder().RefersAhead(&m_Items)) {
     CNewOrder order;
     const int ordered = order.ReorderItems(&m_Items);
     if (ordered == 0) return -1213;
@@ -213,12 +216,20 @@ int CdbItemPtrn::FitItems(CdbBox* box) {
           }
         } else {
           CatItemList* head = exhausted ? nullptr : m_Groups.Reduce(entry->GetGroup());
-          if (!head) {
+          if (head) {
+            resume = head;
+          } else {
             g_PrgMode.m_nOverflowMark = 1;
             const int report = entry->ReportOverflow(box);
-            return report < 0 ? report : 500;
+            if (report != 0) return report < 0 ? report : 500;
+            // Overflows only logged: the member is set at its group's last
+            // reduction as an item outside a group is (given up in the
+            // interactive mode).
+            if (!g_PrgMode.m_cDqvMode) {
+              underMark = true;
+              resume = entry;
+            }
           }
-          resume = head;
         }
         if (resume) {
           holds.DropFrom(resume);

@@ -121,14 +121,13 @@ std::string OutOfOrderDefinition() {
 }
 
 TEST_F(AreaPageTest, InteractiveModePlacesItemsInReferenceOrder) {
-  // In the definition's order each item takes its target's place before the
-  // target is placed: on the first record B and A have none yet (their
-  // top-left corner at 0, 0), on the second C and B follow where their
-  // targets stood on the first.
+  // Outside the interactive mode too, every item follows what it refers
+  // to, on every record (in the definition's order each item took its
+  // target's place of the record before, or none).
   ASSERT_EQ(Run(OutOfOrderDefinition(), "c,b,a\nc,b,a\n"), 0);
   EXPECT_EQ(ReadFile("P001.utf"),
-            kHead + L("IC 11,-5 10x5 c") + L("IB 11,-5 10x5 b") + L("IA 10,282 10x5 a") +
-                L("IC 22,-5 10x5 c") + L("IB 21,282 10x5 b") + L("IA 10,242 10x5 a"));
+            kHead + L("IA 10,282 10x5 a") + L("IB 21,282 10x5 b") + L("IC 32,282 10x5 c") +
+                L("IA 10,242 10x5 a") + L("IB 21,242 10x5 b") + L("IC 32,242 10x5 c"));
   fs::remove("P001.utf");
   // In the interactive mode every item follows what it refers to.
   SetDqvMode(1);

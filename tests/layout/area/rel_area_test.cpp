@@ -238,14 +238,15 @@ TEST_F(AreaTest, BlankItemsNamingEachOtherAreAnObjectError) {
        "<ITEMDEF\nNAME=TB\nTYPE=STANDARD\nSIZE=FREE,5\nXPOS=2,L,A,R\n>\n"
        "<PATTERNDEF\nNAME=P\nITEMSET=A,TA\nITEMSET=B,TB\n>\n");
   CdbItemPtrn* p = Pattern("P");
-  ASSERT_EQ(Resolve(p), 0);
+  // The pattern refuses the circle; the items, resolved, refuse it too.
+  ASSERT_EQ(Resolve(p), -1213);
   const char mode[2] = {2, 0};
   Item(p, "A")->ResetPos(mode);
   Item(p, "B")->ResetPos(mode);
   double out[2] = {0, 0};
   EXPECT_EQ(Item(p, "A")->GetRefOffset(out, 1), -1201);
-  EXPECT_EQ(Log(),
-            "[Object Error] ObjectName:TA / Type:2401 / FunctionName:GetRefOffset / ErrorNo:2\r\n");
+  EXPECT_EQ(Log(), runtest::Cp932("［循環参照エラー］\t項目[A]が自分の位置を参照しています\r\n") +
+                       "[Object Error] ObjectName:TA / Type:2401 / FunctionName:GetRefOffset / ErrorNo:2\r\n");
 }
 
 // The relation asks the target for a fixed offset only for a blank item

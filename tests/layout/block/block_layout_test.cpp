@@ -397,16 +397,19 @@ TEST_F(BlockRun, KeyNamingNoBlock) {
   }
 }
 
-TEST_F(BlockRun, ABlockInsideItselfIsRefused) {
+// A block whose reference lists the block itself never lays it out inside
+// itself: the key of the block being laid out ends the inner run, and the
+// page's reference places that record in its next step.
+TEST_F(BlockRun, ABlockIsNeverLaidOutInsideItself) {
   const std::string def =
       Blocks() +
       "<BLOCKDEF\nNAME=LOOP\nSIZE=100,50\nPATTERNREF=PH\n<BLOCKREF\nDBLINKREF=LINK\n"
       "XPOS=5,L,P,L\nYPOS=-5,T,P,T\nBLOCK=LOOP,1\n>\n>\n" +
-      Page("XPOS=0,L,P,L\nYPOS=0,B,P,B\nBLOCK=LOOP,1\n");
-  std::string data;
-  for (int i = 0; i < 100000; ++i) data += "LOOP,x,1,e\n";
-  EXPECT_EQ(Run(def, data), -1200);
-  EXPECT_EQ(journal->attempts, 1);
+      Page("XPOS=0,L,P,L\nYPOS=0,T,P,T\nARRAY=1,R,0,N,3,D,50,N\nBLOCK=LOOP,1\n");
+  EXPECT_EQ(Run(def, "LOOP,x1,1,e\nLOOP,x2,1,e\nLOOP,x3,1,e\n"), 0);
+  EXPECT_EQ(journal->attempts, 3);
+  EXPECT_EQ(ReadFile("P001.utf"), kHead + Mark("PH 0,247 x1") + Mark("PH 0,197 x2") + Mark("PH 0,147 x3"));
+  EXPECT_EQ(PageFiles(), std::vector<std::string>{"P001.utf"});
 }
 
 TEST_F(BlockRun, BlocksNamedFromInsideSharedBlocksAreDeletedOnce) {
