@@ -104,6 +104,12 @@ class CNameItem : public CStdItem {
   // The second given name of types 3 and 5, appended to the value.
   void AppendSecondName(std::string& value, bool spaceForShort);
   void HideRubyItems();
+  // The writer's mode for a line of the name (GetNameFlag's word): a line
+  // that holds only part of the name is set by its own characters.
+  static int LineMode(int flag, bool partOfName);
+  // Whether the writer places the characters of a line in this mode by
+  // themselves, its spaces taking the room they leave (general spacing).
+  static bool SetByOwnCharacters(int mode);
   // Copies the figures of the external characters of the line written at
   // origin (base its base-point letters) onto the cells of their blanks:
   // blanks holds each one's occurrence and offset in the line's text, and

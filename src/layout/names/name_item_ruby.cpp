@@ -1,15 +1,18 @@
 // Ruby of a personal name: taken out of the values as markup or read from
 // the ruby items, and written after the name line at the character
 // positions the line writer reported.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "control/run_state.h"
 #include "geometry/db_relation.h"
 #include "layout/names/name_item.h"
+#include "layout/names/name_layouts.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/line_composer.h"
 #include "measure/opentype_adj.h"
+#include "measure/pitch_space_code.h"
 #include "pagefile/out_file_vusk.h"
 #include "util/number_util.h"
 
@@ -30,6 +33,40 @@ std::string BracketText(std::string_view value, char open, char close, int* size
     if (end != std::string_view::npos) rest = rest.substr(0, end);
   }
   return std::string(rest);
+}
+
+bool IsNameSpacing(std::string_view text, size_t pos, const TextUnit& u) {
+  const std::string_view unit = text.substr(pos, u.len);
+  return u.kind == TextUnit::kSpaceCode || unit == " " || unit == "\xE3\x80\x80";
+}
+
+// The characters a name line holds: its spaces and spacing codes are none.
+int LineChars(std::string_view text) {
+  int n = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const TextUnit u = UnitAt(text, pos);
+    if (!IsNameSpacing(text, pos, u)) ++n;
+    pos += u.len;
+  }
+  return n;
+}
+
+// Takes the spacing off both ends of a line; the offsets of the blanks
+// follow the text. The spaces a line break leaves at a line's ends stand
+// between that line and the next, and are no room of either.
+void TrimLineEnds(std::string& text, std::vector<std::pair<int, size_t>>* blanks) {
+  size_t first = text.size(), end = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const TextUnit u = UnitAt(text, pos);
+    if (!IsNameSpacing(text, pos, u)) {
+      first = std::min(first, pos);
+      end = pos + u.len;
+    }
+    pos += u.len;
+  }
+  if (first >= end) return;
+  text = text.substr(first, end - first);
+  for (auto& blank : *blanks) blank.second -= first;
 }
 
 }  // namespace
@@ -294,6 +331,23 @@ int CNameItem::OutputItem() {
   return result;
 }
 
+int CNameItem::LineMode(int flag, bool partOfName) {
+  // The spread of type 1 and the even gaps of type 4 are reckoned for the
+  // whole name on one line: a line that holds only some of its characters
+  // is set by its own, its spaces taking the room its characters leave
+  // (never less than none), as the other layouts set every line.
+  const int spacing = static_cast<int>(static_cast<unsigned>(flag) >> 16);
+  const bool placedEach = (flag & kNameLaidOut) != 0 && (flag & kNameLongForm) == 0;
+  if (partOfName && placedEach && (spacing == 1 || spacing == 4)) return flag & 0xFFFF;
+  return flag;
+}
+
+bool CNameItem::SetByOwnCharacters(int mode) {
+  const int spacing = static_cast<int>(static_cast<unsigned>(mode) >> 16);
+  return (mode & kNameLaidOut) != 0 && (mode & kNameLongForm) == 0 && spacing != 1 &&
+         spacing != 4 && spacing != 10;
+}
+
 int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
                           int from, int to) {
   const int flag = GetNameFlag();
@@ -303,7 +357,11 @@ int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std
   // characters (an ideographic space would be spacing between them) and
   // prints it blank; its figure then goes onto its cell.
   std::vector<std::pair<int, size_t>> blanks;
-  const std::string text = LineTextWithBlanks(composer, from, to, "＾", &blanks);
+  std::string text = LineTextWithBlanks(composer, from, to, "＾", &blanks);
+  const int total = m_nSurCount + m_nGivCount;
+  const bool partOfName = LineChars(text) < total;
+  const int mode = LineMode(flag, partOfName);
+  if (partOfName && SetByOwnCharacters(mode)) TrimLineEnds(text, &blanks);
   const double natural = composer.GetCurLen();
   g_OutFile.SetTaLineLen(natural);
   // The writer places the characters of a line from its start and leaves
@@ -323,8 +381,8 @@ int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std
   m_Points.clear();
   const bool ruby = m_nRubyMode != kRubyNone;
   std::vector<size_t> offsets;
-  g_OutFile.WriteTextLine(x, y, text, natural, m_dFixedLen, m_nSurCount + m_nGivCount, m_Points,
-                          flag, nullptr, blanks.empty() && !ruby ? nullptr : &offsets);
+  g_OutFile.WriteTextLine(x, y, text, natural, m_dFixedLen, total, m_Points, mode, nullptr,
+                          blanks.empty() && !ruby ? nullptr : &offsets);
   m_cLeftBase[0] = bp[0];
   m_cLeftBase[1] = bp[1];
   m_bLineBase = true;
