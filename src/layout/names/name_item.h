@@ -106,7 +106,7 @@ class CNameItem : public CStdItem {
   void HideRubyItems();
   // The writer's mode for a line of the name (GetNameFlag's word): a line
   // that holds only part of the name is set by its own characters.
-  static int LineMode(int flag, bool partOfName);
+  int LineMode(int flag, bool partOfName) const;
   // Whether the writer places the characters of a line in this mode by
   // themselves, its spaces taking the room they leave (general spacing).
   static bool SetByOwnCharacters(int mode);
@@ -131,6 +131,8 @@ class CNameItem : public CStdItem {
   int m_nFlags = kNameFlagStart;
   int m_nSurCount = 0;
   int m_nGivCount = 0;
+  // The current record's name has one part only, laid out alone.
+  bool m_bOnePart = false;
   std::string m_strNext;
   std::string m_strNext2;
   double m_dFixedLen = 0.0;

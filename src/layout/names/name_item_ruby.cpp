@@ -185,6 +185,9 @@ void CNameItem::WriteNameRuby(COutFileVusk& writer, double offset) {
   // line stands to its line as that ruby stands to the first.
   const double cross = tate ? p.x + o : p.y + o;
   auto put = [&](double along, size_t line, const std::string& text) {
+    // A part without a reading (a name of one part read by two ruby
+    // items) writes no empty text.
+    if (text.empty()) return;
     along += star;
     const double at = cross + m_RubyLines[line].cross - m_RubyLines.front().cross;
     if (tate)
@@ -206,13 +209,14 @@ void CNameItem::WriteNameRuby(COutFileVusk& writer, double offset) {
   const double charSize = GetRubyCharSize();
   // Where a line begins along the writing direction and how long it is.
   // A name on one line is as long as the writer made it (its fixed length);
-  // a line that holds only some of the name's characters reaches from its
-  // first character to its last.
+  // a line that holds only some of the name's characters, and a part laid
+  // out alone between its spaces, reach from the first character to the
+  // last.
   auto span = [&](size_t line, double* start, double* length) {
     const RubyLine& l = m_RubyLines[line];
     *start = l.start;
     *length = l.length;
-    if (m_RubyLines.size() == 1 || l.count == 0) return;
+    if ((m_RubyLines.size() == 1 && !m_bOnePart) || l.count == 0) return;
     const double first = m_RubyChars[l.first], last = m_RubyChars[l.first + l.count - 1];
     *start = first - sign * charSize / 2;
     *length = std::fabs(last - first) + charSize;
@@ -331,13 +335,15 @@ int CNameItem::OutputItem() {
   return result;
 }
 
-int CNameItem::LineMode(int flag, bool partOfName) {
+int CNameItem::LineMode(int flag, bool partOfName) const {
   // The spread of type 1 and the even gaps of type 4 are reckoned for the
   // whole name on one line: a line that holds only some of its characters
   // is set by its own, its spaces taking the room its characters leave
-  // (never less than none), as the other layouts set every line.
+  // (never less than none), as the other layouts set every line. So is a
+  // name of one part, laid out alone.
   const int spacing = static_cast<int>(static_cast<unsigned>(flag) >> 16);
   const bool placedEach = (flag & kNameLaidOut) != 0 && (flag & kNameLongForm) == 0;
+  if (m_bOnePart && placedEach) return flag & 0xFFFF;
   if (partOfName && placedEach && (spacing == 1 || spacing == 4)) return flag & 0xFFFF;
   return flag;
 }

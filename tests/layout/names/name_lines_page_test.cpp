@@ -4,7 +4,9 @@
 // character, as written and as the converter draws it, in both writing
 // directions and from several anchors, two names to a block and two blocks
 // a page.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,18 +48,81 @@ std::string NamePair(const Shape& s, int k, double x, const std::string& more = 
          ",L,P,L\nYPOS=-200,T,P,T\n>\n";
 }
 
+// Ruby items A<k> (surname) and B<k> (given name) of name N<k> in the 3 mm
+// style SR, placed against the name: 0.5 mm above its box horizontally,
+// right of it vertically.
+std::string RubyItems(const Shape& s, int k) {
+  const bool vertical = s.style.find("TY=T") != std::string::npos;
+  const std::string n = "N" + std::to_string(k);
+  const std::string place =
+      vertical ? "SIZE=3," + Num(s.h) + "\nXPOS=0.5,L," + n + ",R\nYPOS=0,T," + n + ",T\n"
+               : "SIZE=" + Num(s.w) + ",3\nXPOS=0,L," + n + ",L\nYPOS=0.5,B," + n + ",T\n";
+  std::string items;
+  for (const char* r : {"A", "B"})
+    items += "<ITEMDEF\nNAME=" + std::string(r) + std::to_string(k) + "\nTYPE=STANDARD\nSTYLEREF=SR\n" +
+             place + ">\n";
+  return items;
+}
+
 // Two names side by side in a block, two blocks down the page, one record
-// a block.
-std::string Definition(const Shape& s, const std::string& header = "") {
+// a block; with ruby, each name has its two ruby items (fields N, M, A, B
+// of each name).
+std::string Definition(const Shape& s, const std::string& header = "", bool ruby = false) {
+  const std::string dir = s.style.find("TY=T") != std::string::npos ? "TY=T\n" : "";
+  std::string fields = "N1,M1,N2,M2", items = NamePair(s, 1, 0) + NamePair(s, 2, s.w + 20);
+  std::string entries = "ITEMSET=N1,N1\nITEMSET=M1,M1\nITEMSET=N2,N2\nITEMSET=M2,M2\n";
+  if (ruby) {
+    fields = "N1,M1,A1,B1,N2,M2,A2,B2";
+    items = "<STYLEDEF\nNAME=SR\nFONT=1\nCSIZE=3\nMAXLNO=1\n" + dir + ">\n" +
+            NamePair(s, 1, 0, "RUBINAME=A1\nRUBINAME2=B1\n") + RubyItems(s, 1) +
+            NamePair(s, 2, s.w + 20, "RUBINAME=A2\nRUBINAME2=B2\n") + RubyItems(s, 2);
+    entries = "ITEMSET=N1,N1\nITEMSET=M1,M1\nITEMSET=A1,A1\nITEMSET=B1,B1\n"
+              "ITEMSET=N2,N2\nITEMSET=M2,M2\nITEMSET=A2,A2\nITEMSET=B2,B2\n";
+  }
   return "<HEADER\nTEXTBOX=1\nERRMODE=1000\n" + header +
          ">\n<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n"
-         "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"4)\nITEM=N1,M1,N2,M2\n>\n"
-         "<STYLEDEF\nNAME=SN\nFONT=1\n" +
-         s.style + ">\n" + NamePair(s, 1, 0) + NamePair(s, 2, s.w + 20) +
-         "<BLOCKDEF\nNAME=BODY\nSIZE=190,40\nPATTERNREF=P\n>\n<PATTERNDEF\nNAME=P\n"
-         "ITEMSET=N1,N1\nITEMSET=M1,M1\nITEMSET=N2,N2\nITEMSET=M2,M2\n>\n"
-         "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+         "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"" + std::to_string(ruby ? 8 : 4) + ")\nITEM=" + fields +
+         "\n>\n<STYLEDEF\nNAME=SN\nFONT=1\n" + s.style + ">\n" + items +
+         "<BLOCKDEF\nNAME=BODY\nSIZE=190,40\nPATTERNREF=P\n>\n<PATTERNDEF\nNAME=P\n" + entries +
+         ">\n<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
          "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,2,D,45,N\nBLOCK=BODY,1\n>\n>\n";
+}
+
+constexpr double kNameSize = 8;
+constexpr double kRubySize = 3;
+constexpr double kTol = pageink::kTolerance;
+
+// The readings (3 mm texts) of a page that do not stand over a line of
+// name characters (8 mm texts): each must be just beyond the far side of
+// some characters of one line (above them, or right of them vertically),
+// within 4 mm of them, its centre along the line within their reach. One
+// line for each.
+std::vector<std::string> ReadingsNotOverTheirLine(const pageink::InkPage& ink) {
+  std::vector<std::string> faults;
+  for (const pageink::Text& r : ink.texts) {
+    if (std::fabs(r.size - kRubySize) >= kTol) continue;
+    const bool v = r.vertical;
+    const double centre = v ? (r.ink.y1 + r.ink.y2) / 2 : (r.ink.x1 + r.ink.x2) / 2;
+    const double low = v ? r.ink.x1 : r.ink.y1;
+    double from = 1e9, to = -1e9;
+    for (const pageink::Text& c : ink.texts) {
+      if (std::fabs(c.size - kNameSize) >= kTol) continue;
+      const double beyond = low - (v ? c.ink.x2 : c.ink.y2);
+      if (beyond < -kTol || beyond > 4) continue;
+      from = std::min(from, v ? c.ink.y1 : c.ink.x1);
+      to = std::max(to, v ? c.ink.y2 : c.ink.x2);
+    }
+    if (centre < from - kTol || centre > to + kTol)
+      faults.push_back(pageink::Describe(r) + " over no line of the name");
+  }
+  return faults;
+}
+
+// The page's name characters alone (the readings stand outside the name's
+// box, against it).
+pageink::InkPage NameCharacters(pageink::InkPage ink) {
+  std::erase_if(ink.texts, [](const pageink::Text& t) { return std::fabs(t.size - kNameSize) >= kTol; });
+  return ink;
 }
 
 // The characters of the page's texts in order, each text one character.
@@ -110,4 +175,90 @@ TEST_F(NameLinesPage, ABrokenNameSetsEachLineByItsOwnCharacters) {
           EXPECT_EQ(pageink::DrawnFaults(page, pageink::TableEm()), std::vector<std::string>{});
         }
       }
+}
+
+// A name with one part empty prints the part that is there, once, in the
+// name's box, by the one-part layout (林 between two spaces, 山田 with a
+// space between, longer parts as they stand) at its characters' pitch,
+// with no overflow. Types 1, 2, 7, 8, 9 and a jidori type (60, its file
+// without a line for the counts), the surname alone and the given name
+// alone, horizontally and vertically, from three anchors. Before, nothing
+// of the name was printed and nothing was logged.
+TEST_F(NameLinesPage, ANameWithOnePartPrintsThatPart) {
+  runtest::WriteFile("jidori.txt", "pattern:60\r\ns,1,m\r\ndefault,1/4,1,1/4\r\n");
+  const char* const data =
+      "山田,,,太郎\n"
+      "林,,,一\n"
+      "長谷川,,,美奈子\n";
+  struct Case {
+    std::string style;
+    double w, h;
+    const char* anchor;
+  };
+  const Case cases[] = {
+      {"CSIZE=8\n", 30, 10, "TL"},
+      {"CSIZE=8\n", 30, 10, "BR"},
+      {"CSIZE=8\nTY=T\n", 10, 30, "TR"},
+      {"CSIZE=8\nTY=T\n", 10, 30, "MC"},
+  };
+  for (const Case& c : cases)
+    for (int type : {1, 2, 7, 8, 9, 60}) {
+      SCOPED_TRACE(c.style + " type " + std::to_string(type) + " " + c.anchor);
+      const Shape s{c.style, type, c.w, c.h, c.anchor};
+      std::filesystem::remove("P001.utf");
+      std::filesystem::remove("P002.utf");
+      std::filesystem::remove("ERR_u.LOG");
+      ASSERT_EQ(Run(Definition(s, "JIDORIFILE=jidori.txt\n"), data), 0);
+      EXPECT_EQ(Log(), "");
+      std::string written;
+      for (const char* file : {"P001.utf", "P002.utf"}) {
+        const std::string page = pagerun::ReadIfThere(file);
+        const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+        written += Written(ink);
+        EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+        EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+        if (type == 1 && !page.empty()) {
+          EXPECT_EQ(pageink::DrawnFaults(page, pageink::TableEm()), std::vector<std::string>{});
+        }
+      }
+      EXPECT_EQ(written, "山田太郎林一長谷川美奈子");
+    }
+}
+
+// The readings of a name of one part stand over that part: markup in the
+// value, ruby items of each bracket, the surname alone and the given name
+// alone, horizontally and vertically. Before, the name and its readings
+// were not printed.
+TEST_F(NameLinesPage, ANameWithOnePartKeepsItsReadings) {
+  const char* const data =
+      "{山!やま}{田!だ},,,,,{太!た}{郎!ろう},,\n"
+      "山田,,[100やまだ,[100,,太郎,[100,[100たろう\n"
+      "山田,,<やまだ,<,,太郎,<,<たろう\n"
+      "林,,{100はやし,,,一,{100,はじめ\n";
+  const char* const written =
+      "山田やまだ太郎たろう山田やまだ太郎たろう山田やまだ太郎たろう林はやし一はじめ";
+  const Shape shapes[] = {
+      {"CSIZE=8\n", 1, 30, 10, "TL"},
+      {"CSIZE=8\n", 8, 30, 10, "BR"},
+      {"CSIZE=8\nTY=T\n", 1, 10, 30, "TR"},
+      {"CSIZE=8\nTY=T\n", 9, 10, 30, "BL"},
+  };
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.style + " type " + std::to_string(s.type) + " " + s.textPos);
+    for (const char* file : {"P001.utf", "P002.utf", "ERR_u.LOG"}) std::filesystem::remove(file);
+    ASSERT_EQ(Run(Definition(s, "", true), data), 0);
+    EXPECT_EQ(Log(), "");
+    std::string got;
+    for (const char* file : {"P001.utf", "P002.utf"}) {
+      const std::string page = pagerun::ReadIfThere(file);
+      const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+      got += Written(ink);
+      EXPECT_EQ(pageink::TextOutsideItsBox(NameCharacters(ink)), std::vector<std::string>{});
+      EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+      EXPECT_EQ(ReadingsNotOverTheirLine(ink), std::vector<std::string>{});
+      // A part without a reading writes no empty text.
+      EXPECT_EQ(page.find(" \r\n"), std::string::npos);
+    }
+    EXPECT_EQ(got, written);
+  }
 }
