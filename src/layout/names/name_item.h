@@ -42,6 +42,9 @@ class CNameItem : public CStdItem {
   int HasFixedLen() override;
   double GetFixedLen() override;
   bool GetNameLength(double* out) override;
+  // The text item's fit; a name whose characters, placed one by one, would
+  // pass its length further than they may close up does not fit.
+  int CheckFit(double* size, int* pos) override;
   // ADDRUBI sets the ruby item names; every other change is the text
   // item's.
   void ApplyItemChg(int kind, const double* value, const char* text) override;
@@ -104,6 +107,10 @@ class CNameItem : public CStdItem {
   // The second given name of types 3 and 5, appended to the value.
   void AppendSecondName(std::string& value, bool spaceForShort);
   void HideRubyItems();
+  // Whether a line of the name, composed again into size from start, has
+  // characters that pass the name's length by more than they may close up
+  // (a character pulled in to keep it off the next line's start).
+  bool CharactersPassTheBox(const double* size, int start);
   // The writer's mode for a line of the name (GetNameFlag's word): a line
   // that holds only part of the name is set by its own characters.
   int LineMode(int flag, bool partOfName) const;

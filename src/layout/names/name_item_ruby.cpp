@@ -35,22 +35,6 @@ std::string BracketText(std::string_view value, char open, char close, int* size
   return std::string(rest);
 }
 
-bool IsNameSpacing(std::string_view text, size_t pos, const TextUnit& u) {
-  const std::string_view unit = text.substr(pos, u.len);
-  return u.kind == TextUnit::kSpaceCode || unit == " " || unit == "\xE3\x80\x80";
-}
-
-// The characters a name line holds: its spaces and spacing codes are none.
-int LineChars(std::string_view text) {
-  int n = 0;
-  for (size_t pos = 0; pos < text.size();) {
-    const TextUnit u = UnitAt(text, pos);
-    if (!IsNameSpacing(text, pos, u)) ++n;
-    pos += u.len;
-  }
-  return n;
-}
-
 // Takes the spacing off both ends of a line; the offsets of the blanks
 // follow the text. The spaces a line break leaves at a line's ends stand
 // between that line and the next, and are no room of either.
@@ -365,7 +349,7 @@ int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std
   std::vector<std::pair<int, size_t>> blanks;
   std::string text = LineTextWithBlanks(composer, from, to, "＾", &blanks);
   const int total = m_nSurCount + m_nGivCount;
-  const bool partOfName = LineChars(text) < total;
+  const bool partOfName = CountLineChars(text) < total;
   const int mode = LineMode(flag, partOfName);
   if (partOfName && SetByOwnCharacters(mode)) TrimLineEnds(text, &blanks);
   const double natural = composer.GetCurLen();
