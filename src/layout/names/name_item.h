@@ -130,7 +130,35 @@ class CNameItem : public CStdItem {
   // Keeps where the line just written put the name's characters (m_Points,
   // the byte offset of each character in offsets); cross is the line's
   // point across the writing direction.
-  void NoteRubyLine(double cross, const std::vector<size_t>& offsets);
+  void NoteRubyLine(double cross, double edge, const std::vector<size_t>& offsets);
+  // Where the reading of a later line stands, from the ruby item placed
+  // against the name: its near side beyond its line's edge, its extent
+  // across, and the point it is set at from its near side. false when no
+  // ruby item is placed against the name.
+  struct LaterReading {
+    double beyond = 0.0;
+    double across = 0.0;
+    double anchor = 0.0;
+  };
+  bool LaterReadingPlace(LaterReading* out);
+  // The room a later line's reading takes beyond its line (0: none).
+  double LaterReadingRoom();
+  // While alive (a fit or an output of the name), the style's lines stand
+  // far enough apart for a later line's reading between them; the style's
+  // own line pitch comes back after.
+  class WiderLines {
+   public:
+    explicit WiderLines(CNameItem& name);
+    ~WiderLines();
+    WiderLines(const WiderLines&) = delete;
+    WiderLines& operator=(const WiderLines&) = delete;
+
+   private:
+    static void SetPitch(CdbTxtStyle* style, char kind, double value);
+    CdbTxtStyle* m_pStyle = nullptr;
+    char m_cKind = 0;
+    double m_dVal = 0.0;
+  };
   // The ruby style and texts of the lines noted, once for the name.
   void WriteRuby();
 
@@ -166,6 +194,7 @@ class CNameItem : public CStdItem {
     double start = 0.0;   // along the writing direction
     double length = 0.0;  // as the writer placed the line
     double cross = 0.0;   // the line's point across the writing direction
+    double edge = 0.0;    // its edge on the readings' side
     size_t first = 0;     // its characters in m_RubyChars
     size_t count = 0;
   };

@@ -138,6 +138,7 @@ void CNameItem::ApplyNameMetrics(double natural) {
 
 int CNameItem::CheckFit(double* size, int* pos) {
   const int start = pos ? *pos : 0;
+  const WiderLines wider(*this);
   const int r = CStdItem::CheckFit(size, pos);
   if (r != CLineComposer::kDone && r != CLineComposer::kMaxLines) return r;
   // Set again under the overflow mark (reported, ERRMODE 1000), the name

@@ -2,6 +2,7 @@
 // the ruby items, and written after the name line at the character
 // positions the line writer reported.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -166,14 +167,19 @@ void CNameItem::WriteNameRuby(COutFileVusk& writer, double offset) {
     }
   }
   // The ruby item places the ruby of the first line; the ruby of a later
-  // line stands to its line as that ruby stands to the first.
+  // line stands beyond its own line's edge as far as that ruby stands
+  // beyond the name's box (the lines keep room for it between them,
+  // WiderLines), never over the line before.
   const double cross = tate ? p.x + o : p.y + o;
+  LaterReading later;
+  const bool placed = LaterReadingPlace(&later);
   auto put = [&](double along, size_t line, const std::string& text) {
     // A part without a reading (a name of one part read by two ruby
     // items) writes no empty text.
     if (text.empty()) return;
     along += star;
-    const double at = cross + m_RubyLines[line].cross - m_RubyLines.front().cross;
+    double at = cross + m_RubyLines[line].cross - m_RubyLines.front().cross;
+    if (line > 0 && placed) at = m_RubyLines[line].edge + later.beyond + later.anchor;
     if (tate)
       writer.WriteNameText(at, along, text.c_str());
     else
@@ -273,12 +279,84 @@ void CNameItem::WriteNameRuby(COutFileVusk& writer, double offset) {
   }
 }
 
-void CNameItem::NoteRubyLine(double cross, const std::vector<size_t>& offsets) {
+bool CNameItem::LaterReadingPlace(LaterReading* out) {
+  CStdItem* ruby = FirstRubyItem();
+  if (!ruby || !ruby->GetStyle() || m_nRubyMode == kRubyNone) return false;
+  const bool tate = IsTate() != 0;
+  CdbRelation* rel = ruby->GetRelation(tate ? 0 : 1);
+  // Only a ruby item placed against the name tells where its reading
+  // stands from the name's box.
+  if (!rel || rel->GetRefObj() != this) return false;
+  CDblPoint box, own;
+  GetSize(&box);
+  ruby->GetSize(&own);
+  const double deep = tate ? box.x : box.y;
+  const double rubyDeep = tate ? own.x : own.y;
+  const double off = rel->GetOffset();
+  // From the name's edge on the readings' side (its top; its right
+  // vertically) to the point of the name the ruby item is placed against,
+  // to the ruby item's near side, and to the point its reading is set at
+  // (the ruby item's offset counted once more, as the first line's reading
+  // is).
+  const char ref = rel->GetRefChar(), mine = rel->GetOwnChar();
+  const char far = tate ? 'R' : 'T', mid = tate ? 'C' : 'M';
+  const double at = ref == far ? 0.0 : ref == mid ? -deep / 2 : -deep;
+  const double nearSide =
+      at + off - (mine == far ? rubyDeep : mine == mid ? rubyDeep / 2 : 0.0);
+  CdbTxtStyle* style = ruby->GetStyle();
+  const char kind = style->GetHenkeiKind();
+  const bool deformed = tate ? kind == 'C' : kind == 'H';
+  out->across = style->GetCurSize() * (deformed ? style->GetCurRate() : 1.0);
+  const char letter = tate ? ruby->GetTextPos()[1] : ruby->GetTextPos()[0];
+  out->anchor = letter == far ? out->across : letter == mid ? out->across / 2 : 0.0;
+  out->beyond = std::max(nearSide + off, 0.0);
+  return true;
+}
+
+double CNameItem::LaterReadingRoom() {
+  LaterReading later;
+  if (!LaterReadingPlace(&later)) return 0.0;
+  return later.beyond + later.across;
+}
+
+CNameItem::WiderLines::WiderLines(CNameItem& name) {
+  CdbTxtStyle* style = name.GetStyle();
+  const double room = name.LaterReadingRoom();
+  if (!style || room <= 0.0) return;
+  const char kind = style->GetHenkeiKind();
+  const bool deformed = name.IsTate() ? kind == 'C' : kind == 'H';
+  const double across = style->GetCurSize() * (deformed ? style->GetCurRate() : 1.0);
+  double pitch = style->GetLinePitch(across);
+  if (pitch <= 0.0) pitch = across;
+  const double gap = pitch - across;
+  if (gap >= room) return;
+  m_pStyle = style;
+  m_cKind = style->GetLineKind();
+  m_dVal = style->GetLineVal();
+  SetPitch(style, 'G', room);
+}
+
+CNameItem::WiderLines::~WiderLines() {
+  if (m_pStyle) SetPitch(m_pStyle, m_cKind, m_dVal);
+}
+
+void CNameItem::WiderLines::SetPitch(CdbTxtStyle* style, char kind, double value) {
+  char buf[64];
+  char* end = buf;
+  if (kind) *end++ = kind;
+  *end++ = ',';
+  end = std::to_chars(end, buf + sizeof buf - 1, value).ptr;
+  *end = 0;
+  style->SetLinePitchText(buf);
+}
+
+void CNameItem::NoteRubyLine(double cross, double edge, const std::vector<size_t>& offsets) {
   if (m_Points.empty()) return;
   RubyLine line;
   line.start = m_Points[0].x;
   line.length = m_Points[0].y;
   line.cross = cross;
+  line.edge = edge;
   line.first = m_RubyChars.size();
   const bool tate = IsTate() != 0;
   size_t count = m_Points.size() - 1;
@@ -313,6 +391,7 @@ int CNameItem::OutputItem() {
   m_bLineBase = false;
   m_RubyLines.clear();
   m_RubyChars.clear();
+  const WiderLines wider(*this);
   const int result = CStdItem::OutputItem();
   // A name whose last lines found no room: the ruby of the lines written.
   if (result == 0) WriteRuby();
@@ -386,8 +465,13 @@ int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std
     WidenDrawBox(x, y, x + len, y + composer.GetCharAcross());
   if (ruby) {
     // The ruby is written once, after the name's last line, so that every
-    // line is set in the name's own style.
-    NoteRubyLine(IsTate() ? x : y, offsets);
+    // line is set in the name's own style. A line's edge on the readings'
+    // side (its top; its right vertically), from its base point.
+    const double across = composer.GetCharAcross();
+    const char letter = IsTate() ? base[1] : base[0];
+    const double edge = IsTate() ? x + (letter == 'R' ? 0.0 : letter == 'C' ? across / 2 : across)
+                                 : y + (letter == 'T' ? 0.0 : letter == 'M' ? across / 2 : across);
+    NoteRubyLine(IsTate() ? x : y, edge, offsets);
     if (to >= static_cast<int>(GetValueText().size())) WriteRuby();
   }
   return 0;

@@ -93,10 +93,11 @@ constexpr double kRubySize = 3;
 constexpr double kTol = pageink::kTolerance;
 
 // The readings (3 mm texts) of a page that do not stand over a line of
-// name characters (8 mm texts): each must be just beyond the far side of
-// some characters of one line (above them, or right of them vertically),
-// within 4 mm of them, its centre along the line within their reach. One
-// line for each.
+// name characters (8 mm texts): each must stand beyond the far side of the
+// nearest line of characters on that side (above them, or right of them
+// vertically), within 6 mm of them, its centre along the line within the
+// reach of that line's characters (those of one name: 40 mm along at
+// most). One line for each.
 std::vector<std::string> ReadingsNotOverTheirLine(const pageink::InkPage& ink) {
   std::vector<std::string> faults;
   for (const pageink::Text& r : ink.texts) {
@@ -104,11 +105,19 @@ std::vector<std::string> ReadingsNotOverTheirLine(const pageink::InkPage& ink) {
     const bool v = r.vertical;
     const double centre = v ? (r.ink.y1 + r.ink.y2) / 2 : (r.ink.x1 + r.ink.x2) / 2;
     const double low = v ? r.ink.x1 : r.ink.y1;
+    auto near = [&](const pageink::Text& c) {
+      const double along = v ? (c.ink.y1 + c.ink.y2) / 2 : (c.ink.x1 + c.ink.x2) / 2;
+      return std::fabs(c.size - kNameSize) < kTol && std::fabs(along - centre) < 40;
+    };
+    double nearest = 1e9;
+    for (const pageink::Text& c : ink.texts) {
+      const double beyond = low - (v ? c.ink.x2 : c.ink.y2);
+      if (near(c) && beyond >= -kTol) nearest = std::min(nearest, beyond);
+    }
     double from = 1e9, to = -1e9;
     for (const pageink::Text& c : ink.texts) {
-      if (std::fabs(c.size - kNameSize) >= kTol) continue;
       const double beyond = low - (v ? c.ink.x2 : c.ink.y2);
-      if (beyond < -kTol || beyond > 4) continue;
+      if (!near(c) || nearest > 6 || std::fabs(beyond - nearest) > kTol) continue;
       from = std::min(from, v ? c.ink.y1 : c.ink.x1);
       to = std::max(to, v ? c.ink.y2 : c.ink.x2);
     }
@@ -258,6 +267,52 @@ TEST_F(NameLinesPage, ANameWithOnePartKeepsItsReadings) {
       EXPECT_EQ(ReadingsNotOverTheirLine(ink), std::vector<std::string>{});
       // A part without a reading writes no empty text.
       EXPECT_EQ(page.find(" \r\n"), std::string::npos);
+    }
+    EXPECT_EQ(got, written);
+  }
+}
+
+// The reading of a name's later line stands on its own line's reading side
+// (above it; right of it vertically), as far from it as the first line's
+// reading from the name's box, never over the line before: the lines of a
+// name with ruby keep room between them for it, whatever the style's line
+// gap (none too), at every anchor, the name inside its box. 山田 / 太郎 and
+// 佐々木 / 小次郎 on two lines with readings by markup and by ruby items
+// ("[" and "<"). Before, the readings of the second line were set at the
+// first line's reading place less the line step, over the first line's
+// characters, where the gap was narrower than the reading.
+TEST_F(NameLinesPage, ALaterLinesReadingStandsOverItsOwnLine) {
+  const char* const data =
+      "{山!やま}{田!だ},{太!た}{郎!ろう},,,{佐!さ}{々!さ}{木!き},{小!こ}{次!じ}{郎!ろう},,\n"
+      "山田,太郎,[100やまだ,[100たろう,佐々木,小次郎,[100ささき,[100こじろう\n"
+      "山田,太郎,<やまだ,<たろう,佐々木,小次郎,<ささき,<こじろう\n";
+  const char* const written =
+      "山田太郎やまだたろう佐々木小次郎ささきこじろう"
+      "山田太郎やまだたろう佐々木小次郎ささきこじろう"
+      "山田太郎やまだたろう佐々木小次郎ささきこじろう";
+  const Shape shapes[] = {
+      {"CSIZE=8\nMAXLNO=2\n", 1, 30, 20, "ML"},
+      {"CSIZE=8\nMAXLNO=2\n", 1, 30, 20, "TL"},
+      {"CSIZE=8\nMAXLNO=2\n", 1, 30, 20, "BC"},
+      {"CSIZE=8\nMAXLNO=2\nLTYPE=G,4\n", 1, 30, 24, "BR"},
+      {"CSIZE=8\nMAXLNO=2\nTY=T\n", 1, 20, 30, "TC"},
+      {"CSIZE=8\nMAXLNO=2\nTY=T\n", 1, 20, 30, "BL"},
+      {"CSIZE=8\nMAXLNO=2\nTY=T\n", 8, 20, 30, "MR"},
+      {"CSIZE=8\nMAXLNO=2\nLTYPE=G,4\nTY=T\n", 1, 24, 30, "ML"},
+  };
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.style + " type " + std::to_string(s.type) + " " + s.textPos);
+    for (const char* file : {"P001.utf", "P002.utf", "ERR_u.LOG"}) std::filesystem::remove(file);
+    ASSERT_EQ(Run(Definition(s, "", true), data), 0);
+    EXPECT_EQ(Log(), "");
+    std::string got;
+    for (const char* file : {"P001.utf", "P002.utf"}) {
+      const std::string page = pagerun::ReadIfThere(file);
+      const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+      got += Written(ink);
+      EXPECT_EQ(pageink::TextOutsideItsBox(NameCharacters(ink)), std::vector<std::string>{});
+      EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+      EXPECT_EQ(ReadingsNotOverTheirLine(ink), std::vector<std::string>{});
     }
     EXPECT_EQ(got, written);
   }
