@@ -236,9 +236,8 @@ TEST_F(NameFitPage, CharacterPlacedNamesStayInTheirBoxes) {
 // A name placed character by character (type 6, set as it stands) whose
 // style keeps a character off a line's start by pulling it in (KINSOKU 9):
 // ヤブリンスキー, vertically in a 14 x 30 mm box (and across in 30 x 14),
-// reduced from 10 mm, where
-// six characters and the pulled-in ー pass the box by more than the
-// characters may close up. It does not fit: its overflow is reported, and
+// reduced from 10 mm, where six characters and the pulled-in ー pass the
+// box by more than the characters may close up. It does not fit: its overflow is reported, and
 // at 5 mm (the least size) its characters close up by a tenth of their
 // size at most and are drawn clear of each other, the last one past the
 // box (as reported). Before, the fit accepted it at 5.4 mm and the writer

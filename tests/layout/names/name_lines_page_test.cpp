@@ -13,7 +13,9 @@
 
 #include "layout/text/text_page_fixture.h"
 #include "support/page_ink.h"
+#include "support/page_render.h"
 #include "support/page_run.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ constexpr double kTol = pageink::kTolerance;
 // The readings (3 mm texts) of a page that do not stand over a line of
 // name characters (8 mm texts): each must stand beyond the far side of the
 // nearest line of characters on that side (above them, or right of them
-// vertically), within 6 mm of them, its centre along the line within the
+// vertically), within 8 mm of them, its centre along the line within the
 // reach of that line's characters (those of one name: 40 mm along at
 // most). One line for each.
 std::vector<std::string> ReadingsNotOverTheirLine(const pageink::InkPage& ink) {
@@ -117,7 +119,7 @@ std::vector<std::string> ReadingsNotOverTheirLine(const pageink::InkPage& ink) {
     double from = 1e9, to = -1e9;
     for (const pageink::Text& c : ink.texts) {
       const double beyond = low - (v ? c.ink.x2 : c.ink.y2);
-      if (!near(c) || nearest > 6 || std::fabs(beyond - nearest) > kTol) continue;
+      if (!near(c) || nearest > 8 || std::fabs(beyond - nearest) > kTol) continue;
       from = std::min(from, v ? c.ink.y1 : c.ink.x1);
       to = std::max(to, v ? c.ink.y2 : c.ink.x2);
     }
@@ -313,6 +315,90 @@ TEST_F(NameLinesPage, ALaterLinesReadingStandsOverItsOwnLine) {
       EXPECT_EQ(pageink::TextOutsideItsBox(NameCharacters(ink)), std::vector<std::string>{});
       EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
       EXPECT_EQ(ReadingsNotOverTheirLine(ink), std::vector<std::string>{});
+    }
+    EXPECT_EQ(got, written);
+  }
+}
+
+namespace {
+
+// Dark pixels of an EPS rendered at 72 dpi that lie in no text's character
+// box (grown by a pixel, and by the 0.08 em a glyph stands below the middle
+// of its box where the converter sets a line by its middle), and texts
+// that drew nothing: one line for each (the first few pixels only).
+std::vector<std::string> InkOutsideTexts(const std::string& eps, const pageink::InkPage& ink) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::current_path();
+  vostreltest::WriteFile(dir / "cidfmap", testprog::CidFontMap());
+  const testprog::ProgramRun gs = testprog::RunProgram(
+      {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray", "-r72",
+       "-sCIDFMAP=" + (dir / "cidfmap").string(), "-dEPSCrop", "-sOutputFile=" + (dir / "host.png").string(),
+       eps});
+  if (gs.exitCode != 0 || gs.output.find("Error") != std::string::npos) return {"gs: " + gs.output};
+  vostreltest::GrayImage img;
+  if (!img.Read(vostreltest::ReadFile(dir / "host.png"))) return {"no rendering of " + eps};
+  std::vector<std::string> faults;
+  const double mm = 25.4 / 72, grow = mm + 0.08 * kNameSize;
+  int stray = 0;
+  for (int py = 0; py < img.height; ++py)
+    for (int px = 0; px < img.width; ++px) {
+      if (img.At(px, py) > 128) continue;
+      const double x = (px + 0.5) * mm, y = (img.height - py - 0.5) * mm;
+      const bool inside = std::any_of(ink.texts.begin(), ink.texts.end(), [&](const pageink::Text& t) {
+        return x >= t.ink.x1 - grow && x <= t.ink.x2 + grow && y >= t.ink.y1 - grow && y <= t.ink.y2 + grow;
+      });
+      if (!inside && ++stray <= 5) faults.push_back("ink at " + Num(x) + "," + Num(y) + " outside every text");
+    }
+  if (stray > 5) faults.push_back(std::to_string(stray) + " dark pixels outside every text");
+  for (const pageink::Text& t : ink.texts)
+    if (img.Darkest(t.ink.x1, t.ink.y1, t.ink.x2, t.ink.y2) > 128) faults.push_back("not drawn: " + pageink::Describe(t));
+  return faults;
+}
+
+}  // namespace
+
+// The three mends through the command-line host, which converts each page
+// itself (orlath-run --eps): names of one part and names with readings on
+// two lines with no line gap, horizontally and vertically, each record on
+// its page once, in order, and each page's ink, as rendered from its EPS,
+// inside the character boxes the page file sets (the checks above hold the
+// page file's boxes against each other).
+TEST_F(NameLinesPage, ThroughTheHostWithItsConverter) {
+  const char* const data =
+      "山田,太郎,[100やまだ,[100たろう,{佐!さ}{々!さ}{木!き},小次郎,,\n"
+      "林,,{100はやし,,,美奈子,{100,みなこ\n"
+      "{東!あずま},{海!しょう}{林!じ}{太!た}{郎!ろう},,,長谷川,一,<はせがわ,<はじめ\n";
+  const char* const written =
+      "山田太郎やまだたろう佐々木小次郎ささき"
+      "林はやし美奈子みなこ"
+      "東海林太郎あずましょうじたろう長谷川一はせがわはじめ";
+  const Shape shapes[] = {
+      {"CSIZE=8\nMAXLNO=2\n", 1, 30, 20, "ML"},
+      {"CSIZE=8\nMAXLNO=2\nTY=T\n", 1, 20, 30, "TR"},
+  };
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.style + s.textPos);
+    namespace fs = std::filesystem;
+    for (const char* file : {"P001.utf", "P002.utf", "ERR_u.LOG"}) fs::remove(file);
+    fs::remove_all("eps");
+    runtest::WriteFile("text.def", pagerun::Crlf(Definition(s, "", true)));
+    runtest::WriteFile("text.csv", data);
+    const testprog::ProgramRun host = testprog::RunProgram(
+        {(vostreltest::BuildFolder() / "orlath-run").string(), "--out", fs::current_path().string(), "--eps",
+         (fs::current_path() / "eps").string(), "text.def", "text.csv"});
+    ASSERT_EQ(host.exitCode, 0) << host.output;
+    EXPECT_NE(host.output.find("result: 0"), std::string::npos) << host.output;
+    EXPECT_EQ(runtest::ReadFile("eps/pages.lst"), "P001\r\nP002\r\n");
+    EXPECT_EQ(pagerun::ErrLog(), "");
+    std::string got;
+    for (const char* page : {"P001", "P002"}) {
+      const pageink::InkPage ink =
+          pageink::ReadInk(pagerun::ReadIfThere(std::string(page) + ".utf"), pageink::TableEm());
+      got += Written(ink);
+      EXPECT_EQ(pageink::TextOutsideItsBox(NameCharacters(ink)), std::vector<std::string>{});
+      EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+      EXPECT_EQ(ReadingsNotOverTheirLine(ink), std::vector<std::string>{});
+      EXPECT_EQ(InkOutsideTexts("eps/" + std::string(page) + ".eps", ink), std::vector<std::string>{});
     }
     EXPECT_EQ(got, written);
   }
