@@ -1,6 +1,8 @@
 // The extent of a personal name from its start to its first given-name
 // character, measured as the line writer will place the characters, so
-// that the given-name item can start where the surname ends.
+// that the given-name item can start where the surname ends; and the
+// name's fit, which no line passes further than its characters may close
+// up.
 #include <string>
 
 #include "control/prg_mode.h"
