@@ -311,7 +311,10 @@ void NameLineWriter::WriteSpaced(std::string_view text, double gap) {
 // when length is 0). A line whose characters alone pass the length (a fit
 // within its tolerance) has no room for spaces: they take none, never a
 // negative width that would set a character over the one before it, and
-// the characters move closer alike, so that the line ends at the length.
+// the characters move closer alike, so that the line ends at the length,
+// but never closer than NameCloseUpRoom lets them: a line passing further
+// (the name's fit reports it) passes its end rather than set its
+// characters over each other.
 // Returns the length from the start to the end of the last character.
 double NameLineWriter::WriteSpacedCodes(std::string_view text, double length,
                                         const std::vector<std::string>* subst) {
@@ -355,7 +358,8 @@ double NameLineWriter::WriteSpacedCodes(std::string_view text, double length,
     }
     if (units > 0.0) unitWidth = std::max((length - chars * m_along) / units, 0.0);
     const double over = chars * m_along + units * unitWidth - length;
-    if (over > 1e-9 && count >= 2) closer = over / (count - 1);
+    if (over > 1e-9 && count >= 2)
+      closer = std::min(over, COutFileVusk::NameCloseUpRoom(m_along, count)) / (count - 1);
   }
 
   const double start = Along();
@@ -413,6 +417,11 @@ void NameLineWriter::WriteTateName(std::string_view text, double length, int cou
     PutChar(pos, unit, i - u.len);
     Advance(pos, step);
   }
+}
+
+double COutFileVusk::NameCloseUpRoom(double along, int count) {
+  if (count < 2) return 0.0;
+  return std::min(along / 2, along / 10 * (count - 1));
 }
 
 int COutFileVusk::WriteTextLine(double x, double y, std::string_view text, double size,

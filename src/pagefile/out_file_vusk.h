@@ -78,6 +78,12 @@ class COutFileVusk : public CBufFileVusk {
                     int count, std::vector<CDblPoint>& points, int mode,
                     const std::vector<std::string>* subst = nullptr,
                     std::vector<size_t>* charOffsets = nullptr);
+  // How far in all the characters of a name line placed one by one (count
+  // of them, along long each) may move closer where they pass the length
+  // they are set to: half a character, as a line may pass its end, and a
+  // tenth of a character between two, so that no character is drawn over
+  // its neighbour.
+  static double NameCloseUpRoom(double along, int count);
   int WriteL(double x1, double y1, double x2, double y2, int flags);
   int WriteA(double cx, double cy, double r, double a1, double a2, int rev);
   int WriteC(double cx, double cy, double r);

@@ -233,9 +233,10 @@ void CNameItem::ComposeName() {
   m_nGivCount = CountChars(giv);
 
   const int type = m_nType;
+  m_bOnePart = false;
   const bool guarded = type != 3 && type != 4 && type != 5 && type != 10 && type != 11;
   if (guarded) {
-    if (m_nSurCount == 0 || m_nGivCount == 0) {
+    if (m_nSurCount == 0 && m_nGivCount == 0) {
       PutValue("");
       if (m_pGiven) m_pGiven->PutValue("");
       HideRubyItems();
@@ -246,6 +247,18 @@ void CNameItem::ComposeName() {
       PutValue(sur.c_str());
       if (m_pGiven) m_pGiven->PutValue(giv.c_str());
       HideRubyItems();
+      return;
+    }
+    if (m_nSurCount == 0 || m_nGivCount == 0) {
+      // A name of one part has nothing for the layouts of two to space
+      // apart: the part that is there is laid out alone, in the name's
+      // box, with its ruby.
+      const bool surname = m_nSurCount != 0;
+      std::string out;
+      m_nFlags = LayoutOnePart(out, surname ? sur : giv, surname ? m_nSurCount : m_nGivCount);
+      m_bOnePart = true;
+      PutValue(out.c_str());
+      EmptyGiven(true);
       return;
     }
   }

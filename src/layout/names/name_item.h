@@ -42,6 +42,9 @@ class CNameItem : public CStdItem {
   int HasFixedLen() override;
   double GetFixedLen() override;
   bool GetNameLength(double* out) override;
+  // The text item's fit; a name whose characters, placed one by one, would
+  // pass its length further than they may close up does not fit.
+  int CheckFit(double* size, int* pos) override;
   // ADDRUBI sets the ruby item names; every other change is the text
   // item's.
   void ApplyItemChg(int kind, const double* value, const char* text) override;
@@ -104,6 +107,16 @@ class CNameItem : public CStdItem {
   // The second given name of types 3 and 5, appended to the value.
   void AppendSecondName(std::string& value, bool spaceForShort);
   void HideRubyItems();
+  // Whether a line of the name, composed again into size from start, has
+  // characters that pass the name's length by more than they may close up
+  // (a character pulled in to keep it off the next line's start).
+  bool CharactersPassTheBox(const double* size, int start);
+  // The writer's mode for a line of the name (GetNameFlag's word): a line
+  // that holds only part of the name is set by its own characters.
+  int LineMode(int flag, bool partOfName) const;
+  // Whether the writer places the characters of a line in this mode by
+  // themselves, its spaces taking the room they leave (general spacing).
+  static bool SetByOwnCharacters(int mode);
   // Copies the figures of the external characters of the line written at
   // origin (base its base-point letters) onto the cells of their blanks:
   // blanks holds each one's occurrence and offset in the line's text, and
@@ -117,7 +130,35 @@ class CNameItem : public CStdItem {
   // Keeps where the line just written put the name's characters (m_Points,
   // the byte offset of each character in offsets); cross is the line's
   // point across the writing direction.
-  void NoteRubyLine(double cross, const std::vector<size_t>& offsets);
+  void NoteRubyLine(double cross, double edge, const std::vector<size_t>& offsets);
+  // Where the reading of a later line stands, from the ruby item placed
+  // against the name: its near side beyond its line's edge, its extent
+  // across, and the point it is set at from its near side. false when no
+  // ruby item is placed against the name.
+  struct LaterReading {
+    double beyond = 0.0;
+    double across = 0.0;
+    double anchor = 0.0;
+  };
+  bool LaterReadingPlace(LaterReading* out);
+  // The room a later line's reading takes beyond its line (0: none).
+  double LaterReadingRoom();
+  // While alive (a fit or an output of the name), the style's lines stand
+  // far enough apart for a later line's reading between them; the style's
+  // own line pitch comes back after.
+  class WiderLines {
+   public:
+    explicit WiderLines(CNameItem& name);
+    ~WiderLines();
+    WiderLines(const WiderLines&) = delete;
+    WiderLines& operator=(const WiderLines&) = delete;
+
+   private:
+    static void SetPitch(CdbTxtStyle* style, char kind, double value);
+    CdbTxtStyle* m_pStyle = nullptr;
+    char m_cKind = 0;
+    double m_dVal = 0.0;
+  };
   // The ruby style and texts of the lines noted, once for the name.
   void WriteRuby();
 
@@ -125,6 +166,8 @@ class CNameItem : public CStdItem {
   int m_nFlags = kNameFlagStart;
   int m_nSurCount = 0;
   int m_nGivCount = 0;
+  // The current record's name has one part only, laid out alone.
+  bool m_bOnePart = false;
   std::string m_strNext;
   std::string m_strNext2;
   double m_dFixedLen = 0.0;
@@ -151,6 +194,7 @@ class CNameItem : public CStdItem {
     double start = 0.0;   // along the writing direction
     double length = 0.0;  // as the writer placed the line
     double cross = 0.0;   // the line's point across the writing direction
+    double edge = 0.0;    // its edge on the readings' side
     size_t first = 0;     // its characters in m_RubyChars
     size_t count = 0;
   };

@@ -1,12 +1,17 @@
 // The extent of a personal name from its start to its first given-name
 // character, measured as the line writer will place the characters, so
-// that the given-name item can start where the surname ends.
+// that the given-name item can start where the surname ends; and the
+// name's fit, which no line passes further than its characters may close
+// up.
 #include <string>
 
+#include "control/prg_mode.h"
 #include "layout/names/name_item.h"
 #include "layout/names/name_layouts.h"
 #include "layout/text/cdb_txt_style.h"
+#include "layout/text/line_composer.h"
 #include "measure/pitch_space_code.h"
+#include "pagefile/out_file_vusk.h"
 
 namespace {
 
@@ -131,4 +136,59 @@ void CNameItem::ApplyNameMetrics(double natural) {
                                       m_nSurCount + m_nGivCount, m_nSurCount, GetNameFlag());
   if (text.size() != GetValueText().size()) PutValue(text.c_str());
   SetNameExtent(extent, IsTate() ? 'T' : 'Y');
+}
+
+int CNameItem::CheckFit(double* size, int* pos) {
+  const int start = pos ? *pos : 0;
+  const WiderLines wider(*this);
+  const int r = CStdItem::CheckFit(size, pos);
+  if (r != CLineComposer::kDone && r != CLineComposer::kMaxLines) return r;
+  // Set again under the overflow mark (reported, ERRMODE 1000), the name
+  // is taken as it comes.
+  if (g_PrgMode.m_nOverflowMark != 0 || !CharactersPassTheBox(size, start)) return r;
+  if (pos) *pos = start;
+  return CLineComposer::kNoFit;
+}
+
+bool CNameItem::CharactersPassTheBox(const double* size, int start) {
+  const int flag = GetNameFlag();
+  CdbTxtStyle* style = GetStyle();
+  if (flag == 0 || m_dFixedLen == 0.0 || !style) return false;
+  // The em of the name's characters along the line, and what the spaces
+  // of a line take of its length as the composer measured it.
+  const double em = GetRubyCharSize();
+  const std::string& value = GetValueText();
+  const int total = m_nSurCount + m_nGivCount;
+  // Characters that all stand in the length on one line stand in it on
+  // any line: nothing to look at (most names).
+  if (em <= 0.0 || total * em <= m_dFixedLen + 1e-6) return false;
+  CLineComposer composer(this);
+  composer.Setup(CDblPoint(size[0], size[1]), 0);
+  const std::string prefix = GetPrefixText();
+  int at = start;
+  for (;;) {
+    const int from = at;
+    int end = at;
+    const int r = composer.NextLine(value, prefix, &at, &end, 0);
+    if (r < 0) return false;
+    if (end > from && static_cast<size_t>(end) <= value.size()) {
+      const std::string_view line = std::string_view(value).substr(from, end - from);
+      const int chars = CountLineChars(line);
+      if (SetByOwnCharacters(LineMode(flag, chars < total))) {
+        double spaces = 0.0;
+        for (size_t i = 0; i < line.size();) {
+          const TextUnit u = UnitAt(line, i);
+          if (u.len == 0) break;
+          if (IsNameSpacing(line, i, u)) spaces += Measure(line, i, u, em).width;
+          i += u.len;
+        }
+        const double over = composer.GetCurLen() - spaces - m_dFixedLen;
+        if (over > COutFileVusk::NameCloseUpRoom(em, chars) + 1e-6) return true;
+      }
+    }
+    if (r != CLineComposer::kLine && r != CLineComposer::kNextColumn) return false;
+    composer.NextLineStep();
+    if (end <= from) return false;
+    at = end;
+  }
 }

@@ -1,15 +1,19 @@
 // Ruby of a personal name: taken out of the values as markup or read from
 // the ruby items, and written after the name line at the character
 // positions the line writer reported.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "control/run_state.h"
 #include "geometry/db_relation.h"
 #include "layout/names/name_item.h"
+#include "layout/names/name_layouts.h"
 #include "layout/text/cdb_txt_style.h"
 #include "layout/text/line_composer.h"
 #include "measure/opentype_adj.h"
+#include "measure/pitch_space_code.h"
 #include "pagefile/out_file_vusk.h"
 #include "util/number_util.h"
 
@@ -30,6 +34,24 @@ std::string BracketText(std::string_view value, char open, char close, int* size
     if (end != std::string_view::npos) rest = rest.substr(0, end);
   }
   return std::string(rest);
+}
+
+// Takes the spacing off both ends of a line; the offsets of the blanks
+// follow the text. The spaces a line break leaves at a line's ends stand
+// between that line and the next, and are no room of either.
+void TrimLineEnds(std::string& text, std::vector<std::pair<int, size_t>>* blanks) {
+  size_t first = text.size(), end = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const TextUnit u = UnitAt(text, pos);
+    if (!IsNameSpacing(text, pos, u)) {
+      first = std::min(first, pos);
+      end = pos + u.len;
+    }
+    pos += u.len;
+  }
+  if (first >= end) return;
+  text = text.substr(first, end - first);
+  for (auto& blank : *blanks) blank.second -= first;
 }
 
 }  // namespace
@@ -145,11 +167,19 @@ void CNameItem::WriteNameRuby(COutFileVusk& writer, double offset) {
     }
   }
   // The ruby item places the ruby of the first line; the ruby of a later
-  // line stands to its line as that ruby stands to the first.
+  // line stands beyond its own line's edge as far as that ruby stands
+  // beyond the name's box (the lines keep room for it between them,
+  // WiderLines), never over the line before.
   const double cross = tate ? p.x + o : p.y + o;
+  LaterReading later;
+  const bool placed = LaterReadingPlace(&later);
   auto put = [&](double along, size_t line, const std::string& text) {
+    // A part without a reading (a name of one part read by two ruby
+    // items) writes no empty text.
+    if (text.empty()) return;
     along += star;
-    const double at = cross + m_RubyLines[line].cross - m_RubyLines.front().cross;
+    double at = cross + m_RubyLines[line].cross - m_RubyLines.front().cross;
+    if (line > 0 && placed) at = m_RubyLines[line].edge + later.beyond + later.anchor;
     if (tate)
       writer.WriteNameText(at, along, text.c_str());
     else
@@ -169,13 +199,14 @@ void CNameItem::WriteNameRuby(COutFileVusk& writer, double offset) {
   const double charSize = GetRubyCharSize();
   // Where a line begins along the writing direction and how long it is.
   // A name on one line is as long as the writer made it (its fixed length);
-  // a line that holds only some of the name's characters reaches from its
-  // first character to its last.
+  // a line that holds only some of the name's characters, and a part laid
+  // out alone between its spaces, reach from the first character to the
+  // last.
   auto span = [&](size_t line, double* start, double* length) {
     const RubyLine& l = m_RubyLines[line];
     *start = l.start;
     *length = l.length;
-    if (m_RubyLines.size() == 1 || l.count == 0) return;
+    if ((m_RubyLines.size() == 1 && !m_bOnePart) || l.count == 0) return;
     const double first = m_RubyChars[l.first], last = m_RubyChars[l.first + l.count - 1];
     *start = first - sign * charSize / 2;
     *length = std::fabs(last - first) + charSize;
@@ -248,12 +279,84 @@ void CNameItem::WriteNameRuby(COutFileVusk& writer, double offset) {
   }
 }
 
-void CNameItem::NoteRubyLine(double cross, const std::vector<size_t>& offsets) {
+bool CNameItem::LaterReadingPlace(LaterReading* out) {
+  CStdItem* ruby = FirstRubyItem();
+  if (!ruby || !ruby->GetStyle() || m_nRubyMode == kRubyNone) return false;
+  const bool tate = IsTate() != 0;
+  CdbRelation* rel = ruby->GetRelation(tate ? 0 : 1);
+  // Only a ruby item placed against the name tells where its reading
+  // stands from the name's box.
+  if (!rel || rel->GetRefObj() != this) return false;
+  CDblPoint box, own;
+  GetSize(&box);
+  ruby->GetSize(&own);
+  const double deep = tate ? box.x : box.y;
+  const double rubyDeep = tate ? own.x : own.y;
+  const double off = rel->GetOffset();
+  // From the name's edge on the readings' side (its top; its right
+  // vertically) to the point of the name the ruby item is placed against,
+  // to the ruby item's near side, and to the point its reading is set at
+  // (the ruby item's offset counted once more, as the first line's reading
+  // is).
+  const char ref = rel->GetRefChar(), mine = rel->GetOwnChar();
+  const char far = tate ? 'R' : 'T', mid = tate ? 'C' : 'M';
+  const double at = ref == far ? 0.0 : ref == mid ? -deep / 2 : -deep;
+  const double nearSide =
+      at + off - (mine == far ? rubyDeep : mine == mid ? rubyDeep / 2 : 0.0);
+  CdbTxtStyle* style = ruby->GetStyle();
+  const char kind = style->GetHenkeiKind();
+  const bool deformed = tate ? kind == 'C' : kind == 'H';
+  out->across = style->GetCurSize() * (deformed ? style->GetCurRate() : 1.0);
+  const char letter = tate ? ruby->GetTextPos()[1] : ruby->GetTextPos()[0];
+  out->anchor = letter == far ? out->across : letter == mid ? out->across / 2 : 0.0;
+  out->beyond = std::max(nearSide + off, 0.0);
+  return true;
+}
+
+double CNameItem::LaterReadingRoom() {
+  LaterReading later;
+  if (!LaterReadingPlace(&later)) return 0.0;
+  return later.beyond + later.across;
+}
+
+CNameItem::WiderLines::WiderLines(CNameItem& name) {
+  CdbTxtStyle* style = name.GetStyle();
+  const double room = name.LaterReadingRoom();
+  if (!style || room <= 0.0) return;
+  const char kind = style->GetHenkeiKind();
+  const bool deformed = name.IsTate() ? kind == 'C' : kind == 'H';
+  const double across = style->GetCurSize() * (deformed ? style->GetCurRate() : 1.0);
+  double pitch = style->GetLinePitch(across);
+  if (pitch <= 0.0) pitch = across;
+  const double gap = pitch - across;
+  if (gap >= room) return;
+  m_pStyle = style;
+  m_cKind = style->GetLineKind();
+  m_dVal = style->GetLineVal();
+  SetPitch(style, 'G', room);
+}
+
+CNameItem::WiderLines::~WiderLines() {
+  if (m_pStyle) SetPitch(m_pStyle, m_cKind, m_dVal);
+}
+
+void CNameItem::WiderLines::SetPitch(CdbTxtStyle* style, char kind, double value) {
+  char buf[64];
+  char* end = buf;
+  if (kind) *end++ = kind;
+  *end++ = ',';
+  end = std::to_chars(end, buf + sizeof buf - 1, value).ptr;
+  *end = 0;
+  style->SetLinePitchText(buf);
+}
+
+void CNameItem::NoteRubyLine(double cross, double edge, const std::vector<size_t>& offsets) {
   if (m_Points.empty()) return;
   RubyLine line;
   line.start = m_Points[0].x;
   line.length = m_Points[0].y;
   line.cross = cross;
+  line.edge = edge;
   line.first = m_RubyChars.size();
   const bool tate = IsTate() != 0;
   size_t count = m_Points.size() - 1;
@@ -288,10 +391,30 @@ int CNameItem::OutputItem() {
   m_bLineBase = false;
   m_RubyLines.clear();
   m_RubyChars.clear();
+  const WiderLines wider(*this);
   const int result = CStdItem::OutputItem();
   // A name whose last lines found no room: the ruby of the lines written.
   if (result == 0) WriteRuby();
   return result;
+}
+
+int CNameItem::LineMode(int flag, bool partOfName) const {
+  // The spread of type 1 and the even gaps of type 4 are reckoned for the
+  // whole name on one line: a line that holds only some of its characters
+  // is set by its own, its spaces taking the room its characters leave
+  // (never less than none), as the other layouts set every line. So is a
+  // name of one part, laid out alone.
+  const int spacing = static_cast<int>(static_cast<unsigned>(flag) >> 16);
+  const bool placedEach = (flag & kNameLaidOut) != 0 && (flag & kNameLongForm) == 0;
+  if (m_bOnePart && placedEach) return flag & 0xFFFF;
+  if (partOfName && placedEach && (spacing == 1 || spacing == 4)) return flag & 0xFFFF;
+  return flag;
+}
+
+bool CNameItem::SetByOwnCharacters(int mode) {
+  const int spacing = static_cast<int>(static_cast<unsigned>(mode) >> 16);
+  return (mode & kNameLaidOut) != 0 && (mode & kNameLongForm) == 0 && spacing != 1 &&
+         spacing != 4 && spacing != 10;
 }
 
 int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std::string& prefix,
@@ -303,7 +426,11 @@ int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std
   // characters (an ideographic space would be spacing between them) and
   // prints it blank; its figure then goes onto its cell.
   std::vector<std::pair<int, size_t>> blanks;
-  const std::string text = LineTextWithBlanks(composer, from, to, "＾", &blanks);
+  std::string text = LineTextWithBlanks(composer, from, to, "＾", &blanks);
+  const int total = m_nSurCount + m_nGivCount;
+  const bool partOfName = CountLineChars(text) < total;
+  const int mode = LineMode(flag, partOfName);
+  if (partOfName && SetByOwnCharacters(mode)) TrimLineEnds(text, &blanks);
   const double natural = composer.GetCurLen();
   g_OutFile.SetTaLineLen(natural);
   // The writer places the characters of a line from its start and leaves
@@ -323,8 +450,8 @@ int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std
   m_Points.clear();
   const bool ruby = m_nRubyMode != kRubyNone;
   std::vector<size_t> offsets;
-  g_OutFile.WriteTextLine(x, y, text, natural, m_dFixedLen, m_nSurCount + m_nGivCount, m_Points,
-                          flag, nullptr, blanks.empty() && !ruby ? nullptr : &offsets);
+  g_OutFile.WriteTextLine(x, y, text, natural, m_dFixedLen, total, m_Points, mode, nullptr,
+                          blanks.empty() && !ruby ? nullptr : &offsets);
   m_cLeftBase[0] = bp[0];
   m_cLeftBase[1] = bp[1];
   m_bLineBase = true;
@@ -338,8 +465,13 @@ int CNameItem::OutputLine(double x, double y, CLineComposer& composer, const std
     WidenDrawBox(x, y, x + len, y + composer.GetCharAcross());
   if (ruby) {
     // The ruby is written once, after the name's last line, so that every
-    // line is set in the name's own style.
-    NoteRubyLine(IsTate() ? x : y, offsets);
+    // line is set in the name's own style. A line's edge on the readings'
+    // side (its top; its right vertically), from its base point.
+    const double across = composer.GetCharAcross();
+    const char letter = IsTate() ? base[1] : base[0];
+    const double edge = IsTate() ? x + (letter == 'R' ? 0.0 : letter == 'C' ? across / 2 : across)
+                                 : y + (letter == 'T' ? 0.0 : letter == 'M' ? across / 2 : across);
+    NoteRubyLine(IsTate() ? x : y, edge, offsets);
     if (to >= static_cast<int>(GetValueText().size())) WriteRuby();
   }
   return 0;

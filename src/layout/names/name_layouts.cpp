@@ -390,3 +390,19 @@ int LayoutNameByType(int type, std::string& out, const NameParts& name) {
   SpacesToCodes(out);
   return flags;
 }
+
+bool IsNameSpacing(std::string_view text, size_t pos, const TextUnit& u) {
+  const std::string_view unit = text.substr(pos, u.len);
+  return u.kind == TextUnit::kSpaceCode || unit == " " || unit == kIdeoSpace;
+}
+
+int CountLineChars(std::string_view text) {
+  int n = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const TextUnit u = UnitAt(text, pos);
+    if (u.len == 0) break;
+    if (!IsNameSpacing(text, pos, u)) ++n;
+    pos += u.len;
+  }
+  return n;
+}

@@ -39,6 +39,13 @@ int LayoutType9(std::string& out, const NameParts& name);
 // second given name of types 3 and 5).
 int LayoutOnePart(std::string& out, std::string_view part, int n);
 
+// Whether the unit u at pos of a laid-out name is spacing (a half-width or
+// ideographic space, or a spacing code), not a character of the name.
+struct TextUnit;
+bool IsNameSpacing(std::string_view text, size_t pos, const TextUnit& u);
+// The characters of a laid-out name (or a line of it), its spacing none.
+int CountLineChars(std::string_view text);
+
 // Replaces every half-width space of a laid-out name by the spacing code of
 // half an em; spacing codes and multi-byte characters are stepped over
 // whole. Returns 1 when the text changed.

@@ -5,6 +5,7 @@
 // half-width katakana, vertical names at the page's top, and names of the
 // types placed character by character (6, 7, 11) that their fit squeezed
 // within its tolerance.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -230,4 +231,55 @@ TEST_F(NameFitPage, CharacterPlacedNamesStayInTheirBoxes) {
            ""},
       },
       pageink::TableEm(), "KINSOKUFILE=k.txt\n", 1.0);
+}
+
+// A name placed character by character (type 6, set as it stands) whose
+// style keeps a character off a line's start by pulling it in (KINSOKU 9):
+// ヤブリンスキー, vertically in a 14 x 30 mm box (and across in 30 x 14),
+// reduced from 10 mm, where six characters and the pulled-in ー pass the
+// box by more than the characters may close up. It does not fit: its overflow is reported, and
+// at 5 mm (the least size) its characters close up by a tenth of their
+// size at most and are drawn clear of each other, the last one past the
+// box (as reported). Before, the fit accepted it at 5.4 mm and the writer
+// packed the seven characters into 30 mm, 1.3 mm over each other, with
+// nothing logged. Without KINSOKU 9 the name needs a second line (its
+// style allows one): reported as well, and drawn on two inside the box.
+TEST_F(NameFitPage, APulledInCharacterIsNoRoomOfANamePlacedByCharacters) {
+  runtest::WriteFile("k.txt", "H:ァィゥェォャュョッー\r\n");
+  struct Case {
+    const char* kinsoku;
+    const char* dir;
+    const char* size;
+    const char* textPos;
+    size_t pastTheBox;  // drawn texts that pass their box
+  };
+  const Case cases[] = {
+      {"KINSOKU=9\n", "TY=T\n", "SIZE=14,30\n", "TR", 1},
+      {"KINSOKU=9\n", "", "SIZE=30,14\n", "TL", 1},
+      {"", "TY=T\n", "SIZE=14,30\n", "TR", 0},
+  };
+  const std::string overflow = runtest::Cp932(
+      "［項目オーバーフロー］レコード番号:1, DBITEM:SEI, ITEMDEF:ISEI, STYLE:N, 項目値:ヤブリンスキー\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kinsoku) + c.dir + c.textPos);
+    std::filesystem::remove("P001.utf");
+    std::filesystem::remove("ERR_u.LOG");
+    const std::string def = textpage::Definition(
+        {"SEI", "MEI"},
+        NamePair(std::string("FONT=1\nCSIZE=10,5,0.1\nKAIHI=CS\n") + c.dir + c.kinsoku, "6", c.size,
+                 c.textPos),
+        "TEXTBOX=1\nERRMODE=1000\nKINSOKUFILE=k.txt\n");
+    ASSERT_EQ(Run(def, "ヤブリンスキー,\n"), 0);
+    EXPECT_EQ(Log(), overflow);
+    const std::string page = Page();
+    pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    std::string written;
+    for (const pageink::Text& t : ink.texts) written += t.text;
+    EXPECT_EQ(written, "ヤブリンスキー");
+    // Closer by a tenth of the size at most, as written.
+    EXPECT_EQ(pageink::TextOverText(ink, 0.5 + pageink::kTolerance), std::vector<std::string>{});
+    ASSERT_EQ(pageink::DrawInk(ink, page), "");
+    EXPECT_EQ(pageink::DrawnOverDrawn(ink), std::vector<std::string>{});
+    EXPECT_EQ(pageink::DrawnOutsideItsBox(ink).size(), c.pastTheBox) << page;
+  }
 }

@@ -143,8 +143,12 @@ TEST_F(NameItemTest, ComposeByNameType) {
       // An own space is kept as "＾" and counts as a character (three and two).
       {1, "山" W "田", "太郎", "山\xFF\x01" CARET "\xFF\x01田\xFF\x03太\xFF\x03郎", "", 0x8001},
       {1, "長谷川左", "衛門之", "長谷川左衛門之" W, "", 0x8003},            // long form
-      {1, "山田", "", "", "", 0x8001},                                     // no given name
-      {2, "山田", "", "", "", 0x8001},
+      // One part: laid out alone.
+      {1, "山田", "", "山" W "田", "", 0x8001},
+      {2, "山田", "", "山" W "田", "", 0x8001},
+      {9, "", "林", W "林" W, "", 0x8001},
+      {7, "", "美奈子", "美奈子", "", 0x8001},
+      {1, "", "", "", "", 0x8001},  // no name
       {4, "山田", "", "山田", "", 0x8001},    // the non-empty part alone
       {4, "", "太郎", "太郎", "", 0x8001},
       {6, "山田", "太郎", "山田", "太郎", 0x8001},  // no layout: unchanged

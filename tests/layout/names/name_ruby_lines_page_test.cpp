@@ -238,9 +238,7 @@ std::vector<std::string> NameFaults(const pageink::InkPage& ink, bool vertical) 
   return faults;
 }
 
-// Readings that share ink with another text: one line for each pair. (The
-// characters of a name may touch: a name set on two lines is spread as the
-// whole name would be on one.)
+// Readings that share ink with another text: one line for each pair.
 std::vector<std::string> ReadingsOverTexts(const pageink::InkPage& ink) {
   std::vector<std::string> faults;
   auto overlap = [](const pageink::Rect& a, const pageink::Rect& b) {
@@ -357,6 +355,7 @@ TEST_F(NameRubyLinesPage, EachLineInTheNamesStyleEachReadingOnceOverItsCharacter
     const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
     EXPECT_EQ(NameFaults(ink, s.vertical), std::vector<std::string>());
     EXPECT_EQ(ReadingsOverTexts(ink), std::vector<std::string>());
+    EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>());
     if (!s.render) continue;
     if (s.via == Via::kEngine) img = pagerun::ConvertAndRender("P001.utf");
     EXPECT_EQ(DrawnOutsideTexts(img, ink), std::vector<std::string>());
