@@ -115,12 +115,21 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   // the line is fitted to the box from where it starts.
   const bool definedAlong = (tate ? m_pItem->GetFreeY() : m_pItem->GetFreeX()) == CdbBox::kSizeFixed;
   if (definedAlong && ttype != 'T' && deformed) {
+    // A line that another text follows (a continuation going on after the
+    // item's last line, the next item of a group block's flow, a suffix
+    // drawn in a style of its own) or that an affix of its own style
+    // begins is not spread to the line's end, where the other text stands:
+    // it is fitted to what its own text takes (squeezed into the line
+    // where it passes it), and the other text follows it as drawn.
+    const double room = m_Llimit - m_dStartLen;
+    const double own = std::min((split ? line.len : m_CurLlen) - m_dStartLen, room);
+    const double target = SharesItsLine(lastLine) ? own : room;
     if (diffFonts)
       clear();
     else if (split)
-      SetPieceTume(writer, 'T', m_Llimit - m_dStartLen, line);
+      SetPieceTume(writer, 'T', target, line);
     else
-      writer.SetTaTt('T', m_Llimit - m_dStartLen, m_CurLlen - m_dStartLen);
+      writer.SetTaTt('T', target, m_CurLlen - m_dStartLen);
     return fitted();
   }
   // 2. Condensed text set from the far end (vertical flattened from the
@@ -172,6 +181,25 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   }
   DumpTume(ttype);
   return 1;
+}
+
+bool CLineComposer::SharesItsLine(bool lastLine) const {
+  // A prefix drawn in a style of its own stands before the first line, a
+  // suffix after the last.
+  if (m_pItem->GetPreStyle() && m_nLineNo == 1) return true;
+  if (m_pItem->GetPostStyle() && lastLine) return true;
+  // A continuation going on after its related text on that text's line,
+  // aligned to the end or the middle with it as one run: the texts before
+  // it stand between the line's start and it.
+  const char* textPos = m_pItem->GetTextPos();
+  const bool fromStart = m_cDir == 'T' ? textPos[0] == 'T' : textPos[1] == 'L';
+  if (!fromStart && m_bContStart && !m_bContWrapped && m_nLineNo == 1 && m_dStartLen > kLengthEps)
+    return true;
+  if (!lastLine) return false;
+  // The flow of a group block goes on after the item's text; a
+  // continuation whose first line stands on this item's last line joined
+  // it in the fit.
+  return m_bGroup || m_dOwnJoinHigh > 0.0;
 }
 
 bool CLineComposer::SqueezeAllowed() const {
