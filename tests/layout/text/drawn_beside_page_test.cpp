@@ -1,7 +1,8 @@
 // Texts that follow one another on a line, drawn where the engine set them:
 // a condensed or flattened text (CH) with another text after it on its
 // line (the next link of a chain, an affix in a style of its own, the
-// next item of a group block). Each page is run through OrlathMain4
+// next item of a group block), and affixes drawn in a style of their own
+// after an item of another style. Each page is run through OrlathMain4
 // with its boxes stated (TEXTBOX=1), converted, rendered, and the ink of
 // every text held against its box and its neighbours.
 #include <string>
@@ -106,6 +107,27 @@ std::string GroupPair(bool tate, const std::string& style) {
           item("IB", "STYLEREF=P\nSIZE=1,1\n" + pos + "XPOS=0,L,A,R\nYPOS=0,T,A,T\n") + block,
       "TEXTBOX=1\n", "BLKITEM=BK\n");
   return def;
+}
+
+// Item Y in a style with half-width punctuation (YAKUH) first, then the
+// affix item A of the type given, the value in style V (the lines given),
+// its affixes (the item lines given) in the plain style SA of the size
+// given.
+std::string AfterYakuh(bool tate, const std::string& type, const std::string& valueStyle,
+                       const std::string& affixSize, const std::string& textPos,
+                       const std::string& affixes) {
+  const std::string dir = tate ? "TY=T\n" : "";
+  const std::string size = tate ? "SIZE=12,60\n" : "SIZE=60,12\n";
+  return Definition(
+      {"Y", "A"},
+      "<STYLEDEF\nNAME=SY\nFONT=1\nCSIZE=4\nYAKUH=1\n" + dir + ">\n" +
+          "<STYLEDEF\nNAME=V\nFONT=1\nLTYPE=G,1\n" + valueStyle + dir + ">\n" +
+          "<STYLEDEF\nNAME=SA\nFONT=1\nCSIZE=" + affixSize + "\n" + dir + ">\n" +
+          Item("Y", "STYLEREF=SY\n" + size + "XPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n") +
+          Item("A", "STYLEREF=V\n" + size + (tate ? "XPOS=20,L,P,L\nYPOS=0,T,P,T\n" : "XPOS=0,L,P,L\nYPOS=-20,T,P,T\n") +
+                        "TEXTPOS=" + textPos + "\n" + affixes,
+               type),
+      "TEXTBOX=1\n");
 }
 
 // Where GroupPair's block stands on the page.
@@ -242,5 +264,49 @@ TEST_F(DrawnBesidePage, CondensedFirstItemOfAGroupBlock) {
     const std::string page =
         ExpectDrawnInBlock(GroupPair(c.tate, c.style), "東山,佐藤商店\n", GroupBlock(c.tate));
     EXPECT_EQ(Placed(page), c.placed);
+  }
+}
+
+// An affix in a style of its own is measured at its style's widths, as it
+// is drawn, whatever the item before left: after an item whose style sets
+// punctuation at half width (YAKUH), the ） of a plain 4 mm suffix was
+// measured half width and 松前守夫 ended on it; a vertical （株） at 6 mm
+// before a value of a size range and spacing was measured otherwise than
+// drawn and the value drawn over it. The item before with a value and
+// blank.
+TEST_F(DrawnBesidePage, AffixAfterAnItemOfHalfWidthPunctuation) {
+  const std::string both = "STR=〒\nSTYLEREF_B=SA\nSTR_A=）\nSTYLEREF_A=SA\n";
+  const std::string prefix = "STR=（株）\nSTYLEREF_B=SA\n";
+  const std::string range = "CSIZE=3,1.5\nCP=0.5\nKAIHI=CS\n";
+  const struct {
+    bool tate;
+    const char* type;
+    std::string valueStyle;
+    const char* affixSize;
+    const char* textPos;
+    std::string affixes;
+    const char* value;
+    const char* placed;
+  } cases[] = {
+      {false, "D_STANDARD", "CSIZE=5\n", "4", "BR", both, "松前守夫",
+       "TT=0 T 46,255 〒 | TT=0 T 66,255 松前守夫 | TT=0 T 70,255 ）"},
+      {false, "D_STANDARD", "CSIZE=5\n", "4", "TL", both, "松前守夫",
+       "TT=0 T 10,267 〒 | TT=0 T 14,267 松前守夫 | TT=0 T 34,267 ）"},
+      {true, "PREFIXED", range, "6", "TR", prefix, "東西南北商事",
+       "TT=0 T 42,287 （株） | TT=0 T 42,269 東西南北商事"},
+      {true, "PREFIXED", range, "6", "BR", prefix, "東西南北商事",
+       "TT=0 T 42,247.5 （株） | TT=0 T 42,227 東西南北商事"},
+      {false, "PREFIXED", range, "6", "TR", prefix, "東西南北商事",
+       "TT=0 T 49.5,267 （株） | TT=0 T 70,267 東西南北商事"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string first : {"（株）「東」", ""}) {
+      SCOPED_TRACE(std::string(c.type) + " " + c.textPos + (c.tate ? " vertical" : "") + " after [" +
+                   first + "]");
+      const std::string page =
+          ExpectDrawnBeside(AfterYakuh(c.tate, c.type, c.valueStyle, c.affixSize, c.textPos, c.affixes),
+                            first + "," + c.value + "\n");
+      EXPECT_EQ(Placed(page), (first.empty() ? "" : "TT=0 T 10,287 （株）「東」 | ") + std::string(c.placed));
+    }
   }
 }
