@@ -105,12 +105,16 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     return clear();
   };
 
-  // Rules 1 and 2 fit the lines of a style whose scripts share one font;
-  // with fonts (sizes, baselines) that differ by script the lines, and the
-  // font pieces of the Dqv mode, are set as composed: the rules' target
-  // for a font piece is its own length (the plain mode's line has no
-  // pieces and no target).
+  // Rule 2 fits the lines of a style whose scripts share one font; with
+  // fonts (sizes, baselines) that differ by script the lines, and the font
+  // pieces of the Dqv mode, are set as composed there. Rule 1 fits them as
+  // any line, each font piece taking its share of the line: the converter
+  // draws each script at its own size and fits the whole to the length
+  // given. The pieces of the whole-text measure (the Dqv mode's
+  // operating-system metrics) are measured piece by piece, without their
+  // line: they are set as composed.
   const bool diffFonts = m_flgDiffFont != 0;
+  const bool wholeTextPieces = diffFonts && m_bFontPieces && !fontPieces;
   // 1. A deformed style in a box of defined length (not a TTYPE T line):
   // the line is fitted to the box from where it starts.
   const bool definedAlong = (tate ? m_pItem->GetFreeY() : m_pItem->GetFreeX()) == CdbBox::kSizeFixed;
@@ -124,7 +128,7 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     const double room = m_Llimit - m_dStartLen;
     const double own = std::min((split ? line.len : m_CurLlen) - m_dStartLen, room);
     const double target = SharesItsLine(lastLine) ? own : room;
-    if (diffFonts)
+    if (wholeTextPieces)
       clear();
     else if (split)
       SetPieceTume(writer, 'T', target, line);

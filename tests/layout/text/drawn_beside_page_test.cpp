@@ -310,3 +310,43 @@ TEST_F(DrawnBesidePage, AffixAfterAnItemOfHalfWidthPunctuation) {
     }
   }
 }
+
+// A condensed or flattened line of a style that also sets its digits or
+// Latin letters at a size of their own (CSIZEN, CSIZEE) is fitted to its
+// box as any such line: reduced to a size whose line passes the box by
+// less than half a character, it is squeezed into it. Before, it was
+// written unfitted (TT 0): 松里園 reduced to 6.5 mm was drawn 3 mm before
+// its 20 mm box, ﾊﾍﾁﾀﾅﾔｸﾐ ran past the end of its 30 mm one.
+TEST_F(DrawnBesidePage, CondensedLineWithScriptSizesIsFitted) {
+  const std::string numerals = "CSIZE=8,4,0.5\nKAIHI=CS\nCSIZEN=9.6\n";
+  const std::string latin = "CSIZE=8,4,0.5\nKAIHI=CS\nCSIZEE=9.6\n";
+  const struct {
+    bool tate;
+    std::string style;
+    const char* size;
+    const char* textPos;
+    const char* value;
+    const char* placed;
+  } cases[] = {
+      {false, numerals + "CH=C,1.2\n", "20,10", "TR", "松里園", "TT=T,R=20 T 35,282 松里園"},
+      {false, numerals + "CH=C,1.2\n", "30,10", "TL", "ﾊﾍﾁﾀﾅﾔｸﾐ", "TT=T,R=30 T 15,282 ﾊﾍﾁﾀﾅﾔｸﾐ"},
+      {false, numerals + "CH=C,1.2\n", "30,10", "TL", "港区12", "TT=T,R=30 T 15,282 港区12"},
+      {true, latin + "CH=H,1.2\n", "10,30", "TR", "東京都港", "TT=T,R=30 T 25,282 東京都港"},
+      {true, numerals + "CH=H,0.8\n", "10,30", "BR", "東京都港区12", "TT=T,R=30 T 25,252 東京都港区12"},
+      // Pieces of inline styles share the fitting of their line.
+      {true, latin + "CH=H,1.2\n", "12,60", "BC", "e-mail［M4］東京［都",
+       "TT=T,R=36.3 T 21,245.7 e-mail | TT=T,R=11.1 T 21,233.1 東京 | TT=T,R=9.6 T 21,222 都"},
+      {false, latin + "CH=C,0.8\n", "60,12", "TR", "abc［M4］東京［都",
+       "TT=T,R=24.64 T 39.64,282 abc | TT=T,R=13.92 T 61.08,282 東京 | TT=T,R=6.4 T 75,282 都"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style + c.textPos + (c.tate ? " vertical" : ""));
+    const std::string def = Definition(
+        {"A"},
+        "<STYLEDEF\nNAME=CH\nFONT=1\nLTYPE=G,1\n" + c.style + (c.tate ? "TY=T\n" : "") + ">\n" +
+            Item("A", std::string("STYLEREF=CH\nSIZE=") + c.size + "\nXPOS=5,L,P,L\nYPOS=-5,T,P,T\nTEXTPOS=" +
+                          c.textPos + "\n"),
+        "TEXTBOX=1\nCTRLCHAR=［］\n");
+    EXPECT_EQ(Placed(ExpectDrawnBeside(def, std::string(c.value) + "\n")), c.placed);
+  }
+}
