@@ -1,8 +1,9 @@
 // Texts that follow one another on a line, drawn where the engine set them:
 // a condensed or flattened text (CH) with another text after it on its
 // line (the next link of a chain, an affix in a style of its own, the
-// next item of a group block), and affixes drawn in a style of their own
-// after an item of another style. Each page is run through OrlathMain4
+// next item of a group block), affixes drawn in a style of their own
+// after an item of another style, and texts of a size of their own for
+// Latin letters and digits (CSIZEE, CSIZEN). Each page is run through OrlathMain4
 // with its boxes stated (TEXTBOX=1), converted, rendered, and the ink of
 // every text held against its box and its neighbours.
 #include <string>
@@ -28,6 +29,21 @@ class DrawnBesidePage : public textpage::TextPageTest {
     const std::string page = Page();
     for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm()))
       ADD_FAILURE() << f << "\n" << page;
+    return page;
+  }
+
+  // The same without holding the ink to the character boxes the page file
+  // sets: rotated Latin letters larger than the line's characters reach
+  // across past the line (inside the box).
+  std::string ExpectDrawnInBoxes(const std::string& def, const std::string& data) {
+    EXPECT_EQ(Run(def, data), 0) << Log();
+    EXPECT_EQ(Log(), "");
+    const std::string page = Page();
+    pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+    EXPECT_EQ(pageink::DrawInk(ink, page), "");
+    std::vector<std::string> faults = pageink::DrawnOverDrawn(ink);
+    for (const std::string& f : pageink::DrawnOutsideItsBox(ink)) faults.push_back(f);
+    for (const std::string& f : faults) ADD_FAILURE() << f << "\n" << page;
     return page;
   }
 
@@ -335,9 +351,9 @@ TEST_F(DrawnBesidePage, CondensedLineWithScriptSizesIsFitted) {
       {true, numerals + "CH=H,0.8\n", "10,30", "BR", "東京都港区12", "TT=T,R=30 T 25,252 東京都港区12"},
       // Pieces of inline styles share the fitting of their line.
       {true, latin + "CH=H,1.2\n", "12,60", "BC", "e-mail［M4］東京［都",
-       "TT=T,R=36.3 T 21,245.7 e-mail | TT=T,R=11.1 T 21,233.1 東京 | TT=T,R=9.6 T 21,222 都"},
+       "TT=T,R=38.46 T 21,243.54 e-mail | TT=T,R=10.38 T 21,232.38 東京 | TT=T,R=9.6 T 21,222 都"},
       {false, latin + "CH=C,0.8\n", "60,12", "TR", "abc［M4］東京［都",
-       "TT=T,R=24.64 T 39.64,282 abc | TT=T,R=13.92 T 61.08,282 東京 | TT=T,R=6.4 T 75,282 都"},
+       "TT=T,R=25.792 T 40.792,282 abc | TT=T,R=13.536 T 61.464,282 東京 | TT=T,R=6.4 T 75,282 都"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style + c.textPos + (c.tate ? " vertical" : ""));
@@ -348,5 +364,53 @@ TEST_F(DrawnBesidePage, CondensedLineWithScriptSizesIsFitted) {
                           c.textPos + "\n"),
         "TEXTBOX=1\nCTRLCHAR=［］\n");
     EXPECT_EQ(Placed(ExpectDrawnBeside(def, std::string(c.value) + "\n")), c.placed);
+  }
+}
+
+// Latin letters of a size of their own (CSIZEE) in the Japanese font are
+// measured at that size, as the converter draws them (digits were at
+// theirs): the text after them (a piece of an inline style, the next item
+// of a group block) starts where they end as drawn. Before, it started
+// where they would end at the Japanese size, over them by 1 to 7 mm
+// (ABC of 14.4 mm followed at 12).
+TEST_F(DrawnBesidePage, TextAfterLatinLettersOfTheirOwnSize) {
+  const struct {
+    bool tate;
+    const char* sizes;
+    const char* size;
+    const char* textPos;
+    const char* value;
+    const char* placed;
+  } cases[] = {
+      {true, "CSIZE=8\nCSIZEE=9.6\n", "14,90", "TC", "e-mail［P12］ﾓﾁｵｰﾀ［ﾓﾚ",
+       "TT=0 T 22,282 e-mail | TT=0 T 22,253.2 ﾓﾁｵｰﾀ | TT=0 T 22,242.6167 ﾓﾚ"},
+      {false, "CSIZE=8\nCSIZEE=9.6\n", "90,14", "TL", "ABC［M4］東京［都",
+       "TT=0 T 15,282 ABC | TT=0 T 29.4,282 東京 | TT=0 T 37.4,282 都"},
+      {true, "CSIZE=8\nCSIZEE=9.6\n", "14,90", "TR", "Tokyo［C0.8］港区［",
+       "TT=0 T 29,282 Tokyo | TT=0 T 29,258 港区"},
+      {true, "CSIZE=5\nCSIZEE=6\n", "10,90", "TR", "Tokyo［M4］港区［芝",
+       "TT=0 T 25,282 Tokyo | TT=0 T 25,267 港区 | TT=0 T 25,259 芝"},
+      {false, "CSIZE=5\nCSIZEE=6\n", "90,10", "BR", "Tokyo［M4］港区［芝",
+       "TT=0 T 92,272 Tokyo | TT=0 T 100,272 港区 | TT=0 T 105,272 芝"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " " + c.sizes + c.textPos + (c.tate ? " vertical" : ""));
+    const std::string def = Definition(
+        {"A"},
+        std::string("<STYLEDEF\nNAME=E\nFONT=1\nLTYPE=G,1\n") + c.sizes + (c.tate ? "TY=T\n" : "") + ">\n" +
+            Item("A", std::string("STYLEREF=E\nSIZE=") + c.size + "\nXPOS=5,L,P,L\nYPOS=-5,T,P,T\nTEXTPOS=" +
+                          c.textPos + "\n"),
+        "TEXTBOX=1\nCTRLCHAR=［］\n");
+    const std::string data = std::string(c.value) + "\n";
+    const bool rotatedAcross = c.tate && c.textPos[1] == 'R';
+    EXPECT_EQ(Placed(rotatedAcross ? ExpectDrawnInBoxes(def, data) : ExpectDrawnBeside(def, data)),
+              c.placed);
+  }
+  for (const bool tate : {false, true}) {
+    SCOPED_TRACE(tate ? "group, vertical" : "group");
+    const std::string page =
+        ExpectDrawnInBlock(GroupPair(tate, "CSIZEE=6\n"), "ABC,佐藤商店\n", GroupBlock(tate));
+    EXPECT_EQ(Placed(page), tate ? "TT=0 T 39,282 ABC | TT=0 T 39,273 佐藤商店"
+                                 : "TT=0 T 15,282 ABC | TT=0 T 24,282 佐藤商店");
   }
 }
