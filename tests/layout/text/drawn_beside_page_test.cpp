@@ -6,9 +6,11 @@
 // Latin letters and digits (CSIZEE, CSIZEN). Each page is run through OrlathMain4
 // with its boxes stated (TEXTBOX=1), converted, rendered, and the ink of
 // every text held against its box and its neighbours.
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "jobs/job_run.h"
 #include "layout/text/text_page_fixture.h"
 #include "support/page_ink.h"
 #include "support/page_render.h"
@@ -412,5 +414,63 @@ TEST_F(DrawnBesidePage, TextAfterLatinLettersOfTheirOwnSize) {
         ExpectDrawnInBlock(GroupPair(tate, "CSIZEE=6\n"), "ABC,佐藤商店\n", GroupBlock(tate));
     EXPECT_EQ(Placed(page), tate ? "TT=0 T 39,282 ABC | TT=0 T 39,273 佐藤商店"
                                  : "TT=0 T 15,282 ABC | TT=0 T 24,282 佐藤商店");
+  }
+}
+
+// A chain, a value before its suffix and a line after Latin letters of
+// their own size through the command-line host, as a print shop runs them
+// (orlath-run --eps, the run's folder as its table folder): the run
+// answers 0 and logs nothing, its page file is the one OrlathMain4 writes
+// and held above (font 1's Latin letters aside), its texts are drawn
+// inside their boxes and over no other, and its EPS file is that page as
+// the converter draws it.
+TEST_F(DrawnBesidePage, ThroughTheCommandLineHost) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    std::string def;
+    const char* data;
+  } runs[] = {
+      {"chain", Chain(false, "CH=C,1.2\n", "BR"), "東,山田,佐藤商店\n東,,\n"},
+      {"suffix", AffixItem(true, "CH=H,0.8\n", "D_STANDARD", "8,60", "TR",
+                           "STR=〒\nSTYLEREF_B=SA\nSTR_A=様\nSTYLEREF_A=SA\n"),
+       "東京都\n"},
+      {"latin", Definition({"A"},
+                           "<STYLEDEF\nNAME=E\nFONT=1\nLTYPE=G,1\nCSIZE=8\nCSIZEE=9.6\n>\n" +
+                               Item("A", "STYLEREF=E\nSIZE=90,14\nXPOS=5,L,P,L\nYPOS=-5,T,P,T\nTEXTPOS=TL\n"),
+                           "TEXTBOX=1\nCTRLCHAR=［］\n"),
+       "ABC［M4］東京［都\n"},
+  };
+  const fs::path here = fs::current_path();
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.name);
+    const std::string page = ExpectDrawnBeside(r.def, r.data);
+    const std::string name = r.name;
+    runtest::WriteFile(name + ".def", r.def);
+    runtest::WriteFile(name + ".csv", r.data);
+    const testprog::ProgramRun host = testprog::RunProgram(
+        {(jobtest::BuildFolder() / "orlath-run").string(), "--out", (here / name).string(), "--eps",
+         (here / name / "eps").string(), "--folders", ",,," + here.string() + "/,,",
+         (here / (name + ".def")).string(), (here / (name + ".csv")).string()});
+    ASSERT_EQ(host.exitCode, 0) << host.output;
+    EXPECT_EQ(runtest::ReadFile(here / name / "ERR_u.LOG"), "");
+    // (The host reads font 1's Latin letters from the standard pitch file:
+    // 3/4 em, not the half of the runs above. Its page of them is held
+    // against itself as drawn.)
+    const std::string hostPage = runtest::ReadFile(here / name / "P001.utf");
+    if (name != "latin") EXPECT_EQ(hostPage, page);
+    pageink::InkPage ink = pageink::ReadInk(hostPage, pageink::TableEm());
+    EXPECT_EQ(pageink::DrawInk(ink, hostPage), "");
+    EXPECT_EQ(pageink::DrawnOverDrawn(ink), std::vector<std::string>{}) << hostPage;
+    EXPECT_EQ(pageink::DrawnOutsideItsBox(ink), std::vector<std::string>{}) << hostPage;
+    // The page converted here, under the host's file names.
+    fs::create_directories(here / (name + "_own"));
+    fs::current_path(here / (name + "_own"));
+    runtest::WriteFile("P001.utf", hostPage);
+    const int converted = pagerun::Convert("P001.utf", "P001.eps");
+    const std::string eps = runtest::ReadFile("P001.eps");
+    fs::current_path(here);
+    ASSERT_EQ(converted, 0);
+    EXPECT_TRUE(runtest::ReadFile(here / name / "eps" / "P001.eps") == eps) << name << ": the EPS files differ";
   }
 }
