@@ -131,8 +131,12 @@ int GetCharPitch(std::string_view text, size_t pos, const char* font, int flags,
         p = GetHankakuPitch(c, measuring.c_str(), flags);
         if (g_PrgMode.m_nDebugMode >= 2) LogHankakuPitch(c, measuring, p);
     }
+    // Digits are set at the numeral size, other single bytes at the
+    // European size, in their own font or the base font alike: the page
+    // file states both sizes and the converter draws each script at its
+    // own.
     if (digit) p *= s.m_dDigitRate;
-    else if (!s.m_strAltFont.empty()) p *= s.m_dAltRate;
+    else p *= s.m_dAltRate;
     *pitch = p;
     return 0;
 }

@@ -76,7 +76,11 @@ TEST_F(CharPitch, FontsAndRatesBySwitches) {
         {"letter in the alternate font times its rate", 0, "13", nullptr, 8, 5, 'A', kGothicA * 0.8},
         {"digit font named like the base is kept", 0, "13", "12", 8, 0, '1', kMinchoDigit},
         {"digit font unlike the base is not kept", 0, "13", "20", 8, 0, '1', kGothicDigit},
-        {"alternate equal to base is dropped: no rate", 0, "12", nullptr, 8, 0, 'A', kMinchoA},
+        // The letter is drawn at the European size in the base font.
+        {"alternate equal to base is dropped: the base font at its rate", 0, "12", nullptr, 8, 0,
+         'A', kMinchoA * 0.8},
+        {"no alternate font: the base font at its rate", 0, nullptr, nullptr, 12, 0, 'A',
+         kMinchoA * 1.2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

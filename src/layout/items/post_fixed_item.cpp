@@ -28,16 +28,29 @@ int CItemAffix::Resolve(CatDefTemp* registry) {
   return 0;
 }
 
+namespace {
+
+// The measuring takes the affix style's fonts, its half-width switches
+// (YAKUH, SUJIH, KANA) and the sizes of its scripts, as the affix is drawn
+// in that style: not those the item measured before it left.
+void MeasureInStyle(const CdbTxtStyle& style) {
+  SetPitchMode(style.GetPitchSwitch('S'), style.GetPitchSwitch('Y'), style.GetPitchSwitch('K'));
+  SetPitchFont(style.GetFontJ().c_str(), style.GetFontE().c_str(), style.GetFontN().c_str());
+  SetPitchRate(style.GetCurSize(), style.GetScriptSize(1), style.GetScriptSize(2));
+}
+
+}  // namespace
+
 void CItemAffix::Measure(bool valueEmpty) {
   width = 0.0;
   if (!style || valueEmpty) return;
-  SetPitchFont(style->GetFontJ().c_str(), style->GetFontE().c_str(), style->GetFontN().c_str());
+  MeasureInStyle(*style);
   width = style->GetTextWidth(text);
 }
 
 void CItemAffix::Reduce(bool valueEmpty) {
   if (!style || valueEmpty) return;
-  SetPitchFont(style->GetFontJ().c_str(), style->GetFontE().c_str(), style->GetFontN().c_str());
+  MeasureInStyle(*style);
   style->ReduceSize();
 }
 

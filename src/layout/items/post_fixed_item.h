@@ -35,7 +35,8 @@ struct CItemAffix {
   // Takes the style named by styleName: 0, or -1 when none has that name.
   int Resolve(CatDefTemp* registry);
   // The drawn width for the item's value text (0 without a style or for an
-  // empty text); the pitch fonts become the style's.
+  // empty text), measured as the style draws it: the pitch fonts, the
+  // half-width switches and the script sizes become the style's.
   void Measure(bool valueEmpty);
   // One reduction step of the style, beside the item's own.
   void Reduce(bool valueEmpty);

@@ -398,6 +398,12 @@ class CLineComposer {
   // the same line (the flow of a group block, a continuation after its
   // related text) and has not yet moved to the line below.
   bool StartsAfterOtherText() const;
+  // Another text stands on the line beside the text: a prefix drawn in a
+  // style of its own on the first line, a continuation set to the end or
+  // the middle after its related text on that text's line, and on the
+  // item's last line (lastLine) a suffix of its own style, the next text
+  // of a group block's flow or a continuation that joined it.
+  bool SharesItsLine(bool lastLine) const;
   // The end of the characters at at that may not begin a line (the
   // style's line-head rule), at itself when there are none: such a text
   // whose first character would begin the next line keeps them on the

@@ -105,22 +105,35 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
     return clear();
   };
 
-  // Rules 1 and 2 fit the lines of a style whose scripts share one font;
-  // with fonts (sizes, baselines) that differ by script the lines, and the
-  // font pieces of the Dqv mode, are set as composed: the rules' target
-  // for a font piece is its own length (the plain mode's line has no
-  // pieces and no target).
+  // Rule 2 fits the lines of a style whose scripts share one font; with
+  // fonts (sizes, baselines) that differ by script the lines, and the font
+  // pieces of the Dqv mode, are set as composed there. Rule 1 fits them as
+  // any line, each font piece taking its share of the line: the converter
+  // draws each script at its own size and fits the whole to the length
+  // given. The pieces of the whole-text measure (the Dqv mode's
+  // operating-system metrics) are measured piece by piece, without their
+  // line: they are set as composed.
   const bool diffFonts = m_flgDiffFont != 0;
+  const bool wholeTextPieces = diffFonts && m_bFontPieces && !fontPieces;
   // 1. A deformed style in a box of defined length (not a TTYPE T line):
   // the line is fitted to the box from where it starts.
   const bool definedAlong = (tate ? m_pItem->GetFreeY() : m_pItem->GetFreeX()) == CdbBox::kSizeFixed;
   if (definedAlong && ttype != 'T' && deformed) {
-    if (diffFonts)
+    // A line that another text follows (a continuation going on after the
+    // item's last line, the next item of a group block's flow, a suffix
+    // drawn in a style of its own) or that an affix of its own style
+    // begins is not spread to the line's end, where the other text stands:
+    // it is fitted to what its own text takes (squeezed into the line
+    // where it passes it), and the other text follows it as drawn.
+    const double room = m_Llimit - m_dStartLen;
+    const double own = std::min((split ? line.len : m_CurLlen) - m_dStartLen, room);
+    const double target = SharesItsLine(lastLine) ? own : room;
+    if (wholeTextPieces)
       clear();
     else if (split)
-      SetPieceTume(writer, 'T', m_Llimit - m_dStartLen, line);
+      SetPieceTume(writer, 'T', target, line);
     else
-      writer.SetTaTt('T', m_Llimit - m_dStartLen, m_CurLlen - m_dStartLen);
+      writer.SetTaTt('T', target, m_CurLlen - m_dStartLen);
     return fitted();
   }
   // 2. Condensed text set from the far end (vertical flattened from the
@@ -172,6 +185,25 @@ int CLineComposer::SetTume(COutFileVusk& writer) {
   }
   DumpTume(ttype);
   return 1;
+}
+
+bool CLineComposer::SharesItsLine(bool lastLine) const {
+  // A prefix drawn in a style of its own stands before the first line, a
+  // suffix after the last.
+  if (m_pItem->GetPreStyle() && m_nLineNo == 1) return true;
+  if (m_pItem->GetPostStyle() && lastLine) return true;
+  // A continuation going on after its related text on that text's line,
+  // aligned to the end or the middle with it as one run: the texts before
+  // it stand between the line's start and it.
+  const char* textPos = m_pItem->GetTextPos();
+  const bool fromStart = m_cDir == 'T' ? textPos[0] == 'T' : textPos[1] == 'L';
+  if (!fromStart && m_bContStart && !m_bContWrapped && m_nLineNo == 1 && m_dStartLen > kLengthEps)
+    return true;
+  if (!lastLine) return false;
+  // The flow of a group block goes on after the item's text; a
+  // continuation whose first line stands on this item's last line joined
+  // it in the fit.
+  return m_bGroup || m_dOwnJoinHigh > 0.0;
 }
 
 bool CLineComposer::SqueezeAllowed() const {

@@ -66,8 +66,8 @@ TEST_F(LineComposer, TumeOfALineByItsRule) {
   } cases[] = {
       {"1: a deformed style in a box of defined length", "CH=C,0.8\n", "SIZE=30,100\n", "あいう",
        "1 T 30 12"},
-      {"1: with font pieces, none cut: cleared", "CH=C,0.8\nFONTE=2\n", "SIZE=30,100\n", "あいう",
-       "1 0"},
+      {"1: with fonts by script, fitted as any line", "CH=C,0.8\nFONTE=2\n", "SIZE=30,100\n",
+       "あいう", "1 T 30 12"},
       // A short first line of TTYPE T is centred: its spreading target is
       // the line itself.
       {"2: condensed from the right", "CH=C,0.8\nTTYPE=T,30\n", "SIZE=30,100\nTEXTPOS=BR\n",

@@ -283,13 +283,14 @@ TEST_F(PieceTumePage, PiecesOfADeformedLineShareItsFit) {
 
 // The Dqv piece mode (FONTE 2, its letters 2 mm along) cuts the lines of
 // "ABCあいうえおかきDEFくけ" in a box of 30 mm where the font changes. A
-// style of fonts that differ by script has its condensed lines set as
-// composed, in the box of defined length (rule of the box) and from the
-// right (rule of the TTYPE length) alike, as the plain mode sets each
-// whole line: "ABC" 6 mm and "あいうえおか" 24 mm (to 40), "き", "DEF",
-// "くけ" on the next. Before, each font piece was fitted to the length of
-// the piece before it on its line, or of the line's first piece: the last
-// piece of the first line, "あいうえおか", was squeezed into 6 mm.
+// style of fonts that differ by script has its condensed lines fitted to
+// the box of defined length as any condensed line, each piece taking its
+// share, as the plain mode fits each whole line: "ABC" 6 mm and
+// "あいうえおか" 24 mm (to 40), "き", "DEF", "くけ" (18 mm) spread to 30
+// on the next; from the right (rule of the TTYPE length) they are set as
+// composed. Before, each font piece was fitted to the length of the piece
+// before it on its line, or of the line's first piece: the last piece of
+// the first line, "あいうえおか", was squeezed into 6 mm.
 TEST_F(PieceTumePage, FontPiecesOfADeformedLineAreSetAsThePlainModeSetsIt) {
   const std::string style = "CSIZE=5\nCH=C,0.8\nFONTE=2\n";
   auto lines = [](const char* x1, const char* x2, const char* x3, const char* x4,
@@ -303,13 +304,17 @@ TEST_F(PieceTumePage, FontPiecesOfADeformedLineAreSetAsThePlainModeSetsIt) {
   ExpectPages(Run, "H:、。」\r\nT:「\r\n", "ABCあいうえおかきDEFくけ",
               {
                   {"in a box of defined length", 2, style, "SIZE=30,20\nTEXTPOS=TL\n",
-                   DeformedTags("Y", "C", "TL") + lines("10", "16", "10", "14", "20")},
+                   DeformedTags("Y", "C", "TL") + L("<TA F=2_E>") + L("<TA TT=T,R=6>") +
+                       L("T 10,287 ABC") + L("<TA F=1>") + L("<TA TT=T,R=24>") +
+                       L("T 16,287 あいうえおか") + L("<TA TT=T,R=4>") + L("T 10,281 き") +
+                       L("<TA F=2_E>") + L("<TA TT=T,R=10.8>") + L("T 16.4,281 DEF") +
+                       L("<TA F=1>") + L("<TA TT=T,R=10.4>") + L("T 29.6,281 くけ")},
                   {"from the right, TTYPE", 2, style + "TTYPE=T,30\n", "SIZE=30,20\nTEXTPOS=TR\n",
                    DeformedTags("Y", "C", "TR") + lines("16", "40", "26", "32", "40")},
                   {"the plain mode", 0, style, "SIZE=30,20\nTEXTPOS=TL\n",
                    L("<TA F=1>") + L("<TA K=Y>") + L("<TA CH=C,R=0.8>") + L("<TA BP=TL>") +
-                       L("<TA SZ=5>") + L("<TA F_E=2>") + L("<TA CP=0.00>") + L("<TA TT=0>") +
-                       L("T 10,287 ABCあいうえおか") + L("T 10,281 きDEFくけ")},
+                       L("<TA SZ=5>") + L("<TA F_E=2>") + L("<TA CP=0.00>") + L("<TA TT=T,R=30>") +
+                       L("T 10,287 ABCあいうえおか") + L("<TA TT=T,R=30>") + L("T 10,281 きDEFくけ")},
               });
 }
 
