@@ -64,6 +64,16 @@ const char kArch[] =
     "0 SECTION\n2 ENTITIES\n0 LINE\n8 WALL\n10 0\n20 0\n11 200\n21 0\n0 LINE\n10 0\n20 0\n11 0\n21 100\n"
     "0 LINE\n10 200\n20 0\n11 200\n21 100\n0 ARC\n10 100\n20 100\n40 100\n50 0\n51 180\n0 ENDSEC\n0 EOF\n";
 
+// The arch moved by dx, dy units: a plan in real units, far from 0,0.
+std::string ArchAt(int dx, int dy) {
+    const std::string x0 = std::to_string(dx), x1 = std::to_string(dx + 200), xm = std::to_string(dx + 100);
+    const std::string y0 = std::to_string(dy), y1 = std::to_string(dy + 100);
+    return "0 SECTION\n2 ENTITIES\n0 LINE\n8 WALL\n10 " + x0 + "\n20 " + y0 + "\n11 " + x1 + "\n21 " + y0 +
+           "\n0 LINE\n10 " + x0 + "\n20 " + y0 + "\n11 " + x0 + "\n21 " + y1 + "\n0 LINE\n10 " + x1 + "\n20 " +
+           y0 + "\n11 " + x1 + "\n21 " + y1 + "\n0 ARC\n10 " + xm + "\n20 " + y1 +
+           "\n40 100\n50 0\n51 180\n0 ENDSEC\n0 EOF\n";
+}
+
 // A header with the extents given.
 std::string Header(const std::string& min, const std::string& max) {
     auto xy = [](const std::string& p) {
@@ -89,18 +99,22 @@ protected:
     void ExpectPlaced(const FigureGrid& grid);
 };
 
-// Drawings whose header extents are turned inside out -- the "no extents"
-// values 1e20 / -1e20 or 1e10 / -1e10 that many writers leave, on both axes
-// or on one -- take the extents of their entities on those axes, and stand
-// in their boxes of 40 x 40 mm as a drawing with good extents does; whatever
-// the box and scale modes say, which a drawing does not heed. (Every line
-// lay at -1e20 mm, or about -1e10, off the page.)
+// Drawings whose header gives no extents -- the "no extents" values 1e20 /
+// -1e20 or 1e10 / -1e10 that many writers leave, on both axes or on one;
+// zeros, or extents of no width or no height; a header without $EXTMAX, or
+// no header at all -- take the extents of their entities on those axes, and
+// stand in their boxes of 40 x 40 mm as a drawing with good extents does;
+// whatever the box and scale modes say, which a drawing does not heed.
+// (Every line lay at -1e20 mm, or about -1e10, off the page; a drawing with
+// zero or missing extents was drawn unscaled from its box's corner, one of
+// zero height scaled by its width alone, twice the box's height.)
 TEST_F(PlacedFigures, DrawingsWithoutHeaderExtentsStandInTheirBoxes) {
     struct Case {
         const char* what;
         std::string header;
         const char* lines;  // item lines besides the size and position
         double x, y, scale;  // where the arch's extents start, its scale
+        std::string body = kArch;
     };
     // Boxes from (10 + 50 col, 237 - 50 row), by their lower-left corners.
     const Case cases[] = {
@@ -113,6 +127,13 @@ TEST_F(PlacedFigures, DrawingsWithoutHeaderExtentsStandInTheirBoxes) {
         {"BOXMODE 4, SCALEMODE 2", Header("1e20,1e20", "-1e20,-1e20"), "BOXMODE=4\nSCALEMODE=2\n", 0, 0, 0.2},
         {"BOXMODE 1, SCALEMODE 1, INSBASE MC", Header("1e20,1e20", "-1e20,-1e20"),
          "BOXMODE=1\nSCALEMODE=1\nINSBASE=MC\n", 0, 0, 0.2},
+        {"zero extents", Header("0,0", "0,0"), "", 0, 0, 0.2},
+        {"extents of no height", Header("0,0", "200,0"), "", 0, 0, 0.2},
+        {"extents of no width", Header("0,0", "0,200"), "", 0, 0, 0.2},
+        {"a header without extents", "0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1009\n0 ENDSEC\n", "", 0, 0, 0.2},
+        {"a header with $EXTMIN alone", "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 0\n20 0\n0 ENDSEC\n", "", 0, 0, 0.2},
+        {"no header", "", "", 0, 0, 0.2},
+        {"no header, a plan far from 0,0", "", "", 0, 0, 0.2, ArchAt(5000, -3000)},
         {"SCALEMODE 3 in a box placed by its top right corner", Header("1e10,1e10", "-1e10,-1e10"),
          "SCALEMODE=3\n", 0, 0, 0.2},
     };
@@ -121,7 +142,7 @@ TEST_F(PlacedFigures, DrawingsWithoutHeaderExtentsStandInTheirBoxes) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         const std::string n = std::to_string(i);
-        WriteFile(Path("d" + n + ".dxf"), Dxf(c.header + kArch));
+        WriteFile(Path("d" + n + ".dxf"), Dxf(c.header + c.body));
         const double bx = 10 + 50.0 * (i % 4), by = 237 - 50.0 * (i / 4);
         const std::string pos = i + 1 == std::size(cases) ? "XPOS=" + Num(bx + 40) + ",R,P,L\nYPOS=" + Num(by + 40) + ",T,P,B\n"
                                        : "XPOS=" + Num(bx) + ",L,P,L\nYPOS=" + Num(by) + ",B,P,B\n";
