@@ -475,4 +475,64 @@ TEST_F(PlacedFigures, FiguresOfArtThatResetsThePageLeaveThePageWhole) {
     }
 }
 
+// Figures of art that reaches past its guard, placed by the engine and
+// converted by orlath-run --eps, each a black square over its 100 x 100
+// box that then tries its escape; the figures after each find the page as
+// it was: the page is one, whole, each figure in its box. (Closing its own
+// file ran the page on into the rest of the art; quit, showpage through
+// systemdict or globaldict lost the page; fill put into globaldict left
+// every later figure out; initmatrix drew the art at the page's corner.)
+TEST_F(PlacedFigures, FiguresOfArtThatEscapesItsGuardLeaveThePageWhole) {
+    const std::string square = "0 setgray newpath 0 0 moveto 100 0 lineto 100 100 lineto 0 100 lineto closepath fill\n";
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) lines += "50 50 lineto 60 60 lineto stroke\n";
+    const std::pair<const char*, std::string> arts[] = {
+        {"closes_its_file.eps", "currentfile closefile\n" + lines},
+        {"quits.eps", "quit\n"},
+        {"global_fill.eps", "true setglobal globaldict /fill { newpath } put false setglobal\n"},
+        {"global_showpage.eps", "globaldict /showpage /newpath load put\n"},
+        {"system_showpage.eps", "systemdict /showpage get exec\n"},
+        {"init_matrix.eps", "initmatrix\n" + square},
+        {"restores_the_guard.eps", "Vostrel_Illustrator /_psave get restore\n"},
+        {"plain.eps", ""},
+    };
+    const std::string text = "TYPE=STANDARD\nSTYLEREF=S_TEXT\nSIZE=150,10\nXPOS=20,L,P,L\n";
+    std::vector<std::string> items{text + "YPOS=280,B,P,B\n"};
+    std::string record = "Heading";
+    std::vector<std::pair<double, double>> boxes;
+    for (const auto& [file, art] : arts) {
+        WriteFile(Path(file), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n" + square + art +
+                                  "%%EOF\n");
+        const std::size_t i = boxes.size();
+        const double x = 20 + 40.0 * (i % 4), y = 220 - 45.0 * (i / 4);
+        boxes.emplace_back(x, y);
+        items.push_back("TYPE=CAD,EPS\nSCALEMODE=1\nSIZE=30,30\nFNAME=" + std::string(file) + "\nFILEPATH=" +
+                        m_dir.string() + "/\nXPOS=" + Num(x) + ",L,P,L\nYPOS=" + Num(y) + ",B,P,B\n");
+        record += "," + std::string(file);
+    }
+    items.push_back(text + "YPOS=40,B,P,B\n");
+    record += ",Foot\n";
+    std::string definition = Definition(items);
+    definition.insert(definition.find("<ITEMDEF"), "<STYLEDEF\nNAME=S_TEXT\nFONT=1\nCSIZE=6\nMAXLNO=1\n>\n");
+    const JobRun run = Run(definition, record);
+    EXPECT_EQ("", ErrLog(run));
+    // Printed as a printer prints it: by the EPS's own showpage, one page.
+    const fs::path eps = run.EpsFile(run.pages[0]);
+    const ProgramRun printed = RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray",
+                                           "-r72", "-sOutputFile=" + Path("printed%d.png").string(), eps.string()});
+    EXPECT_EQ("%%[ placed art " + m_dir.string() + "/restores_the_guard.eps stopped: typecheck ]%%\n",
+              printed.output);
+    EXPECT_TRUE(fs::exists(Path("printed1.png")));
+    EXPECT_FALSE(fs::exists(Path("printed2.png")));
+    const vostreltest::GrayImage img = Render(eps);
+    ASSERT_GT(img.width, 0);
+    EXPECT_LE(img.Darkest(20, 281, 50, 286), 60) << "the heading";
+    EXPECT_LE(img.Darkest(20, 41, 35, 46), 60) << "the foot line";
+    EXPECT_EQ(255, img.Darkest(1, 1, 15, 35)) << "the page's corner";
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(arts[i].first);
+        ExpectInkJustIn(img, boxes[i].first, boxes[i].second, boxes[i].first + 30, boxes[i].second + 30);
+    }
+}
+
 }  // namespace
