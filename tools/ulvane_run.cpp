@@ -19,8 +19,9 @@
 //
 // The job runs in the current folder: ulvane_u.log and the engine's logs go
 // there, and the definitions the job data names are opened from there. The
-// converter finds its macro files and its font table in the folder of
-// libvostrel.so (its PITCH folder), unless --folders names others.
+// converter finds its macro files in the folder of libvostrel.so, and
+// converts the sheet with EPSFONT.TBL of its PITCH folder, unless --folders
+// names other folders (its sixth for the table) or --table the job's table.
 //
 // Paths are handed to the library in CP932 (ANSI), as it takes them; a path
 // that has no CP932 form is refused.
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
         !Ansi(converter + "PITCH/", pitch, "the converter's folder"))
         return 2;
     EpsSetFilePath(macros.c_str(), pitch.c_str());
+    std::string tableFolder = converter + "PITCH/";
 
     if (!o.folders.empty()) {
         std::vector<std::string> f;
@@ -157,7 +159,14 @@ int main(int argc, char** argv) {
             if (!Ansi(f[i], a[i], "a folder")) return 2;
         UlvaneSetFilePath(a[0].c_str(), a[1].c_str(), a[2].c_str(), a[3].c_str(), a[4].c_str(), a[5].c_str(),
                           a[6].c_str(), a[7].c_str());
+        tableFolder = f[5].empty() || f[5].back() == '/' ? f[5] : f[5] + "/";
     }
+    // The converter's table is named to the converter itself: a job without
+    // --table hands it no table name, and the sheet is converted with this
+    // one.
+    std::string fontTable;
+    if (!Ansi(tableFolder + "EPSFONT.TBL", fontTable, "the converter's font table")) return 2;
+    SetEnvPath(nullptr, fontTable.c_str());
 
     std::string home, data, eps, table;
     if (!Ansi(o.home, home, "the home folder") || !Ansi(o.data, data, "the job data") ||

@@ -184,9 +184,12 @@ int ConvertSheet(const JobArgs& args, const std::string& sheetPath, int rotation
         else links.setEpsOffset(0.0, 0.0);
     }
     if (links.setEngineTableVersion) links.setEngineTableVersion(g_UlvState.tableVersion);
+    // A job without a font table of its own leaves the converter the table
+    // its host gave it: an empty name would open no table at all, and every
+    // text would be drawn in the converter's default font.
+    const char* table = args.tblName && *args.tblName ? args.tblName : nullptr;
     const int converted = links.midToEps3(sheetPath.c_str(), target.c_str(), "", rotation, "",
-                                          args.homeDir ? args.homeDir : "", args.tblName ? args.tblName : "",
-                                          g_UlvState.tableVersion);
+                                          args.homeDir ? args.homeDir : "", table, g_UlvState.tableVersion);
     // The title of a hidden file's name serves that file alone.
     if (ownTitle != title && links.setEpsTitle) links.setEpsTitle(title);
     if (converted < 0 || !back) return converted < 0 ? converted : 0;

@@ -174,9 +174,13 @@ std::string EpsEnvironment::GetMacroPath() const {
     return std::string();
 }
 
+// Without a table name (a caller with no table of its own) the font table
+// stays as it was set, and where it is looked for with it: the converter's
+// own table, not none.
 int EpsEnvironment::SetEnvPathMode(const char* home, const char* table, int mode) {
     SetHomePath(home);
-    if (table) m_strFontTable = table;
+    if (!table) return 0;
+    m_strFontTable = table;
     m_nEnvMode = mode;
     return 0;
 }

@@ -47,7 +47,8 @@ public:
     // Home folder (a separator appended unless it ends in one) and font
     // table; unless EpsSetFilePath was called the pitch folder becomes the
     // home folder's "PITCH\" folder. An empty or null home changes neither
-    // folder; a null table keeps the stored name. Mode 1 resp. 2.
+    // folder. Mode 1 resp. 2; a null table keeps the stored name and the
+    // mode (the table stays where it was looked for).
     int SetEnvPath(const char* home, const char* table);
     int SetOldEnvPath(const char* home, const char* table);
     // The home folder alone, as SetEnvPath; mode and table unchanged.

@@ -69,6 +69,13 @@ int CDxfEntity::SetGroup(int code, std::string_view value) {
       } else if (name == "ENTITIES") {
         kind = kEntities;
         m_bInEntities = true;
+        // A drawing without header extents (a header without them, or no
+        // header) is fitted by its entities' extents, on both axes.
+        if (!m_bHasExtents) {
+          m_bWantX = m_bWantY = true;
+          m_ExtMin.SetXY(0.0, 0.0);
+          m_dScale = 1.0;
+        }
       } else if (name == "BLOCKS" && m_nKind == kSection) {
         m_bInBlocks = true;
       }
@@ -119,13 +126,15 @@ int CDxfEntity::SetGroup(int code, std::string_view value) {
   }
 }
 
-// The header's extents. An axis turned inside out (minimum above maximum)
-// has none: the entities give them, before the first is drawn; until then
-// that axis keeps its coordinates.
+// The header's extents. An axis without width (minimum at or above the
+// maximum: turned inside out, or the zeros some writers leave) has none: the
+// entities give them, before the first is drawn; until then that axis keeps
+// its coordinates.
 void CDxfEntity::TakeExtents() {
+  m_bHasExtents = true;
   m_ExtMax.SetXY(m_dX[0], m_dY[0]);
-  m_bWantX = m_ExtMax.x < m_ExtMin.x;
-  m_bWantY = m_ExtMax.y < m_ExtMin.y;
+  m_bWantX = !(m_ExtMax.x > m_ExtMin.x);
+  m_bWantY = !(m_ExtMax.y > m_ExtMin.y);
   if (!WantsEntityExtents()) {
     FitExtents(m_ExtMin, m_ExtMax);
     return;

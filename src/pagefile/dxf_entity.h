@@ -54,11 +54,12 @@ class CDxfEntity {
 
   double GetScale() const { return m_dScale; }
 
-  // Whether the header's extents are turned inside out on an axis, so that
-  // the entities must give them (TakeEntityExtents) before any is drawn.
+  // Whether the header gives no extents on an axis (none at all, none of
+  // its width, or turned inside out), so that the entities must give them
+  // (TakeEntityExtents) before any is drawn.
   bool WantsEntityExtents() const { return m_bWantX || m_bWantY; }
   // Takes the extents of the entities (lo, hi; lo above hi on an axis
-  // without any) on the axes whose header extents are turned inside out,
+  // without any) on the axes the header gives none of,
   // and fits the drawing to the box with them.
   void TakeEntityExtents(const CDblPoint& lo, const CDblPoint& hi);
   // Widens lo, hi by the entity of the previous kind, as it would be drawn
@@ -88,9 +89,10 @@ class CDxfEntity {
   CDblPoint m_BoxSize;
   CDblPoint m_ExtMin;
   CDblPoint m_Origin;
-  // The header's extents are turned inside out on x, on y.
+  // The header gives no extents on x, on y; whether it gave $EXTMAX.
   bool m_bWantX = false;
   bool m_bWantY = false;
+  bool m_bHasExtents = false;
   CDblPoint m_ExtMax;  // the header's, kept for the axis the entities do not replace
 };
 

@@ -25,6 +25,7 @@
 
 #include "support/cid_font_map.h"
 #include "support/run_program.h"
+#include "support/text_fonts.h"
 
 namespace jobtest {
 
@@ -253,6 +254,20 @@ inline void ExpectEachDrawsInsideItsBox(const std::vector<fs::path>& eps, const 
         EXPECT_LT(d.llx, d.urx);  // the page draws something
         EXPECT_LT(d.lly, d.ury);
     }
+}
+
+// Every text of each listed page is drawn in its EPS in the converter's
+// font for its font number and direction (1 Mincho, 2 Gothic, "-V" for
+// vertical text), in the page's order; the pages hold the fonts given.
+inline void ExpectTextsInTheirFonts(const JobRun& run, const std::vector<std::string>& held) {
+    std::set<std::string> seen;
+    for (const std::string& page : run.pages) {
+        SCOPED_TRACE(page);
+        const std::vector<std::string> fonts = testfonts::PageTextFonts(ReadFile(run.PageFile(page)));
+        EXPECT_EQ(fonts, testfonts::EpsTextFonts(ReadFile(run.EpsFile(page))));
+        seen.insert(fonts.begin(), fonts.end());
+    }
+    EXPECT_EQ(std::set<std::string>(held.begin(), held.end()), seen);
 }
 
 // text without blanks, line ends, form feeds and ideographic spaces.

@@ -28,6 +28,15 @@ TEST_F(AddressJob, EveryCardRendersInsideItsBox) {
     ExpectEachDrawsInsideItsBox(m_run.EpsFiles(), CidFontMapFile());
 }
 
+// The postal codes (font 2 of the example's fonts.tbl) are drawn in
+// Gothic, the vertical one in its vertical form, the vertical address,
+// name and sender (font 1) in Mincho's vertical form. (Every text was drawn in Mincho: the converter's sample
+// table named no font 1 or 2.)
+TEST_F(AddressJob, EveryTextIsDrawnInTheFontItsNumberNames) {
+    ExpectTextsInTheirFonts(m_run, {std::string(testfonts::kGothic) + "H", std::string(testfonts::kGothic) + "V",
+                                    std::string(testfonts::kMincho) + "V"});
+}
+
 TEST_F(AddressJob, EachCardGivesItsRecordBack) {
     const std::vector<std::string> texts = TextOfEachEps(m_run.EpsFiles(), CidFontMapFile(), Path("cards.pdf"));
     for (std::size_t i = 0; i < m_records.size(); ++i) {

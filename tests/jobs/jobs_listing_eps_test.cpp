@@ -8,6 +8,7 @@
 
 #include "listing_run.h"
 #include "support/cid_font_map.h"
+#include "support/text_fonts.h"
 
 namespace {
 
@@ -82,6 +83,17 @@ TEST_F(ListingFolder, EveryPageConvertsRendersAndReadsBackItsRecords) {
         eps.replace_extension(".eps");
         ASSERT_EQ(0, Libs().midToEps(page.c_str(), eps.c_str(), "", 0, "")) << page;
         epsFiles.push_back(eps.string());
+    }
+
+    // Every text in the font its number names: the numbers, heads and
+    // amounts (font 2) in Gothic, the rest (font 1) in Mincho. (Every text
+    // was drawn in Mincho.)
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(epsFiles[p]);
+        const std::vector<std::string> fonts = testfonts::PageTextFonts(ReadText(pages[p]));
+        EXPECT_EQ(fonts, testfonts::EpsTextFonts(ReadText(epsFiles[p])));
+        EXPECT_NE(fonts.end(), std::find(fonts.begin(), fonts.end(), std::string(testfonts::kGothic) + "H"));
+        EXPECT_NE(fonts.end(), std::find(fonts.begin(), fonts.end(), std::string(testfonts::kMincho) + "H"));
     }
 
     // One Ghostscript run over all pages for each oracle.

@@ -31,6 +31,13 @@ TEST_F(NameListJob, EveryPageRendersInsideItsBox) {
     ExpectEachDrawsInsideItsBox(m_run.EpsFiles(), CidFontMapFile());
 }
 
+// The section names (font 2 of the example's fonts.tbl) are drawn in
+// Gothic, the names and readings (font 1) in Mincho. (Every text was drawn
+// in Mincho: the converter's sample table named no font 1 or 2.)
+TEST_F(NameListJob, EveryTextIsDrawnInTheFontItsNumberNames) {
+    ExpectTextsInTheirFonts(m_run, {std::string(testfonts::kGothic) + "H", std::string(testfonts::kMincho) + "H"});
+}
+
 TEST_F(NameListJob, EachPageGivesItsRecordsBack) {
     const std::vector<std::string> texts = TextOfEachEps(m_run.EpsFiles(), CidFontMapFile(), Path("pages.pdf"));
     std::size_t next = 0;  // the first record not yet found on a page

@@ -65,6 +65,16 @@ const char kArch[] =
     "0 SECTION\n2 ENTITIES\n0 LINE\n8 WALL\n10 0\n20 0\n11 200\n21 0\n0 LINE\n10 0\n20 0\n11 0\n21 100\n"
     "0 LINE\n10 200\n20 0\n11 200\n21 100\n0 ARC\n10 100\n20 100\n40 100\n50 0\n51 180\n0 ENDSEC\n0 EOF\n";
 
+// The arch moved by dx, dy units: a plan in real units, far from 0,0.
+std::string ArchAt(int dx, int dy) {
+    const std::string x0 = std::to_string(dx), x1 = std::to_string(dx + 200), xm = std::to_string(dx + 100);
+    const std::string y0 = std::to_string(dy), y1 = std::to_string(dy + 100);
+    return "0 SECTION\n2 ENTITIES\n0 LINE\n8 WALL\n10 " + x0 + "\n20 " + y0 + "\n11 " + x1 + "\n21 " + y0 +
+           "\n0 LINE\n10 " + x0 + "\n20 " + y0 + "\n11 " + x0 + "\n21 " + y1 + "\n0 LINE\n10 " + x1 + "\n20 " +
+           y0 + "\n11 " + x1 + "\n21 " + y1 + "\n0 ARC\n10 " + xm + "\n20 " + y1 +
+           "\n40 100\n50 0\n51 180\n0 ENDSEC\n0 EOF\n";
+}
+
 // A header with the extents given.
 std::string Header(const std::string& min, const std::string& max) {
     auto xy = [](const std::string& p) {
@@ -90,18 +100,22 @@ protected:
     void ExpectPlaced(const FigureGrid& grid);
 };
 
-// Drawings whose header extents are turned inside out -- the "no extents"
-// values 1e20 / -1e20 or 1e10 / -1e10 that many writers leave, on both axes
-// or on one -- take the extents of their entities on those axes, and stand
-// in their boxes of 40 x 40 mm as a drawing with good extents does; whatever
-// the box and scale modes say, which a drawing does not heed. (Every line
-// lay at -1e20 mm, or about -1e10, off the page.)
+// Drawings whose header gives no extents -- the "no extents" values 1e20 /
+// -1e20 or 1e10 / -1e10 that many writers leave, on both axes or on one;
+// zeros, or extents of no width or no height; a header without $EXTMAX, or
+// no header at all -- take the extents of their entities on those axes, and
+// stand in their boxes of 40 x 40 mm as a drawing with good extents does;
+// whatever the box and scale modes say, which a drawing does not heed.
+// (Every line lay at -1e20 mm, or about -1e10, off the page; a drawing with
+// zero or missing extents was drawn unscaled from its box's corner, one of
+// zero height scaled by its width alone, twice the box's height.)
 TEST_F(PlacedFigures, DrawingsWithoutHeaderExtentsStandInTheirBoxes) {
     struct Case {
         const char* what;
         std::string header;
         const char* lines;  // item lines besides the size and position
         double x, y, scale;  // where the arch's extents start, its scale
+        std::string body = kArch;
     };
     // Boxes from (10 + 50 col, 237 - 50 row), by their lower-left corners.
     const Case cases[] = {
@@ -114,6 +128,13 @@ TEST_F(PlacedFigures, DrawingsWithoutHeaderExtentsStandInTheirBoxes) {
         {"BOXMODE 4, SCALEMODE 2", Header("1e20,1e20", "-1e20,-1e20"), "BOXMODE=4\nSCALEMODE=2\n", 0, 0, 0.2},
         {"BOXMODE 1, SCALEMODE 1, INSBASE MC", Header("1e20,1e20", "-1e20,-1e20"),
          "BOXMODE=1\nSCALEMODE=1\nINSBASE=MC\n", 0, 0, 0.2},
+        {"zero extents", Header("0,0", "0,0"), "", 0, 0, 0.2},
+        {"extents of no height", Header("0,0", "200,0"), "", 0, 0, 0.2},
+        {"extents of no width", Header("0,0", "0,200"), "", 0, 0, 0.2},
+        {"a header without extents", "0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1009\n0 ENDSEC\n", "", 0, 0, 0.2},
+        {"a header with $EXTMIN alone", "0 SECTION\n2 HEADER\n9 $EXTMIN\n10 0\n20 0\n0 ENDSEC\n", "", 0, 0, 0.2},
+        {"no header", "", "", 0, 0, 0.2},
+        {"no header, a plan far from 0,0", "", "", 0, 0, 0.2, ArchAt(5000, -3000)},
         {"SCALEMODE 3 in a box placed by its top right corner", Header("1e10,1e10", "-1e10,-1e10"),
          "SCALEMODE=3\n", 0, 0, 0.2},
     };
@@ -122,7 +143,7 @@ TEST_F(PlacedFigures, DrawingsWithoutHeaderExtentsStandInTheirBoxes) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         const std::string n = std::to_string(i);
-        WriteFile(Path("d" + n + ".dxf"), Dxf(c.header + kArch));
+        WriteFile(Path("d" + n + ".dxf"), Dxf(c.header + c.body));
         const double bx = 10 + 50.0 * (i % 4), by = 237 - 50.0 * (i / 4);
         const std::string pos = i + 1 == std::size(cases) ? "XPOS=" + Num(bx + 40) + ",R,P,L\nYPOS=" + Num(by + 40) + ",T,P,B\n"
                                        : "XPOS=" + Num(bx) + ",L,P,L\nYPOS=" + Num(by) + ",B,P,B\n";
@@ -479,6 +500,66 @@ TEST_F(PlacedFigures, FiguresOfArtThatResetsThePageLeaveThePageWhole) {
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.file);
         ExpectInkJustIn(img, b.x, b.y, b.x + 30, b.y + 30);
+    }
+}
+
+// Figures of art that reaches past its guard, placed by the engine and
+// converted by orlath-run --eps, each a black square over its 100 x 100
+// box that then tries its escape; the figures after each find the page as
+// it was: the page is one, whole, each figure in its box. (Closing its own
+// file ran the page on into the rest of the art; quit, showpage through
+// systemdict or globaldict lost the page; fill put into globaldict left
+// every later figure out; initmatrix drew the art at the page's corner.)
+TEST_F(PlacedFigures, FiguresOfArtThatEscapesItsGuardLeaveThePageWhole) {
+    const std::string square = "0 setgray newpath 0 0 moveto 100 0 lineto 100 100 lineto 0 100 lineto closepath fill\n";
+    std::string lines;
+    for (int i = 0; i < 3000; ++i) lines += "50 50 lineto 60 60 lineto stroke\n";
+    const std::pair<const char*, std::string> arts[] = {
+        {"closes_its_file.eps", "currentfile closefile\n" + lines},
+        {"quits.eps", "quit\n"},
+        {"global_fill.eps", "true setglobal globaldict /fill { newpath } put false setglobal\n"},
+        {"global_showpage.eps", "globaldict /showpage /newpath load put\n"},
+        {"system_showpage.eps", "systemdict /showpage get exec\n"},
+        {"init_matrix.eps", "initmatrix\n" + square},
+        {"restores_the_guard.eps", "Vostrel_Illustrator /_psave get restore\n"},
+        {"plain.eps", ""},
+    };
+    const std::string text = "TYPE=STANDARD\nSTYLEREF=S_TEXT\nSIZE=150,10\nXPOS=20,L,P,L\n";
+    std::vector<std::string> items{text + "YPOS=280,B,P,B\n"};
+    std::string record = "Heading";
+    std::vector<std::pair<double, double>> boxes;
+    for (const auto& [file, art] : arts) {
+        WriteFile(Path(file), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n" + square + art +
+                                  "%%EOF\n");
+        const std::size_t i = boxes.size();
+        const double x = 20 + 40.0 * (i % 4), y = 220 - 45.0 * (i / 4);
+        boxes.emplace_back(x, y);
+        items.push_back("TYPE=CAD,EPS\nSCALEMODE=1\nSIZE=30,30\nFNAME=" + std::string(file) + "\nFILEPATH=" +
+                        m_dir.string() + "/\nXPOS=" + Num(x) + ",L,P,L\nYPOS=" + Num(y) + ",B,P,B\n");
+        record += "," + std::string(file);
+    }
+    items.push_back(text + "YPOS=40,B,P,B\n");
+    record += ",Foot\n";
+    std::string definition = Definition(items);
+    definition.insert(definition.find("<ITEMDEF"), "<STYLEDEF\nNAME=S_TEXT\nFONT=1\nCSIZE=6\nMAXLNO=1\n>\n");
+    const JobRun run = Run(definition, record);
+    EXPECT_EQ("", ErrLog(run));
+    // Printed as a printer prints it: by the EPS's own showpage, one page.
+    const fs::path eps = run.EpsFile(run.pages[0]);
+    const ProgramRun printed = RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray",
+                                           "-r72", "-sOutputFile=" + Path("printed%d.png").string(), eps.string()});
+    EXPECT_EQ("%%[ placed art " + m_dir.string() + "/restores_the_guard.eps stopped: typecheck ]%%\n",
+              printed.output);
+    EXPECT_TRUE(fs::exists(Path("printed1.png")));
+    EXPECT_FALSE(fs::exists(Path("printed2.png")));
+    const vostreltest::GrayImage img = Render(eps);
+    ASSERT_GT(img.width, 0);
+    EXPECT_LE(img.Darkest(20, 281, 50, 286), 60) << "the heading";
+    EXPECT_LE(img.Darkest(20, 41, 35, 46), 60) << "the foot line";
+    EXPECT_EQ(255, img.Darkest(1, 1, 15, 35)) << "the page's corner";
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(arts[i].first);
+        ExpectInkJustIn(img, boxes[i].first, boxes[i].second, boxes[i].first + 30, boxes[i].second + 30);
     }
 }
 

@@ -2,9 +2,12 @@
 // it: the job folder copied to a home of its own, its job run there by the
 // small host ulvane-run through libulvane.so to EPS. Four postcards of the
 // address example stand on the sheet over the crop marks, as the expected
-// sheet holds them; the EPS renders, a card in each quarter.
+// sheet holds them; the EPS renders, a card in each quarter, every text in
+// the font its number names (the sheet was converted without a font table,
+// every text in Mincho).
 #include "real_job_env.h"
 #include "support/run_program.h"
+#include "support/text_fonts.h"
 
 namespace {
 
@@ -26,6 +29,11 @@ TEST_F(UlvaneTest, TheImpositionExampleRunsThroughItsHost) {
     if (std::getenv("ORLATH_WRITE_GOLDEN")) WriteFile(expected, sheet);
     EXPECT_EQ(ReadFile(expected), sheet);
     EXPECT_EQ(std::string::npos, ReadFile(home / "ulvane_u.log").find("was not made"));
+
+    const std::vector<std::string> fonts = testfonts::PageTextFonts(sheet);
+    EXPECT_EQ(fonts, testfonts::EpsTextFonts(ReadFile(home / "sheet.eps")));
+    EXPECT_NE(fonts.end(), std::find(fonts.begin(), fonts.end(), std::string(testfonts::kGothic) + "H"));
+    EXPECT_NE(fonts.end(), std::find(fonts.begin(), fonts.end(), std::string(testfonts::kMincho) + "V"));
 
     // The converter lays a sheet of portrait pages on its side: 420 x 297.
     WriteFile(m_dir / "cidfmap", testprog::CidFontMap());

@@ -100,7 +100,7 @@ short FakeMidToEps3(const char* page, const char* eps, const char*, int rotation
     c.epsFile = eps;
     c.rotation = rotation;
     c.home = home;
-    c.table = table;
+    c.table = table ? table : "(no table)";
     c.version = version;
     c.title = f.epsTitle;
     c.ofsX = f.epsOfsX;

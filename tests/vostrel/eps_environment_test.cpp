@@ -208,17 +208,38 @@ TEST_F(EpsEnvironmentTest, EnvPathSetsHomeTableAndMode) {
     EXPECT_EQ("C:\\home\\PITCH\\", env.GetPitchPath());
     EXPECT_EQ("/tables/full/EPSFONT.TBL", env.GetFontTablePath());
 
-    // A null table keeps the stored one; an empty home changes no folder.
+    // A null table keeps the stored one and its mode; an empty home changes
+    // no folder.
     env.SetOldEnvPath("", nullptr);
-    EXPECT_EQ(2, env.GetEnvMode());
+    EXPECT_EQ(1, env.GetEnvMode());
     EXPECT_EQ("C:\\home\\", env.GetHomePath());
     EXPECT_EQ("/tables/full/EPSFONT.TBL", env.GetFontTablePath());
 
     // SetHomePath leaves mode and table alone.
     env.SetHomePath("D:\\other");
-    EXPECT_EQ(2, env.GetEnvMode());
+    EXPECT_EQ(1, env.GetEnvMode());
     EXPECT_EQ("D:\\other\\PITCH\\", env.GetPitchPath());
     EXPECT_EQ("/tables/full/EPSFONT.TBL", env.GetFontTablePath());
+}
+
+// A caller without a table of its own (null) leaves the converter's table
+// where it is found: in the pitch folder without a mode, as its host named
+// it with one. (The mode became 1 and the table the name as stored, a bare
+// name that no folder holds, so that no table was read.)
+TEST_F(EpsEnvironmentTest, NullTableKeepsTheTableWhereItIsFound) {
+    EpsEnvironment env;
+    env.SetFilePaths("/lib/", "/lib/PITCH/");
+    env.SetEnvPath("/job/home/", nullptr);
+    EXPECT_EQ(0, env.GetEnvMode());
+    EXPECT_EQ("/job/home/", env.GetHomePath());
+    EXPECT_EQ("/lib/PITCH/EPSFONT.TBL", env.GetFontTablePath());
+    env.SetEnvPath(nullptr, "/lib/PITCH/OWN.TBL");
+    env.SetEnvPath("/job/home/", nullptr);
+    EXPECT_EQ(1, env.GetEnvMode());
+    EXPECT_EQ("/lib/PITCH/OWN.TBL", env.GetFontTablePath());
+    // An empty name is a name: no table.
+    env.SetEnvPath("/job/home/", "");
+    EXPECT_EQ("", env.GetFontTablePath());
 }
 
 TEST_F(EpsEnvironmentTest, PitchTblAsAFullPathAfterSetEnvPath) {

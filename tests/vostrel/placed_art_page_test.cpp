@@ -97,13 +97,18 @@ protected:
     // page.eps at 72 dpi in gray, as one page; Ghostscript must render it
     // without error, and the EPS's trailer must end what its setup began:
     // the dictionary stack is back to its three permanent dictionaries
-    // after it. What Ghostscript printed besides goes to printed.
-    GrayImage Render(std::string* printed = nullptr) {
+    // after it. What Ghostscript printed besides goes to printed. Rendered
+    // as an EPS (cropped to its box, shown by Ghostscript), or as a printer
+    // prints it (on Ghostscript's own page, shown by its own showpage).
+    GrayImage Render(std::string* printed = nullptr, bool asEps = true) {
+        fs::remove(Path("page1.png"));
         fs::remove(Path("page2.png"));
-        const ProgramRun run = RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray", "-r72",
-                                           "-sCIDFMAP=" + Path("cidfmap").string(), "-dEPSCrop",
-                                           "-sOutputFile=" + Path("page%d.png").string(), Path("page.eps").string(),
-                                           "-c", "(dictionaries after the EPS: ) print countdictstack =="});
+        std::vector<std::string> args = {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray", "-r72",
+                                         "-sCIDFMAP=" + Path("cidfmap").string()};
+        if (asEps) args.push_back("-dEPSCrop");
+        args.insert(args.end(), {"-sOutputFile=" + Path("page%d.png").string(), Path("page.eps").string(), "-c",
+                                 "(dictionaries after the EPS: ) print countdictstack =="});
+        const ProgramRun run = RunProgram(args);
         EXPECT_EQ(0, run.exitCode) << run.output;
         EXPECT_FALSE(HasPostScriptError(run.output)) << run.output;
         const std::string after = "dictionaries after the EPS: 3\n";
@@ -238,6 +243,101 @@ TEST_F(PlacedArtPage, ArtThatResetsThePageOrItsStacksLeavesThePageWhole) {
     EXPECT_LE(img.Darkest(12, 62, 28, 68), 60) << "the polygon after the art";
     EXPECT_LE(img.Darkest(50, 64, 80, 66), 60) << "the rule after the art";
     EXPECT_EQ("BeforeAfter", TextBack());
+}
+
+// Art that reaches past its guard, each row a page: a mark before the art
+// (a rule and the text "Before"), the art in a box of 40 x 40 mm at
+// (10, 10), then a plain square placed at (55, 10) and the marks after it.
+// Every art first fills its 100 x 100 box black, then tries its escape
+// (some draw after it): the page, printed as a printer prints it (by the
+// EPS's own showpage), renders whole, as one page, with the art
+// over its box and nothing beyond, the square and the marks after it drawn;
+// the conversion answers 0, and an art that the guard stops is reported.
+// Before the guard held: closing currentfile ran the page on into the
+// rest of the art or lost it; quit, showpage in globaldict or through
+// systemdict, the guard's state restored, replaced or closed by the art
+// lost the page; fill in globaldict left the square out; initmatrix and
+// initgraphics through systemdict moved the art to the page's corner,
+// initclip let it out of its mask, erasepage and setpagedevice through
+// systemdict wiped the marks before it.
+TEST_F(PlacedArtPage, ArtCannotEscapeItsGuard) {
+    const std::string square = "0 setgray newpath 0 0 moveto 100 0 lineto 100 100 lineto 0 100 lineto closepath fill\n";
+    std::string lines3000;
+    for (int i = 0; i < 3000; ++i) lines3000 += "50 50 lineto 60 60 lineto stroke\n";
+    std::string padding;
+    for (int i = 0; i < 400; ++i) padding += "% padding padding padding padding padding padding padding padding\n";
+    struct Case {
+        const char* name;
+        std::string art;      // after the square
+        bool masked = false;  // the art inside a mask of 20 x 20 mm at (10, 10)
+        std::string printed;  // what the guard reports
+    };
+    const Case cases[] = {
+        {"closes currentfile, then 3000 lines without a current point",
+         "currentfile closefile\n" + lines3000},
+        {"closes currentfile, then the file's end and 20 KB of NULs",
+         "currentfile closefile\n%%Trailer\n%%EOF\n" + std::string(20000, '\0')},
+        {"closes currentfile, then padding and showpage through systemdict",
+         "currentfile closefile\n" + padding + "systemdict /showpage get exec\n"},
+        {"reads currentfile to its end", "currentfile flushfile\nsystemdict /showpage get exec\n"},
+        {"quit", "quit\n"},
+        {"quit through systemdict", "systemdict /quit get exec\n"},
+        {"showpage put into globaldict in global VM",
+         "true setglobal globaldict /showpage {} put false setglobal\n"},
+        {"fill put into globaldict in global VM", "true setglobal globaldict /fill { newpath } put false setglobal\n"},
+        {"an operator put into globaldict in local VM", "globaldict /fill /newpath load put\n"},
+        {"leaves global VM allocation on", "true setglobal globaldict /showpage {} put\n"},
+        {"restores the guard's save", "Vostrel_Illustrator /_psave get restore\n",
+         false, "%%[ placed art art.eps stopped: typecheck ]%%\n"},
+        {"replaces the guard's state", "Vostrel_Illustrator begin /_pops [1 2 3] def /_pfile 1 def "
+                                        "/_pdstack [] def /_psave 1 def /_pdicts 99 def end\n"},
+        {"calls the prolog's close", "~\n_VostrelEndArt\n"},
+        {"restores every save on its dictionary stack, from the top",
+         "countdictstack array dictstack dup length 1 sub -1 0 { 1 index exch get "
+         "{ exch pop dup type /savetype eq { restore } { pop } ifelse } forall } for pop\n",
+         false, "%%[ placed art art.eps stopped: invalidrestore ]%%\n"},
+        {"redefines the guard's procedures", "Vostrel_Illustrator /_VostrelArt { } put\n"
+                                              "Vostrel_Illustrator /_pclose get 0 /pop put\n",
+         false, "%%[ placed art art.eps stopped: invalidaccess ]%%\n"},
+        {"initmatrix, then draws in its box", "initmatrix\n" + square},
+        {"initgraphics through systemdict, then draws in its box",
+         "systemdict /initgraphics get exec\n" + square},
+        {"its default matrix, then draws in its box", "matrix defaultmatrix setmatrix\n" + square},
+        {"initclip inside a mask", "initclip\n" + square, true},
+        {"initclip through systemdict inside a mask", "systemdict /initclip get exec\n" + square, true},
+        {"showpage through systemdict", "systemdict /showpage get exec\n"},
+        {"erasepage through systemdict", "systemdict /erasepage get exec\n" + square},
+        {"setpagedevice through systemdict",
+         "systemdict /setpagedevice get << /PageSize [200 200] >> exch exec\n" + square},
+        {"copypage through systemdict", "systemdict /copypage get exec\n"},
+    };
+    WriteFile(Path("square.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n" + square +
+                                      "%%EOF\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path("art.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n" + square +
+                                       c.art + "%%EOF\n");
+        const std::string art = "IN 10,10 \"art.eps\" EPS 40,40 BL 0 0\n";
+        const std::string placed =
+            c.masked ? "MS\nCS\nPL C\n10,10\n30,10\n30,30\n10,30\nPLEND\nCEND\n" + art + "MEND\n" : art;
+        EXPECT_EQ(0, Convert("<LA W=1>\nL 10,88 90,88\nT 40,92 Before\n" + placed +
+                             "IN 55,10 \"square.eps\" EPS 40,40 BL 0 0\n" + kAfterArt));
+        std::string printed;
+        const GrayImage img = Render(&printed, false);
+        if (img.width == 0) continue;
+        EXPECT_EQ(c.printed, printed);
+        EXPECT_LE(img.Darkest(30, 87.7, 70, 88.3), 60) << "the rule before the art";
+        EXPECT_LE(img.Darkest(15, 15, 25, 25), 60) << "the art";
+        EXPECT_EQ(!c.masked, img.Darkest(46, 46, 49, 49) <= 60) << "the art's far corner";
+        if (c.masked) EXPECT_EQ(255, img.Darkest(32, 12, 49, 49)) << "the art outside its mask";
+        EXPECT_LE(img.Darkest(60, 15, 90, 45), 60) << "the square after the art";
+        EXPECT_EQ(255, img.Darkest(1, 1, 8, 8)) << "the page's corner";
+        EXPECT_EQ(255, img.Darkest(52, 15, 53, 45)) << "between the placements";
+        EXPECT_EQ(255, img.Darkest(5, 52, 95, 56)) << "above the placements";
+        EXPECT_LE(img.Darkest(12, 62, 28, 68), 60) << "the polygon";
+        EXPECT_LE(img.Darkest(50, 64, 80, 66), 60) << "the rule";
+        EXPECT_EQ("BeforeAfter", TextBack());
+    }
 }
 
 }  // namespace

@@ -128,8 +128,10 @@ TEST_F(FigurePage, SearchFoldersEndingInASlash) {
        L("IN 0,187 \"figs\\pic.png\" png 40,30 BL 1 1"), ""},
       {"PHOTO,JPEG", "SIZE=30,40\nFILEPATH=ph/\n", "p1.jpg", L("PH 0,187 ph/p1.jpg JPEG 30,40 BL"),
        L(runtest::Cp932("写真名=ph/p1.jpg"))},
+      // A drawing without header extents is fitted by its entities': the
+      // scale's line tells them (none here).
       {"CAD,DXF", "SIZE=40,30\nFILEPATH=figs/\n", "a3.dxf", L("<TA TT=0>"),
-       L("figs/a3.dxf") + L("SIZE=40,30")},
+       L("figs/a3.dxf") + L("SIZE=40,30") + L(runtest::Cp932("範囲=0,0 0,0::尺度=0,0,1"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.lines);
