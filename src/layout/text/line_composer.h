@@ -105,10 +105,19 @@ class CLineComposer {
   // its limit, which the tume squeezes it into (0 when it does not pass
   // it, or is fitted to a length of its own).
   double SqueezedPast() const;
+  // The length of the line composed last as it is drawn, from the line's
+  // start: squeezed into its limit where it passes it. The text's extent
+  // along is made of these.
+  double DrawnLineLength() const;
   // Output: the page point where the run just written at at (the base
   // point of the line or piece) ends along, at the line's far edge across
   // (its bottom; vertical: its left edge).
   CDblPoint RunEnd(const COutFileVusk& writer, const CDblPoint& at) const;
+  // Output: the box of the run just written at at, as drawn: its
+  // lower-left corner, its length along (fitted or composed) and its
+  // extent across (the line's height).
+  void RunBox(const COutFileVusk& writer, const CDblPoint& at, CDblPoint* corner, double* along,
+              double* across) const;
   // Output mode: writes the pending inline-style tags.
   int WritePendingTags(COutFileVusk& writer);
   // Output mode, after the item's last line: an inline style still open

@@ -1154,7 +1154,7 @@ int CLineComposer::EndLine(LineState& ln) {
   m_nLastLine = ended ? 1 : 0;
   if (!m_nColSteps) m_dAcrossTotal = m_dAcrossUsed;
   else m_dAcrossTotal = std::max(m_dAcrossTotal, m_dAcrossUsed);
-  m_dMaxLen = std::max(m_dMaxLen, m_CurLlen);
+  m_dMaxLen = std::max(m_dMaxLen, DrawnLineLength());
   *pos = static_cast<int>(breakPos);
   *end = static_cast<int>(next);
   if (ended) {

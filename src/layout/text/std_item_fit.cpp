@@ -1,9 +1,11 @@
 // Fit and output of a text item: CheckFit measures whether the value fits
 // the box and how it ends; OutputItem composes it again line by line and
 // writes it into the page file.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "control/error_log.h"
 #include "control/prg_mode.h"
@@ -246,10 +248,9 @@ struct CStdItem::LineOutput {
   int& pos = *posInOut;
   int& end = *endInOut;
   int result = 0;
-  CDblPoint blockCorner;
-  bool haveCorner = false;
-  double longest = 0.0;
-  int lines = 0;
+  // The lines as drawn (the union of their pieces), for the per-line rules.
+  std::vector<RuledLine> ruled;
+  bool lineOpen = false;
   for (;;) {
     const int lineStart = pos;
     if (blank) {
@@ -276,14 +277,10 @@ struct CStdItem::LineOutput {
       continue;
     }
     const CDblPoint at = WriteOutputLine(out, result, lineStart, pos);
-    // The block of lines, for the per-line rules.
-    const double len = composer.GetCurLen();
-    if (len > longest) longest = len;
-    if (!haveCorner) {
-      blockCorner = at;
-      haveCorner = true;
+    if (m_pKeisen) {
+      AddRuledRun(composer, at, lineOpen, &ruled);
+      lineOpen = result == CLineComposer::kPiece;
     }
-    ++lines;
     if (result == CLineComposer::kPiece) {
       pos = end;
       continue;
@@ -291,6 +288,7 @@ struct CStdItem::LineOutput {
     if (result == CLineComposer::kLine) {
       if (end == lineStart) return Overflow();  // no progress: never spin
       pos = end;
+      lineOpen = false;
       composer.NextLineStep();
       composer.NextLinePos();
       continue;
@@ -298,10 +296,37 @@ struct CStdItem::LineOutput {
     pos = end;
     break;
   }
-  if (m_pKeisen && haveCorner) {
-    m_pKeisen->DrawLineRule(blockCorner, "BL", longest, composer.GetCharAcross(), out.dir);
+  if (m_pKeisen) {
+    // Each line its own under- and over-line, as long as it is drawn.
+    const bool tate = out.dir == 'T';
+    for (const RuledLine& l : ruled) {
+      const double along = tate ? l.y2 - l.y1 : l.x2 - l.x1;
+      const double across = tate ? l.x2 - l.x1 : l.y2 - l.y1;
+      if (along > 1e-9)
+        m_pKeisen->DrawLineRule(CDblPoint(l.x1, l.y1), "BL", along, across, out.dir);
+    }
   }
   return result;
+}
+
+void CStdItem::AddRuledRun(const CLineComposer& composer, const CDblPoint& at, bool sameLine,
+                           std::vector<RuledLine>* ruled) {
+  CDblPoint corner;
+  double along = 0.0;
+  double across = 0.0;
+  composer.RunBox(g_OutFile, at, &corner, &along, &across);
+  const bool tate = composer.GetDir() == 'T';
+  RuledLine run{corner.x, corner.y, corner.x + (tate ? across : along),
+                corner.y + (tate ? along : across)};
+  if (!sameLine || ruled->empty()) {
+    ruled->push_back(run);
+    return;
+  }
+  RuledLine& line = ruled->back();
+  line.x1 = std::min(line.x1, run.x1);
+  line.y1 = std::min(line.y1, run.y1);
+  line.x2 = std::max(line.x2, run.x2);
+  line.y2 = std::max(line.y2, run.y2);
 }
 
 [[gnu::always_inline]] inline void CStdItem::OpenOutputArea(CLineComposer& composer,
