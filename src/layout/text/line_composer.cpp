@@ -587,6 +587,8 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
   char align[2];
   area->GetAlign(align);
   pos.AlignPos(size, align);  // lower-left corner
+  m_ptAreaCorner = pos;
+  m_AreaSize = size;
   // The block of lines across, from the fit: a NEXT area's own lines.
   CDblPoint composed;
   if (area == m_pItem || !m_pItem->GetNextAreaExtent(area, &composed))

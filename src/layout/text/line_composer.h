@@ -82,6 +82,9 @@ class CLineComposer {
   }
   // The start point of the block of lines in area (a box) for textPos.
   void StartPos(CdbBox* area, const char textPos[2]);
+  // The area StartPos set the lines in: its lower-left corner and size.
+  CDblPoint AreaCorner() const { return m_ptAreaCorner; }
+  CDblPoint AreaSize() const { return m_AreaSize; }
   // The current line's position (the anchor of the run composed last, as
   // the writer's base point textPos takes it).
   CDblPoint LinePos(const char textPos[2]) const;
@@ -515,6 +518,8 @@ class CLineComposer {
 
   CDblPoint m_ptLine;
   CDblPoint m_ptStart;
+  CDblPoint m_ptAreaCorner;
+  CDblPoint m_AreaSize;
   // Columns: how much smaller the first column's room is (its offset,
   // page x and y), the room across of the other columns, and where their
   // first lines start.

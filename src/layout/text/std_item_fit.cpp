@@ -116,6 +116,11 @@ struct CStdItem::LineOutput {
   bool tagsWritten = false;
   bool haveOwnOrigin = false;
   CDblPoint ownOrigin = CDblPoint();
+  // With a suffix in a style of its own: the lines of the area drawn so
+  // far, as a box (none while x2 < x1), which the suffix keeps off.
+  bool suffixStyled = false;
+  CDblPoint drawn1{1.0, 1.0};
+  CDblPoint drawn2{0.0, 0.0};
 };
 
 // (The steps of OutputItem are set inline in it: out of line they cost
@@ -233,10 +238,33 @@ struct CStdItem::LineOutput {
     if (CContAtr* cont = m_records.GetContAtr())
       cont->SetOutEnd(composer.RunEnd(g_OutFile, at), composer.LineBoxHigh());
   }
+  // The run as drawn, before the suffix changes the writer's state.
+  CDblPoint run1, run2;
+  if (out.suffixStyled) {
+    double along = 0.0, across = 0.0;
+    composer.RunBox(g_OutFile, at, &run1, &along, &across);
+    run2 = run1;
+    run2.x += dir == 'T' ? across : along;
+    run2.y += dir == 'T' ? along : across;
+  }
   composer.PlaceGaiji(g_OutFile, at);
   if (result == CLineComposer::kDone && !blank) {
     line.pos = at;
+    const bool tate = dir == 'T';
+    line.roomLow = tate ? composer.AreaCorner().x : composer.AreaCorner().y;
+    line.roomHigh = line.roomLow + (tate ? composer.AreaSize().x : composer.AreaSize().y);
+    line.before1 = out.drawn1;
+    line.before2 = out.drawn2;
     WritePostStr(line);
+  }
+  if (out.suffixStyled) {
+    if (out.drawn2.x < out.drawn1.x) {
+      out.drawn1 = run1;
+      out.drawn2 = run2;
+    } else {
+      out.drawn1.SetXY(std::min(out.drawn1.x, run1.x), std::min(out.drawn1.y, run1.y));
+      out.drawn2.SetXY(std::max(out.drawn2.x, run2.x), std::max(out.drawn2.y, run2.y));
+    }
   }
   return at;
 }
@@ -272,6 +300,7 @@ struct CStdItem::LineOutput {
       // A new column, or a line that ended where its next piece began:
       // the text goes on at the next line's start.
       pos = end;
+      lineOpen = false;
       composer.NextLineStep();
       composer.NextLinePos();
       continue;
@@ -362,6 +391,7 @@ int CStdItem::OutputItem() {
   CLineComposer composer(this);
   LineOutput out{composer, GetPrefixText(), blank};
   out.dir = m_pStyle->GetDir() == 'T' ? 'T' : 'Y';
+  out.suffixStyled = GetPostStyle() != nullptr;
   int pos = 0;
   int end = 0;
   CDblPoint size;
@@ -389,6 +419,8 @@ int CStdItem::OutputItem() {
     auto* box = AsBox(area);
     if (!box) break;
     OpenOutputArea(composer, area, *box, rules);
+    out.drawn1.SetXY(1.0, 1.0);
+    out.drawn2.SetXY(0.0, 0.0);
     result = OutputAreaLines(out, &pos, &end);
     if (result < 0) return result;
     if (result == CLineComposer::kDone) break;
