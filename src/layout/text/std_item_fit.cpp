@@ -87,7 +87,13 @@ int CStdItem::CheckFit(double* size, int* pos) {
   composer.KeepLines(&m_KeptLines);
   int start = 0, end = 0;
   const std::optional<int> result = ComposeToResult(composer, prefix, true, pos, &start, &end);
-  if (!result) return Overflow();
+  if (!result) {
+    // Not even one character fits the box: the record does not fit, and
+    // the pattern reduces the item or reports the overflow as ERRMODE
+    // says, as for any text too long for its box.
+    if (pos) *pos = start;
+    return CLineComposer::kNoFit;
+  }
   const int r = *result;
   if (r < 0) {
     // The value cannot be composed (a user item's split that the style
