@@ -124,6 +124,8 @@ struct CStdItem::LineOutput {
   CDblPoint ownOrigin = CDblPoint();
   // With a suffix in a style of its own: the lines of the area drawn so
   // far, as a box (none while x2 < x1), which the suffix keeps off.
+  // The area being written has a NEXT area after it.
+  bool nextArea = false;
   bool suffixStyled = false;
   CDblPoint drawn1{1.0, 1.0};
   CDblPoint drawn2{0.0, 0.0};
@@ -311,6 +313,12 @@ struct CStdItem::LineOutput {
       composer.NextLinePos();
       continue;
     }
+    if (result == CLineComposer::kLine && end == lineStart && out.nextArea) {
+      // Not even one character fits this area: the next area takes the
+      // text from here, as the fit found.
+      result = CLineComposer::kNoFit;
+      break;
+    }
     const CDblPoint at = WriteOutputLine(out, result, lineStart, pos);
     if (m_pKeisen) {
       AddRuledRun(composer, at, lineOpen, &ruled);
@@ -427,6 +435,7 @@ int CStdItem::OutputItem() {
     OpenOutputArea(composer, area, *box, rules);
     out.drawn1.SetXY(1.0, 1.0);
     out.drawn2.SetXY(0.0, 0.0);
+    out.nextArea = area->GetNextArea() != nullptr;
     result = OutputAreaLines(out, &pos, &end);
     if (result < 0) return result;
     if (result == CLineComposer::kDone) break;

@@ -379,3 +379,27 @@ TEST_F(FitInBoxPage, CharacterThatCannotFitIsAnOverflowOfItsRecord) {
     }
   }
 }
+
+// A NEXT area without room for one character hands the text to the next
+// area of the chain: 山 at 8 mm, 4.4 mm of the first area, stands in the
+// 9 mm of the second (20 mm to the right), whole, and the run answers 0
+// with nothing logged. Before, the fit stopped without progress in the
+// first area and the run ended with -999.
+TEST_F(FitInBoxPage, CharacterThatCannotFitAnAreaGoesOnInTheNextArea) {
+  ExpectCases({
+      {"horizontal", {"A"},
+       Style("CSIZE=8\nMAXLNO=1\n") +
+           ItemA("SIZE=4.4,9\nTEXTPOS=TL\nNEXT\nSIZE=9,9\nXPOS=20,L,P,L\nYPOS=0,T,P,T\n"),
+       "山\n",
+       L("<TA BX=10,278 14.4,287 BL>") + L("<TA BX=30,278 39,287 BL>") + Tags("Y", "TL", "8") +
+           L("<TA TT=0>") + L("T 30,287 山"),
+       ""},
+      {"vertical", {"A"},
+       Style("CSIZE=8\nMAXLNO=1\nTY=T\n") +
+           ItemA("SIZE=9,4.4\nTEXTPOS=TR\nNEXT\nSIZE=9,9\nXPOS=20,L,P,L\nYPOS=0,T,P,T\n"),
+       "山\n",
+       L("<TA BX=10,282.6 19,287 BL>") + L("<TA BX=30,278 39,287 BL>") + Tags("T", "TR", "8") +
+           L("<TA TT=0>") + L("T 39,287 山"),
+       ""},
+  });
+}
