@@ -126,3 +126,27 @@ TEST_F(DrawnExtentPage, AdjustedLineBeginsBesideTheDrawnText) {
     EXPECT_EQ(pageink::DrawnFaults(page, pageink::TableEm()), std::vector<std::string>{});
   }
 }
+
+// In a NEXT area too: the lines each area holds are ruled there, as long
+// as each is drawn (the first, alone in the first area, squeezed to 40 mm;
+// the third, after the second in the second area, two characters long).
+TEST_F(DrawnExtentPage, UnderAndOverLinesInEachArea) {
+  const std::string defs =
+      Style() + Item("A",
+                     "STYLEREF=F\nSIZE=40,12\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TL\n"
+                     "<KEISEN\nUDLINE=0,-0.5,L,0\nWIDTH=0.1\nNEXT\nUPLINE=0,0.5,L,0\n>\n"
+                     "NEXT\nSIZE=40,12\nXPOS=0,L,P,L\nYPOS=-20,T,P,T\n");
+  ASSERT_EQ(Run(Definition({"A"}, defs, "TEXTBOX=1\n"), kThreeLines), 0) << Log();
+  EXPECT_EQ(Log(), "");
+  const std::string page = Page();
+  EXPECT_EQ(page, pagerun::kHead + L("<TA BX=10,275 50,287 BL>") + Tags("Y", "TL") +
+                      L("<TA TT=T,R=40>") + L("T 10,287 東京都千代田区丸のABC") + L("<LA W=0.1>") +
+                      L("L 10,282.5 50,282.5") + L("L 10,287.5 50,287.5") +
+                      L("<TA BX=10,255 50,267 BL>") + L("<TA TT=0>") +
+                      L("T 10,267 一丁目二番三号東京ビ") + L("T 10,260 本館") +
+                      L("L 10,262.5 50,262.5") + L("L 10,267.5 50,267.5") +
+                      L("L 10,255.5 18,255.5") + L("L 10,260.5 18,260.5"));
+  const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+  EXPECT_EQ(pageink::TextOutsideItsBox(ink), std::vector<std::string>{});
+  EXPECT_EQ(pageink::DrawnFaults(page, pageink::TableEm()), std::vector<std::string>{});
+}
