@@ -122,10 +122,10 @@ struct CStdItem::LineOutput {
   bool tagsWritten = false;
   bool haveOwnOrigin = false;
   CDblPoint ownOrigin = CDblPoint();
-  // With a suffix in a style of its own: the lines of the area drawn so
-  // far, as a box (none while x2 < x1), which the suffix keeps off.
   // The area being written has a NEXT area after it.
   bool nextArea = false;
+  // With a suffix in a style of its own: the lines of the area drawn so
+  // far, as a box (none while x2 < x1), which the suffix keeps off.
   bool suffixStyled = false;
   CDblPoint drawn1{1.0, 1.0};
   CDblPoint drawn2{0.0, 0.0};
