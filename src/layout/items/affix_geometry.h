@@ -12,6 +12,14 @@ struct AffixLine {
   char align[2] = {'B', 'L'};
   double length = 0.0;
   bool vertical = false;
+  // The area the line stands in, across the line (x for a vertical line,
+  // y for a horizontal one); roomHigh <= roomLow when it is not known.
+  double roomLow = 0.0;
+  double roomHigh = 0.0;
+  // The lines of the area drawn before this one, as a box (page
+  // millimetres, lower-left and upper-right); none when x2 < x1.
+  CDblPoint before1{1.0, 1.0};
+  CDblPoint before2{0.0, 0.0};
 };
 
 // A centred line next to a styled affix is set from its start instead:
@@ -34,3 +42,10 @@ void MovePastPrefix(AffixLine& line, double preWidth);
 
 // Where a suffix of postWidth is drawn after the last line.
 CDblPoint SuffixPos(const AffixLine& line, double postWidth);
+
+// A suffix of along x across mm, drawn at at with the line's alignment,
+// moved across as far as it must to stand inside the line's area (centred
+// on it when it is wider than the area); where it would then stand over
+// the lines drawn before (a suffix wider than its line), it follows them
+// along instead.
+CDblPoint SuffixInsideArea(const AffixLine& line, double along, double across, CDblPoint at);

@@ -147,5 +147,11 @@ int CPostFixedItem::WritePostStr(const AffixLine& line) {
   CdbTxtStyle* style = GetPostStyle();
   if (!style) return 0;
   const double b = GetPostWidth();
-  return DrawAffix(style, GetPostStr(), b, SuffixPos(line, b), line.align);
+  // A suffix larger than the value stands inside the area across, not
+  // centred on (or set from) the last line, and not over the lines before.
+  double across = style->GetCurSize();
+  const char deform = style->GetHenkeiKind();
+  if (deform == (line.vertical ? 'C' : 'H')) across *= style->GetCurRate();
+  const CDblPoint at = SuffixInsideArea(line, b, across, SuffixPos(line, b));
+  return DrawAffix(style, GetPostStr(), b, at, line.align);
 }

@@ -7,6 +7,7 @@
 #include "measure/pitch_char.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_num.h"
+#include "util/char_util.h"
 #include "util/codepage_util.h"
 
 namespace {
@@ -62,13 +63,13 @@ int YubinExtent(const CYubinSetup& s, double w, double h, bool blank, bool nextB
   return 10;
 }
 
-double YubinFitRate(double rate, double em, const CYubinColumn& col) {
-  const double room = col.right - col.left;
+double YubinFitRate(double rate, double em, double gaps, const CYubinColumn& col) {
+  const double room = col.right - col.left - gaps;
   const double full = em * col.size;
   const double given = rate != 0.0 ? rate : 1.0;
   if (full <= 0.0 || full * given <= room + 1e-9) return rate;
   // Written with two decimals: the largest of them that fits.
-  return std::floor(room / full * 100.0 + 1e-9) / 100.0;
+  return std::max(0.01, std::floor(room / full * 100.0 + 1e-9) / 100.0);
 }
 
 int WriteYubinCode(COutFileVusk& out, const CYubinSetup& s, double x, double y, double w, double h,
@@ -94,11 +95,15 @@ int WriteYubinCode(COutFileVusk& out, const CYubinSetup& s, double x, double y, 
   std::string tag;
   auto put = [&](double rate, const std::string& text) {
     const double em = CodeEm(text, col);
-    const double fit = YubinFitRate(rate, em, col);
+    // The converter sets the style's spacing between the characters at
+    // its full length whatever the condensing.
+    const int chars = CountMbChars(text);
+    const double gaps = chars > 1 ? col.spacing * (chars - 1) : 0.0;
+    const double fit = YubinFitRate(rate, em, gaps, col);
     tag.clear();
     AppendCondenseTag(tag, fit);
     line(tag);
-    const double width = em * col.size * (fit != 0.0 ? fit : 1.0);
+    const double width = em * col.size * (fit != 0.0 ? fit : 1.0) + gaps;
     const double at = width > w + 1e-9 ? CodeCentre(cx, width, col) : cx;
     if (r == 0) r = WriteRun(out, at, y, text);
   };

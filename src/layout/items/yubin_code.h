@@ -34,14 +34,16 @@ int YubinExtent(const CYubinSetup& s, double w, double h, bool blank, bool nextB
 struct CYubinColumn {
   double left = 0.0;
   double right = 0.0;
-  double size = 0.0;  // the character size, mm
-  std::string font;   // the font the codes' widths are measured in
+  double size = 0.0;     // the character size, mm
+  std::string font;      // the font the codes' widths are measured in
+  double spacing = 0.0;  // the style's spacing between characters (CP), mm
 };
 
-// The rate at which code (em ems wide at the column's size) fits the
+// The rate at which code (em ems wide at the column's size, with gaps mm
+// of spacing between its characters, which no rate condenses) fits the
 // column: rate (1 for a rate not given, 0) where it fits, else the largest
-// rate of two decimals that fits.
-double YubinFitRate(double rate, double em, const CYubinColumn& col);
+// rate of two decimals that fits (0.01 at least).
+double YubinFitRate(double rate, double em, double gaps, const CYubinColumn& col);
 
 // Writes the form at (x, y) for a cell of w x h and the item's base point
 // (vertical character first): the prefix, then the code and the following

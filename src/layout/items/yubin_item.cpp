@@ -104,6 +104,8 @@ int CYubinItem::WriteCode(double x, double y, const CLineComposer& composer, con
   col.right = corner.x + size.x;
   col.size = GetStyle()->GetCurSize();
   col.font = GetStyle()->GetFontJ();
+  // The spacing the style's tags state for the text (CP).
+  GetStyle()->GetCharSpacing(&col.spacing, 0);
   const int r = WriteYubinCode(g_OutFile, m_Setup, x, y, w, h, base, GetValueText(), next, col);
   // The drawn box: the column from the first row down to the end of the last.
   int rows = 1 + (m_Setup.prefix.empty() ? 0 : 1);

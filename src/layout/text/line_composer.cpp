@@ -514,7 +514,7 @@ void CLineComposer::NextLineStep() {
     m_bColumnPending = false;
     return;
   }
-  m_LineLens.push_back(m_CurLlen);
+  m_LineLens.push_back(DrawnLineLength());
   m_dLenTotal += m_CurLlen;
   m_bTip = m_nTipCnt = 0;
   m_dTiplen = m_dTiplenTotal = 0.0;
@@ -522,14 +522,14 @@ void CLineComposer::NextLineStep() {
 }
 
 CDblPoint CLineComposer::AreaExtent() const {
-  double along = std::max(m_dMaxLen, m_CurLlen);
+  double along = std::max(m_dMaxLen, DrawnLineLength());
   for (double l : m_LineLens) along = std::max(along, l);
   return m_cDir == 'T' ? CDblPoint(m_dAcrossTotal, along) : CDblPoint(along, m_dAcrossTotal);
 }
 
 void CLineComposer::Finish(int result) {
   const bool tate = m_cDir == 'T';
-  double along = std::max(m_dMaxLen, m_CurLlen);
+  double along = std::max(m_dMaxLen, DrawnLineLength());
   for (double l : m_LineLens) along = std::max(along, l);
   double across = m_dAcrossTotal;
   if (result == kNothing) {
@@ -587,6 +587,8 @@ void CLineComposer::StartPos(CdbBox* area, const char textPos[2]) {
   char align[2];
   area->GetAlign(align);
   pos.AlignPos(size, align);  // lower-left corner
+  m_ptAreaCorner = pos;
+  m_AreaSize = size;
   // The block of lines across, from the fit: a NEXT area's own lines.
   CDblPoint composed;
   if (area == m_pItem || !m_pItem->GetNextAreaExtent(area, &composed))
@@ -735,6 +737,8 @@ double CLineComposer::SqueezedPast() const {
   const double over = WholeLineLength() - m_Llimit;
   return over > 0.01 ? over : 0.0;
 }
+
+double CLineComposer::DrawnLineLength() const { return m_CurLlen - SqueezedPast(); }
 
 double CLineComposer::LineBoxHigh() const {
   double high = m_dLineHigh > 0.0 ? m_dLineHigh : m_dLineAcross;

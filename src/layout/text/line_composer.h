@@ -82,6 +82,9 @@ class CLineComposer {
   }
   // The start point of the block of lines in area (a box) for textPos.
   void StartPos(CdbBox* area, const char textPos[2]);
+  // The area StartPos set the lines in: its lower-left corner and size.
+  CDblPoint AreaCorner() const { return m_ptAreaCorner; }
+  CDblPoint AreaSize() const { return m_AreaSize; }
   // The current line's position (the anchor of the run composed last, as
   // the writer's base point textPos takes it).
   CDblPoint LinePos(const char textPos[2]) const;
@@ -105,10 +108,19 @@ class CLineComposer {
   // its limit, which the tume squeezes it into (0 when it does not pass
   // it, or is fitted to a length of its own).
   double SqueezedPast() const;
+  // The length of the line composed last as it is drawn, from the line's
+  // start: squeezed into its limit where it passes it. The text's extent
+  // along is made of these.
+  double DrawnLineLength() const;
   // Output: the page point where the run just written at at (the base
   // point of the line or piece) ends along, at the line's far edge across
   // (its bottom; vertical: its left edge).
   CDblPoint RunEnd(const COutFileVusk& writer, const CDblPoint& at) const;
+  // Output: the box of the run just written at at, as drawn: its
+  // lower-left corner, its length along (fitted or composed) and its
+  // extent across (the line's height).
+  void RunBox(const COutFileVusk& writer, const CDblPoint& at, CDblPoint* corner, double* along,
+              double* across) const;
   // Output mode: writes the pending inline-style tags.
   int WritePendingTags(COutFileVusk& writer);
   // Output mode, after the item's last line: an inline style still open
@@ -512,6 +524,8 @@ class CLineComposer {
 
   CDblPoint m_ptLine;
   CDblPoint m_ptStart;
+  CDblPoint m_ptAreaCorner;
+  CDblPoint m_AreaSize;
   // Columns: how much smaller the first column's room is (its offset,
   // page x and y), the room across of the other columns, and where their
   // first lines start.

@@ -96,6 +96,28 @@ CDblPoint CLineComposer::RunStart(const COutFileVusk& writer, const CDblPoint& a
   return origin;
 }
 
+void CLineComposer::RunBox(const COutFileVusk& writer, const CDblPoint& at, CDblPoint* corner,
+                           double* along, double* across) const {
+  const bool tate = m_cDir == 'T';
+  CDblPoint start = RunStart(writer, at, tate, m_CurLlen - m_dStartLen - m_dPieceOfs, along);
+  const char* bp = writer.TextAttr().m_cRunBase;
+  const double high = LineBoxHigh();
+  *across = high;
+  if (!tate) {
+    if (bp[0] == 'T')
+      start.y -= high;
+    else if (bp[0] == 'M')
+      start.y -= high / 2;
+  } else {
+    start.y -= *along;
+    if (bp[1] == 'R')
+      start.x -= high;
+    else if (bp[1] == 'C')
+      start.x -= high / 2;
+  }
+  *corner = start;
+}
+
 CDblPoint CLineComposer::RunEnd(const COutFileVusk& writer, const CDblPoint& at) const {
   double drawn = 0.0;
   CDblPoint end = RunStart(writer, at, m_cDir == 'T', m_CurLlen - m_dStartLen - m_dPieceOfs, &drawn);

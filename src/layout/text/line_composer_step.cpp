@@ -689,7 +689,10 @@ bool CLineComposer::PassesLineEnd(const LineState& ln) const {
   // squeezed back into the room left: a run set across the line, drawn
   // whole, does not pass the line's end there.
   // (A line whose break is known, a piece of one composed whole, is not
-  // tested.)
+  // tested.) Under the overflow mark a line takes at least its first
+  // character, so that a text that does not fit is set although it does
+  // not, as its record's overflow was reported.
+  if (ln.forced && m_nCharCnt <= 1 && !ln.joined) return false;
   return !(runOpen && ln.runKept) &&
          (m_CurLlen - m_Llimit > ln.lineTolerance ||
           (m_CurLlen - m_Llimit > kEps && ln.knownBreak == kNoBreak && PastSqueezeRoom(joined)) ||
@@ -1154,7 +1157,7 @@ int CLineComposer::EndLine(LineState& ln) {
   m_nLastLine = ended ? 1 : 0;
   if (!m_nColSteps) m_dAcrossTotal = m_dAcrossUsed;
   else m_dAcrossTotal = std::max(m_dAcrossTotal, m_dAcrossUsed);
-  m_dMaxLen = std::max(m_dMaxLen, m_CurLlen);
+  m_dMaxLen = std::max(m_dMaxLen, DrawnLineLength());
   *pos = static_cast<int>(breakPos);
   *end = static_cast<int>(next);
   if (ended) {

@@ -340,6 +340,14 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   int OutputAreaLines(LineOutput& out, int* pos, int* end);
   CDblPoint WriteOutputLine(LineOutput& out, int result, int lineStart, int pos);
   void WriteLineTags(LineOutput& out, AffixLine& line, CDblPoint* at, int result);
+  // A line as drawn (page millimetres), for its under- and over-line.
+  struct RuledLine {
+    double x1, y1, x2, y2;
+  };
+  // The run just written at at added to the lines: a new line, or, for a
+  // piece of the line before (sameLine), joined to it.
+  static void AddRuledRun(const CLineComposer& composer, const CDblPoint& at, bool sameLine,
+                          std::vector<RuledLine>* ruled);
   // Output: the last line moved by the continuations that join it
   // (IsContAligned).
   void AlignJoinedLine(CDblPoint* at, char dir) const;

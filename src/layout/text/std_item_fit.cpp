@@ -1,9 +1,11 @@
 // Fit and output of a text item: CheckFit measures whether the value fits
 // the box and how it ends; OutputItem composes it again line by line and
 // writes it into the page file.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "control/error_log.h"
 #include "control/prg_mode.h"
@@ -85,7 +87,13 @@ int CStdItem::CheckFit(double* size, int* pos) {
   composer.KeepLines(&m_KeptLines);
   int start = 0, end = 0;
   const std::optional<int> result = ComposeToResult(composer, prefix, true, pos, &start, &end);
-  if (!result) return Overflow();
+  if (!result) {
+    // Not even one character fits the box: the record does not fit, and
+    // the pattern reduces the item or reports the overflow as ERRMODE
+    // says, as for any text too long for its box.
+    if (pos) *pos = start;
+    return CLineComposer::kNoFit;
+  }
   const int r = *result;
   if (r < 0) {
     // The value cannot be composed (a user item's split that the style
@@ -114,6 +122,13 @@ struct CStdItem::LineOutput {
   bool tagsWritten = false;
   bool haveOwnOrigin = false;
   CDblPoint ownOrigin = CDblPoint();
+  // The area being written has a NEXT area after it.
+  bool nextArea = false;
+  // With a suffix in a style of its own: the lines of the area drawn so
+  // far, as a box (none while x2 < x1), which the suffix keeps off.
+  bool suffixStyled = false;
+  CDblPoint drawn1{1.0, 1.0};
+  CDblPoint drawn2{0.0, 0.0};
 };
 
 // (The steps of OutputItem are set inline in it: out of line they cost
@@ -231,10 +246,33 @@ struct CStdItem::LineOutput {
     if (CContAtr* cont = m_records.GetContAtr())
       cont->SetOutEnd(composer.RunEnd(g_OutFile, at), composer.LineBoxHigh());
   }
+  // The run as drawn, before the suffix changes the writer's state.
+  CDblPoint run1, run2;
+  if (out.suffixStyled) {
+    double along = 0.0, across = 0.0;
+    composer.RunBox(g_OutFile, at, &run1, &along, &across);
+    run2 = run1;
+    run2.x += dir == 'T' ? across : along;
+    run2.y += dir == 'T' ? along : across;
+  }
   composer.PlaceGaiji(g_OutFile, at);
   if (result == CLineComposer::kDone && !blank) {
     line.pos = at;
+    const bool tate = dir == 'T';
+    line.roomLow = tate ? composer.AreaCorner().x : composer.AreaCorner().y;
+    line.roomHigh = line.roomLow + (tate ? composer.AreaSize().x : composer.AreaSize().y);
+    line.before1 = out.drawn1;
+    line.before2 = out.drawn2;
     WritePostStr(line);
+  }
+  if (out.suffixStyled) {
+    if (out.drawn2.x < out.drawn1.x) {
+      out.drawn1 = run1;
+      out.drawn2 = run2;
+    } else {
+      out.drawn1.SetXY(std::min(out.drawn1.x, run1.x), std::min(out.drawn1.y, run1.y));
+      out.drawn2.SetXY(std::max(out.drawn2.x, run2.x), std::max(out.drawn2.y, run2.y));
+    }
   }
   return at;
 }
@@ -246,10 +284,9 @@ struct CStdItem::LineOutput {
   int& pos = *posInOut;
   int& end = *endInOut;
   int result = 0;
-  CDblPoint blockCorner;
-  bool haveCorner = false;
-  double longest = 0.0;
-  int lines = 0;
+  // The lines as drawn (the union of their pieces), for the per-line rules.
+  std::vector<RuledLine> ruled;
+  bool lineOpen = false;
   for (;;) {
     const int lineStart = pos;
     if (blank) {
@@ -271,19 +308,22 @@ struct CStdItem::LineOutput {
       // A new column, or a line that ended where its next piece began:
       // the text goes on at the next line's start.
       pos = end;
+      lineOpen = false;
       composer.NextLineStep();
       composer.NextLinePos();
       continue;
     }
-    const CDblPoint at = WriteOutputLine(out, result, lineStart, pos);
-    // The block of lines, for the per-line rules.
-    const double len = composer.GetCurLen();
-    if (len > longest) longest = len;
-    if (!haveCorner) {
-      blockCorner = at;
-      haveCorner = true;
+    if (result == CLineComposer::kLine && end == lineStart && out.nextArea) {
+      // Not even one character fits this area: the next area takes the
+      // text from here, as the fit found.
+      result = CLineComposer::kNoFit;
+      break;
     }
-    ++lines;
+    const CDblPoint at = WriteOutputLine(out, result, lineStart, pos);
+    if (m_pKeisen) {
+      AddRuledRun(composer, at, lineOpen, &ruled);
+      lineOpen = result == CLineComposer::kPiece;
+    }
     if (result == CLineComposer::kPiece) {
       pos = end;
       continue;
@@ -291,6 +331,7 @@ struct CStdItem::LineOutput {
     if (result == CLineComposer::kLine) {
       if (end == lineStart) return Overflow();  // no progress: never spin
       pos = end;
+      lineOpen = false;
       composer.NextLineStep();
       composer.NextLinePos();
       continue;
@@ -298,10 +339,37 @@ struct CStdItem::LineOutput {
     pos = end;
     break;
   }
-  if (m_pKeisen && haveCorner) {
-    m_pKeisen->DrawLineRule(blockCorner, "BL", longest, composer.GetCharAcross(), out.dir);
+  if (m_pKeisen) {
+    // Each line its own under- and over-line, as long as it is drawn.
+    const bool tate = out.dir == 'T';
+    for (const RuledLine& l : ruled) {
+      const double along = tate ? l.y2 - l.y1 : l.x2 - l.x1;
+      const double across = tate ? l.x2 - l.x1 : l.y2 - l.y1;
+      if (along > 1e-9)
+        m_pKeisen->DrawLineRule(CDblPoint(l.x1, l.y1), "BL", along, across, out.dir);
+    }
   }
   return result;
+}
+
+void CStdItem::AddRuledRun(const CLineComposer& composer, const CDblPoint& at, bool sameLine,
+                           std::vector<RuledLine>* ruled) {
+  CDblPoint corner;
+  double along = 0.0;
+  double across = 0.0;
+  composer.RunBox(g_OutFile, at, &corner, &along, &across);
+  const bool tate = composer.GetDir() == 'T';
+  RuledLine run{corner.x, corner.y, corner.x + (tate ? across : along),
+                corner.y + (tate ? along : across)};
+  if (!sameLine || ruled->empty()) {
+    ruled->push_back(run);
+    return;
+  }
+  RuledLine& line = ruled->back();
+  line.x1 = std::min(line.x1, run.x1);
+  line.y1 = std::min(line.y1, run.y1);
+  line.x2 = std::max(line.x2, run.x2);
+  line.y2 = std::max(line.y2, run.y2);
 }
 
 [[gnu::always_inline]] inline void CStdItem::OpenOutputArea(CLineComposer& composer,
@@ -337,6 +405,7 @@ int CStdItem::OutputItem() {
   CLineComposer composer(this);
   LineOutput out{composer, GetPrefixText(), blank};
   out.dir = m_pStyle->GetDir() == 'T' ? 'T' : 'Y';
+  out.suffixStyled = GetPostStyle() != nullptr;
   int pos = 0;
   int end = 0;
   CDblPoint size;
@@ -364,6 +433,9 @@ int CStdItem::OutputItem() {
     auto* box = AsBox(area);
     if (!box) break;
     OpenOutputArea(composer, area, *box, rules);
+    out.drawn1.SetXY(1.0, 1.0);
+    out.drawn2.SetXY(0.0, 0.0);
+    out.nextArea = area->GetNextArea() != nullptr;
     result = OutputAreaLines(out, &pos, &end);
     if (result < 0) return result;
     if (result == CLineComposer::kDone) break;

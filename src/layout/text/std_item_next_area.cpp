@@ -21,7 +21,12 @@ int CStdItem::FitNextArea(CdbDefBase* area, double* size, int* pos) {
   if (m_KeptLines.text == m_strValue) composer.KeepLines(&m_KeptLines);
   int start = 0, end = 0;
   const std::optional<int> r = ComposeToResult(composer, GetPrefixText(), false, pos, &start, &end);
-  if (!r) return Overflow();
+  if (!r) {
+    // Not even one character fits the area: the next area takes the text
+    // from here, or the record does not fit.
+    if (pos) *pos = start;
+    return CLineComposer::kNoFit;
+  }
   if (*r < 0) ReportOverflow();
   if (*r > 0) SetNextAreaExtent(area, composer.AreaExtent());
   if (*r > 0 && pos) *pos = (*r == CLineComposer::kNoFit) ? start : end;

@@ -83,3 +83,49 @@ TEST_F(YubinFitPage, CodesFitTheirColumn) {
        ""},
   });
 }
+
+namespace {
+
+// Item A: a postal code of style G (5 mm, vertical, CP=0.5 between its
+// characters) in a column w mm wide and 24 mm long, with the following
+// code of item B.
+std::string Spaced(const std::string& w, const std::string& textPos, const std::string& more) {
+  return "<STYLEDEF\nNAME=G\nFONT=1\nCSIZE=5\nCP=0.5\nTY=T\n>\n" +
+         Item("A", "STYLEREF=G\nSIZE=" + w + ",24\nXPOS=0,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=" +
+                       textPos + "\nYUNEXT=B\n" + more,
+              "YUBIN") +
+         Item("B", "STYLEREF=G\nSIZE=9,24\nXPOS=40,L,P,L\nYPOS=0,T,P,T\nTEXTPOS=TR\n");
+}
+
+std::string SpacedHead(const std::string& right, const std::string& bp) {
+  return L("<TA BX=10,263 " + right + ",287 BL>") + L("<TA F=1>") + L("<TA K=T>") +
+         L("<TA CH=0>") + L("<TA BP=" + bp + ">") + L("<TA SZ=5>") + L("<TA CP=0.50>");
+}
+
+}  // namespace
+
+// The style's spacing between characters (CP) is drawn between the code's
+// characters too: the rate fits the code with its spacing into the column.
+// Before, "1234567" at 5 mm with CP=0.5 was condensed to 0.51 without the
+// 3 mm of its six gaps, and drawn about 1.5 mm past each side of its 9 mm
+// column; "351-3008" so in a 12 mm column, and at YURATE1=0.5.
+TEST_F(YubinFitPage, CodesWithCharacterSpacingFitTheirColumn) {
+  ExpectCases({
+      {"seven digits, from the left", {"A", "B"}, Spaced("9", "TL", ""), "1234567,\n",
+       SpacedHead("19", "TL") + L("<TA K=Y>") + L("<TA BP=TC>") + L("<TA CH=C,R=0.34>") +
+           L("<TA TT=0>") + L("T 14.475,287 1234567") + Tail("TL"),
+       ""},
+      {"with the following code, centred", {"A", "B"}, Spaced("9", "TC", "YURATE2=0.6\n"),
+       "123,4567\n",
+       SpacedHead("19", "TC") + L("<TA K=Y>") + L("<TA CH=0>") + L("<TA TT=0>") +
+           L("T 14.5,287 123") + L("<TA K=Y>") + L("<TA CH=C,R=0.60>") + L("T 14.5,282 4567") +
+           Tail("TC") + L("<TA BX=50,263 59,287 BL>") + L("<TA F=1>") + L("<TA K=T>") +
+           L("<TA CH=0>") + L("<TA BP=TR>") + L("<TA SZ=5>") + L("T 59,287 4567"),
+       ""},
+      {"a 12 mm column, from the right, at a rate of 0.5", {"A", "B"},
+       Spaced("12", "TR", "YURATE1=0.5\n"), "351-3008,\n",
+       SpacedHead("22", "TR") + L("<TA K=Y>") + L("<TA BP=TC>") + L("<TA CH=C,R=0.42>") +
+           L("<TA TT=0>") + L("T 16.05,287 351-3008") + Tail("TR"),
+       ""},
+  });
+}

@@ -26,16 +26,8 @@ struct FitCase {
   std::string data;
   std::string page;  // after the head; empty: no page is written
   std::string log;   // "" or the overflow report of record 1
-  int result = -999;  // the run's result when no page is written
+  int result = -99;  // the run's result when no page is written (ERRMODE 0: a record that does not fit)
 };
-
-// The report of record 1 whose item IA of style F made no progress.
-inline std::string OverflowOf(const std::string& value, const std::string& item = "IA",
-                              const std::string& style = "F") {
-  return runtest::Cp932("［項目オーバーフロー］レコード番号:1, DBITEM:" + item + ", STYLE:" + style +
-                        ", 項目値:" + value + ":") +
-         "\r\n";
-}
 
 // The report of record 1 whose item I<db> of style F does not fit and has
 // no reduction left (ERRMODE 0 ends the run with it).

@@ -8,6 +8,7 @@
 // character alone on its line, or in a piece of its own, has no gap and is
 // drawn whole: it does not pass the line's end, it begins the next line,
 // or, when it is the first character, the record does not fit.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,6 @@ using textpage::Definition;
 using textpage::Item;
 using fitcase::ExpectCases;
 using fitcase::NoFitOf;
-using fitcase::OverflowOf;
 
 using FitInBoxPage = textpage::TextPageTest;
 
@@ -62,8 +62,10 @@ std::string Chain(bool tate, const std::string& size, const std::string& textPos
 // a character, within the half-character tolerance: before, it was written
 // squeezed to the box (<TA TT=T,R=4.4>) and drawn at full width, 1.4 to
 // 6.2 mm past the box, and the record was reported fitting. It does not
-// fit now, at every size, in both directions, from every anchor: the item
-// makes no progress, which is reported. A continuation whose
+// fit now, at every size, in both directions, from every anchor: the
+// record's overflow is reported, and under ERRMODE 1000 the character is
+// set although it does not fit, fitted into its box (the converter draws
+// it narrower). A continuation whose
 // first character would stand alone in the last 2 mm of a line begins the
 // line below (before: squeezed into the 2 mm, drawn 2 mm past the box), and
 // so does the second of two pieces of one character each ("［M3］あ［い" in
@@ -74,13 +76,25 @@ TEST_F(FitInBoxPage, OneCharacterIsNeverSqueezedPastItsBox) {
   const std::string one = "MAXLNO=1\n";
   ExpectCases({
       {"8 mm, horizontal", {"A"}, Style("CSIZE=8\n" + one) + ItemA("SIZE=4.4,9\nTEXTPOS=TL\n"),
-       "山\n", "", OverflowOf("山")},
+       "山\n",
+       L("<TA BX=10,278 14.4,287 BL>") + Tags("Y", "TL", "8") + L("<TA TT=T,R=4.4>") +
+           L("T 10,287 山"),
+       NoFitOf("山")},
       {"4 mm, vertical", {"A"}, Style("CSIZE=4\nTY=T\n" + one) + ItemA("SIZE=4.5,2.2\nTEXTPOS=TR\n"),
-       "山\n", "", OverflowOf("山")},
+       "山\n",
+       L("<TA BX=10,284.8 14.5,287 BL>") + Tags("T", "TR", "4") + L("<TA TT=T,R=2.2>") +
+           L("T 14.5,287 山"),
+       NoFitOf("山")},
       {"16 mm, vertical from the bottom", {"A"}, Style("CSIZE=16\nTY=T\n" + one) +
-       ItemA("SIZE=17,8.8\nTEXTPOS=BR\n"), "山\n", "", OverflowOf("山")},
+       ItemA("SIZE=17,8.8\nTEXTPOS=BR\n"), "山\n",
+       L("<TA BX=10,278.2 27,287 BL>") + Tags("T", "BR", "16") + L("<TA TT=T,R=8.8>") +
+           L("T 27,278.2 山"),
+       NoFitOf("山")},
       {"16 mm, centred in two lines' room", {"A"}, Style("CSIZE=16\n") +
-       ItemA("SIZE=8.8,40\nTEXTPOS=TC\n"), "山\n", "", OverflowOf("山")},
+       ItemA("SIZE=8.8,40\nTEXTPOS=TC\n"), "山\n",
+       L("<TA BX=10,247 18.8,287 BL>") + Tags("Y", "TC", "16") + L("<TA TT=T,R=8.8>") +
+           L("T 14.4,287 山"),
+       NoFitOf("山")},
       {"pieces of one character, reduced to fit", {"A"},
        Style("CSIZE=4,3,0.5\nKAIHI=CS\n" + one) +
            ItemA("SIZE=6.6,6\nTEXTPOS=TL\nCTRLCHAR=［］\n"),
@@ -113,19 +127,34 @@ TEST_F(FitInBoxPage, OneCharacterIsNeverSqueezedPastItsBox) {
   });
 }
 
-// The command-line host says so too: a record that does not fit ends the
-// run with its result and exit code 1, never 0.
+// The command-line host says so too: a record left out for a character
+// that cannot fit (ERRMODE 1) ends the run with -200 and exit code 1,
+// never 0, its page holding the record after it (ｱ: the host's pitch file
+// sets Latin letters 3/4 em wide, too wide as well); under ERRMODE 1000 the
+// run answers 0 with both records on the page and the overflow logged.
+// Before, both ended with -999 at the first record, without a page.
 TEST_F(FitInBoxPage, HostReportsTheCharacterThatDoesNotFit) {
-  const std::string def =
-      Definition({"A"}, Style("CSIZE=8\nMAXLNO=1\n") + ItemA("SIZE=4.4,9\nTEXTPOS=TL\n"),
-                 "ERRMODE=1000\n");
-  runtest::WriteFile("text.def", pagerun::Crlf(def));
-  runtest::WriteFile("text.csv", "山\n");
-  const testprog::ProgramRun run = testprog::RunProgram(
-      {(vostreltest::BuildFolder() / "orlath-run").string(), "text.def", "text.csv"});
-  EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_NE(run.output.find("-999"), std::string::npos) << run.output;
-  EXPECT_EQ(pagerun::ReadIfThere("P001.utf"), "");
+  for (const std::string mode : {"1", "1000"}) {
+    SCOPED_TRACE("ERRMODE=" + mode);
+    std::filesystem::remove("P001.utf");
+    const std::string def =
+        Definition({"A"}, Style("CSIZE=8\nMAXLNO=1\n") + ItemA("SIZE=4.4,9\nTEXTPOS=TL\n"),
+                   "ERRMODE=" + mode + "\n");
+    runtest::WriteFile("text.def", pagerun::Crlf(def));
+    runtest::WriteFile("text.csv", "山\nｱ\n");
+    const testprog::ProgramRun run = testprog::RunProgram(
+        {(vostreltest::BuildFolder() / "orlath-run").string(), "text.def", "text.csv"});
+    const std::string page = pagerun::ReadIfThere("P001.utf");
+    if (mode == "1") {
+      EXPECT_EQ(run.exitCode, 1) << run.output;
+      EXPECT_NE(run.output.find("-200"), std::string::npos) << run.output;
+      EXPECT_EQ(page.find("山"), std::string::npos) << page;
+    } else {
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_NE(page.find("T 10,287 山\r\n"), std::string::npos) << page;
+    }
+    EXPECT_NE(page.find(" ｱ\r\n"), std::string::npos) << page;
+  }
 }
 
 // Half-width katakana measure half an em, as the converter draws them (and
@@ -288,4 +317,89 @@ TEST_F(FitInBoxPage, FixedLineLengthHoldsInEveryArea) {
     ExpectCases({{c.anchor, {"A"}, spread, "ABC川北［M6］惠久子［竜吉\n", page, ""}}, pageink::TableEm(),
                 "KINSOKUFILE=k.txt\nERRMODE=0\n");
   }
+}
+
+// A character that cannot fit its box at all is an overflow of its record,
+// handled by ERRMODE like any other: 山 at 8 mm in a box 4.4 mm long (0.55
+// of a character), then A, which fits, in the next position. ERRMODE 1000
+// logs the overflow and goes on: 山 is set although it does not fit,
+// fitted into its box (drawn narrower), and A follows; ERRMODE 1 leaves
+// the record out, says so and goes on with A (the run answers -200, a
+// record was lost); ERRMODE 2 keeps the page as far as it
+// got and stops with -300; ERRMODE 0 stops the run with -99. Before, every
+// ERRMODE ended the run with -999 at record 1, without its page.
+TEST_F(FitInBoxPage, CharacterThatCannotFitIsAnOverflowOfItsRecord) {
+  // A text of the page: its box in block position slot (0 or 1, 50 mm
+  // apart), its tags, its fitted length (TT) and the text.
+  auto placed = [](bool tate, int slot, const std::string& tt, const std::string& text) {
+    const int top = 287 - 50 * slot;
+    const std::string t = std::to_string(top);
+    return L(tate ? "<TA BX=10," + std::to_string(top - 5) + ".6 19," + t + " BL>"
+                  : "<TA BX=10," + std::to_string(top - 9) + " 14.4," + t + " BL>") +
+           Tags(tate ? "T" : "Y", tate ? "TR" : "TL", "8") + L("<TA TT=" + tt + ">") +
+           L("T " + std::string(tate ? "19," : "10,") + t + " " + text);
+  };
+  struct Case {
+    const char* errMode;
+    int result;
+    std::string log;
+    // The texts of the page: 山 and A (ERRMODE 1000), A alone (ERRMODE 1),
+    // none (ERRMODE 2); no page (ERRMODE 0).
+    int texts;
+  };
+  const std::string leftOut =
+      runtest::Cp932("［実行エラー］レコード番号:1, レコードを出力しません:BODY\r\n");
+  for (const Case& c : {
+           Case{"ERRMODE=1000\n", 0, NoFitOf("山"), 2},
+           Case{"ERRMODE=1\n", -200, NoFitOf("山") + leftOut, 1},
+           Case{"ERRMODE=2\n", -300, NoFitOf("山"), 0},
+           Case{"ERRMODE=0\n", -99, NoFitOf("山"), -1},
+       }) {
+    for (const bool tate : {false, true}) {
+      SCOPED_TRACE(std::string(c.errMode) + (tate ? "vertical" : "horizontal"));
+      std::filesystem::remove("P001.utf");
+      std::filesystem::remove("ERR_u.LOG");
+      const std::string def = Definition(
+          {"A"},
+          Style(std::string("CSIZE=8\nMAXLNO=1\n") + (tate ? "TY=T\n" : "")) +
+              ItemA(tate ? "SIZE=9,4.4\nTEXTPOS=TR\n" : "SIZE=4.4,9\nTEXTPOS=TL\n"),
+          std::string("TEXTBOX=1\n") + c.errMode);
+      EXPECT_EQ(pagerun::Run("text.def", def, "text.csv", "山\nA\n"), c.result);
+      EXPECT_EQ(Log(), c.log);
+      std::string expected;
+      if (c.texts == 2) expected = kHead + placed(tate, 0, "T,R=4.4", "山") + placed(tate, 1, "0", "A");
+      if (c.texts == 1) expected = kHead + placed(tate, 0, "0", "A");
+      if (c.texts == 0) expected = kHead;
+      const std::string page = Page();
+      EXPECT_EQ(page, expected);
+      if (c.texts <= 0) continue;
+      EXPECT_EQ(pageink::TextOverText(pageink::ReadInk(page, pageink::TableEm())),
+                std::vector<std::string>{});
+      EXPECT_EQ(pageink::DrawnInkOutsideItsBox("P001.utf"), std::vector<std::string>{});
+    }
+  }
+}
+
+// A NEXT area without room for one character hands the text to the next
+// area of the chain: 山 at 8 mm, 4.4 mm of the first area, stands in the
+// 9 mm of the second (20 mm to the right), whole, and the run answers 0
+// with nothing logged. Before, the fit stopped without progress in the
+// first area and the run ended with -999.
+TEST_F(FitInBoxPage, CharacterThatCannotFitAnAreaGoesOnInTheNextArea) {
+  ExpectCases({
+      {"horizontal", {"A"},
+       Style("CSIZE=8\nMAXLNO=1\n") +
+           ItemA("SIZE=4.4,9\nTEXTPOS=TL\nNEXT\nSIZE=9,9\nXPOS=20,L,P,L\nYPOS=0,T,P,T\n"),
+       "山\n",
+       L("<TA BX=10,278 14.4,287 BL>") + L("<TA BX=30,278 39,287 BL>") + Tags("Y", "TL", "8") +
+           L("<TA TT=0>") + L("T 30,287 山"),
+       ""},
+      {"vertical", {"A"},
+       Style("CSIZE=8\nMAXLNO=1\nTY=T\n") +
+           ItemA("SIZE=9,4.4\nTEXTPOS=TR\nNEXT\nSIZE=9,9\nXPOS=20,L,P,L\nYPOS=0,T,P,T\n"),
+       "山\n",
+       L("<TA BX=10,282.6 19,287 BL>") + L("<TA BX=30,278 39,287 BL>") + Tags("T", "TR", "8") +
+           L("<TA TT=0>") + L("T 39,287 山"),
+       ""},
+  });
 }

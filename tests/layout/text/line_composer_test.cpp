@@ -115,13 +115,16 @@ TEST_F(LineComposer, SecondColumnTakesTheLineAgain) {
   EXPECT_EQ(Compose(item, "あいうえおかきくけこ"), "0@18 12@18 10@30");
 }
 
-TEST_F(LineComposer, CheckFitReportsNoProgress) {
+TEST_F(LineComposer, CheckFitWithoutProgressDoesNotFit) {
   CStdItem* item = Item("", "SIZE=3,10\nTUME=OFF\n");
   item->SetValue("あい");
   double size[2] = {3, 10};
   int pos = 0;
-  EXPECT_EQ(item->CheckFit(size, &pos), -999);
-  EXPECT_EQ(Log(), LogLine("［項目オーバーフロー］レコード番号:0, DBITEM:I, STYLE:S, 項目値:あい:"));
+  // Not even one character fits: the value does not fit (the pattern
+  // reduces the item or reports the record's overflow), from its start.
+  EXPECT_EQ(item->CheckFit(size, &pos), 2);
+  EXPECT_EQ(pos, 0);
+  EXPECT_EQ(Log(), "");
 }
 
 // BACKWORDOVERLAP: a fit that ends gives 2000 until the pattern has shrunk
