@@ -40,14 +40,15 @@ std::string Suffixed(bool tate, const std::string& textPos) {
 const char kValue[] = "朝鮮人民軍ローラン\n";
 
 // The page of a case: the box, the value's two lines from base point bp
-// (the first squeezed to the 19 mm its line keeps beside the suffix's
-// room), the suffix at its point.
+// (the first squeezed to the 26 mm its line keeps beside the suffix's
+// 14 mm, the suffix measured at its own style's half-width punctuation),
+// the suffix at its point.
 std::string SuffixedPage(bool tate, const std::string& bp, const std::string& line1,
                  const std::string& line2, const std::string& suffix) {
   return L(tate ? "<TA BX=10,247 18,287 BL>" : "<TA BX=10,279 50,287 BL>") + L("<TA F=1>") +
          L(tate ? "<TA K=T>" : "<TA K=Y>") + L("<TA CH=0>") + L("<TA BP=" + bp + ">") +
-         L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=T,R=19>") +
-         L("T " + line1 + " 朝鮮人民軍") + L("<TA TT=0>") + L("T " + line2 + " ローラン") +
+         L("<TA SZ=4>") + L("<TA CP=0.00>") + L("<TA TT=T,R=26>") +
+         L("T " + line1 + " 朝鮮人民軍ロー") + L("<TA TT=0>") + L("T " + line2 + " ラン") +
          L("<TA SZ=7>") + L("<TA YAKUH=1>") + L("T " + suffix + " （株）");
 }
 
@@ -58,14 +59,14 @@ std::string SuffixedPage(bool tate, const std::string& bp, const std::string& li
 TEST_F(AffixAcrossPage, LargerSuffixStaysInsideTheBoxAcross) {
   ExpectCases({
       {"vertical, centred across", {"A"}, Suffixed(true, "BC"), kValue,
-       SuffixedPage(true, "BC", "16,268", "12,268", "13.5,247"), ""},
+       SuffixedPage(true, "BC", "16,261", "12,261", "13.5,247"), ""},
       {"vertical, from the right", {"A"}, Suffixed(true, "TR"), kValue,
-       SuffixedPage(true, "TR", "18,287", "14,287", "17,268"), ""},
+       SuffixedPage(true, "TR", "18,287", "14,287", "17,261"), ""},
       {"vertical, from the left", {"A"}, Suffixed(true, "TL"), kValue,
-       SuffixedPage(true, "TL", "14,287", "10,287", "10,268"), ""},
+       SuffixedPage(true, "TL", "14,287", "10,287", "10,261"), ""},
       {"horizontal, from the top", {"A"}, Suffixed(false, "TL"), kValue,
-       SuffixedPage(false, "TL", "10,287", "10,283", "29,286"), ""},
+       SuffixedPage(false, "TL", "10,287", "10,283", "36,286"), ""},
       {"horizontal, from the bottom", {"A"}, Suffixed(false, "BR"), kValue,
-       SuffixedPage(false, "BR", "29,283", "29,279", "50,279"), ""},
+       SuffixedPage(false, "BR", "36,283", "36,279", "50,279"), ""},
   });
 }

@@ -325,9 +325,10 @@ TEST_F(FitInBoxPage, FixedLineLengthHoldsInEveryArea) {
 // logs the overflow and goes on: 山 is set although it does not fit,
 // fitted into its box (drawn narrower), and A follows; ERRMODE 1 leaves
 // the record out, says so and goes on with A (the run answers -200, a
-// record was lost); ERRMODE 2 keeps the page as far as it
-// got and stops with -300; ERRMODE 0 stops the run with -99. Before, every
-// ERRMODE ended the run with -999 at record 1, without its page.
+// record was lost); ERRMODE 2 stops with -300 and keeps the page as far
+// as it got, which here holds no record and so is no page; ERRMODE 0 stops
+// the run with -99. Before, every ERRMODE ended the run with -999 at
+// record 1, without its page.
 TEST_F(FitInBoxPage, CharacterThatCannotFitIsAnOverflowOfItsRecord) {
   // A text of the page: its box in block position slot (0 or 1, 50 mm
   // apart), its tags, its fitted length (TT) and the text.
@@ -343,8 +344,8 @@ TEST_F(FitInBoxPage, CharacterThatCannotFitIsAnOverflowOfItsRecord) {
     const char* errMode;
     int result;
     std::string log;
-    // The texts of the page: 山 and A (ERRMODE 1000), A alone (ERRMODE 1),
-    // none (ERRMODE 2); no page (ERRMODE 0).
+    // The texts of the page: 山 and A (ERRMODE 1000), A alone (ERRMODE 1);
+    // no page (ERRMODE 2 and 0).
     int texts;
   };
   const std::string leftOut =
@@ -352,7 +353,7 @@ TEST_F(FitInBoxPage, CharacterThatCannotFitIsAnOverflowOfItsRecord) {
   for (const Case& c : {
            Case{"ERRMODE=1000\n", 0, NoFitOf("山"), 2},
            Case{"ERRMODE=1\n", -200, NoFitOf("山") + leftOut, 1},
-           Case{"ERRMODE=2\n", -300, NoFitOf("山"), 0},
+           Case{"ERRMODE=2\n", -300, NoFitOf("山"), -1},
            Case{"ERRMODE=0\n", -99, NoFitOf("山"), -1},
        }) {
     for (const bool tate : {false, true}) {
@@ -369,7 +370,6 @@ TEST_F(FitInBoxPage, CharacterThatCannotFitIsAnOverflowOfItsRecord) {
       std::string expected;
       if (c.texts == 2) expected = kHead + placed(tate, 0, "T,R=4.4", "山") + placed(tate, 1, "0", "A");
       if (c.texts == 1) expected = kHead + placed(tate, 0, "0", "A");
-      if (c.texts == 0) expected = kHead;
       const std::string page = Page();
       EXPECT_EQ(page, expected);
       if (c.texts <= 0) continue;
