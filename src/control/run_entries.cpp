@@ -10,6 +10,7 @@
 #include "control/prg_mode.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
+#include "layout/block/block_pattern.h"
 #include "layout/page/cdb_page.h"
 #include "measure/pitch_table.h"
 #include "orlath.h"
@@ -212,25 +213,32 @@ int VuskInit(char* iniFile, char* defFile, short mode)
     g_PrgMode.m_cVuskMode = mode == 1 ? 1 : 2;
     delete g_pRootPage;
     g_pRootPage = new CdbPage;
-    return SetDef(def, nullptr);
+    // A definition that could not be read whole leaves no item mode
+    // behind: its references are half resolved, and a VuskMain on them
+    // would lay out from objects that are not there.
+    if (const int r = SetDef(def, nullptr); r != 0) return CleanupRun(r);
+    return 0;
 }
 
 int VuskMain(iteminfo* items, int n, short mode)
 {
     RunLogScope logs(false);
-    if (!g_pRootPage) return -1;   // no VuskInit before
-    // A count without records: nothing to take, item mode goes on.
-    if (!items && n > 0) return -1;
+    if (!g_pRootPage) return -1;   // no VuskInit before, or one that failed
+    // A count without records, or a negative count: nothing to take, item
+    // mode goes on.
+    if ((!items && n > 0) || n < 0) return -1;
     g_PrgMode.m_cVuskMode = mode == 1 ? 1 : 2;
     // A record the pattern cannot take whole (an item name it does not
     // hold, reported by name) lays out no page.
     if (n > 0) {
         if (const int r = g_pRootPage->SetItemInfo(items, n, 0); r != 0) return r;
     }
-    int r = MakeMid();
-    if (r != 0) return r;
-    if (n > 0) g_pRootPage->SetItemInfo(items, n, 1);
-    return 0;
+    const int r = MakeMid();
+    if (n > 0) {
+        if (r == 0) g_pRootPage->SetItemInfo(items, n, 1);
+        g_pRootPage->SetItemInfo(items, n, kHostItemsForget);
+    }
+    return r;
 }
 
 void VuskEnd(void)
