@@ -13,6 +13,7 @@
 #include "support/table_page_test.h"
 #include "support/page_names.h"
 #include "orlath.h"
+#include "support/alarm_guard.h"
 #include "support/log_lines.h"
 #include "support/page_ink.h"
 #include "support/page_render.h"
@@ -369,6 +370,54 @@ TEST_F(ItemModePage, ACallNeverLaysOutTheValuesOfTheCallBefore) {
   EXPECT_EQ(pagerun::ReadIfThere("IM004.utf"), PageOf("二郎", "大阪"));
   VuskEnd();
   EXPECT_EQ(Log(), "");
+}
+
+
+// A host value that does not fit its box, under each ERRMODE: the call
+// answers at once, with no page, the overflow logged once; under ERRMODE 1
+// the record is left out (-200, as OrlathMain leaves it out), and the next
+// call lays out its own page.
+TEST_F(ItemModePage, AValueThatDoesNotFitItsBoxAnswersAtOnce) {
+  AlarmGuard guard(60);
+  const std::string tooLong = "一二三四五六七八九十一二三四五六七八九十一二三四五六";
+  struct Case {
+    const char* errMode;
+    int result;
+    std::vector<std::string> pages;
+  } cases[] = {
+      {"1", -200, {"IM001.utf"}},
+      {"0", -99, {}},
+      {"2", -300, {"IM001.utf"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("ERRMODE ") + c.errMode);
+    for (const std::string& p : Pages()) fs::remove(p);
+    fs::remove("ERR_u.LOG");
+    std::string def = Replace(ItemDefinition(), "TEXTBOX=1\n", std::string("TEXTBOX=1\nERRMODE=") + c.errMode + "\n");
+    ASSERT_EQ(Init(def, "a\nb\nc\n"), 0);
+    EXPECT_EQ(Call({{"NAME", tooLong.c_str(), 6.0}, {"ADDR", "東京", 4.0}}), c.result);
+    if (c.result == -200) {
+      EXPECT_TRUE(Pages().empty());
+      EXPECT_EQ(Call({{"NAME", "二郎", 5.0}, {"ADDR", "大阪", 4.0}}), 0);
+      EXPECT_EQ(pagerun::ReadIfThere("IM001.utf"), PageOf("二郎", "大阪"));
+      ExpectDrawnInBoxes("IM001.utf");
+    }
+    EXPECT_EQ(Pages(), c.pages);
+    VuskEnd();
+    const std::string log = Log();
+    EXPECT_LT(log.size(), 1000u);
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find(runtest::Cp932("［項目オーバーフロー］")) == 0; }),
+              1) << testing::PrintToString(lines);
+    if (c.result == -200) {
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [](const std::string& l) {
+                                return l.find(runtest::Cp932("レコードを出力しません")) != std::string::npos;
+                              }),
+                1) << testing::PrintToString(lines);
+    }
+  }
 }
 
 }  // namespace
