@@ -3,8 +3,14 @@
 
    Usable from C and C++. Text arguments are NUL-terminated strings in the
    ANSI code page (CP932) unless an entry says UTF-8. Results of the
-   original's "long" type are 32-bit values here. Calls must not overlap or
-   nest: all run state of the engine is global. */
+   original's "long" type are 32-bit values here. All run state of the
+   engine is global: one run at a time in a process. A run entry (the
+   OrlathMain family, ProcessMain, DqvVuskMain and DqvVuskMain2, VuskInit,
+   VuskMain and VuskEnd) called while a run of another thread, or a job
+   that holds the engine (OrlathJobBegin, below; the job driver's jobs), is
+   going on is refused at once with ORLATH_BUSY (-10; VuskEnd does
+   nothing), and the run going on is not touched. The setters and the
+   change-information entries are not guarded: call them between runs. */
 #ifndef ORLATH_H
 #define ORLATH_H
 
@@ -89,6 +95,10 @@ _Static_assert(offsetof(SInfoVal, szName) == 0 && offsetof(SInfoVal, dX) == 80 &
 
 /* ---- run entries: result 0 or a negative code ---------------------------- */
 
+/* The result of a run entry refused because a run or a job of the process
+   holds the engine. */
+#define ORLATH_BUSY (-10)
+
 /* The common run. argv: [0] unused, [1] definition file or job INI
    (".ini"), [2] record data file, [3] option letter, [4] stop-file path,
    [5] record text (UTF-8) of a run from memory. */
@@ -146,6 +156,14 @@ ORLATH_API int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, 
 ORLATH_API int VuskInit(char* iniFile, char* defFile, short mode);
 ORLATH_API int VuskMain(iteminfo* items, int n, short mode);
 ORLATH_API void VuskEnd(void);
+
+/* A job of many runs (the job driver's) holds the engine for the thread
+   that calls OrlathJobBegin until it calls OrlathJobEnd: the run entries
+   called on that thread run, those of any other thread are refused with
+   ORLATH_BUSY. OrlathJobBegin answers 0, or ORLATH_BUSY while a run or a
+   job of another thread holds the engine. */
+ORLATH_API int OrlathJobBegin(void);
+ORLATH_API void OrlathJobEnd(void);
 
 /* ---- library registration (no class factories) --------------------------- */
 ORLATH_API int32_t DllGetClassObject(const void* rclsid, const void* riid, void** ppv);

@@ -8,6 +8,7 @@
 #include "control/error_log.h"
 #include "control/job_args.h"
 #include "control/prg_mode.h"
+#include "control/run_guard.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
 #include "layout/block/block_pattern.h"
@@ -88,6 +89,8 @@ extern "C" {
 
 int32_t ProcessMain(int argc, char** argv, char* homeDir, int /*reserved*/)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     RunLogScope logs(true);
     ReadDebugSettings();
     std::string defPath;
@@ -97,11 +100,15 @@ int32_t ProcessMain(int argc, char** argv, char* homeDir, int /*reserved*/)
 
 int OrlathMain(char* defFile, char* dataFile, char* option)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     return RunWithArgs({defFile, dataFile, option}, nullptr);
 }
 
 int OrlathMain2(char* defFile, char* dataFile, char* option, int type, HDC hdc)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     g_PTbl.SetFontType(static_cast<int16_t>(type));
     if (type != 0) g_PTbl.SetDC(hdc);
     return OrlathMain(defFile, dataFile, option);
@@ -110,6 +117,8 @@ int OrlathMain2(char* defFile, char* dataFile, char* option, int type, HDC hdc)
 int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short type, HDC hdc,
                     double* box, int flag)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     g_PTbl.SetFontType(type);
     if (type == 1) g_PTbl.SetDC(hdc);
     ResetDrawBox();
@@ -134,6 +143,8 @@ int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short type, HDC
 int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC hdc,
                 const char* homeDir, const char* tblName)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     RunLogScope logs(true);  // loading the table logs already
     if (g_PrgMode.m_nPreviewMode == 1) {
         g_PrgMode.m_nPreviewMode = 2;
@@ -153,6 +164,8 @@ int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC hdc,
 int32_t OrlathMain40(char* defFile, char* dataFile, char* option, int type, char* homeDir,
                      char* tblName)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     // The print dialog's defaults, without showing it: the default
     // destination of the printing system, at its resolution.
     platform::PrintDialog dialog(platform::CupsDestinations());
@@ -169,6 +182,8 @@ int32_t OrlathMain40(char* defFile, char* dataFile, char* option, int type, char
 int32_t OrlathMain5(char* defFile, char* dataFile, char* outName, char* option, int type,
                     HDC hdc, char* homeDir, char* tblName)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     g_PrgMode.m_pszFixOutName = outName ? outName : "";
     g_PrgMode.m_nTtfFlag = 1;
     return OrlathMain4(defFile, dataFile, option, type, hdc, homeDir, tblName);
@@ -177,6 +192,8 @@ int32_t OrlathMain5(char* defFile, char* dataFile, char* outName, char* option, 
 int DqvVuskMain(char* defFile, char* dataFile, const char* outName, int n, char** names,
                 int flag, int type, char* option)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     g_PTbl.SetFontType(static_cast<int16_t>(type));
     if (g_PrgMode.m_cDqvMainMode == 0) g_PrgMode.m_cDqvMainMode = 1;
     g_ErrLog.m_nErrMode = kErrModeLogOnly;
@@ -190,6 +207,8 @@ int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, int n, char
                  int flag, int type, char* option, double ofsX, double ofsY, double* outW,
                  double* outH)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     g_PrgMode.m_dOfs[0] = ofsX;
     g_PrgMode.m_dOfs[1] = ofsY;
     g_PrgMode.m_cDqvMainMode = 2;
@@ -201,6 +220,8 @@ int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, int n, char
 
 int VuskInit(char* iniFile, char* defFile, short mode)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     RunLogScope logs(true);
     std::string def;
     if (iniFile && *iniFile) {
@@ -222,6 +243,8 @@ int VuskInit(char* iniFile, char* defFile, short mode)
 
 int VuskMain(iteminfo* items, int n, short mode)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     RunLogScope logs(false);
     if (!g_pRootPage) return -1;   // no VuskInit before, or one that failed
     // A count without records, or a negative count: nothing to take, item
@@ -243,8 +266,20 @@ int VuskMain(iteminfo* items, int n, short mode)
 
 void VuskEnd(void)
 {
+    RunGuard guard;
+    if (!guard) return;
     RunLogScope logs(false);
     CleanupRun(0);
+}
+
+int OrlathJobBegin(void)
+{
+    return HoldEngineForJob() ? 0 : kResultBusy;
+}
+
+void OrlathJobEnd(void)
+{
+    ReleaseEngineForJob();
 }
 
 }  // extern "C"
@@ -252,6 +287,8 @@ void VuskEnd(void)
 int32_t OrlathMain10(const char* defFile, const char* recordText, std::string& out, int type,
                      HDC hdc, const char* homeDir, const char* tblName)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     RunLogScope logs(true);  // loading the table logs already
     g_OutFile.SetStrMode(1);
     g_PrgMode.m_nTtfFlag = 1;
