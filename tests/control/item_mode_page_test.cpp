@@ -420,4 +420,21 @@ TEST_F(ItemModePage, AValueThatDoesNotFitItsBoxAnswersAtOnce) {
   }
 }
 
+
+// The same without item mode: a run that reads no records (NOITEMS=2)
+// whose fixed text does not fit its box under ERRMODE 1 leaves its one
+// record out at once: -200, no page, the overflow logged once.
+TEST_F(ItemModePage, ARunWithoutRecordsLeavesAnOverflowingRecordOutAtOnce) {
+  AlarmGuard guard(60);
+  std::string def = Replace(ItemDefinition(), "TEXTBOX=1\n", "TEXTBOX=1\nERRMODE=1\n");
+  def = Replace(def, "TYPE=STANDARD\nSTYLEREF=S\n",
+                "TYPE=FIXED\nSTR=一二三四五六七八九十一二三四五六七八九十一二三四五六\nSTYLEREF=S\n");
+  EXPECT_EQ(pagerun::Run("item.def", def, "calls.csv", "a,b\n"), -200);
+  EXPECT_TRUE(Pages().empty());
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find(runtest::Cp932("［項目オーバーフロー］")) == 0; }),
+            1) << testing::PrintToString(lines);
+}
+
 }  // namespace
