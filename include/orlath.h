@@ -3,8 +3,14 @@
 
    Usable from C and C++. Text arguments are NUL-terminated strings in the
    ANSI code page (CP932) unless an entry says UTF-8. Results of the
-   original's "long" type are 32-bit values here. Calls must not overlap or
-   nest: all run state of the engine is global. */
+   original's "long" type are 32-bit values here. All run state of the
+   engine is global: one run at a time in a process. A run entry (the
+   OrlathMain family, ProcessMain, DqvVuskMain and DqvVuskMain2, VuskInit,
+   VuskMain and VuskEnd) called while a run of another thread, or a job
+   that holds the engine (OrlathJobBegin, below; the job driver's jobs), is
+   going on is refused at once with ORLATH_BUSY (-10; VuskEnd does
+   nothing), and the run going on is not touched. The setters and the
+   change-information entries are not guarded: call them between runs. */
 #ifndef ORLATH_H
 #define ORLATH_H
 
@@ -33,7 +39,7 @@ typedef struct OrlathDeviceContext* HDC;
 /* One item handed over to VuskMain: 64 bytes, little-endian. */
 typedef struct iteminfo {
     const char* pszName;   /* 0: record field name of an entry of the pattern */
-    double dWidth;         /* 8: width in mm (defined width; 0.0 after the second pass) */
+    double dWidth;         /* 8: width in mm (defined width; 0.0 after the call) */
     double dHeight;        /* 16: height in mm, like the width */
     double dCharSize;      /* 24: character size of the item's text style */
     int16_t nCondKind;     /* 32: 1 condensed ('C'), 2 flattened ('H'), else none */
@@ -98,6 +104,10 @@ _Static_assert(offsetof(SInfoVal, szName) == 0 && offsetof(SInfoVal, dX) == 80 &
    the one that stopped it; that page is not listed. The error log names
    the record. */
 
+/* The result of a run entry refused because a run or a job of the process
+   holds the engine. */
+#define ORLATH_BUSY (-10)
+
 /* The common run. argv: [0] unused, [1] definition file or job INI
    (".ini"), [2] record data file, [3] option letter, [4] stop-file path,
    [5] record text (UTF-8) of a run from memory. */
@@ -130,23 +140,39 @@ ORLATH_API int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, 
    call lays out one record: its n items are applied by name to the
    pattern of the first block (value, box size and text-style values; a
    character size of 0.0 keeps the item's style size, a width or height of
-   0.0 the box's size), the page loop runs once, and the laid-out box sizes
-   are written back into the records. mode 1 only measures (no text on the
-   page); any other mode lays the record out. What the host gives:
+   0.0 the box's size) and the page loop runs once. Item names are CP932
+   like every text argument (a name that is no CP932 text, or whose CP932
+   reading names no item, is taken as UTF-8); values are UTF-8. After a
+   call that laid out its page the width and height of every box item's
+   record read 0.0 (the laid-out sizes are not handed back: records handed
+   in again give no box the size of the record before). A call's values
+   serve that call alone: an item the next call does not name is laid out
+   without them, and n = 0 lays out the page of what the definition and
+   the data give. mode 1 only measures (no text on the page); any other
+   mode lays the record out. What the host gives:
    - PAGEDEF NOITEMS=2, so that every value comes from the host and each
      call writes one page (without NOITEMS a call lays out the records of
      the data file with the file's values);
    - a data file (PAGEDEF or BLOCKREF DBFILE, or the job INI's DATAFILE)
      with a line for each call: the line gives what the host does not (the
      block's key, the page name of OUTITEM).
-   Results: 0 with the page written; -1 without VuskInit or with items
-   null and n > 0; -1210 an item name the pattern does not hold (each
+   Results: 0 with the page written; -1 without a VuskInit that
+   succeeded (a VuskInit that answers an error ends item mode), with a
+   negative n, or with items null and n > 0 (no page); -1210 an item name the pattern does not hold (each
    logged, no value of the call taken); -1221 no data file named; -1226
    the data has no line left for the call; else the page loop's errors.
    VuskEnd ends item mode. */
 ORLATH_API int VuskInit(char* iniFile, char* defFile, short mode);
 ORLATH_API int VuskMain(iteminfo* items, int n, short mode);
 ORLATH_API void VuskEnd(void);
+
+/* A job of many runs (the job driver's) holds the engine for the thread
+   that calls OrlathJobBegin until it calls OrlathJobEnd: the run entries
+   called on that thread run, those of any other thread are refused with
+   ORLATH_BUSY. OrlathJobBegin answers 0, or ORLATH_BUSY while a run or a
+   job of another thread holds the engine. */
+ORLATH_API int OrlathJobBegin(void);
+ORLATH_API void OrlathJobEnd(void);
 
 /* ---- library registration (no class factories) --------------------------- */
 ORLATH_API int32_t DllGetClassObject(const void* rclsid, const void* riid, void** ppv);

@@ -21,10 +21,19 @@
         names each such page); no sheet is composed
      -8 a work file, the sheet or an EPS file cannot be opened or written;
         a folder of the job is in use by another job (ulvane_u.log names it)
+    -10 (ULVANE_BUSY) a job of this process is going on, or the layout
+        engine runs for another thread: the call does nothing
    and a negative result of the EPS conversion as it stands. A two-sided
    job whose back fails leaves its front whole: the sheet of a print job,
    the EPS file of an EPS job.
-   Calls must not overlap or nest: all state of the library is global. A
+   All state of the library is global: one job at a time in a process. A
+   job entry (UlvaneVusk, EpsVusk, ZovVusk, UlvaneVusk2, MainProcess)
+   called while a job of the process is going on, or while liborlath runs
+   for another thread, is refused at once with ULVANE_BUSY and the job going
+   on is not touched. A job holds the engine for its thread from its start
+   to its end (liborlath's OrlathJobBegin): its own page runs go on, and
+   liborlath's run entries called from any other thread meanwhile answer
+   ORLATH_BUSY. The setters are not guarded: call them between jobs. A
    job's folders serve it alone while it runs: its home, the EPS.TXT folder
    and the output folder (below), whose files have fixed names; a second
    job on any of them, in this process or another, is refused with -8.
@@ -43,6 +52,10 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The result of a job entry refused because a job of the process, or a run
+   of the engine for another thread, is going on. */
+#define ULVANE_BUSY (-10)
 
 #ifndef ORLATH_HDC_DEFINED
 #define ORLATH_HDC_DEFINED

@@ -37,7 +37,10 @@ typedef struct OrlathDeviceContext* HDC;
 #endif
 
 /* Converts the page file pageFile into the EPS file epsFile (replaced when
-   it exists), after reading settingsFile when one is named. With a null
+   it exists), after reading settingsFile when one is named. A two-sided
+   sheet of the job driver (PageUp.utf, its back after the line
+   "<HD PGCHG>") becomes one EPS document a side, the front first, one
+   after the other in epsFile: printed, each side is a page of its own. With a null
    or empty epsFile, pageFile names a settings file whose list of page files
    (MIDALL) is converted, each <MID><name>.utf into <BMP><name>.eps.
    paperMode "IA3" or another text beginning with 'I' selects the A3 or B4

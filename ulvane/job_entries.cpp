@@ -1,5 +1,6 @@
 // The exported entries of the job driver.
 #include "job_folders.h"
+#include "job_guard.h"
 #include "job_log.h"
 #include "job_run.h"
 #include "platform/codepage.h"
@@ -39,20 +40,26 @@ extern "C" {
 
 int UlvaneVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName, const char* epsFile,
                const char* title) {
+    JobGuard job;
+    if (!job) return kJobBusy;
     return RunJob(Args(dataFile, tp, hdc, homeDir, tblName, epsFile, title));
 }
 
 int EpsVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName, const char* epsFile,
             const char* title) {
+    JobGuard job;
+    if (!job) return kJobBusy;
     // The ARYLST lookups, once asked for, serve every later job of the load.
     g_UlvState.aryLstMode = true;
-    return UlvaneVusk(dataFile, tp, hdc, homeDir, tblName, epsFile, title);
+    return RunJob(Args(dataFile, tp, hdc, homeDir, tblName, epsFile, title));
 }
 
 int ZovVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName, const char* epsFile,
             const char* title) {
+    JobGuard job;
+    if (!job) return kJobBusy;
     g_UlvState.zovRequest = 2;
-    const int r = UlvaneVusk(dataFile, tp, hdc, homeDir, tblName, epsFile, title);
+    const int r = RunJob(Args(dataFile, tp, hdc, homeDir, tblName, epsFile, title));
     // The request serves this call only, also when the job ended before its
     // first pass took it.
     g_UlvState.zovRequest = 0;
@@ -61,6 +68,8 @@ int ZovVusk(const char* dataFile, int tp, HDC hdc, const char* homeDir, const ch
 
 int UlvaneVusk2(const char* dataFile, long tp, HDC hdc, const char* homeDir, const char* tblName, const char* epsFile,
                 const char* title, long nPri) {
+    JobGuard job;
+    if (!job) return kJobBusy;
     WriteJobLogF("UlvaneVusk2 fn[%s] tp[%ld] hdc[%lx] hp[%s] tbl[%s] eps[%s] title[%s] nPri[%ld]", Text(dataFile), tp,
                  static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hdc)), Text(homeDir), Text(tblName),
                  Text(epsFile), Text(title), nPri);
@@ -69,8 +78,8 @@ int UlvaneVusk2(const char* dataFile, long tp, HDC hdc, const char* homeDir, con
     int r = 0;
     if (nPri == 1) r = SavePrinterSetup(home, Destinations(), printerDC);
     else if (nPri != 0) r = LoadPrinterSetup(home, Destinations(), printerDC);
-    if (r >= 0) r = UlvaneVusk(dataFile, static_cast<int>(tp), printerDC ? printerDC : hdc, homeDir, tblName, epsFile,
-                               title);
+    if (r >= 0)
+        r = RunJob(Args(dataFile, static_cast<int>(tp), printerDC ? printerDC : hdc, homeDir, tblName, epsFile, title));
     // The printer's context and settings serve this job only.
     if (printerDC && Links().deleteDC) Links().deleteDC(printerDC);
     WriteJobLogF("UlvaneVusk2 ret[%d]", r);
@@ -127,6 +136,8 @@ UlvanePrintDialogProc UlvaneSetPrintDialog(UlvanePrintDialogProc proc, void* con
 
 int MainProcess(CInfoLists& lists, const char* dataFile, int tp, HDC hdc, const char* homeDir, const char* tblName,
                 const char* epsFile, const char* title) {
+    JobGuard job;
+    if (!job) return kJobBusy;
     // Called by the host, one pass is the whole job: a one-sided one, whatever
     // side an earlier job ended on.
     g_UlvState.side = kSideOne;

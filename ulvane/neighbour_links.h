@@ -25,6 +25,11 @@ struct UlvaneLinks {
     // The engine's font-table version (its SetTableVersion, not the
     // converter's).
     void (*setEngineTableVersion)(int version) = nullptr;
+    // The engine held for the job's thread from the job's start to its end
+    // (OrlathJobBegin: 0, or busy while the engine runs for another
+    // thread; OrlathJobEnd).
+    int (*beginEngineJob)() = nullptr;
+    void (*endEngineJob)() = nullptr;
     HDC (*createDC)(int dpiX, int dpiY) = nullptr;
     void (*deleteDC)(HDC hdc) = nullptr;
 

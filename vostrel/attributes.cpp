@@ -26,6 +26,15 @@ int CAttriButes::Open(const char* path) {
 
 void CAttriButes::Close() { m_File.Close(); }
 
+void CAttriButes::StartNextSide() {
+    m_Line.Reset();
+    m_Area.Reset();
+    m_Text.Reset();
+    m_Head.Reset();
+    m_Record.Clear();
+    m_nGrayState = 2;
+}
+
 void CAttriButes::Reset() {
     m_Line.Reset();
     m_Area.Reset();
@@ -35,6 +44,9 @@ void CAttriButes::Reset() {
     m_File.ResetBuf();
     m_nGrayState = 2;
     m_bReadError = false;
+    m_bPageChange = false;
+    m_bAfterPageChange = false;
+    m_bHeldLine = false;
     m_Ansi.ResetCount();
     m_LeftOut.clear();
 }
@@ -60,16 +72,49 @@ void CAttriButes::TakeLine(std::string_view line) {
     }
 }
 
+namespace {
+
+// The line after which the back of a two-sided sheet follows.
+bool IsPageChange(std::string_view line) { return line.size() == 10 && line == "<HD PGCHG>"; }
+
+// The line that starts a side of a sheet: its own page size.
+bool StartsSide(std::string_view line) { return line.rfind("<HD PSIZE=", 0) == 0; }
+
+}  // namespace
+
+bool CAttriButes::NextRecordLine(std::string_view& line) {
+    if (m_bHeldLine) {
+        m_bHeldLine = false;
+        line = m_strHeldLine;
+        return true;
+    }
+    if (!NextLine(line)) return false;
+    // "<HD PGCHG>" followed by a page size: the sheet's next side begins
+    // at that line, which waits for it. A PGCHG among other tags is a tag
+    // as any other.
+    if (m_bAfterPageChange) {
+        m_bAfterPageChange = false;
+        if (StartsSide(line)) {
+            m_strHeldLine.assign(line);
+            m_bHeldLine = true;
+            m_bPageChange = true;
+            return false;
+        }
+    }
+    if (IsPageChange(line)) m_bAfterPageChange = true;
+    return true;
+}
+
 int CAttriButes::ReadRecord() {
     std::string_view line;
-    if (!NextLine(line)) return 0;
+    if (!NextRecordLine(line)) return 0;
     TakeLine(line);
     return 1;
 }
 
 int CAttriButes::ReadRecord(std::string& line) {
     std::string_view view;
-    if (!NextLine(view)) return 0;
+    if (!NextRecordLine(view)) return 0;
     line.assign(view);
     TakeLine(line);
     return 1;

@@ -66,7 +66,10 @@ public:
 
     // Reads the next line and takes it: 0 at the end of the page file (also
     // after a read error, or at a line longer than the data link's bound of
-    // 16 MB, which is never held; HadReadError then tells), else 1.
+    // 16 MB, which is never held; HadReadError then tells), or where the
+    // next side of a two-sided sheet begins: the page size after the line
+    // "<HD PGCHG>", which is the next side's first line (TakePageChange
+    // then tells); else 1.
     int ReadRecord();
     // The same, the line (without its end) copied into line.
     int ReadRecord(std::string& line);
@@ -75,6 +78,22 @@ public:
     // it did not or names no state.
     int DispatchTag(std::string_view line);
     bool HadReadError() const { return m_bReadError; }
+    // Whether the last ReadRecord ended at "<HD PGCHG>"; asking clears it.
+    bool TakePageChange() {
+        const bool change = m_bPageChange;
+        m_bPageChange = false;
+        return change;
+    }
+    // Every state back to its start for the next side of a sheet, which the
+    // file goes on with: its own page size, attributes and rotation.
+    void StartNextSide();
+
+private:
+    // The next line of the record loop; false at the end of the file or of
+    // a side.
+    bool NextRecordLine(std::string_view& line);
+
+public:
     // Whether a block (a polyline, a text, text-area, Bezier or spline
     // block, a rounded rectangle) is still open: at the end of a page file,
     // what followed its start was never drawn.
@@ -203,6 +222,11 @@ private:
     CAnsiText m_Ansi;
     std::vector<LeftOutFile> m_LeftOut;
     bool m_bReadError = false;
+    bool m_bPageChange = false;
+    bool m_bAfterPageChange = false;
+    // The first line of a sheet's next side, read when its side ended.
+    bool m_bHeldLine = false;
+    std::string m_strHeldLine;
     int m_nGrayState = 2;
     CAttrTables* m_pTables = nullptr;
     CLineAttr m_Line;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "attr_tables.h"
 #include "attributes.h"
@@ -14,6 +15,7 @@
 #include "list_file.h"
 #include "orlath_font.h"
 #include "platform/codepage.h"
+#include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 
@@ -54,6 +56,38 @@ bool StaysInsideItsFolder(std::string_view entry) {
         at = sep + 1;
     }
     return true;
+}
+
+// The file in which side n of a two-sided sheet waits beside its EPS file.
+std::string SideFileName(const std::string& epsFile, std::size_t n) {
+    return epsFile + ".side" + std::to_string(n + 1) + "~";
+}
+
+// The documents of the sides, one after the other, under the EPS file's
+// name: written whole beside it first, so that the name never holds a part
+// of them; the side files go. False when the whole could not be made (an
+// earlier file of the name stays as it was).
+bool JoinSides(const std::vector<std::string>& sides, const std::string& epsFile) {
+    const std::string whole = epsFile + ".whole~";
+    bool joined = true;
+    {
+        platform::File out;
+        joined = out.Open(whole, platform::File::kModeCreate | platform::File::kModeWrite | platform::File::kTypeBinary);
+        try {
+            for (const std::string& side : sides) {
+                if (!joined) break;
+                platform::File in;
+                joined = in.Open(side, platform::File::kModeRead | platform::File::kTypeBinary);
+                if (joined) out.CopyFrom(in, INT64_MAX);
+            }
+        } catch (const platform::FileException&) {
+            joined = false;
+        }
+    }
+    for (const std::string& side : sides) platform::DeleteFile(side);
+    if (joined && platform::RenameFile(whole, epsFile)) return true;
+    platform::DeleteFile(whole);
+    return false;
 }
 
 bool IsMacroFileCode(int code) { return code <= CEpsFile::kNoMacroFile && code >= CEpsFile::kNoMacroFile4; }
@@ -102,7 +136,9 @@ private:
     int WriteBody();
     // The length of the EPS file's header as the page stands.
     std::optional<std::size_t> HeaderLengthNow(const std::string& epsFile);
-    int WriteEps(const std::string& epsFile, int& frameCode);
+    // titleName: the name the document is titled by (the EPS file's, also
+    // for a side written into a file of its own); empty: epsFile.
+    int WriteEps(const std::string& epsFile, int& frameCode, const std::string& titleName = std::string());
 
     // The set-up files are checked once, as the call begins; their kept
     // answers stand until it ends.
@@ -146,31 +182,73 @@ int ConversionCall::ConvertFile(const std::string& pageFile, const std::string& 
         }
         return kConvertNoTempName;
     }
-    // A body too large for memory goes on in the EPS file's document, a new
-    // file (never the page file being read, whatever its name).
-    CEpsFile::BodyInEps inEps;
-    if (m_routes.intoEps) inEps = {epsFile, [this, &epsFile] { return HeaderLengthNow(epsFile); }};
-    m_eps.OpenBody(scratchFolder, m_routes.bound, std::move(inEps));
-    int status = WriteBody();
+    // A two-sided sheet holds its back after "<HD PGCHG>": each side is a
+    // document of its own (its own page when printed), the front first,
+    // one after the other in the EPS file, as a two-sided EPS job of the
+    // driver makes them. The sides before the last wait in files of their
+    // own until the whole takes the EPS file's name.
+    std::vector<std::string> sides;
+    int status = 0;
+    for (;;) {
+        const bool firstSide = sides.empty();
+        // A body too large for memory goes on in the EPS file's document, a
+        // new file (never the page file being read, whatever its name).
+        CEpsFile::BodyInEps inEps;
+        if (m_routes.intoEps && firstSide) inEps = {epsFile, [this, &epsFile] { return HeaderLengthNow(epsFile); }};
+        m_eps.OpenBody(scratchFolder, m_routes.bound, std::move(inEps));
+        const int side = WriteBody();
+        if (status == 0 || side < 0) status = side;
+        if (!m_eps.ScratchName().empty()) ++m_routes.scratchPages;
+        if (m_eps.IsBodyInEps()) ++m_routes.epsPages;
+        if (side < 0) break;
+        const bool more = m_reader.TakePageChange();
+        if (!more && firstSide) break;
+        // A side of a sheet: its document into a file of its own.
+        const std::string target = SideFileName(epsFile, sides.size());
+        int sideFrame = 0;
+        int written = 0;
+        if (m_eps.IsBodyInEps()) {
+            // The front's body went into the EPS file's document already.
+            written = WriteEps(epsFile, sideFrame);
+            if (written == 0 && !platform::RenameFile(epsFile, target)) written = kConvertNoEpsFile;
+        } else {
+            written = WriteEps(target, sideFrame, epsFile);
+        }
+        if (frameCode == 0) frameCode = sideFrame;
+        m_eps.DropBody();
+        sides.push_back(target);
+        if (written != 0) {
+            status = written;
+            break;
+        }
+        if (!more) break;
+        m_writer.StartPage();
+        m_reader.StartNextSide();
+    }
     // A page that does without a placed file is not answered as whole.
     for (const CAttriButes::LeftOutFile& left : m_reader.GetLeftOut())
         LogPlacedFileLeftOut(pageFile, left.file, left.why);
     if (status == 0 && !m_reader.GetLeftOut().empty()) status = kConvertPageIncomplete;
-    if (!m_eps.ScratchName().empty()) ++m_routes.scratchPages;
-    if (m_eps.IsBodyInEps()) ++m_routes.epsPages;
     if (status < 0) {
         m_eps.DropBody();
         m_reader.Close();
         m_reader.Reset();
+        for (const std::string& side : sides) platform::DeleteFile(side);
         if (status == kConvertNoBodyFile) platform::MessageBoxUtf8("temp.tmp", kOpenError, platform::kMbOk);
         if (status == kConvertNoEpsFile) ShowOpenError(epsFile);
         return status;
     }
     if (m_reader.GetSubstitutions() != 0) LogSubstitutions(pageFile, m_reader.GetSubstitutions());
     m_reader.Close();
-    const int written = WriteEps(epsFile, frameCode);
-    if (m_eps.WasBodyMoved()) ++m_routes.movedPages;
-    m_eps.DropBody();
+    int written = 0;
+    if (sides.empty()) {
+        written = WriteEps(epsFile, frameCode);
+        if (m_eps.WasBodyMoved()) ++m_routes.movedPages;
+        m_eps.DropBody();
+    } else {
+        written = JoinSides(sides, epsFile) ? 0 : kConvertNoEpsFile;
+        if (written != 0) ShowOpenError(epsFile);
+    }
     m_reader.Reset();
     return written != 0 ? written : status;
 }
@@ -214,7 +292,7 @@ std::optional<std::size_t> ConversionCall::HeaderLengthNow(const std::string& ep
 // gives a complete file; its code goes to frameCode. A document that cannot
 // be written whole never takes the name: an earlier file of that name
 // stays as it was.
-int ConversionCall::WriteEps(const std::string& epsFile, int& frameCode) {
+int ConversionCall::WriteEps(const std::string& epsFile, int& frameCode, const std::string& titleName) {
     double width = 0.0, height = 0.0;
     m_reader.GetPageSizePt(width, height);
     // A page file's rotation stays for the later files of the call.
@@ -227,7 +305,7 @@ int ConversionCall::WriteEps(const std::string& epsFile, int& frameCode) {
     try {
         m_eps.BeginDocument();
         const int header = m_eps.WriteHeader(m_tables, width, height, m_paperMode.c_str(), m_rotation,
-                                             epsFile.c_str());
+                                             titleName.empty() ? epsFile.c_str() : titleName.c_str());
         // An EPS name that is refused is refused before anything else of
         // the page is told, as when it was looked at first.
         if (!m_eps.MissingSetupFiles().empty() && !m_eps.IsBodyInEps() && m_eps.DocumentNameRefused(epsFile)) {

@@ -8,8 +8,10 @@
 #include "control/error_log.h"
 #include "control/job_args.h"
 #include "control/prg_mode.h"
+#include "control/run_guard.h"
 #include "control/run_phases.h"
 #include "control/run_state.h"
+#include "layout/block/block_pattern.h"
 #include "layout/page/cdb_page.h"
 #include "measure/pitch_table.h"
 #include "orlath.h"
@@ -87,6 +89,8 @@ extern "C" {
 
 int32_t ProcessMain(int argc, char** argv, char* homeDir, int /*reserved*/)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     RunLogScope logs(true);
     ReadDebugSettings();
     std::string defPath;
@@ -96,11 +100,15 @@ int32_t ProcessMain(int argc, char** argv, char* homeDir, int /*reserved*/)
 
 int OrlathMain(char* defFile, char* dataFile, char* option)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     return RunWithArgs({defFile, dataFile, option}, nullptr);
 }
 
 int OrlathMain2(char* defFile, char* dataFile, char* option, int type, HDC hdc)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     g_PTbl.SetFontType(static_cast<int16_t>(type));
     if (type != 0) g_PTbl.SetDC(hdc);
     return OrlathMain(defFile, dataFile, option);
@@ -109,6 +117,8 @@ int OrlathMain2(char* defFile, char* dataFile, char* option, int type, HDC hdc)
 int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short type, HDC hdc,
                     double* box, int flag)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     g_PTbl.SetFontType(type);
     if (type == 1) g_PTbl.SetDC(hdc);
     ResetDrawBox();
@@ -133,6 +143,8 @@ int32_t OrlathMain3(char* defFile, char* dataFile, char* option, short type, HDC
 int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC hdc,
                 const char* homeDir, const char* tblName)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     RunLogScope logs(true);  // loading the table logs already
     if (g_PrgMode.m_nPreviewMode == 1) {
         g_PrgMode.m_nPreviewMode = 2;
@@ -152,6 +164,8 @@ int OrlathMain4(char* defFile, char* dataFile, char* option, int type, HDC hdc,
 int32_t OrlathMain40(char* defFile, char* dataFile, char* option, int type, char* homeDir,
                      char* tblName)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     // The print dialog's defaults, without showing it: the default
     // destination of the printing system, at its resolution.
     platform::PrintDialog dialog(platform::CupsDestinations());
@@ -168,6 +182,8 @@ int32_t OrlathMain40(char* defFile, char* dataFile, char* option, int type, char
 int32_t OrlathMain5(char* defFile, char* dataFile, char* outName, char* option, int type,
                     HDC hdc, char* homeDir, char* tblName)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     g_PrgMode.m_pszFixOutName = outName ? outName : "";
     g_PrgMode.m_nTtfFlag = 1;
     return OrlathMain4(defFile, dataFile, option, type, hdc, homeDir, tblName);
@@ -176,6 +192,8 @@ int32_t OrlathMain5(char* defFile, char* dataFile, char* outName, char* option, 
 int DqvVuskMain(char* defFile, char* dataFile, const char* outName, int n, char** names,
                 int flag, int type, char* option)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     g_PTbl.SetFontType(static_cast<int16_t>(type));
     if (g_PrgMode.m_cDqvMainMode == 0) g_PrgMode.m_cDqvMainMode = 1;
     g_ErrLog.m_nErrMode = kErrModeLogOnly;
@@ -189,6 +207,8 @@ int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, int n, char
                  int flag, int type, char* option, double ofsX, double ofsY, double* outW,
                  double* outH)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     g_PrgMode.m_dOfs[0] = ofsX;
     g_PrgMode.m_dOfs[1] = ofsY;
     g_PrgMode.m_cDqvMainMode = 2;
@@ -200,6 +220,8 @@ int DqvVuskMain2(char* defFile, char* dataFile, const char* outName, int n, char
 
 int VuskInit(char* iniFile, char* defFile, short mode)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     RunLogScope logs(true);
     std::string def;
     if (iniFile && *iniFile) {
@@ -212,31 +234,52 @@ int VuskInit(char* iniFile, char* defFile, short mode)
     g_PrgMode.m_cVuskMode = mode == 1 ? 1 : 2;
     delete g_pRootPage;
     g_pRootPage = new CdbPage;
-    return SetDef(def, nullptr);
+    // A definition that could not be read whole leaves no item mode
+    // behind: its references are half resolved, and a VuskMain on them
+    // would lay out from objects that are not there.
+    if (const int r = SetDef(def, nullptr); r != 0) return CleanupRun(r);
+    return 0;
 }
 
 int VuskMain(iteminfo* items, int n, short mode)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     RunLogScope logs(false);
-    if (!g_pRootPage) return -1;   // no VuskInit before
-    // A count without records: nothing to take, item mode goes on.
-    if (!items && n > 0) return -1;
+    if (!g_pRootPage) return -1;   // no VuskInit before, or one that failed
+    // A count without records, or a negative count: nothing to take, item
+    // mode goes on.
+    if ((!items && n > 0) || n < 0) return -1;
     g_PrgMode.m_cVuskMode = mode == 1 ? 1 : 2;
     // A record the pattern cannot take whole (an item name it does not
     // hold, reported by name) lays out no page.
     if (n > 0) {
         if (const int r = g_pRootPage->SetItemInfo(items, n, 0); r != 0) return r;
     }
-    int r = MakeMid();
-    if (r != 0) return r;
-    if (n > 0) g_pRootPage->SetItemInfo(items, n, 1);
-    return 0;
+    const int r = MakeMid();
+    if (n > 0) {
+        if (r == 0) g_pRootPage->SetItemInfo(items, n, 1);
+        g_pRootPage->SetItemInfo(items, n, kHostItemsForget);
+    }
+    return r;
 }
 
 void VuskEnd(void)
 {
+    RunGuard guard;
+    if (!guard) return;
     RunLogScope logs(false);
     CleanupRun(0);
+}
+
+int OrlathJobBegin(void)
+{
+    return HoldEngineForJob() ? 0 : kResultBusy;
+}
+
+void OrlathJobEnd(void)
+{
+    ReleaseEngineForJob();
 }
 
 }  // extern "C"
@@ -244,6 +287,8 @@ void VuskEnd(void)
 int32_t OrlathMain10(const char* defFile, const char* recordText, std::string& out, int type,
                      HDC hdc, const char* homeDir, const char* tblName)
 {
+    RunGuard guard;
+    if (!guard) return kResultBusy;
     RunLogScope logs(true);  // loading the table logs already
     g_OutFile.SetStrMode(1);
     g_PrgMode.m_nTtfFlag = 1;

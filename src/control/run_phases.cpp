@@ -345,6 +345,9 @@ int MakePages(bool& listFailed)
                 g_ErrLog.DropDataCheckLine();
                 g_pRootPage->GiveBackPageNumber();
                 if (c == 2) return c;
+                // An item-mode call whose record was left out: the data
+                // goes on with its next line for the next call.
+                if (g_PrgMode.m_cVuskMode && g_ErrLog.m_nRecordsLeftOut != 0) return 0;
                 // This data file has ended.
                 g_pRootPage->CloseDataFile();
                 if (!g_pRootPage->HasNextDataFile()) return 0;

@@ -5,7 +5,12 @@
 // one- and two-sided.
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <sstream>
 
 #include "ulvane.h"
@@ -193,6 +198,98 @@ TEST_F(RealEngineJob, ChangeRowsNameItemsInUtf8) {
         ASSERT_EQ(0, Run("P2|S2\r\nNAMES.def|A01|NAME|山田\r\n", 1));
         EXPECT_EQ(page, ReadFile(m_dir / "UTF" / "A01.UTF"));
     }
+}
+
+
+// The engine's OrlathMain4 as the driver calls it, held at its first call
+// until the test lets it go: a job that is going on, inside its page runs.
+struct EngineGate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool reached = false;
+    bool open = false;
+    int (*engine)(char*, char*, char*, int, HDC, const char*, const char*) = nullptr;
+};
+EngineGate* g_engineGate = nullptr;
+
+int GatedOrlathMain4(char* def, char* data, char* option, int type, HDC hdc, const char* home, const char* tbl) {
+    EngineGate& g = *g_engineGate;
+    {
+        std::unique_lock<std::mutex> lock(g.m);
+        g.reached = true;
+        g.cv.notify_all();
+        g.cv.wait_for(lock, std::chrono::seconds(30), [&] { return g.open; });
+    }
+    return g.engine(def, data, option, type, hdc, home, tbl);
+}
+
+// One job at a time in a process, and no engine run of another thread
+// while a job runs: every job entry and every run entry of the engine
+// called while a job is inside its page runs answers busy (-10) at once;
+// the job goes on with its own engine runs, writes its sheet whole and
+// answers 0; a job and an engine run after it work as ever.
+TEST_F(RealEngineJob, CallsWhileAJobRunsAreBusyAndTheJobEndsWhole) {
+    using Entry = int (*)(char*, char*, char*);
+    const auto orlathMain = reinterpret_cast<Entry>(dlsym(m_orlath, "OrlathMain"));
+    const auto vuskInit = reinterpret_cast<int (*)(char*, char*, short)>(dlsym(m_orlath, "VuskInit"));
+    UlvaneLinks links = Links();
+    links.beginEngineJob = reinterpret_cast<int (*)()>(dlsym(m_orlath, "OrlathJobBegin"));
+    links.endEngineJob = reinterpret_cast<void (*)()>(dlsym(m_orlath, "OrlathJobEnd"));
+    ASSERT_TRUE(orlathMain && vuskInit && links.beginEngineJob && links.endEngineJob);
+    EngineGate gate;
+    gate.engine = links.orlathMain4;
+    g_engineGate = &gate;
+    links.orlathMain4 = &GatedOrlathMain4;
+    InstallLinks(links);
+
+    WriteFile(m_dir / "job.txt", "P2|S2\r\nCARD.def|A01|山田 太郎|1円\r\nCARD.def|A02|佐藤 花子|2円\r\n");
+    const std::string job = Path("job.txt").string(), home = Home();
+    std::future<int> first = std::async(std::launch::async, [&] {
+        return UlvaneVusk(job.c_str(), 1, nullptr, home.c_str(), "", "", "");
+    });
+    {
+        std::unique_lock<std::mutex> lock(gate.m);
+        ASSERT_TRUE(gate.cv.wait_for(lock, std::chrono::seconds(30), [&] { return gate.reached; }));
+    }
+    const std::vector<std::string> logBefore = LogLines();
+    const std::string other = Path("other.txt").string();
+    WriteFile(other, "P2|S2\r\nCARD.def|X01|x|1\r\n");
+    CInfoLists lists;
+    std::string def = (m_dir / "CARD.def").string(), data = other, option;
+    const struct {
+        const char* entry;
+        std::function<int()> call;
+    } calls[] = {
+        {"UlvaneVusk", [&] { return UlvaneVusk(other.c_str(), 1, nullptr, home.c_str(), "", "", ""); }},
+        {"EpsVusk", [&] { return EpsVusk(other.c_str(), 0, nullptr, home.c_str(), "", "o.eps", ""); }},
+        {"ZovVusk", [&] { return ZovVusk(other.c_str(), 1, nullptr, home.c_str(), "", "", ""); }},
+        {"UlvaneVusk2", [&] { return UlvaneVusk2(other.c_str(), 1, nullptr, home.c_str(), "", "", "", 0); }},
+        {"MainProcess", [&] { return MainProcess(lists, other.c_str(), 1, nullptr, home.c_str(), "", "", ""); }},
+        {"OrlathMain", [&] { return orlathMain(def.data(), data.data(), option.data()); }},
+        {"VuskInit", [&] { return vuskInit(nullptr, def.data(), 2); }},
+    };
+    for (const auto& c : calls) EXPECT_EQ(ULVANE_BUSY, std::async(std::launch::async, c.call).get()) << c.entry;
+    EXPECT_EQ(logBefore, LogLines());
+    EXPECT_FALSE(fs::exists(m_dir / "UTF" / "X01.utf"));
+
+    {
+        std::lock_guard<std::mutex> lock(gate.m);
+        gate.open = true;
+        gate.cv.notify_all();
+    }
+    EXPECT_EQ(0, first.get());
+    std::vector<TextLine> expected = Page("A01");
+    Append(expected, Moved(Page("A02"), 150, 0));
+    EXPECT_EQ(expected, TextLines(Sheet()));
+    ASSERT_EQ(4u, expected.size());
+
+    // After the job: a job and an engine run of another thread run.
+    EXPECT_EQ(0, std::async(std::launch::async, [&] {
+                     return UlvaneVusk(other.c_str(), 1, nullptr, home.c_str(), "", "", "");
+                 }).get());
+    EXPECT_EQ(2u, Page("X01").size());
+    EXPECT_NE(ULVANE_BUSY, std::async(std::launch::async, [&] { return orlathMain(def.data(), data.data(), option.data()); }).get());
+    g_engineGate = nullptr;
 }
 
 }  // namespace

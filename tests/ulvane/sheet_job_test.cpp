@@ -124,3 +124,42 @@ TEST_F(RealJob, HoleInTheOrderStaysEmptyAndEveryEntryIsLaidOut) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ulvtest;
+
+// A two-sided print job leaves one sheet with its back after "<HD PGCHG>";
+// converted by the converter library as a host prints it, the front and
+// the back are a page each: two cards on the front, one on the back, never
+// drawn over each other on one page.
+TEST_F(RealJob, TwoSidedSheetPrintsFrontAndBackAsTwoPages) {
+    Pattern("<ARYPTRN\r\nNAME=P2\r\nDATANUM=2\r\nREPEATCNT=1\r\nDATAORDER=1,2\r\n>\r\n"
+            "<BLKARY\r\nNAME=S2\r\nTMB=tombo.utf\r\nPTRN=150,2,100,1\r\nPAPERSZ=297,210\r\n>\r\n");
+    ASSERT_EQ(0, Run("RYOMEN\r\nP2|S2\r\nCARD.def|A01|表一\r\nCARD.def|A02|表二\r\nPAGEGAE\r\n"
+                     "P2|S2\r\nCARD.def|B01|裏一\r\n",
+                     1));
+    ASSERT_NE(std::string::npos, Sheet().find("<HD PGCHG>\r\n<HD PSIZE="));
+    const std::string sheet = Path("UTF/PageUp.utf").string(), eps = Path("sheet.eps").string();
+    ASSERT_EQ(0, Links().midToEps3(sheet.c_str(), eps.c_str(), "", 0, "", Home().c_str(), "", 0));
+    WriteFile(m_dir / "cidfmap", testprog::CidFontMap());
+    const testprog::ProgramRun run = testprog::RunProgram(
+        {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-r72", "-sDEVICE=pnggray", "-dDEVICEWIDTHPOINTS=842",
+         "-dDEVICEHEIGHTPOINTS=595", "-dFIXEDMEDIA", "-sCIDFMAP=" + Path("cidfmap").string(),
+         "-sOutputFile=" + Path("side%d.png").string(), eps});
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("Error")) << run.output;
+    ASSERT_TRUE(fs::exists(Path("side2.png")));
+    EXPECT_FALSE(fs::exists(Path("side3.png")));
+    vostreltest::GrayImage front, back;
+    ASSERT_TRUE(front.Read(ReadFile(Path("side1.png"))));
+    ASSERT_TRUE(back.Read(ReadFile(Path("side2.png"))));
+    // The names stand 10 mm right of each card's left edge, their foot at
+    // 67 mm: the front has both, the back the first alone.
+    EXPECT_LE(front.Darkest(10, 67, 20, 72), 100);
+    EXPECT_LE(front.Darkest(160, 67, 170, 72), 100);
+    EXPECT_LE(back.Darkest(10, 67, 20, 72), 100);
+    EXPECT_EQ(255, back.Darkest(150, 50, 297, 90));
+}
+
+}  // namespace

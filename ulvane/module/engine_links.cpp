@@ -38,6 +38,8 @@ void BindEngineLinks(UlvaneLinks& links) {
     links.setChgInfoStr = &SetChgInfoStr;
     links.resetChgInfo = &ResetChgInfo;
     links.setEngineTableVersion = &EngineTableVersion;
+    links.beginEngineJob = &OrlathJobBegin;
+    links.endEngineJob = &OrlathJobEnd;
     links.createDC = &OrlathCreateDC;
     links.deleteDC = &OrlathDeleteDC;
     links.destinations = &platform::CupsDestinations();

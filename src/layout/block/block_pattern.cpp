@@ -44,7 +44,9 @@ class CItemPtrnPattern : public CBlockPattern {
     return mx->x >= mn->x && mx->y >= mn->y;
   }
   int ApplyHostItems(iteminfo* i, int n, int p) override {
-    return p == 0 ? m_p->ApplyItemInfo(i, n) : m_p->ResetItemInfo(i, n);
+    if (p == 0) return m_p->ApplyItemInfo(i, n);
+    if (p == kHostItemsForget) return m_p->ForgetItemInfo(i, n);
+    return m_p->ResetItemInfo(i, n);
   }
   int WriteItemInfo() override { return m_p->WriteItemInfo(); }
 

@@ -18,6 +18,10 @@ class CdbBox;
 class CdbDbLink;
 struct iteminfo;
 
+// The pass of the host's item records that takes back the values a call
+// handed over.
+inline constexpr int kHostItemsForget = 2;
+
 class CBlockPattern {
  public:
   virtual ~CBlockPattern() = default;
@@ -36,7 +40,8 @@ class CBlockPattern {
   // Lower-left and upper-right corners of the placed items; false when the
   // pattern placed none.
   virtual bool ItemsExtent(CDblPoint* min, CDblPoint* max) = 0;
-  // The host's item records: apply (pass 0) or reset (other passes).
+  // The host's item records: apply (pass 0), reset the laid-out sizes
+  // (pass 1) or take back the values (pass 2, kHostItemsForget).
   virtual int ApplyHostItems(iteminfo* items, int n, int pass) = 0;
   // Where the items of the record just laid out landed, for the host (the
   // item modes of SetItemMode and SetItemMode2): 0, or -1 when the

@@ -299,6 +299,15 @@ int CdbBlock::LayoutPatterns(CdbDbLink* link, double* units, int* pageNo,
       // Under ERRMODE 1 only this record is left out, not the other records
       // of its page; the log says which record, and the run fails.
       const bool leftOut = r == kResultPageDeleted && g_ErrLog.m_nErrMode == kErrModeDeletePage;
+      // Without record reading (NOITEMS: the values are the definition's
+      // or the host's) no other record follows: the placement ends here,
+      // as at the end of the data, with nothing of the record on its page,
+      // instead of laying the same values out again for ever.
+      if (leftOut && g_PrgMode.m_nNoItems) {
+        NoteRecordLeftOut();
+        link->NextRecord();
+        return 20;
+      }
       if (leftOut) {
         NoteRecordLeftOut();
         // Its page took the record, and stays as it is.

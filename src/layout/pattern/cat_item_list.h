@@ -104,8 +104,14 @@ class CatItemList : public CatListVusk {
   int AlignEntry(int flags, const double* shift, const char* align);
 
   // --- host item records ---------------------------------------------------------------
+  // The entry of a host's item name (both directions). The host names
+  // items in the ANSI code page (CP932), the list in UTF-8; a name that
+  // is no CP932 text, or whose CP932 reading names no entry, is looked up
+  // as it is (a host that gives UTF-8 names).
+  CatItemList* FindHostItem(const char* name);
   int ApplyHostItems(iteminfo* items, int n);
   int ReturnHostItems(iteminfo* items, int n);
+  int ForgetHostItems(iteminfo* items, int n);
 
   // --- the entry ------------------------------------------------------------------------
   CatItemList* Next() const { return static_cast<CatItemList*>(GetNext()); }

@@ -73,6 +73,7 @@ class CdbItemPtrn : public CdbDefBase {
   int AllValuesBlank();
   int ApplyItemInfo(iteminfo* items, int n);
   int ResetItemInfo(iteminfo* items, int n);
+  int ForgetItemInfo(iteminfo* items, int n);
 
   // --- item information for the host ------------------------------------------------------
   // Lists where the items of the record just laid out landed: item mode 99

@@ -147,7 +147,7 @@ int CdbItemPtrn::ApplyItemInfo(iteminfo* items, int n) {
   // reported, so that none of its values is left for the next record.
   int r = 0;
   for (int i = 0; i < n; ++i) {
-    if (m_pPlaceHead->FindDbName(items[i].pszName, CatItemList::kSearchBoth)) continue;
+    if (m_pPlaceHead->FindHostItem(items[i].pszName)) continue;
     static const std::string what = AnsiText("項目名");
     const int e = PointerSetError(GetNamePtr(), what.c_str(), items[i].pszName ? items[i].pszName : "");
     if (r == 0) r = e;
@@ -158,4 +158,8 @@ int CdbItemPtrn::ApplyItemInfo(iteminfo* items, int n) {
 
 int CdbItemPtrn::ResetItemInfo(iteminfo* items, int n) {
   return m_pPlaceHead->ReturnHostItems(items, n);
+}
+
+int CdbItemPtrn::ForgetItemInfo(iteminfo* items, int n) {
+  return m_pPlaceHead->ForgetHostItems(items, n);
 }
