@@ -1,8 +1,9 @@
-// Items that take their text from a table, through whole runs
-// (OrlathMain4) on the table pitches: substitution tables (SUBST, SUBST2)
-// saved in UTF-8 or in CP932, and tables with a line without a key. Each
-// page is compared whole, and drawn: every text's ink inside its box and
-// clear of its neighbours.
+// Items that take their text from a table or from another item, through
+// whole runs (OrlathMain4) on the table pitches: substitution tables (SUBST,
+// SUBST2) saved in UTF-8 or in CP932, tables with a line without a key, and
+// divide items whose receiving items have no field of their own, record
+// after record. Each page is compared whole, and drawn: every text's ink
+// inside its box and clear of its neighbours.
 #include <string>
 #include <vector>
 
@@ -112,6 +113,46 @@ TEST_F(TableItemsPage, ATableLineWithoutAKeyIsLeftOut) {
                       row(258, "", "xCx", "def"));
   EXPECT_EQ(Log(), "ReadTbl: sub.tbl line 2: no key before \":\", line skipped\r\n"
                    "ReadTbl: s2.tbl line 2: no key before \":\", line skipped\r\n");
+  ExpectDrawnWell(page);
+}
+
+// Divide items D1 (SEP "-"), D2 (SEP "-", REVERSE) and D3 (SEP "ー") hand
+// their parts to R1, R2 and R3, entries without a field of the data (the
+// resolution notes each). By record:
+//   12-34 / ラーメン: 12 | -34, 34 | 12, ラ | ーメン
+//   abc / ボタン:    no separator: abc, abc, ボタン whole; R1-R3 empty
+//   (empty):         nothing at all
+//   5-6-7 / aーb:    the last separator: 5-6 | -7, 7 | 5-6, a | ーb
+// The receiving items kept the previous record's part (-34, 12 and ーメン
+// again for the second and third records).
+TEST_F(TableItemsPage, DivideReceiversShowOnlyTheirRecordsPart) {
+  const std::string def = Definition(
+      {"A", "W"},
+      "<STYLEDEF\nNAME=D\nFONT=1\nCSIZE=4\n>\n" +
+          Item("D1", Place(0, 19, "D") + "SEP=-\nNEXTDEF=R1\n", "DIVIDE") +
+          Item("R1", Place(20, 19, "D")) +
+          Item("D2", Place(40, 19, "D") + "SEP=-\nREVERSE=1\nNEXTDEF=R2\n", "DIVIDE") +
+          Item("R2", Place(60, 19, "D")) +
+          Item("D3", Place(80, 19, "D") + "SEP=ー\nNEXTDEF=R3\n", "DIVIDE") +
+          Item("R3", Place(100, 19, "D")),
+      "ITEMSET=A,ID1\nITEMSET=R1,IR1\nITEMSET=A,ID2\nITEMSET=R2,IR2\nITEMSET=W,ID3\n"
+      "ITEMSET=R3,IR3\n",
+      "120");
+  ASSERT_EQ(Run(def, "12-34,ラーメン\nabc,ボタン\n,\n5-6-7,aーb\n"), 0) << Log();
+  const auto row = [](int y, const std::vector<std::string>& texts) {
+    std::string lines;
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (!texts[i].empty()) lines += Text(static_cast<int>(10 + 20 * i), y, 19, texts[i]);
+    return Block(lines, "4");
+  };
+  const std::string page = Page();
+  EXPECT_EQ(page, pagerun::kHead + row(282, {"12", "-34", "34", "12", "ラ", "ーメン"}) +
+                      row(270, {"abc", "", "abc", "", "ボタン", ""}) +
+                      row(246, {"5-6", "-7", "7", "5-6", "a", "ーb"}));
+  std::string notes;
+  for (const char* name : {"R1", "R2", "R3"})
+    notes += Cp932("[PATTERNDEF]中のデータベース項目名 [") + name + Cp932("] が間違っています\r\n");
+  EXPECT_EQ(Log(), notes);
   ExpectDrawnWell(page);
 }
 
