@@ -135,3 +135,47 @@ T 73,248 t
   EXPECT_EQ(Log(), "");
   for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
 }
+
+// The overrides reach the items of a block item (BK holding IA and IB),
+// and are taken back there too: after a record with ALLFONT 2 and ALLCOLOR
+// magenta, a record without values prints IA and IB in font 1 without a
+// colour, as it prints alone. They stayed in font 2 and magenta.
+TEST_F(OverridesPage, OverridesInsideABlockItemHoldForTheirRecordOnly) {
+  const std::string def =
+      "<HEADER\nTEXTBOX=1\nALLFONT=AF\nALLCOLOR=AC\n>\n"
+      "<PITCH\nFONTTBL=fonts.tbl\nPITCHASCII=ascii.pit\n>\n"
+      "<DBLINKDEF\nNAME=LINK\nFILETYPE=CSV1(,\"4)\nITEM=AF,AC,A,B\n>\n"
+      "<STYLEDEF\nNAME=S\nFONT=1\nCSIZE=3\n>\n"
+      "<ITEMDEF\nNAME=IAF\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=10,5\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n>\n"
+      "<ITEMDEF\nNAME=IAC\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=30,5\nXPOS=11,L,P,L\nYPOS=0,T,P,T\n>\n"
+      "<ITEMDEF\nNAME=IA\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=20,5\nXPOS=0,L,P,L\nYPOS=0,T,P,T\n>\n"
+      "<ITEMDEF\nNAME=IB\nTYPE=STANDARD\nSTYLEREF=S\nSIZE=20,5\nXPOS=21,L,P,L\nYPOS=0,T,P,T\n>\n"
+      "<ITEMDEF\nNAME=BK\nTYPE=BLOCK\nSIZE=50,5\nXPOS=0,L,P,L\nYPOS=-6,T,P,T\n"
+      "<ITEMLINE\nITEMSET=A,IA\nITEMSET=B,IB\n>\n>\n"
+      "<PATTERNDEF\nNAME=P\nITEMSET=AF,IAF\nITEMSET=AC,IAC\nBLKITEM=BK\n>\n"
+      "<BLOCKDEF\nNAME=BODY\nSIZE=100,12\nPATTERNREF=P\n>\n"
+      "<PAGEDEF\nSIZE=210,297\nOUTFILE=P%03d.utf\n<BLOCKREF\nDBLINKREF=LINK\n"
+      "XPOS=10,L,P,L\nYPOS=-10,T,P,T\nARRAY=1,R,0,N,2,D,14,N\nBLOCK=BODY,1\n>\n>\n";
+  // The page from the colour line of its last record on, with the texts'
+  // coordinates left out.
+  const auto lastRecord = [](const std::string& page) {
+    std::string tail = page.substr(page.rfind("<HD RGB="));
+    std::string lines;
+    for (size_t at = 0; at < tail.size();) {
+      const size_t end = tail.find("\r\n", at);
+      std::string line = tail.substr(at, end - at);
+      if (line.rfind("T ", 0) == 0) line = line.substr(line.rfind(' ') + 1);
+      if (line.rfind("<TA BX=", 0) != 0) lines += line + "\n";
+      at = end + 2;
+    }
+    return lines;
+  };
+  ASSERT_EQ(Run(def, ",,a,b\n"), 0) << Log();
+  const std::string alone = lastRecord(Page());
+  ASSERT_EQ(Run(def, "2,\"0,100,0,0\",a,b\n,,a,b\n"), 0) << Log();
+  const std::string page = Page();
+  EXPECT_NE(page.find("<TA F=2>"), std::string::npos) << page;  // the first record's
+  EXPECT_EQ(lastRecord(page), alone) << page;
+  EXPECT_EQ(Log(), "");
+  for (const std::string& f : pageink::DrawnFaults(page, pageink::TableEm())) ADD_FAILURE() << f;
+}
