@@ -1,12 +1,15 @@
 #include "recdata/vallist.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "util/char_util.h"
 #include "control/error_log.h"
 #include "util/number_util.h"
 #include "util/string_util.h"
 #include "pagefile/buf_file_vusk.h"
+#include "platform/codepage.h"
 
 bool WildMatch(std::string_view key, std::string_view text) {
   if (key.size() != text.size()) return false;
@@ -151,32 +154,62 @@ int CCondList::ChkCond(std::string_view value, std::string& out) const {
   return 0;
 }
 
+namespace {
+
+// The lines of a table file as UTF-8: a file that is well-formed UTF-8 is
+// read as it stands, any other as CP932 (as tables saved by Windows tools
+// are), so that its keys match the UTF-8 texts of the records and its
+// values reach the page in UTF-8.
+void TableLinesAsUtf8(std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    if (!IsUtf8Text(line)) {
+      for (std::string& l : lines) {
+        std::string utf8;
+        l = platform::AnsiToUtf8(l, utf8) ? std::move(utf8) : platform::AnsiToUtf8Lenient(l);
+      }
+      return;
+    }
+}
+
+}  // namespace
+
 int CValList::ReadTbl(const char* fileName, char sep) {
   if (!fileName) return -1;
   CBufFileVusk file(4096);
   if (!file.OpenRead(fileName)) return -1;
   file.SkipByteOrderMark();
-  // Appending goes on from the last pair, so a long table reads in linear
-  // time.
-  CValList* last = this;
+  std::vector<std::string> lines;
   std::string line;
-  std::string key;
-  std::string value;
   try {
-    while (file.ReadLine(line) == 0) {
-      if (CutComment(line) != 0) continue;
-      if (SplitKeyVal(line, key, value, sep) != 0) {
-        // No usable separator: the first word is the key, the value empty.
-        const size_t end = line.find_first_of(std::string{' ', '\t', sep});
-        key = line.substr(0, end);
-        value.clear();
-        if (key.empty()) continue;
-      }
-      last = last->AddVal(key, value);
-    }
+    while (file.ReadLine(line) == 0) lines.push_back(line);
   } catch (const platform::FileException&) {
     // A read error ends the table where it stands.
   }
   file.Close();
+  TableLinesAsUtf8(lines);
+  // Appending goes on from the last pair, so a long table reads in linear
+  // time.
+  CValList* last = this;
+  std::string key;
+  std::string value;
+  int lineNo = 0;
+  for (std::string& l : lines) {
+    ++lineNo;
+    if (CutComment(l) != 0) continue;
+    if (SplitKeyVal(l, key, value, sep) != 0) {
+      // No usable separator: the first word is the key, the value empty.
+      const size_t end = l.find_first_of(std::string{' ', '\t', sep});
+      key = l.substr(0, end);
+      value.clear();
+    }
+    if (key.empty()) {
+      // A row without a key would end every lookup that reaches it: the
+      // rows after it are kept, this one is not.
+      ErrMsgF(kLevelWarning, "ReadTbl: %s line %d: no key before \"%c\", line skipped", fileName,
+              lineNo, sep);
+      continue;
+    }
+    last = last->AddVal(key, value);
+  }
   return 0;
 }

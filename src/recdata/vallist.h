@@ -23,7 +23,10 @@ class CValList : public CatOneWayList {
 
   // Appends the lines of a table file, each a key, sep and a value (blank
   // and comment lines skipped; a line without sep gives its first word as
-  // key and an empty value). 0, or -1 when the file cannot be opened.
+  // key and an empty value; a line without a key is skipped with a warning
+  // naming the file). A file that is not well-formed UTF-8 is read as
+  // CP932: keys and values are kept in UTF-8. 0, or -1 when the file cannot
+  // be opened.
   int ReadTbl(const char* fileName, char sep);
 
   // The value of the first node whose key matches text, '?' on either side

@@ -52,10 +52,23 @@ int CDivideItem::SetValue(const char* value) {
   const std::string text = value ? value : "";
   std::string own;
   std::string handed;
-  if (!m_pReceiver || m_bHanding || !DivideValue(text, m_strSep, m_nReverse != 0, &own, &handed))
-    return CStdItem::SetValue(text.c_str());
+  if (!m_pReceiver || m_bHanding) return CStdItem::SetValue(text.c_str());
   m_bHanding = true;
+  if (!DivideValue(text, m_strSep, m_nReverse != 0, &own, &handed)) {
+    // Nothing to hand on: the part an earlier record handed is taken back,
+    // unless the receiving item took a value of its own since.
+    if (m_pHandedValue) {
+      std::string now;
+      m_pReceiver->GetValue(now);
+      if (now == *m_pHandedValue) m_pReceiver->SetValue("");
+      m_pHandedValue.reset();
+    }
+    m_bHanding = false;
+    return CStdItem::SetValue(text.c_str());
+  }
   m_pReceiver->SetValue(handed.c_str());
+  m_pHandedValue.emplace();
+  m_pReceiver->GetValue(*m_pHandedValue);
   m_bHanding = false;
   CStdItem::SetValue(own.c_str());
   return 0;

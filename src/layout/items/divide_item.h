@@ -6,6 +6,7 @@
 // receiving item gets the part before it and this item the part after it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "layout/text/std_item.h"
@@ -22,7 +23,8 @@ class CDivideItem : public CStdItem {
   // own references.
   int SetDefPtr(CatDefTemp* registry, CatItemList* items) override;  // 35
   // Divides the value: 0. Without a separator, a match or a receiving
-  // item the whole value is this item's.
+  // item the whole value is this item's, and the receiving item loses the
+  // part this item handed it for an earlier record.
   int SetValue(const char* value) override;                          // 37
 
   const std::string& GetReceiverName() const { return m_strReceiverName; }
@@ -39,4 +41,8 @@ class CDivideItem : public CStdItem {
   // back (NEXTDEF naming this item, or a ring of divide items) take it
   // whole instead of dividing without end.
   bool m_bHanding = false;
+  // The receiving item's value as this item's last part left it: a record
+  // without a part takes it back, so that the receiving item shows only the
+  // current record's part.
+  std::optional<std::string> m_pHandedValue;
 };

@@ -215,10 +215,46 @@ int CSheetItem::CheckFit(double* /*size*/, int* /*lines*/) {
   return 0;
 }
 
+int CSheetItem::SetDefPtr(CatDefTemp* registry, CatItemList* items) {
+  m_pEntry = items && items->GetItem() == this ? items : nullptr;
+  return CBlockItem::SetDefPtr(registry, items);
+}
+
+int CSheetItem::ReportCut() {
+  // Reported as any item that does not fit: by the sheet's entry, with
+  // that run's answer by ERRMODE.
+  if (m_pEntry) return m_pEntry->ReportOverflow(nullptr);
+  const std::string name = GetNamePtr() ? GetNamePtr() : "";
+  return ExecError(kLevelOverflow, "DBITEM", LogText(", ITEMDEF:" + name).c_str());
+}
+
 int CSheetItem::LayRows(CdbItemPtrn* pattern, CDblPoint* min, CDblPoint* max) {
   RecordNumberKeeper recNo;
   TitleEntries titles;
   const CDblPoint start = m_CurRect.pos;
+  // The rows stay inside the sheet's box; without a size of its own that
+  // is the room its block leaves it.
+  CDblPoint boxPos;
+  CDblPoint boxSize;
+  AlignedCurRect(&boxPos, &boxSize);
+  CDblPoint blockPos;
+  CDblPoint blockSize;
+  CdbDefBase* block = GetParentUnchecked();
+  if (block && block->GetPos(&blockPos, &blockSize) == 0) {
+    if (boxSize.x <= 0.0) {
+      boxPos.x = blockPos.x;
+      boxSize.x = blockSize.x;
+    }
+    if (boxSize.y <= 0.0) {
+      boxPos.y = blockPos.y;
+      boxSize.y = blockSize.y;
+    }
+  }
+  constexpr double kEdge = 0.0005;  // the page file's numbers carry four decimals
+  const auto inBox = [&](const CDblPoint& lo, const CDblPoint& hi) {
+    return lo.x >= boxPos.x - kEdge && lo.y >= boxPos.y - kEdge &&
+           hi.x <= boxPos.x + boxSize.x + kEdge && hi.y <= boxPos.y + boxSize.y + kEdge;
+  };
   int result = 0;
   for (;;) {
     const int fill = FillFromRecord(pattern);
@@ -227,15 +263,29 @@ int CSheetItem::LayRows(CdbItemPtrn* pattern, CDblPoint* min, CDblPoint* max) {
       result = fill;
       break;
     }
+    // A row is written only when it lies inside the box as a whole.
+    const int hold = g_OutFile.BeginHold();
     int r = pattern->FitItems(this);
     if (r == 0) {
       double units = 0.0;
       r = pattern->OutputItems(&units);
     }
     if (r != 0) {
+      g_OutFile.CommitHold(hold);
       result = r;
       break;
     }
+    CDblPoint rowMin(1e9, 1e9);
+    CDblPoint rowMax(-1e9, -1e9);
+    pattern->GetItemsExtent(&rowMin, &rowMax);
+    if (rowMin.x <= rowMax.x && !inBox(rowMin, rowMax)) {
+      // The rows from this one on would run over the items below the sheet
+      // or off the page: they are cut, and the cut is reported.
+      g_OutFile.DropHold(hold);
+      result = ReportCut();
+      break;
+    }
+    g_OutFile.CommitHold(hold);
     pattern->GetItemsExtent(min, max);
     ++m_nRowsPlaced;
     if (m_nMaxRec > 0 && m_nRowsPlaced >= m_nMaxRec) break;

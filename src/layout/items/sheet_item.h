@@ -36,6 +36,9 @@ class CSheetItem : public CBlockItem {
   int CheckFit(double* size, int* lines) override;                          // 49
   // The rows were written by CheckFit.
   int OutputItem() override { return 0; }                                   // 50
+  // Notes the pattern entry that holds the sheet (its cut rows are
+  // reported by it), then resolves as a block item.
+  int SetDefPtr(CatDefTemp* registry, CatItemList* items) override;         // 35
   // Takes the data link (a pointer-setting error without DBLINKREF or
   // FNAME, or for a link that is not defined), then resolves the patterns
   // against it.
@@ -61,7 +64,11 @@ class CSheetItem : public CBlockItem {
   int FillFromRecord(CdbItemPtrn* pattern);
   // Lays out and writes the rows from the item's position on, widening
   // min and max by each row's entries; the position is put back after.
+  // Rows end at the sheet's box: the first row past it is not written.
   int LayRows(CdbItemPtrn* pattern, CDblPoint* min, CDblPoint* max);
+  // A row that would pass the sheet's box: reported as an item overflow of
+  // the sheet (the answer of that report).
+  int ReportCut();
   // Title height, row height and body rows from the heights and TITLROW.
   void SumHeights();
 
@@ -79,4 +86,5 @@ class CSheetItem : public CBlockItem {
   double m_dTitleHeight = 0.0;
   double m_dRowHeight = 0.0;
   int m_nRowsPlaced = 0;
+  CatItemList* m_pEntry = nullptr;  // the entry holding this item (not owned)
 };

@@ -13,6 +13,7 @@
 #include "geometry/dbl_point.h"
 #include "layout/pattern/cat_group_list.h"
 #include "layout/pattern/cat_item_list.h"
+#include "layout/pattern/record_overrides.h"
 
 class CdbDbLink;
 
@@ -104,4 +105,7 @@ class CdbItemPtrn : public CdbDefBase {
   // mark: their output is written under the mark too, so that what the
   // fit set is what the page shows.
   std::unordered_set<const CatItemList*> m_SetUnderMark;
+  // The fonts and colours the record-wide overrides replaced, put back
+  // before the next record's.
+  CRecordOverrides m_Overrides;
 };

@@ -20,8 +20,8 @@ void ValueOf(CatItemList* entry, std::string& out) {
 }
 
 // A font override, unless the host keeps the item's font (FONTNAME).
-void GiveFont(CatItemList* entry, const std::string& font) {
-  if (!HasChgFontName(entry->GetDbName().c_str())) entry->SetFont(font.c_str());
+void GiveFont(CRecordOverrides& overrides, CatItemList* entry, const std::string& font) {
+  if (!HasChgFontName(entry->GetDbName().c_str())) overrides.GiveFont(entry->GetItem(), font);
 }
 
 // Reported at level -99: logged, but not copied to the warning log (it
@@ -53,6 +53,9 @@ CatItemList* CdbItemPtrn::FindOverrideEntry(const std::string& name) {
 
 void CdbItemPtrn::ApplyFontItems() {
   const CdbPrgMode& pm = g_PrgMode;
+  // Each record starts from the definition's fonts: one whose override
+  // value is empty or "NON" keeps them.
+  m_Overrides.RestoreFonts();
   std::string font;
   if (!pm.m_pszAllFont.empty()) {
     CatItemList* source = FindOverrideEntry(pm.m_pszAllFont);
@@ -62,7 +65,7 @@ void CdbItemPtrn::ApplyFontItems() {
     }
     ValueOf(source, font);
     if (!font.empty() && font != "NON") {
-      for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) GiveFont(e, font);
+      for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) GiveFont(m_Overrides, e, font);
     }
   }
   if (!pm.m_pszSpcFont.empty()) {
@@ -80,7 +83,7 @@ void CdbItemPtrn::ApplyFontItems() {
           MissingFontItem(targetName);
           return;
         }
-        GiveFont(target, font);
+        GiveFont(m_Overrides, target, font);
       }
     }
   }
@@ -95,12 +98,16 @@ void CdbItemPtrn::ApplyFontItems() {
         i < pm.m_pszFontChgItem.size() ? &pm.m_pszFontChgItem[i] : nullptr;
     if (font.empty() || !targetName || targetName->empty()) continue;
     // A missing FONTCHG target is passed over silently.
-    if (CatItemList* target = FindOverrideEntry(*targetName)) GiveFont(target, font);
+    if (CatItemList* target = FindOverrideEntry(*targetName)) GiveFont(m_Overrides, target, font);
   }
 }
 
 void CdbItemPtrn::ApplyColorItems() {
   const CdbPrgMode& pm = g_PrgMode;
+  // Each record starts from the definition's colours and its CMYK colour
+  // mode (only an override value switches the mode to RGB).
+  m_Overrides.RestoreColors();
+  g_nColorMode = 0;
   std::string color;
   CatItemList* backColor = nullptr;
   CatItemList* backItem = nullptr;
@@ -117,7 +124,7 @@ void CdbItemPtrn::ApplyColorItems() {
       MissingColorItem(pm.m_pszBackItem);
       return;
     }
-    if (!color.empty()) backItem->SetColor(color.c_str());
+    if (!color.empty()) m_Overrides.GiveColor(backItem->GetItem(), color);
   }
   if (!pm.m_pszAllColor.empty()) {
     CatItemList* source = FindOverrideEntry(pm.m_pszAllColor);
@@ -131,7 +138,7 @@ void CdbItemPtrn::ApplyColorItems() {
       for (CatItemList* e = m_pPlaceHead; e; e = e->Next()) {
         CdbDefBase* item = e->GetItem();
         if (!item || e == backColor || e == backItem) continue;
-        if (item->IsTextItem() || item->IsBlockItem()) e->SetColor(color.c_str());
+        if (item->IsTextItem() || item->IsBlockItem()) m_Overrides.GiveColor(item, color);
       }
     }
   }

@@ -1,8 +1,14 @@
 #include "layout/text/cat_g_list.h"
 
 const CatGList* CatGList::Find(std::string_view ch, int code) const {
+  // A character's own line wins wherever it stands: a code line before it
+  // covers its first two bytes only, which up to 64 private-use characters
+  // share.
   for (const CatGList* node = this; node && !node->IsEmpty(); node = node->GetNext()) {
-    if (node->m_strChar.empty() ? node->m_nCode == code : node->m_strChar == ch) return node;
+    if (!node->m_strChar.empty() && node->m_strChar == ch) return node;
+  }
+  for (const CatGList* node = this; node && !node->IsEmpty(); node = node->GetNext()) {
+    if (node->m_strChar.empty() && node->m_nCode == code) return node;
   }
   return nullptr;
 }

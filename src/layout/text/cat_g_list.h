@@ -12,10 +12,11 @@
 // One table line: code:file,size,fx,fy.
 class CatGList : public CatOneWayList {
  public:
-  // The entry of the first node that matches the UTF-8 character ch: a node
-  // keyed by a character matches that whole character; a node keyed by a
-  // hexadecimal code matches every character whose first two bytes give the
-  // code. Null when none.
+  // The entry for the UTF-8 character ch: the first node keyed by that
+  // whole character, wherever it stands; else the first node keyed by a
+  // hexadecimal code that ch's first two bytes give (a code stands for the
+  // characters beginning with those bytes that have no line of their own).
+  // Null when none.
   const CatGList* Find(std::string_view ch, int code) const;
   bool IsEmpty() const { return m_strFile.empty(); }
   CatGList* GetNext() const { return static_cast<CatGList*>(m_pNext); }

@@ -8,7 +8,8 @@
 //
 // Table file lines: code:file,size,fx,fy and RATE=r. The code is either the
 // character itself (UTF-8) or up to four hexadecimal digits that give the
-// first two bytes of the characters it stands for.
+// first two bytes of the characters it stands for; a character's own line
+// goes before every code line, wherever the two stand.
 #pragma once
 
 #include <functional>

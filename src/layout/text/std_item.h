@@ -301,6 +301,9 @@ class CStdItem : public CdbTextArea, public CItemRecordsOwner {
   CdbDefBase* GetDisableItem() const { return m_pDisableItem; }
   bool HasKeisen() const { return m_pKeisen != nullptr; }
   const CCmykColor* GetItemColor() const { return m_pColor ? &*m_pColor : nullptr; }
+  // Puts back an item colour noted before a record's override (none: the
+  // item has no colour of its own).
+  void SetItemColor(const std::optional<CCmykColor>& color) { m_pColor = color; }
   // Ruled lines for this record (TRELVAKEI).
   int ChkTrelvaKei();
   // Moves a line start by the area margins according to TEXTPOS.

@@ -248,8 +248,9 @@ TEST_F(SubstTable, FirstMatchingRowWins) {
       {"10", "A"},   {"19", "A"},     {"1", nullptr}, {"100", nullptr}, {"20", "twenty"},
       {"200", "B"},  {"2x0", "B"},    {"東京", "TK"}, {"x", ""},        {"?", ""},
       {"2?", "twenty"},   {"??", "A"},     {"???", "B"},   {"", nullptr},
-      // A row without a key ends every search: later rows are never found.
-      {"late", nullptr},
+      // A row without a key is left out (with a warning): the rows after it
+      // are found.
+      {"late", "L"},
   };
   for (const Case& c : cases) {
     const std::string* v = table.Find(c.value);

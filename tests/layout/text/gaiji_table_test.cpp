@@ -68,8 +68,9 @@ TEST_F(GaijiTest, TableLinesAndTheirFields) {
   EXPECT_EQ(g_GaijiTbl.Load(), CGaijiTable::kRead);
   EXPECT_DOUBLE_EQ(g_GaijiTbl.GetRate(), 0.8);
 
-  // The first entry that matches wins: the hex code EE80 stands for every
-  // character that begins EE 80, so U+E001 finds hex.utf. "F040:a:b.utf":
+  // A character's own line wins over a code line before it: U+E001 finds
+  // char.utf, U+E000 the hex code EE80 of the characters that begin EE 80
+  // without a line of their own. "F040:a:b.utf":
   // a second colon starts the file name afresh, and a further comma starts
   // fy afresh (3, then 4).
   const std::string chars[] = {kPua0, kPua1, kPuaF8FF, "\xF0\x40", "\xEF\xA4\x80"};
@@ -84,7 +85,7 @@ TEST_F(GaijiTest, TableLinesAndTheirFields) {
   ASSERT_EQ(t.PlaceAll(0, 0, "BL", 10, 10, 'Y', 0, Recorder()), 0);
   ASSERT_EQ(placed.size(), 5u);
   EXPECT_EQ(placed[0].path, "fig/hex.utf");
-  EXPECT_EQ(placed[1].path, "fig/hex.utf");
+  EXPECT_EQ(placed[1].path, "fig/char.utf");
   EXPECT_EQ(placed[2].path, "fig/" + longName);
   EXPECT_EQ(placed[3].path, "fig/b.utf");
   EXPECT_EQ(placed[3].size, 3);
