@@ -387,7 +387,8 @@ TEST_F(ItemModePage, AValueThatDoesNotFitItsBoxAnswersAtOnce) {
   } cases[] = {
       {"1", -200, {"IM001.utf"}},
       {"0", -99, {}},
-      {"2", -300, {"IM001.utf"}},
+      // The page stopped at holds no record: no page is kept.
+      {"2", -300, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("ERRMODE ") + c.errMode);
