@@ -143,6 +143,31 @@ std::string Written(const pageink::InkPage& ink) {
   return out;
 }
 
+// Runs data (two pages at the most) in each shape of a name with its ruby
+// items: nothing logged, each name character inside its box, no text over
+// another, every reading over its own line, and the texts written in the
+// order given. A part without a reading writes no empty text.
+void ExpectNamesWithReadings(const std::vector<Shape>& shapes, const char* data, const std::string& written) {
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.style + " type " + std::to_string(s.type) + " " + s.textPos);
+    for (const char* file : {"P001.utf", "P002.utf", "ERR_u.LOG"}) std::filesystem::remove(file);
+    ASSERT_EQ(pagerun::Run("text.def", Definition(s, "", true), "text.csv", data), 0);
+    g_ErrLog.Close();
+    EXPECT_EQ(pagerun::ErrLog(), "");
+    std::string got;
+    for (const char* file : {"P001.utf", "P002.utf"}) {
+      const std::string page = pagerun::ReadIfThere(file);
+      const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
+      got += Written(ink);
+      EXPECT_EQ(pageink::TextOutsideItsBox(NameCharacters(ink)), std::vector<std::string>{});
+      EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
+      EXPECT_EQ(ReadingsNotOverTheirLine(ink), std::vector<std::string>{});
+      EXPECT_EQ(page.find(" \r\n"), std::string::npos);
+    }
+    EXPECT_EQ(got, written);
+  }
+}
+
 }  // namespace
 
 // A name that breaks sets each line by its own characters: a type-1 name
@@ -248,30 +273,11 @@ TEST_F(NameLinesPage, ANameWithOnePartKeepsItsReadings) {
       "林,,{100はやし,,,一,{100,はじめ\n";
   const char* const written =
       "山田やまだ太郎たろう山田やまだ太郎たろう山田やまだ太郎たろう林はやし一はじめ";
-  const Shape shapes[] = {
-      {"CSIZE=8\n", 1, 30, 10, "TL"},
-      {"CSIZE=8\n", 8, 30, 10, "BR"},
-      {"CSIZE=8\nTY=T\n", 1, 10, 30, "TR"},
-      {"CSIZE=8\nTY=T\n", 9, 10, 30, "BL"},
-  };
-  for (const Shape& s : shapes) {
-    SCOPED_TRACE(s.style + " type " + std::to_string(s.type) + " " + s.textPos);
-    for (const char* file : {"P001.utf", "P002.utf", "ERR_u.LOG"}) std::filesystem::remove(file);
-    ASSERT_EQ(Run(Definition(s, "", true), data), 0);
-    EXPECT_EQ(Log(), "");
-    std::string got;
-    for (const char* file : {"P001.utf", "P002.utf"}) {
-      const std::string page = pagerun::ReadIfThere(file);
-      const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
-      got += Written(ink);
-      EXPECT_EQ(pageink::TextOutsideItsBox(NameCharacters(ink)), std::vector<std::string>{});
-      EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
-      EXPECT_EQ(ReadingsNotOverTheirLine(ink), std::vector<std::string>{});
-      // A part without a reading writes no empty text.
-      EXPECT_EQ(page.find(" \r\n"), std::string::npos);
-    }
-    EXPECT_EQ(got, written);
-  }
+  ExpectNamesWithReadings({{"CSIZE=8\n", 1, 30, 10, "TL"},
+                           {"CSIZE=8\n", 8, 30, 10, "BR"},
+                           {"CSIZE=8\nTY=T\n", 1, 10, 30, "TR"},
+                           {"CSIZE=8\nTY=T\n", 9, 10, 30, "BL"}},
+                          data, written);
 }
 
 // The reading of a name's later line stands on its own line's reading side
@@ -292,32 +298,15 @@ TEST_F(NameLinesPage, ALaterLinesReadingStandsOverItsOwnLine) {
       "山田太郎やまだたろう佐々木小次郎ささきこじろう"
       "山田太郎やまだたろう佐々木小次郎ささきこじろう"
       "山田太郎やまだたろう佐々木小次郎ささきこじろう";
-  const Shape shapes[] = {
-      {"CSIZE=8\nMAXLNO=2\n", 1, 30, 20, "ML"},
-      {"CSIZE=8\nMAXLNO=2\n", 1, 30, 20, "TL"},
-      {"CSIZE=8\nMAXLNO=2\n", 1, 30, 20, "BC"},
-      {"CSIZE=8\nMAXLNO=2\nLTYPE=G,4\n", 1, 30, 24, "BR"},
-      {"CSIZE=8\nMAXLNO=2\nTY=T\n", 1, 20, 30, "TC"},
-      {"CSIZE=8\nMAXLNO=2\nTY=T\n", 1, 20, 30, "BL"},
-      {"CSIZE=8\nMAXLNO=2\nTY=T\n", 8, 20, 30, "MR"},
-      {"CSIZE=8\nMAXLNO=2\nLTYPE=G,4\nTY=T\n", 1, 24, 30, "ML"},
-  };
-  for (const Shape& s : shapes) {
-    SCOPED_TRACE(s.style + " type " + std::to_string(s.type) + " " + s.textPos);
-    for (const char* file : {"P001.utf", "P002.utf", "ERR_u.LOG"}) std::filesystem::remove(file);
-    ASSERT_EQ(Run(Definition(s, "", true), data), 0);
-    EXPECT_EQ(Log(), "");
-    std::string got;
-    for (const char* file : {"P001.utf", "P002.utf"}) {
-      const std::string page = pagerun::ReadIfThere(file);
-      const pageink::InkPage ink = pageink::ReadInk(page, pageink::TableEm());
-      got += Written(ink);
-      EXPECT_EQ(pageink::TextOutsideItsBox(NameCharacters(ink)), std::vector<std::string>{});
-      EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>{});
-      EXPECT_EQ(ReadingsNotOverTheirLine(ink), std::vector<std::string>{});
-    }
-    EXPECT_EQ(got, written);
-  }
+  ExpectNamesWithReadings({{"CSIZE=8\nMAXLNO=2\n", 1, 30, 20, "ML"},
+                           {"CSIZE=8\nMAXLNO=2\n", 1, 30, 20, "TL"},
+                           {"CSIZE=8\nMAXLNO=2\n", 1, 30, 20, "BC"},
+                           {"CSIZE=8\nMAXLNO=2\nLTYPE=G,4\n", 1, 30, 24, "BR"},
+                           {"CSIZE=8\nMAXLNO=2\nTY=T\n", 1, 20, 30, "TC"},
+                           {"CSIZE=8\nMAXLNO=2\nTY=T\n", 1, 20, 30, "BL"},
+                           {"CSIZE=8\nMAXLNO=2\nTY=T\n", 8, 20, 30, "MR"},
+                           {"CSIZE=8\nMAXLNO=2\nLTYPE=G,4\nTY=T\n", 1, 24, 30, "ML"}},
+                          data, written);
 }
 
 namespace {
