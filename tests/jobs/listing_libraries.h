@@ -40,9 +40,17 @@ struct Libraries {
     std::string Load() {
         if (orlath && vostrel) return "";
         const std::filesystem::path build = BuildFolder();
-        orlath = dlopen((build / "liborlath.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        vostrel = dlopen((build / "libvostrel.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!orlath || !vostrel) return std::string("cannot load the libraries: ") + dlerror();
+        // Each failure's reason is taken at once: a later call may clear it.
+        std::string why;
+        auto open = [&why](const std::filesystem::path& library) {
+            void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+            const char* error = handle ? nullptr : dlerror();
+            if (!handle && why.empty()) why = error ? error : library.string() + ": cannot be loaded";
+            return handle;
+        };
+        orlath = open(build / "liborlath.so");
+        vostrel = open(build / "libvostrel.so");
+        if (!orlath || !vostrel) return "cannot load the libraries: " + why;
         std::string missing;
         Bind(orlath, orlathMain4, "OrlathMain4", missing);
         Bind(orlath, setFilePath, "VuskSetFilePath", missing);
