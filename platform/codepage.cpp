@@ -7,15 +7,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "platform/cp932_table.h"
 
 namespace platform {
 namespace {
 
-// One iconv descriptor per direction and thread: opening a converter costs
-// far more than converting a field, and a descriptor carries shift state, so
-// threads must not share one.
+// One iconv descriptor per direction, kept for the process: opening a
+// converter costs far more than converting a field. A descriptor carries
+// shift state, so it is used under a lock, one thread at a time.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -55,10 +56,26 @@ private:
     iconv_t cd_;
 };
 
-Converter& AnsiToUtf8Converter() {
-    thread_local Converter c("UTF-8", "CP932");
-    return c;
-}
+// The CP932 converter with its lock held. Not a thread-local descriptor:
+// the libraries are loaded with dlopen, where every thread's block of
+// thread-local storage is allocated on its first use, and the leak checker
+// of the sanitizer build (clang 14) misreads such a block when it lands at
+// a page's 16th byte and crashes at the process's exit.
+class LockedAnsiConverter {
+public:
+    LockedAnsiConverter() : lock_(Mutex()) {}
+    Converter& operator*() {
+        static Converter c("UTF-8", "CP932");
+        return c;
+    }
+
+private:
+    static std::mutex& Mutex() {
+        static std::mutex m;
+        return m;
+    }
+    std::lock_guard<std::mutex> lock_;
+};
 
 bool IsAscii(std::string_view s) {
     for (unsigned char c : s)
@@ -147,7 +164,8 @@ bool AnsiToUtf8(std::string_view ansi, std::string& out) {
         out.assign(ansi);
         return true;
     }
-    Converter& conv = AnsiToUtf8Converter();
+    LockedAnsiConverter locked;
+    Converter& conv = *locked;
     if (!conv.ok()) return false;
     size_t consumed = 0;
     return conv.Run(ansi, out, consumed) == Converter::Status::kDone;
@@ -384,7 +402,8 @@ std::string AnsiPathToNative(std::string_view ansiPath) {
         out.assign(ansiPath);
         return out;
     }
-    Converter& conv = AnsiToUtf8Converter();
+    LockedAnsiConverter locked;
+    Converter& conv = *locked;
     if (!conv.ok()) return std::string(ansiPath);
     std::string_view rest = ansiPath;
     while (!rest.empty()) {

@@ -1,28 +1,36 @@
 #include "control/run_guard.h"
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
-// Whether a run or a job of the process holds the engine.
-std::atomic<bool> g_engineHeld{false};
-// How many entries and jobs of this thread hold it, nested.
-thread_local int t_holds = 0;
+// The thread that holds the engine for a run or a job of the process (none
+// when it is free), and how many of its entries and jobs hold it, nested:
+// only that thread reads or changes the count. Not thread-local storage:
+// the library is loaded with dlopen, where such storage is allocated per
+// thread on first use, which the leak checker of the sanitizer build
+// (clang 14) misreads and crashes on at exit.
+std::atomic<std::thread::id> g_engineHolder{};
+int g_holds = 0;
 
 bool Take()
 {
-    if (t_holds > 0) {
-        ++t_holds;
+    const std::thread::id me = std::this_thread::get_id();
+    if (g_engineHolder.load(std::memory_order_relaxed) == me) {
+        ++g_holds;
         return true;
     }
-    if (g_engineHeld.exchange(true, std::memory_order_acquire)) return false;
-    t_holds = 1;
+    std::thread::id none{};
+    if (!g_engineHolder.compare_exchange_strong(none, me, std::memory_order_acquire)) return false;
+    g_holds = 1;
     return true;
 }
 
 void Give()
 {
-    if (t_holds > 0 && --t_holds == 0) g_engineHeld.store(false, std::memory_order_release);
+    if (g_engineHolder.load(std::memory_order_relaxed) != std::this_thread::get_id()) return;
+    if (--g_holds == 0) g_engineHolder.store(std::thread::id{}, std::memory_order_release);
 }
 
 }  // namespace
