@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Builds the engine and runs the example jobs of examples/ -- the name list,
-# the address pieces and the listing -- through the command-line host to
-# EPS: page files, output-name lists and logs go to out/sample/<job>/, the
-# EPS files to out/sample/<job>/eps/, and the first page of each job is
-# rendered to out/sample/<job>.png with Ghostscript, for a look. Then the
-# job driver imposes four address pieces on one sheet with crop marks
-# (examples/address/impose, through libulvane.so and its small host
-# ulvane-run), rendered to out/sample/impose.png.
+# Builds the product as ./test.sh builds it, into the same folder build/
+# (tools/pgo_build.sh: optimised from a profile of these example jobs; a
+# build/ that either command made serves the other, and the profile is
+# taken anew only when the sources changed), and runs the example jobs of
+# examples/ -- the name list, the address pieces and the listing -- through
+# the command-line host to EPS: page files, output-name lists and logs go
+# to out/sample/<job>/, the EPS files to out/sample/<job>/eps/, and the
+# first page of each job is rendered to out/sample/<job>.png with
+# Ghostscript, for a look. Then the job driver imposes four address pieces
+# on one sheet with crop marks (examples/address/impose, through
+# libulvane.so and its small host ulvane-run), rendered to
+# out/sample/impose.png.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./test.sh --install-only
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target orlath-run ulvane-run
+echo "== building the product as ./test.sh does (tools/pgo_build.sh, into build/)"
+tools/pgo_build.sh --targets "orlath-run ulvane-run" build \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLATH_TEST_PROGRAM=OFF
 rm -rf out/sample
 mkdir -p out/sample
 
