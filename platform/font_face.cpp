@@ -9,26 +9,43 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
-FT_Library Library() {
-    // One library for the process; FreeType frees it at exit through the
-    // operating system, the faces live as long.
-    static FT_Library lib = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) l = nullptr;
-        return l;
-    }();
-    return lib;
-}
+// FreeType's library, one for the process, held by the process and by every
+// face opened with it: it is freed when the last of them ends, after its
+// faces, so that a host that unloads this library (dlclose) leaks nothing.
+class FreeTypeLibrary {
+public:
+    static std::shared_ptr<FreeTypeLibrary> Get() {
+        static const std::shared_ptr<FreeTypeLibrary> shared = [] {
+            std::shared_ptr<FreeTypeLibrary> lib(new FreeTypeLibrary);
+            if (FT_Init_FreeType(&lib->handle_) != 0) return std::shared_ptr<FreeTypeLibrary>();
+            return lib;
+        }();
+        return shared;
+    }
+    ~FreeTypeLibrary() {
+        if (handle_) FT_Done_FreeType(handle_);
+    }
+    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+
+    FT_Library Handle() const { return handle_; }
+
+private:
+    FreeTypeLibrary() = default;
+    FT_Library handle_ = nullptr;
+};
 
 }  // namespace
 
 struct FontFace::Impl {
+    std::shared_ptr<FreeTypeLibrary> library;
     FT_Face face = nullptr;
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -57,11 +74,12 @@ std::shared_ptr<FontFace> FontFace::Open(const std::string& file, int index,
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
 
-    FT_Library lib = Library();
+    std::shared_ptr<FreeTypeLibrary> lib = FreeTypeLibrary::Get();
     if (!lib) return nullptr;
     std::shared_ptr<FontFace> f(new FontFace);
     f->impl_ = std::make_unique<Impl>();
-    if (FT_New_Face(lib, file.c_str(), index, &f->impl_->face) != 0) {
+    f->impl_->library = lib;
+    if (FT_New_Face(lib->Handle(), file.c_str(), index, &f->impl_->face) != 0) {
         f->impl_->face = nullptr;
         cache[key] = nullptr;  // do not try the same bad file again
         return nullptr;
