@@ -4,7 +4,6 @@
 // whole job); the run going on writes every page and answers 0, and a run
 // after it works as before. The run is held mid-page by a text item that
 // waits at one record, so that the calls meet it with pages on disk.
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "layout/items/block_test_items.h"
 #include "neighbour_links.h"
 #include "orlath.h"
+#include "support/page_names.h"
 #include "support/page_run.h"
 #include "ulvane.h"
 
@@ -87,14 +87,6 @@ std::string Page(const std::string& first, const std::string& second) {
   return pagerun::kHead + pagerun::L("IK 11,282 20x4 " + first) + pagerun::L("IK 11,182 20x4 " + second);
 }
 
-std::vector<std::string> Pages() {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator("."))
-    if (e.path().extension() == ".utf") names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class RunGuardPage : public runtest::InTempDir {
  protected:
   void SetUp() override {
@@ -121,7 +113,7 @@ TEST_F(RunGuardPage, EveryRunEntryOfAnotherThreadIsBusyWhileARunGoesOn) {
   std::future<int> first = StartHeldRun();
   ASSERT_TRUE(m_gate.AwaitReached());
   // The run is on its third page, two pages on disk.
-  EXPECT_EQ(Pages(), std::vector<std::string>({"M001.utf", "M002.utf"}));
+  EXPECT_EQ(pagerun::PageNames(), std::vector<std::string>({"M001.utf", "M002.utf"}));
 
   std::string def = "list.def", data = "list.csv", option, out, home, tbl;
   char* names[] = {def.data()};
@@ -164,7 +156,7 @@ TEST_F(RunGuardPage, EveryRunEntryOfAnotherThreadIsBusyWhileARunGoesOn) {
   EXPECT_EQ(box[0], 1.0);
   EXPECT_EQ(w, 7.0);
   EXPECT_TRUE(out.empty());
-  EXPECT_EQ(Pages(), std::vector<std::string>({"M001.utf", "M002.utf"}));
+  EXPECT_EQ(pagerun::PageNames(), std::vector<std::string>({"M001.utf", "M002.utf"}));
 
   // A job of the driver, which holds the engine for its whole job.
   UlvaneLinks links;
@@ -183,7 +175,7 @@ TEST_F(RunGuardPage, EveryRunEntryOfAnotherThreadIsBusyWhileARunGoesOn) {
   // in order, and 0.
   m_gate.Open();
   EXPECT_EQ(first.get(), 0);
-  EXPECT_EQ(Pages(), std::vector<std::string>({"M001.utf", "M002.utf", "M003.utf", "M004.utf"}));
+  EXPECT_EQ(pagerun::PageNames(), std::vector<std::string>({"M001.utf", "M002.utf", "M003.utf", "M004.utf"}));
   EXPECT_EQ(pagerun::ReadIfThere("M001.utf"), Page("rA", "rB"));
   EXPECT_EQ(pagerun::ReadIfThere("M002.utf"), Page("rC", "rD"));
   EXPECT_EQ(pagerun::ReadIfThere("M003.utf"), Page("WAIT", "rF"));
@@ -192,9 +184,9 @@ TEST_F(RunGuardPage, EveryRunEntryOfAnotherThreadIsBusyWhileARunGoesOn) {
 
   // A run after it, from any thread, runs as ever; so does a job's hold.
   g_gate = nullptr;
-  for (const std::string& p : Pages()) fs::remove(p);
+  for (const std::string& p : pagerun::PageNames()) fs::remove(p);
   EXPECT_EQ(std::async(std::launch::async, [] { return pagerun::RunFiles("list.def", "list.csv"); }).get(), 0);
-  EXPECT_EQ(Pages().size(), 4u);
+  EXPECT_EQ(pagerun::PageNames().size(), 4u);
   EXPECT_EQ(OrlathJobBegin(), 0);
   EXPECT_EQ(pagerun::RunFiles("list.def", "list.csv"), 0);  // the job's own run
   EXPECT_EQ(std::async(std::launch::async, [] { return pagerun::RunFiles("list.def", "list.csv"); }).get(),
