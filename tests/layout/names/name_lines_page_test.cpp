@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/names/drawn_outside_texts.h"
 #include "layout/text/text_page_fixture.h"
 #include "support/page_ink.h"
 #include "support/page_render.h"
@@ -311,10 +312,8 @@ TEST_F(NameLinesPage, ALaterLinesReadingStandsOverItsOwnLine) {
 
 namespace {
 
-// Dark pixels of an EPS rendered at 72 dpi that lie in no text's character
-// box (grown by a pixel, and by the 0.08 em a glyph stands below the middle
-// of its box where the converter sets a line by its middle), and texts
-// that drew nothing: one line for each (the first few pixels only).
+// The EPS rendered at 72 dpi, its ink held against the texts' character
+// boxes (nameink::DrawnOutsideTexts), or why it could not be rendered.
 std::vector<std::string> InkOutsideTexts(const std::string& eps, const pageink::InkPage& ink) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::current_path();
@@ -326,22 +325,7 @@ std::vector<std::string> InkOutsideTexts(const std::string& eps, const pageink::
   if (gs.exitCode != 0 || gs.output.find("Error") != std::string::npos) return {"gs: " + gs.output};
   vostreltest::GrayImage img;
   if (!img.Read(vostreltest::ReadFile(dir / "host.png"))) return {"no rendering of " + eps};
-  std::vector<std::string> faults;
-  const double mm = 25.4 / 72, grow = mm + 0.08 * kNameSize;
-  int stray = 0;
-  for (int py = 0; py < img.height; ++py)
-    for (int px = 0; px < img.width; ++px) {
-      if (img.At(px, py) > 128) continue;
-      const double x = (px + 0.5) * mm, y = (img.height - py - 0.5) * mm;
-      const bool inside = std::any_of(ink.texts.begin(), ink.texts.end(), [&](const pageink::Text& t) {
-        return x >= t.ink.x1 - grow && x <= t.ink.x2 + grow && y >= t.ink.y1 - grow && y <= t.ink.y2 + grow;
-      });
-      if (!inside && ++stray <= 5) faults.push_back("ink at " + Num(x) + "," + Num(y) + " outside every text");
-    }
-  if (stray > 5) faults.push_back(std::to_string(stray) + " dark pixels outside every text");
-  for (const pageink::Text& t : ink.texts)
-    if (img.Darkest(t.ink.x1, t.ink.y1, t.ink.x2, t.ink.y2) > 128) faults.push_back("not drawn: " + pageink::Describe(t));
-  return faults;
+  return nameink::DrawnOutsideTexts(img, ink, kNameSize);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/names/drawn_outside_texts.h"
 #include "support/golden_pages.h"
 #include "support/page_ink.h"
 #include "support/page_render.h"
@@ -252,32 +253,6 @@ std::vector<std::string> ReadingsOverTexts(const pageink::InkPage& ink) {
   return faults;
 }
 
-// Dark pixels of a rendering at 72 dpi that lie in no text's character
-// box, and texts that drew nothing: one line
-// for each (the first few pixels only).
-std::vector<std::string> DrawnOutsideTexts(const vostreltest::GrayImage& img,
-                                           const pageink::InkPage& ink) {
-  std::vector<std::string> faults;
-  // A pixel, and where the converter sets a line by its middle, the
-  // glyphs stand lower than the middle of their character box by up to
-  // 0.08 em.
-  const double mm = 25.4 / 72, grow = mm + 0.08 * kNameSize;
-  int stray = 0;
-  for (int py = 0; py < img.height; ++py)
-    for (int px = 0; px < img.width; ++px) {
-      if (img.At(px, py) > 128) continue;
-      const double x = (px + 0.5) * mm, y = (img.height - py - 0.5) * mm;
-      const bool inside = std::any_of(ink.texts.begin(), ink.texts.end(), [&](const pageink::Text& t) {
-        return x >= t.ink.x1 - grow && x <= t.ink.x2 + grow && y >= t.ink.y1 - grow && y <= t.ink.y2 + grow;
-      });
-      if (!inside && ++stray <= 5) faults.push_back("ink at " + Num(x) + "," + Num(y) + " outside every text");
-    }
-  if (stray > 5) faults.push_back(std::to_string(stray) + " dark pixels outside every text");
-  for (const pageink::Text& t : ink.texts)
-    if (img.Darkest(t.ink.x1, t.ink.y1, t.ink.x2, t.ink.y2) > 128) faults.push_back("not drawn: " + Where(t));
-  return faults;
-}
-
 // The EPS of page P001 written by the command-line host, rendered.
 vostreltest::GrayImage RenderHostEps(const fs::path& eps) {
   const fs::path dir = fs::current_path();
@@ -358,6 +333,6 @@ TEST_F(NameRubyLinesPage, EachLineInTheNamesStyleEachReadingOnceOverItsCharacter
     EXPECT_EQ(pageink::TextOverText(ink), std::vector<std::string>());
     if (!s.render) continue;
     if (s.via == Via::kEngine) img = pagerun::ConvertAndRender("P001.utf");
-    EXPECT_EQ(DrawnOutsideTexts(img, ink), std::vector<std::string>());
+    EXPECT_EQ(nameink::DrawnOutsideTexts(img, ink, kNameSize), std::vector<std::string>());
   }
 }
