@@ -6,16 +6,19 @@
 # shared machine drift; what a change of the code or of the build's flags
 # does to the work of each thread. The thread that only waits for a signal
 # is left out.
-#   tools/job_ir.sh [--build DIR] [--records N]
+#   tools/job_ir.sh [--build DIR] [--records N] [--keep DIR]
 # --build: the build folder with orlath-run (build); --records: records of
-# examples/listing/make_data.py (2000; callgrind runs some 50 times slower).
+# examples/listing/make_data.py (2000; callgrind runs some 50 times slower);
+# --keep: a folder to keep callgrind's files in (cg.PID-NN, one a thread),
+# to be read with callgrind_annotate.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
-build=$src/build records=2000
+build=$src/build records=2000 keep=
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --records) records=$2; shift 2 ;;
+    --keep) keep=$2; shift 2 ;;
     *) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 2 ;;
   esac
 done
@@ -38,3 +41,4 @@ for f in "$work"/cg.*-[0-9][0-9]; do
   awk -v who="$who" -v ir="$ir" -v n="$records" -v b="$build" \
     'BEGIN { printf "%-9s %6.1f M instructions (%s records, %s)\n", who, ir / 1e6, n, b }'
 done
+if [ -n "$keep" ]; then mkdir -p "$keep" && cp "$work"/cg.* "$keep"/; fi
