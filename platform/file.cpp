@@ -79,18 +79,41 @@ bool File::Open(std::string_view ansiName, unsigned flags) {
     return OpenNative(OpenSystemFlags(flags));
 }
 
-bool File::CreateUnique(const std::string& nativeFolder, std::string_view stem) {
-    if (m_fd >= 0) File::Close();
-    m_lastError = 0;
+namespace {
+
+// The names CreateUnique forms, ".STEM.PID-COUNT.tmp": the count goes on
+// through the process, so that no two of its files share a name.
+std::atomic<unsigned> g_uniqueCount{0};
+
+// The name up to the count, in nativeFolder.
+std::string UniquePrefix(const std::string& nativeFolder, std::string_view stem) {
     // The stem only tells a person whose file it is; it is cut short, at a
     // character's start, so that the name stays within the length limit.
     std::size_t keep = std::min<std::size_t>(stem.size(), 64);
     while (keep > 0 && keep < stem.size() && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
-    const std::string prefix = (nativeFolder.empty() ? std::string() : nativeFolder + '/') + '.' +
-                               std::string(stem.substr(0, keep)) + '.' + std::to_string(ProcessId()) + '-';
-    static std::atomic<unsigned> counter{0};
+    return (nativeFolder.empty() ? std::string() : nativeFolder + '/') + '.' + std::string(stem.substr(0, keep)) +
+           '.' + std::to_string(ProcessId()) + '-';
+}
+
+std::string UniqueName(const std::string& prefix) { return prefix + std::to_string(g_uniqueCount++) + ".tmp"; }
+
+// An unnamed file is linked to its name through its entry under
+// /proc/self/fd: where /proc is not there, no unnamed file is made.
+bool CanLinkUnnamedFiles() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+}  // namespace
+
+bool File::CreateUnique(const std::string& nativeFolder, std::string_view stem) {
+    if (m_fd >= 0) File::Close();
+    m_lastError = 0;
+    const std::string prefix = UniquePrefix(nativeFolder, stem);
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        m_nativePath = prefix + std::to_string(counter++) + ".tmp";
+        m_nativePath = UniqueName(prefix);
         int fd = ::open(m_nativePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_fd = fd;
@@ -102,6 +125,91 @@ bool File::CreateUnique(const std::string& nativeFolder, std::string_view stem) 
         if (m_lastError != EEXIST && m_lastError != EINTR) return false;
     }
     return false;
+}
+
+bool File::CreateUnnamed(const std::string& nativeFolder) {
+    if (m_fd >= 0) File::Close();
+    m_lastError = 0;
+    // The folder stands for the file in what a failure reports.
+    m_nativePath = nativeFolder.empty() ? std::string(".") : nativeFolder;
+    if (!CanLinkUnnamedFiles()) {
+        m_lastError = EOPNOTSUPP;
+        return false;
+    }
+    int fd;
+    do {
+        fd = ::open(m_nativePath.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        m_lastError = errno;
+        return false;
+    }
+    m_fd = fd;
+    m_bAtStart = true;
+    m_nLengthAtOpen = -1;
+    return true;
+}
+
+int File::DuplicateDescriptor() const { return m_fd < 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0); }
+
+int LinkUnnamedFile(int fd, const std::string& nativePath) {
+    if (fd < 0 || nativePath.empty()) return EINVAL;
+    return ::linkat(AT_FDCWD, ProcFdPath(fd).c_str(), AT_FDCWD, nativePath.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                                         : errno;
+}
+
+namespace {
+
+// The bytes of the file open as fd, copied into a new hidden file of
+// nativeFolder: its name, or empty (errno set).
+std::string CopyIntoHiddenFile(int fd, const std::string& nativeFolder, std::string_view stem) {
+    File copy;
+    if (!copy.CreateUnique(nativeFolder, stem)) {
+        errno = copy.LastError();
+        return {};
+    }
+    std::string name = copy.NativePath();
+    std::vector<char> block(1 << 16);
+    std::int64_t at = 0;
+    try {
+        for (;;) {
+            const ssize_t n = ::pread(fd, block.data(), block.size(), static_cast<off_t>(at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw FileException(errno, name, "read");
+            if (n == 0) break;
+            copy.Write(block.data(), static_cast<std::size_t>(n));
+            at += n;
+        }
+    } catch (const FileException& e) {
+        copy.Close();
+        ::unlink(name.c_str());
+        errno = e.OsError();
+        return {};
+    }
+    copy.Close();
+    return name;
+}
+
+}  // namespace
+
+std::string LinkUnnamedFileHidden(int fd, const std::string& nativeFolder, std::string_view stem) {
+    const std::string prefix = UniquePrefix(nativeFolder, stem);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string name = UniqueName(prefix);
+        const int r = LinkUnnamedFile(fd, name);
+        if (r == 0) return name;
+        if (r == EEXIST || r == EINTR) continue;
+        // A folder that takes no new name takes no copy either.
+        if (r == ENOSPC || r == EDQUOT || r == EROFS || r == ENOENT || r == ENOTDIR) {
+            errno = r;
+            return {};
+        }
+        // The system links no unnamed file here after all: its bytes go
+        // into a hidden file of their own.
+        return CopyIntoHiddenFile(fd, nativeFolder, stem);
+    }
+    errno = EEXIST;
+    return {};
 }
 
 bool File::OpenNative(int sysFlags) {

@@ -70,6 +70,19 @@ public:
     // (LastError gives errno) when the folder takes no new file.
     bool CreateUnique(const std::string& nativeFolder, std::string_view stem);
 
+    // Creates and opens, as CreateUnique, a new file in nativeFolder that
+    // has no name at all: it takes one only when it is linked to it
+    // (LinkUnnamedFile) and goes with its last descriptor otherwise, so a
+    // process that is killed leaves nothing of it. Nothing of the folder
+    // changes until then. False (LastError gives errno) where the file
+    // system makes no such file, where the system cannot link one to a
+    // name, or when the folder takes no new file: the caller makes a named
+    // one (CreateUnique) there instead.
+    bool CreateUnnamed(const std::string& nativeFolder);
+    // A second descriptor of the open file (closed on exec), which the
+    // caller owns and closes; -1 when no file is open or none can be had.
+    int DuplicateDescriptor() const;
+
     // Closes the file; nothing happens when none is open.
     virtual void Close();
 

@@ -1,8 +1,11 @@
-// How a page file takes its name. A page is written into a hidden file of
-// its own in the page's folder and renamed to its name when it is complete,
-// so that a page file under its name is always a whole page: a reader, a
-// second run writing into the same folder, or a run that is killed never
-// leaves a page that is part old, part new, or empty.
+// How a page file takes its name. A page is written into a file of its own
+// in the page's folder that has no name yet and is linked to its name when
+// it is complete, so that a page file under its name is always a whole
+// page: a reader, a second run writing into the same folder, or a run that
+// is killed never leaves a page that is part old, part new, or empty. A
+// page that replaces a file of its name, or a page made where the system
+// makes no unnamed file, is written into a hidden file beside its name
+// instead and renamed over it.
 #pragma once
 
 #include <sys/types.h>
@@ -47,10 +50,10 @@ public:
     // written is looked up without regard to case once, not per page.
     std::string FinalPath(std::string_view ansiName);
 
-    // Opens file as a new hidden file in the folder of the page ansiName.
-    // False when the folder takes no new file, or when the name is held by
-    // a folder or by a file that may not be written, as opening the page
-    // itself would have failed.
+    // Opens file as a new file of the page ansiName in its folder, unnamed
+    // or hidden. False when the folder takes no new file, or when the name
+    // is held by a folder or by a file that may not be written, as opening
+    // the page itself would have failed.
     bool Create(platform::File& file, std::string_view ansiName);
 
     // As Create, for a writer whose page is whole before its file is made
@@ -65,7 +68,7 @@ public:
     bool Refuses(std::string_view ansiName);
 
     // Whether a page has been created and not yet placed or discarded.
-    bool Pending() const { return !m_strTemp.empty(); }
+    bool Pending() const { return !m_strTemp.empty() || m_nUnnamed >= 0; }
 
     // Gives the written page (its file already closed) the name ansiName;
     // an earlier file of that name is replaced in one step. True also when
@@ -78,7 +81,8 @@ public:
 
     // Hands the pending page's hidden file over: the Linux name of the
     // file, which the caller now owns (reads and removes); empty when no
-    // page is pending.
+    // page is pending. An unnamed page takes a hidden name for it; where
+    // the folder takes none, it stays pending and the answer is empty.
     std::string Take();
     // Takes a file handed over by Take back as the pending page (its file
     // closed); a page pending meanwhile is removed.
@@ -93,7 +97,19 @@ public:
     }
 
 private:
+    // Keeps file's new unnamed page, made for the page file final (a Linux
+    // name): false, file closed, where none can be made there.
+    bool KeepUnnamed(platform::File& file, const std::string& final);
+    // Gives the unnamed page a hidden name (m_strTemp): false where the
+    // folder takes none.
+    bool NameUnnamed();
+    void CloseUnnamed();
+
+    // The pending page's hidden file, or
     std::string m_strTemp;
+    // its unnamed file's descriptor, and the page file it was made for.
+    int m_nUnnamed = -1;
+    std::string m_strUnnamedFor;
     // The name Create found free or a regular file: another name that the
     // page takes (a rename) is looked at when the page is placed.
     std::string m_strChecked;

@@ -258,29 +258,41 @@ TEST_F(PageLoopTest, KilledRunLeavesNoPageUnderTheUnfinishedName)
     EXPECT_FALSE(fs::exists("P003.utf"));
 }
 
-// A run killed in the middle of a page leaves the page's hidden temporary;
-// the next run into that folder removes it, as every temporary of a
+// A run killed in the middle of a page leaves nothing of a page with a new
+// name, and the hidden temporary of a page that was to replace a file; the
+// next run into that folder removes the temporary, as every temporary of a
 // process that no longer exists, but never one of a process that lives
 // (another run writing its page), nor a file named otherwise.
 TEST_F(PageLoopTest, ALaterRunRemovesTheTemporariesOfRunsThatNoLongerExist)
 {
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            ScriptedPage* page = Page(3);
-            page->scripts[2] = [] {
-                g_OutFile.WriteLine(std::string(20000, 'x'));
-                std::raise(SIGKILL);
-                return 0;
-            };
-            Run();
-        },
-        testing::KilledBySignal(SIGKILL), "");
+    // Killed in its second page (new names) and in its third (an earlier
+    // run's page of that name): big enough to be on disk in part.
+    for (const int killedIn : {2, 3}) {
+        SCOPED_TRACE(killedIn);
+        if (killedIn == 3) WriteFile("P003.utf", "earlier run's page\r\n");
+        EXPECT_EXIT(
+            {
+                ScriptedPage* page = Page(3);
+                page->scripts[killedIn] = [] {
+                    g_OutFile.WriteLine(std::string(20000, 'x'));
+                    std::raise(SIGKILL);
+                    return 0;
+                };
+                Run();
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        if (killedIn == 2) {
+            EXPECT_FALSE(fs::exists("P002.utf"));
+            EXPECT_TRUE(HiddenFiles().empty());
+        }
+    }
     GTEST_FLAG_SET(death_test_style, style);
+    EXPECT_EQ(ReadFile("P003.utf"), "earlier run's page\r\n");
     const std::vector<std::string> killed = HiddenFiles();
     ASSERT_EQ(killed.size(), 1u);
-    EXPECT_EQ(killed[0].rfind(".P002.utf.", 0), 0u) << killed[0];
+    EXPECT_EQ(killed[0].rfind(".P003.utf.", 0), 0u) << killed[0];
 
     // A live process's temporary: a child that waits to be killed.
     const pid_t live = fork();

@@ -154,6 +154,57 @@ TEST_F(OpenOutTest, UnplacedPageLeavesNothingBehind) {
   EXPECT_EQ(ReadFileBytes(dir / "kept.utf"), "KEPT");
 }
 
+// A page with a new name adds nothing to its folder until it is placed;
+// then it is there whole under its name. The ways a page ends, each from a
+// page of a new name: placed; placed after another writer took the name
+// meanwhile (replaced, as a page replaces an earlier run's); placed under
+// another name (a page renamed by its block); handed over as a hidden file
+// and taken back (an imposed page); discarded.
+TEST_F(OpenOutTest, PageOfANewNameAppearsOnlyWhole) {
+  struct Case {
+    const char* how;
+    std::vector<std::string> after;
+  };
+  const std::vector<Case> cases = {
+      {"placed", {"p.utf"}},
+      {"name taken meanwhile", {"p.utf"}},
+      {"placed under another name", {"q.utf"}},
+      {"taken and restored", {"p.utf"}},
+      {"discarded", {}},
+  };
+  std::string body;
+  for (int i = 0; i < 40; ++i) body += "line " + std::to_string(i) + "\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::string how = c.how;
+    for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove_all(e.path());
+    COutFileVusk f(64);  // small buffer: most of the page is on disk early
+    std::string path = dir / "p.utf";
+    ASSERT_EQ(f.OpenOut(path), 0);
+    for (int i = 0; i < 40; ++i) f.WriteLine("line " + std::to_string(i));
+    ASSERT_EQ(f.Flush(), 0);
+    EXPECT_TRUE(f.HasPendingPage());
+    // Nothing under the page's name, nor a half page under any other.
+    for (const std::string& name : Entries(dir.Path())) EXPECT_EQ(name[0], '.') << name;
+    if (how == "name taken meanwhile") WriteBytes(dir / "p.utf", "another writer's page\r\n");
+    if (how == "taken and restored") {
+      const std::string taken = f.TakePendingPage();
+      ASSERT_FALSE(taken.empty());
+      EXPECT_EQ(ReadFileBytes(taken), body);
+      EXPECT_EQ(fs::path(taken).filename().string().rfind(".p.utf.", 0), 0u) << taken;
+      f.RestorePendingPage(taken);
+    }
+    if (how == "discarded") {
+      f.DiscardPage();
+    } else {
+      EXPECT_TRUE(f.PlacePage(how == "placed under another name" ? dir / "q.utf" : path));
+    }
+    EXPECT_FALSE(f.HasPendingPage());
+    EXPECT_EQ(Entries(dir.Path()), c.after);
+    if (!c.after.empty()) EXPECT_EQ(ReadFileBytes(dir / c.after[0]), body);
+  }
+}
+
 // The folder of a page is found in another letter case; the page keeps the
 // name as formed. A name held by a folder cannot be a page.
 TEST_F(OpenOutTest, PageFolderFoundWithoutCaseAndNameKeptAsFormed) {

@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/unique_files.h"
 #include "scratch_folder.h"
 #include "support/alarm_guard.h"
 
@@ -301,6 +303,47 @@ TEST(PlatformFile, UniqueFilesNeverShareAName) {
     File d;
     EXPECT_FALSE(d.CreateUnique(dir / "none", "P001.utf"));
     EXPECT_EQ(d.LastError(), ENOENT);
+}
+
+// A file made without a name adds nothing to its folder until it is linked
+// to a name, which it never takes from another file; a hidden name of its
+// own is one CreateUnique would form. Where the system makes no unnamed
+// file (not every file system can), CreateUnnamed says so, and the caller
+// makes a hidden one.
+TEST(PlatformFile, UnnamedFilesTakeANameOnlyWhenLinked) {
+    ScratchFolder dir;
+    auto names = [&dir] {
+        std::vector<std::string> v;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    File file;
+    if (!file.CreateUnnamed(dir.Path())) GTEST_SKIP() << "no unnamed files here: " << file.LastError();
+    file.Write("page", 4);
+    EXPECT_TRUE(names().empty());
+    const int fd = file.DuplicateDescriptor();
+    ASSERT_GE(fd, 0);
+    file.Close();  // the second descriptor keeps the file
+
+    WriteBytes(dir / "held.utf", "earlier");
+    EXPECT_EQ(platform::LinkUnnamedFile(fd, dir / "held.utf"), EEXIST);
+    EXPECT_EQ(ReadBytes(dir / "held.utf"), "earlier");
+    EXPECT_EQ(platform::LinkUnnamedFile(fd, dir / "none/p.utf"), ENOENT);
+    EXPECT_EQ(platform::LinkUnnamedFile(fd, dir / "p.utf"), 0);
+    EXPECT_EQ(ReadBytes(dir / "p.utf"), "page");
+    const std::string hidden = platform::LinkUnnamedFileHidden(fd, dir.Path(), "q.utf");
+    EXPECT_EQ(std::filesystem::path(hidden).filename().string().rfind(".q.utf." + std::to_string(::getpid()) + "-", 0),
+              0u)
+        << hidden;
+    EXPECT_EQ(ReadBytes(hidden), "page");
+    ::close(fd);
+    EXPECT_EQ(names().size(), 3u);
+
+    File none;
+    EXPECT_FALSE(none.CreateUnnamed(dir / "none"));
+    EXPECT_EQ(none.LastError(), ENOENT);
+    EXPECT_FALSE(none.IsOpen());
 }
 
 // The names carry the id of the process that makes them (a sweep of a

@@ -1,6 +1,7 @@
 // An EPS file appears under its name only when it is whole: the document
-// is written into a hidden file of its own in the EPS folder, on either
-// route of the body, and takes the name at its end. A conversion killed
+// is written into a file of its own in the EPS folder that has no name
+// (or, where the system makes none, a hidden one), on either route of the
+// body, and takes the name at its end. A conversion killed
 // while it writes, or one whose writes fail, leaves an earlier EPS file of
 // that name as it was, and removes nothing but what it made itself. A name
 // held by something that is no regular file is refused at once.
@@ -12,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "body_run.h"
@@ -96,6 +99,22 @@ pid_t IdleProcess() {
     return idle;
 }
 
+// The size of the largest file that process pid has open in folder
+// without a name (made unnamed, or removed), or -1 when it has none.
+std::int64_t UnnamedFileOf(pid_t pid, const fs::path& folder) {
+    std::int64_t largest = -1;
+    std::error_code ec;
+    const std::string prefix = fs::canonical(folder, ec).string() + "/";
+    for (const auto& e : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        std::error_code lec;
+        const std::string target = fs::read_symlink(e.path(), lec).string();
+        if (lec || !target.starts_with(prefix) || !target.ends_with(" (deleted)")) continue;
+        struct stat st;
+        if (::stat(e.path().c_str(), &st) == 0) largest = std::max<std::int64_t>(largest, st.st_size);
+    }
+    return largest;
+}
+
 bool IsWholeEps(const std::string& eps) {
     return eps.starts_with("%!PS-Adobe-3.0 EPSF-3.0\r\n") && eps.ends_with("%%EOF\r\n");
 }
@@ -175,12 +194,14 @@ TEST_F(EpsUnderItsName, StoppedConversionKeepsItsDocument) {
     const pid_t child = conversion.pid;
     if (child == 0) ::_exit(Convert("large.utf", "out/large.eps") == 0 ? 0 : 1);
     ASSERT_GT(child, 0);
-    // Stopped once its document is on disk and past the in-memory bound.
+    // Stopped once its document is on disk and past the in-memory bound:
+    // a file of the folder without a name, or a hidden one of its own.
     const std::string prefix = ".large.eps." + std::to_string(child) + "-";
     std::string document;
+    bool unnamed = false;
     int status = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (document.empty() && std::chrono::steady_clock::now() < until) {
+    while (document.empty() && !unnamed && std::chrono::steady_clock::now() < until) {
         if (::waitpid(child, &status, WNOHANG) == child) {
             conversion.pid = 0;
             break;
@@ -191,15 +212,18 @@ TEST_F(EpsUnderItsName, StoppedConversionKeepsItsDocument) {
             if (name.starts_with(prefix) && fs::file_size(e.path(), ec) > CEpsFile::kBodyInMemory && !ec)
                 document = name;
         }
-        if (document.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        unnamed = UnnamedFileOf(child, Path("out")) > static_cast<std::int64_t>(CEpsFile::kBodyInMemory);
+        if (document.empty() && !unnamed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_FALSE(document.empty()) << "the conversion was not seen writing before it ended";
+    ASSERT_TRUE(!document.empty() || unnamed) << "the conversion was not seen writing before it ended";
     ::kill(child, SIGSTOP);
     ASSERT_EQ(child, ::waitpid(child, &status, WUNTRACED));
     ASSERT_TRUE(WIFSTOPPED(status));
 
+    const std::int64_t before = UnnamedFileOf(child, Path("out"));
     ASSERT_EQ(0, Convert("small.utf", "out/small.eps"));
-    EXPECT_TRUE(fs::exists(Path("out/" + document)));
+    if (!document.empty()) EXPECT_TRUE(fs::exists(Path("out/" + document)));
+    EXPECT_EQ(UnnamedFileOf(child, Path("out")), before);
     ::kill(child, SIGCONT);
     status = conversion.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
