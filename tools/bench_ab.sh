@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Two builds of the product side by side: the listing job (page files and
 # their EPS, as tools/bench_vs_peer.sh runs it) by each build's orlath-run,
-# alternated run by run on two CPUs, so that a change of the machine's speed
-# falls on both alike. Prints the median, quartiles and least of each
-# build's wall time in milliseconds; instruction counts are
-# tools/bench_ir.sh's, this is what a change does to the clock.
+# alternated run by run on two CPUs, each pair in the other order, so that
+# a change of the machine's speed falls on both alike. Prints the median,
+# quartiles and least of each build's wall time in milliseconds;
+# instruction counts are tools/bench_ir.sh's, this is what a change does to
+# the clock.
 #   tools/bench_ab.sh BUILD_A BUILD_B [--records N] [--rounds R] [--cpus A,B]
 # --records: records of examples/listing/make_data.py (10000); --rounds:
 # runs of each build (21); --cpus: the two CPUs every run is pinned to (2,3).
@@ -37,9 +38,16 @@ run() {
   local end=$EPOCHREALTIME
   echo $(( ${end/./} - ${start/./} )) >> "$work/$2.txt"
 }
+# Each round in the other order (A B, B A, ...): the second run of a pair
+# on this machine is often the quicker, whichever build it is.
 for r in $(seq "$rounds"); do
-  run "$a" A
-  run "$b" B
+  if (( r % 2 )); then
+    run "$a" A
+    run "$b" B
+  else
+    run "$b" B
+    run "$a" A
+  fi
 done
 for key in A B; do
   build=$a; [ $key = B ] && build=$b
