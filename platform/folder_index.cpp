@@ -78,6 +78,17 @@ public:
         return m_reads;
     }
 
+    void Release() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_fd < 0) return;
+        for (const auto& [wd, key] : m_keys) ::inotify_rm_watch(m_fd, wd);
+        m_indexes.clear();
+        m_keys.clear();
+        // The notes of the watches given up (IN_IGNORED and what came
+        // before) concern no index now.
+        TakeNotes();
+    }
+
     std::size_t Watched() const {
         const std::lock_guard<std::mutex> lock(m_mutex);
         return m_indexes.size();
@@ -250,6 +261,7 @@ std::string FolderIndexes::Find(const std::string& folder, const std::string& na
 
 long FolderIndexes::Reads() const { return m_impl->Reads(); }
 std::size_t FolderIndexes::Watched() const { return m_impl->Watched(); }
+void FolderIndexes::Release() { m_impl->Release(); }
 
 namespace {
 
@@ -265,5 +277,7 @@ std::string FindEntryIgnoringCase(const std::string& folder, const std::string& 
 }
 
 long FolderReadsForCaseMatching() { return ProcessIndexes().Reads(); }
+
+void ReleaseFolderIndexes() { ProcessIndexes().Release(); }
 
 }  // namespace platform

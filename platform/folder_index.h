@@ -31,6 +31,9 @@ std::string FindEntryIgnoringCase(const std::string& folder, const std::string& 
 // the tests that show a lookup answered from the index.
 long FolderReadsForCaseMatching();
 
+// Gives up the process's indexes and their watches (see Release).
+void ReleaseFolderIndexes();
+
 // Indexes of the folders looked into. One descriptor and at most
 // kMaxFolders watches, whatever the number of folders and lookups: the
 // least used folder is given up for a new one. Lookups may come from any
@@ -51,6 +54,13 @@ public:
     // Folders whose entries were read; folders indexed and watched now.
     long Reads() const;
     std::size_t Watched() const;
+
+    // Gives up every index and its watch, the descriptor kept: a folder
+    // is read again at its next lookup. A watch given up well before the
+    // descriptor is closed is retired by the kernel meanwhile; one that is
+    // still there when it is closed holds the closing (the process's end)
+    // until the kernel has retired it, about ten milliseconds here.
+    void Release();
 
 private:
     class Impl;

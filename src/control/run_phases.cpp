@@ -22,6 +22,7 @@
 #include "neworder/chg_info.h"
 #include "pagefile/out_file_vusk.h"
 #include "platform/file_system.h"
+#include "platform/folder_index.h"
 #include "platform/gdi_dc.h"
 #include "platform/process.h"
 #include "util/name_list.h"
@@ -454,5 +455,10 @@ int CleanupRun(int c)
     g_ErrLog.Close();
     CloseEnvCheck();
     DeletePdflib();
+    // The folders the run looked into are looked into afresh by the next
+    // run; their watches, given up now, are gone by the process's end
+    // instead of holding it up (the converter of a host may go on with the
+    // run's last pages meanwhile).
+    platform::ReleaseFolderIndexes();
     return c;
 }

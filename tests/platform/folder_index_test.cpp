@@ -143,6 +143,35 @@ TEST(FolderIndex, ManyFoldersHoldOneDescriptorAndBoundedWatches) {
     EXPECT_EQ(before.watches, after.watches);
 }
 
+// The indexes given up at the end of a run: their watches go at once, the
+// descriptor stays, and the next lookup reads its folder again, changes
+// made meanwhile in it.
+TEST(FolderIndex, ReleasedIndexesGiveUpTheirWatches) {
+    ScratchFolder dir;
+    const Descriptors before = CountDescriptors();
+    platform::FolderIndexes indexes;
+    WriteBytes(dir / "a/Fonts.Tbl", "f");
+    WriteBytes(dir / "b/Page.Utf", "p");
+    ASSERT_EQ("Fonts.Tbl", indexes.Find(dir / "a", "fonts.tbl"));
+    ASSERT_EQ("Page.Utf", indexes.Find(dir / "b", "PAGE.UTF"));
+    EXPECT_EQ(indexes.Watched(), 2u);
+    EXPECT_EQ(CountDescriptors().watches, before.watches + 2);
+    const long reads = indexes.Reads();
+
+    indexes.Release();
+    EXPECT_EQ(indexes.Watched(), 0u);
+    EXPECT_EQ(CountDescriptors().watches, before.watches);
+    EXPECT_EQ(CountDescriptors().open, before.open + 1);
+    indexes.Release();  // nothing left to give up
+
+    fs::rename(dir / "a/Fonts.Tbl", dir / "a/FONTS.TBL");
+    EXPECT_EQ("FONTS.TBL", indexes.Find(dir / "a", "fonts.tbl"));
+    EXPECT_EQ(reads + 1, indexes.Reads());
+    EXPECT_EQ("FONTS.TBL", indexes.Find(dir / "a", "Fonts.tbl"));
+    EXPECT_EQ(reads + 1, indexes.Reads());
+    EXPECT_EQ(indexes.Watched(), 1u);
+}
+
 // More changes than the kernel keeps notes of: the notes overflow, and the
 // folder is read again rather than trusted.
 TEST(FolderIndex, NotesLostReadTheFolderAgain) {
