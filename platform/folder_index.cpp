@@ -12,6 +12,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/notes_close.h"
+
 namespace platform {
 namespace {
 
@@ -53,7 +55,7 @@ class FolderIndexes::Impl {
 public:
     explicit Impl(bool watch) : m_fd(watch ? -1 : -2) {}
     ~Impl() {
-        if (m_fd >= 0) ::close(m_fd);  // the watches end with it
+        if (m_fd >= 0) CloseNotesDescriptor(m_fd);  // the watches end with it
     }
 
     std::string Find(const std::string& folder, const std::string& name) {
@@ -115,6 +117,7 @@ private:
         if (m_fd == -1) {
             m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
             if (m_fd < 0) m_fd = -2;
+            KeepNotesDescriptor(m_fd);
         }
         return m_fd >= 0;
     }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/notes_close.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -52,13 +53,14 @@ bool ChangesAreNoted(const std::string& path) {
 }  // namespace
 
 PathNotes::~PathNotes() {
-    if (m_fd >= 0) ::close(m_fd);  // the watches end with it
+    if (m_fd >= 0) CloseNotesDescriptor(m_fd);  // the watches end with it
 }
 
 bool PathNotes::Open() {
     if (m_fd == -1) {
         m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (m_fd < 0) m_fd = -2;
+        KeepNotesDescriptor(m_fd);
         m_nPid = ProcessId();
     }
     return m_fd >= 0;
@@ -66,7 +68,7 @@ bool PathNotes::Open() {
 
 void PathNotes::GiveUp() {
     if (m_fd >= 0) {
-        ::close(m_fd);
+        CloseNotesDescriptor(m_fd);
         m_fd = -1;
     }
     m_Watches.clear();
