@@ -13,11 +13,14 @@
 namespace platform {
 namespace {
 
-// The descriptors open, each as fd + 1 (0: a free slot). Constant
-// initialised and trivially destroyed: it stands until the last owner's
-// end, whenever that comes in the library's end.
+// The descriptors open, each as fd + 1 (0: a free slot), and the process
+// that opened each: a child after fork shares its parent's descriptors,
+// and its end must leave the parent's watches alone. Constant initialised
+// and trivially destroyed: they stand until the last owner's end, whenever
+// that comes in the library's end.
 constexpr std::size_t kSlots = 16;
 std::array<std::atomic<int>, kSlots> g_open{};
+std::array<std::atomic<int>, kSlots> g_opener{};
 
 // The watches of fd, as /proc lists them ("inotify wd:HEX ..."), given up.
 void GiveUpWatches(int fd) {
@@ -33,8 +36,9 @@ void GiveUpWatches(int fd) {
 // destroyed. Their owners are going, so what they are told of their
 // watches' end no longer matters.
 void GiveUpAllWatches() {
-    for (std::atomic<int>& slot : g_open)
-        if (const int kept = slot.load(); kept > 0) GiveUpWatches(kept - 1);
+    const int self = static_cast<int>(::getpid());
+    for (std::size_t i = 0; i < kSlots; ++i)
+        if (const int kept = g_open[i].load(); kept > 0 && g_opener[i].load() == self) GiveUpWatches(kept - 1);
 }
 
 }  // namespace
@@ -43,9 +47,12 @@ void KeepNotesDescriptor(int fd) {
     if (fd < 0) return;
     static const bool registered = std::atexit(GiveUpAllWatches) == 0;
     (void)registered;
-    for (std::atomic<int>& slot : g_open) {
+    for (std::size_t i = 0; i < kSlots; ++i) {
         int free = 0;
-        if (slot.compare_exchange_strong(free, fd + 1)) return;
+        if (g_open[i].compare_exchange_strong(free, fd + 1)) {
+            g_opener[i].store(static_cast<int>(::getpid()));
+            return;
+        }
     }
     // More descriptors than slots: the others close as they are, each
     // waiting for its own watches.
