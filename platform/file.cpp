@@ -158,55 +158,16 @@ int LinkUnnamedFile(int fd, const std::string& nativePath) {
                                                                                                          : errno;
 }
 
-namespace {
-
-// The bytes of the file open as fd, copied into a new hidden file of
-// nativeFolder: its name, or empty (errno set).
-std::string CopyIntoHiddenFile(int fd, const std::string& nativeFolder, std::string_view stem) {
-    File copy;
-    if (!copy.CreateUnique(nativeFolder, stem)) {
-        errno = copy.LastError();
-        return {};
-    }
-    std::string name = copy.NativePath();
-    std::vector<char> block(1 << 16);
-    std::int64_t at = 0;
-    try {
-        for (;;) {
-            const ssize_t n = ::pread(fd, block.data(), block.size(), static_cast<off_t>(at));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw FileException(errno, name, "read");
-            if (n == 0) break;
-            copy.Write(block.data(), static_cast<std::size_t>(n));
-            at += n;
-        }
-    } catch (const FileException& e) {
-        copy.Close();
-        ::unlink(name.c_str());
-        errno = e.OsError();
-        return {};
-    }
-    copy.Close();
-    return name;
-}
-
-}  // namespace
-
 std::string LinkUnnamedFileHidden(int fd, const std::string& nativeFolder, std::string_view stem) {
     const std::string prefix = UniquePrefix(nativeFolder, stem);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         std::string name = UniqueName(prefix);
         const int r = LinkUnnamedFile(fd, name);
         if (r == 0) return name;
-        if (r == EEXIST || r == EINTR) continue;
-        // A folder that takes no new name takes no copy either.
-        if (r == ENOSPC || r == EDQUOT || r == EROFS || r == ENOENT || r == ENOTDIR) {
+        if (r != EEXIST && r != EINTR) {
             errno = r;
             return {};
         }
-        // The system links no unnamed file here after all: its bytes go
-        // into a hidden file of their own.
-        return CopyIntoHiddenFile(fd, nativeFolder, stem);
     }
     errno = EEXIST;
     return {};

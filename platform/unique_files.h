@@ -21,9 +21,8 @@ void RemoveOrphanedUniqueFiles(const std::string& nativeFolder);
 int LinkUnnamedFile(int fd, const std::string& nativePath);
 
 // Gives that file a hidden name of its own in nativeFolder, as
-// File::CreateUnique forms one from stem (where the system links it to no
-// name, a copy of its bytes takes it); the name, or empty (errno set) when
-// the folder takes none.
+// File::CreateUnique forms one from stem; the name, or empty (errno set)
+// when the folder takes none.
 std::string LinkUnnamedFileHidden(int fd, const std::string& nativeFolder, std::string_view stem);
 
 }  // namespace platform

@@ -161,12 +161,9 @@ bool CPageFilePlace::Place(std::string_view ansiName)
                 m_bNameLookedAtLast = false;
                 return true;
             }
-            // A folder gone, or full: as a rename would fail there.
-            if (held == ENOENT || held == ENOTDIR || held == ENOSPC || held == EDQUOT || held == EROFS)
-                return false;
+            // A folder gone or full fails as a rename would there.
+            if (held != EEXIST) return false;
         }
-        // (Linked to no name for another reason, the page is renamed to
-        // it from a hidden name of its own.)
         if (m_bNameLookedAtLast ? !NameTakesPage(final)
                                 : final != m_strChecked && !platform::IsAbsentOrRegularNativeFile(final))
             return false;

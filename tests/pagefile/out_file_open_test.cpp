@@ -111,28 +111,6 @@ std::vector<std::string> Entries(const std::string& folder) {
   return names;
 }
 
-// A page takes its name only when it is placed: until then an earlier file
-// of that name stays whole, and the page lies in a hidden file beside it.
-TEST_F(OpenOutTest, PageTakesItsNameOnlyWhenPlaced) {
-  WriteBytes(dir / "p.utf", "earlier run's page\r\n");
-  COutFileVusk f(64);  // small buffer: most of the page is on disk early
-  std::string path = dir / "p.utf";
-  ASSERT_EQ(f.OpenOut(path), 0);
-  for (int i = 0; i < 20; ++i) f.WriteLine("line " + std::to_string(i));
-  ASSERT_EQ(f.Flush(), 0);
-  EXPECT_TRUE(f.HasPendingPage());
-  EXPECT_EQ(ReadFileBytes(dir / "p.utf"), "earlier run's page\r\n");
-  std::vector<std::string> during = Entries(dir.Path());
-  ASSERT_EQ(during.size(), 2u);
-  EXPECT_EQ(during[0].rfind(".p.utf.", 0), 0u) << during[0];
-  EXPECT_TRUE(f.PlacePage(path));
-  EXPECT_FALSE(f.HasPendingPage());
-  std::string expected;
-  for (int i = 0; i < 20; ++i) expected += "line " + std::to_string(i) + "\r\n";
-  EXPECT_EQ(ReadFileBytes(dir / "p.utf"), expected);
-  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"p.utf"});
-}
-
 // A page that is discarded, or whose writer goes away before placing it,
 // leaves no file behind and changes no file of its name.
 TEST_F(OpenOutTest, UnplacedPageLeavesNothingBehind) {
@@ -154,38 +132,51 @@ TEST_F(OpenOutTest, UnplacedPageLeavesNothingBehind) {
   EXPECT_EQ(ReadFileBytes(dir / "kept.utf"), "KEPT");
 }
 
-// A page with a new name adds nothing to its folder until it is placed;
-// then it is there whole under its name. The ways a page ends, each from a
-// page of a new name: placed; placed after another writer took the name
-// meanwhile (replaced, as a page replaces an earlier run's); placed under
-// another name (a page renamed by its block); handed over as a hidden file
-// and taken back (an imposed page); discarded.
-TEST_F(OpenOutTest, PageOfANewNameAppearsOnlyWhole) {
+// A page takes its name only when it is placed, whole. A page of a new
+// name adds nothing to its folder until then; a page over an earlier
+// run's page leaves that page whole meanwhile and lies in a hidden file
+// beside it. The ways a page ends: placed; placed after another writer
+// took the name meanwhile (replaced, as a page replaces an earlier run's);
+// placed under another name (a page renamed by its block); handed over as
+// a hidden file and taken back (an imposed page); discarded.
+TEST_F(OpenOutTest, PageTakesItsNameOnlyWhenPlacedWhole) {
   struct Case {
     const char* how;
     std::vector<std::string> after;
   };
   const std::vector<Case> cases = {
       {"placed", {"p.utf"}},
+      {"placed over an earlier run's page", {"p.utf"}},
       {"name taken meanwhile", {"p.utf"}},
       {"placed under another name", {"q.utf"}},
       {"taken and restored", {"p.utf"}},
       {"discarded", {}},
   };
+  const std::string earlier = "earlier run's page\r\n";
   std::string body;
   for (int i = 0; i < 40; ++i) body += "line " + std::to_string(i) + "\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     const std::string how = c.how;
     for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove_all(e.path());
+    const bool over = how == "placed over an earlier run's page";
+    if (over) WriteBytes(dir / "p.utf", earlier);
     COutFileVusk f(64);  // small buffer: most of the page is on disk early
     std::string path = dir / "p.utf";
     ASSERT_EQ(f.OpenOut(path), 0);
     for (int i = 0; i < 40; ++i) f.WriteLine("line " + std::to_string(i));
     ASSERT_EQ(f.Flush(), 0);
     EXPECT_TRUE(f.HasPendingPage());
-    // Nothing under the page's name, nor a half page under any other.
-    for (const std::string& name : Entries(dir.Path())) EXPECT_EQ(name[0], '.') << name;
+    // Nothing under the page's name but an earlier page, whole, and no
+    // half page under any other name.
+    std::vector<std::string> during = Entries(dir.Path());
+    if (over) {
+      ASSERT_EQ(during.size(), 2u);
+      EXPECT_EQ(during[0].rfind(".p.utf.", 0), 0u) << during[0];
+      EXPECT_EQ(ReadFileBytes(dir / "p.utf"), earlier);
+    } else {
+      for (const std::string& name : during) EXPECT_EQ(name[0], '.') << name;
+    }
     if (how == "name taken meanwhile") WriteBytes(dir / "p.utf", "another writer's page\r\n");
     if (how == "taken and restored") {
       const std::string taken = f.TakePendingPage();
