@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "eps_environment.h"
@@ -127,15 +128,12 @@ void CEpsFile::OpenBody(const std::string& scratchFolder, std::size_t bound, Bod
 void CEpsFile::WriteOut(const char* data, std::size_t count) {
     if (m_bBodyInMemory) {
         if (m_nBodySize + count <= m_nBodyBound) {
-            while (count > 0) {
-                const std::size_t piece = m_nBodySize / kBodyPiece, at = m_nBodySize % kBodyPiece;
-                if (piece == m_BodyPieces.size()) m_BodyPieces.emplace_back(new char[kBodyPiece]);
-                const std::size_t n = std::min(count, kBodyPiece - at);
-                std::memcpy(m_BodyPieces[piece].get() + at, data, n);
-                m_nBodySize += n;
-                data += n;
-                count -= n;
-            }
+            // The buffer handed on whole becomes a piece of the body as it
+            // stands, and a spare piece the buffer: the body's bytes are
+            // never copied on their way into memory.
+            if (data == m_pBuf.get() && count > 0) TakeBufferAsPiece(count);
+            else CopyIntoPieces(data, count);
+            m_nBodySize += count;
             return;
         }
         if (!MoveBodyToEps()) MoveBodyToScratch();
@@ -147,16 +145,39 @@ void CEpsFile::WriteOut(const char* data, std::size_t count) {
     }
 }
 
-void CEpsFile::AddBodyPieces(std::vector<std::string_view>& pieces) const {
-    std::size_t left = m_nBodySize;
-    if (left > 0) {
-        const char last = m_BodyPieces[(left - 1) / kBodyPiece][(left - 1) % kBodyPiece];
-        if (last == kCtrlZ) --left;
+CEpsFile::BodyPiece& CEpsFile::NextBodyPiece() {
+    if (m_nPiecesUsed == m_BodyPieces.size())
+        m_BodyPieces.push_back({std::make_unique_for_overwrite<char[]>(PieceRoom()), 0});
+    BodyPiece& piece = m_BodyPieces[m_nPiecesUsed++];
+    piece.size = 0;
+    return piece;
+}
+
+void CEpsFile::TakeBufferAsPiece(std::size_t count) {
+    BodyPiece& piece = NextBodyPiece();
+    std::swap(piece.bytes, m_pBuf);
+    piece.size = count;
+    m_pCur = m_pBuf.get();
+}
+
+void CEpsFile::CopyIntoPieces(const char* data, std::size_t count) {
+    while (count > 0) {
+        if (m_nPiecesUsed == 0 || m_BodyPieces[m_nPiecesUsed - 1].size == PieceRoom()) NextBodyPiece();
+        BodyPiece& piece = m_BodyPieces[m_nPiecesUsed - 1];
+        const std::size_t n = std::min(count, PieceRoom() - piece.size);
+        std::memcpy(piece.bytes.get() + piece.size, data, n);
+        piece.size += n;
+        data += n;
+        count -= n;
     }
-    for (std::size_t i = 0; left > 0; ++i) {
-        const std::size_t n = std::min(left, kBodyPiece);
-        pieces.emplace_back(m_BodyPieces[i].get(), n);
-        left -= n;
+}
+
+void CEpsFile::AddBodyPieces(std::vector<std::string_view>& pieces, bool withFinalCtrlZ) const {
+    for (std::size_t i = 0; i < m_nPiecesUsed; ++i)
+        if (m_BodyPieces[i].size > 0) pieces.emplace_back(m_BodyPieces[i].bytes.get(), m_BodyPieces[i].size);
+    if (!withFinalCtrlZ && !pieces.empty() && pieces.back().back() == kCtrlZ) {
+        pieces.back().remove_suffix(1);
+        if (pieces.back().empty()) pieces.pop_back();
     }
 }
 
@@ -172,14 +193,12 @@ bool CEpsFile::MoveBodyToEps() {
     m_nHeaderRoom = *room;
     platform::File::Seek(static_cast<std::int64_t>(m_nHeaderRoom), SeekFrom::kBegin);
     std::vector<std::string_view> pieces;
-    for (std::size_t i = 0, left = m_nBodySize; left > 0; ++i) {
-        pieces.emplace_back(m_BodyPieces[i].get(), std::min(left, kBodyPiece));
-        left -= pieces.back().size();
-    }
+    AddBodyPieces(pieces, true);
     platform::File::WriteGather(pieces);
     if (!pieces.empty()) m_cLastBodyByte = pieces.back().back();
     m_nBodyInEps = m_nBodySize;
     m_nBodySize = 0;
+    m_nPiecesUsed = 0;
     return true;
 }
 
@@ -196,12 +215,10 @@ void CEpsFile::MoveBodyToScratch() {
     m_bBodyInMemory = false;
     // The whole body so far, a 0x1A at its end included.
     std::vector<std::string_view> pieces;
-    for (std::size_t i = 0, left = m_nBodySize; left > 0; ++i) {
-        pieces.emplace_back(m_BodyPieces[i].get(), std::min(left, kBodyPiece));
-        left -= pieces.back().size();
-    }
+    AddBodyPieces(pieces, true);
     platform::File::WriteGather(pieces);
     m_nBodySize = 0;
+    m_nPiecesUsed = 0;
 }
 
 void CEpsFile::EndBody() {
@@ -224,6 +241,7 @@ void CEpsFile::DropBody() {
     m_bBodyInMemory = false;
     m_bBodyCollected = false;
     m_nBodySize = 0;
+    m_nPiecesUsed = 0;
     if (m_bBodyInEps) {
         Close();
         m_bBodyInEps = false;

@@ -208,11 +208,22 @@ protected:
     void WriteOut(const char* data, std::size_t count) override;
 
 private:
-    // A body in memory is kept in pieces of this size: it grows without
-    // copying, and memory of this size goes back to the allocator's free
-    // lists, not to the system, so the next page (or call) finds it faulted
-    // in already.
-    static constexpr std::size_t kBodyPiece = 32 * 1024;
+    // A body in memory is kept in pieces, each the size of the buffer: a
+    // buffer handed on whole is taken as a piece and a spare piece becomes
+    // the buffer, so that the body grows without its bytes being copied.
+    // The pieces stay for the next page (or call), which finds their
+    // memory faulted in already.
+    struct BodyPiece {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
+    std::size_t PieceRoom() const { return static_cast<std::size_t>(m_nBufSize) + 1; }
+    // The next piece of the body, empty: a spare one, else a new one.
+    BodyPiece& NextBodyPiece();
+    // The buffer's first count bytes become the body's next piece.
+    void TakeBufferAsPiece(std::size_t count);
+    // Bytes from elsewhere are copied behind the body's last bytes.
+    void CopyIntoPieces(const char* data, std::size_t count);
 
     void WriteDirect(std::string_view bytes);
     // The pieces in order, as WriteDirect of each; collected ones make
@@ -234,8 +245,9 @@ private:
     // it may not) or in a scratch file.
     bool MoveBodyToEps();
     void MoveBodyToScratch();
-    // The body in memory as pieces, a final 0x1A dropped.
-    void AddBodyPieces(std::vector<std::string_view>& pieces) const;
+    // The body in memory as pieces, a final 0x1A dropped unless
+    // withFinalCtrlZ.
+    void AddBodyPieces(std::vector<std::string_view>& pieces, bool withFinalCtrlZ = false) const;
     void CopyWithoutFinalCtrlZ(platform::File& in);
     // One path operator line "x y op"; the current point becomes (x, y).
     void PointLine(double x, double y, char op);
@@ -251,7 +263,8 @@ private:
     // in the pieces; the pieces stay for the next page), else in the
     // scratch file m_strScratch once one was made.
     bool m_bBodyInMemory = false;
-    std::vector<std::unique_ptr<char[]>> m_BodyPieces;
+    std::vector<BodyPiece> m_BodyPieces;
+    std::size_t m_nPiecesUsed = 0;  // the body's pieces; the rest are spare
     std::size_t m_nBodySize = 0;
     std::size_t m_nBodyBound = 0;
     std::string m_strScratchFolder;
