@@ -44,6 +44,15 @@ void COutFileVusk::AppendSafeFileName(std::string& out, std::string_view name) {
 // Points and output
 
 void COutFileVusk::AppendPoint(std::string& out, double x, double y) const {
+  // Formed whole and appended once, as nearly every point is.
+  char buf[2 * pagenum::kNumRoom + 1];
+  if (char* comma = pagenum::TryWriteNum4(buf, x + m_dOfsX)) {
+    *comma = ',';
+    if (const char* end = pagenum::TryWriteNum4(comma + 1, y + m_dOfsY)) {
+      out.append(buf, static_cast<size_t>(end - buf));
+      return;
+    }
+  }
   AppendNum4(out, x + m_dOfsX);
   out += ',';
   AppendNum4(out, y + m_dOfsY);

@@ -29,64 +29,101 @@ bool NearScaled(double v, double scale, int64_t& n) {
   return true;
 }
 
-bool NearTenThousandths(double v, int64_t& n) { return NearScaled(v, 10000.0, n); }
+char* WritePair(char* p, uint32_t d) {
+  std::memcpy(p, kDigitPairs + 2 * d, 2);
+  return p + 2;
+}
 
-// n in units of 10^-Places (Places 2 or 4), written with its decimals and
-// without trailing zeros: "-12.5" for -1250 in hundredths.
+// The decimal digits of q (below 10^10) at p; the end of them. A page's
+// coordinates and sizes are mostly below a thousand: one or two pairs.
+char* WriteDigits(char* p, uint64_t q) {
+  if (q < 10) {
+    *p = static_cast<char>('0' + q);
+    return p + 1;
+  }
+  if (q < 100) return WritePair(p, static_cast<uint32_t>(q));
+  if (q < 1000) {
+    *p = static_cast<char>('0' + q / 100);
+    return WritePair(p + 1, static_cast<uint32_t>(q % 100));
+  }
+  int len = 4;
+  for (uint64_t bound = 10000; q >= bound && len < 10; bound *= 10) ++len;
+  char* const end = p + len;
+  char* w = end;
+  while (q >= 100) {
+    w -= 2;
+    WritePair(w, static_cast<uint32_t>(q % 100));
+    q /= 100;
+  }
+  if (q >= 10)
+    WritePair(w - 2, static_cast<uint32_t>(q));
+  else
+    w[-1] = static_cast<char>('0' + q);
+  return end;
+}
+
+// n (not 0, below 10^12 either way) in units of 10^-Places (Places 2 or 4)
+// at p, with its decimals and without trailing zeros: "-12.5" for -1250 in
+// hundredths. The end of what was written.
 template <int Places>
-void AppendScaled(std::string& out, int64_t n) {
-  constexpr int64_t kUnit = Places == 4 ? 10000 : 100;
-  // Formed whole and appended once.
-  char buf[32];
-  char* end = buf;
-  if (n < 0) {
-    *end++ = '-';
-    n = -n;
-  }
-  end = std::to_chars(end, buf + 24, n / kUnit).ptr;
-  const int frac = static_cast<int>(n % kUnit);
-  if (frac != 0) {
-    *end = '.';
-    if constexpr (Places == 4) {
-      std::memcpy(end + 1, kDigitPairs + 2 * (frac / 100), 2);
-      std::memcpy(end + 3, kDigitPairs + 2 * (frac % 100), 2);
+char* WriteScaled(char* p, int64_t n) {
+  constexpr uint64_t kUnit = Places == 4 ? 10000 : 100;
+  if (n < 0) *p++ = '-';
+  const uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  p = WriteDigits(p, u / kUnit);
+  auto frac = static_cast<uint32_t>(u % kUnit);
+  if (frac == 0) return p;
+  *p++ = '.';
+  if constexpr (Places == 4) {
+    // Four decimals: two pairs, the last zeros left off.
+    const uint32_t high = frac / 100;
+    const uint32_t low = frac % 100;
+    if (low == 0) {
+      frac = high;
     } else {
-      std::memcpy(end + 1, kDigitPairs + 2 * frac, 2);
+      p = WritePair(p, high);
+      frac = low;
     }
-    end += Places + 1;
-    while (end[-1] == '0') --end;
   }
-  out.append(buf, static_cast<size_t>(end - buf));
+  // The last pair: one digit when it ends in zero.
+  if (frac % 10 == 0) {
+    *p = static_cast<char>('0' + frac / 10);
+    return p + 1;
+  }
+  return WritePair(p, frac);
+}
+
+template <int Places>
+char* TryWriteScaled(char* p, double v) {
+  int64_t n = 0;
+  if (!NearScaled(v, Places == 4 ? 10000.0 : 100.0, n)) return nullptr;
+  // "0" for zero and for a negative value that rounds to it.
+  if (n == 0) {
+    *p = '0';
+    return p + 1;
+  }
+  return WriteScaled<Places>(p, n);
 }
 
 }  // namespace
 
+char* TryWriteNum4(char* p, double v) { return TryWriteScaled<4>(p, v); }
+
 void AppendNum4(std::string& out, double v) {
-  int64_t n = 0;
-  if (NearTenThousandths(v, n)) {
-    // "0" for zero and for a negative value that rounds to it.
-    if (n == 0) {
-      out += '0';
-      return;
-    }
-    AppendScaled<4>(out, n);
-    return;
-  }
-  out += DblToStr4(v);
+  char buf[kNumRoom];
+  if (const char* end = TryWriteNum4(buf, v))
+    out.append(buf, static_cast<size_t>(end - buf));
+  else
+    out += DblToStr4(v);
 }
 
 void AppendNum2(std::string& out, double v) {
   // As AppendNum4, in hundredths.
-  int64_t n = 0;
-  if (NearScaled(v, 100.0, n)) {
-    if (n == 0) {
-      out += '0';
-      return;
-    }
-    AppendScaled<2>(out, n);
-    return;
-  }
-  out += DblToStr(v, 2);
+  char buf[kNumRoom];
+  if (const char* end = TryWriteScaled<2>(buf, v))
+    out.append(buf, static_cast<size_t>(end - buf));
+  else
+    out += DblToStr(v, 2);
 }
 
 void AppendFixed2(std::string& out, double v) {
@@ -94,14 +131,14 @@ void AppendFixed2(std::string& out, double v) {
   // sign too ("-0.00" for a small negative value).
   int64_t n = 0;
   if (NearScaled(v, 100.0, n)) {
-    if (std::signbit(v)) out += '-';
-    if (n < 0) n = -n;
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, n / 100);
-    out.append(buf, static_cast<size_t>(r.ptr - buf));
-    const int frac = static_cast<int>(n % 100);
-    const char digits[3] = {'.', static_cast<char>('0' + frac / 10), static_cast<char>('0' + frac % 10)};
-    out.append(digits, sizeof digits);
+    char buf[kNumRoom];
+    char* p = buf;
+    if (std::signbit(v)) *p++ = '-';
+    const uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    p = WriteDigits(p, u / 100);
+    *p++ = '.';
+    p = WritePair(p, static_cast<uint32_t>(u % 100));
+    out.append(buf, static_cast<size_t>(p - buf));
     return;
   }
   char buf[400];

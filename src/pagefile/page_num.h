@@ -1,6 +1,7 @@
 // Number fields of the page file, independent of the process locale.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace pagenum {
@@ -13,5 +14,13 @@ void AppendNum2(std::string& out, double v);
 void AppendFixed2(std::string& out, double v);
 // Decimal integer ("%d").
 void AppendInt(std::string& out, long v);
+
+// The room TryWriteNum4 may fill.
+inline constexpr std::size_t kNumRoom = 24;
+// v at p as AppendNum4 writes it, for the values it forms without the
+// general conversion (nearly all a page holds): the end of what was
+// written; null, nothing written, for the others. A writer of several
+// numbers forms them in one piece this way and appends once.
+char* TryWriteNum4(char* p, double v);
 
 }  // namespace pagenum

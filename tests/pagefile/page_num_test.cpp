@@ -18,6 +18,14 @@ TEST(PageNum, FourAndTwoDecimalsAsTheGeneralConversion) {
                                 1e300, -1e-300, 9007199254740992.0, 0.30000000000000004,
                                 99999999.99995, 99999999.99994999, 100000000.00005, -99999999.99995,
                                 std::nan(""), HUGE_VAL, -HUGE_VAL, 0.49995, 0.49994999999999995};
+  // Each length of the integer part, and the last decimal at each place.
+  for (double ten = 1; ten <= 1e8; ten *= 10) {
+    for (double d : {ten - 0.0001, ten, ten + 0.0001, ten + 0.001, ten + 0.01, ten + 0.1, ten - 0.5,
+                     ten + 0.25, ten - 0.00005, ten + 0.00015}) {
+      values.push_back(d);
+      values.push_back(-d);
+    }
+  }
   std::mt19937_64 rng(20);
   std::uniform_real_distribution<double> wide(-1e6, 1e6);
   std::uniform_int_distribution<int> ticks(-100000000, 100000000);
