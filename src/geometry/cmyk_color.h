@@ -38,6 +38,14 @@ class CCmykColor {
     return c == o.c && m == o.m && y == o.y && k == o.k;
   }
   const std::optional<std::string>& Name() const { return name; }
+  // Becomes a copy of o; the name is written only when it differs.
+  void AssignFrom(const CCmykColor& o) {
+    if (name != o.name) name = o.name;
+    c = o.c;
+    m = o.m;
+    y = o.y;
+    k = o.k;
+  }
 
   std::optional<std::string> name;
   uint8_t c = 0;

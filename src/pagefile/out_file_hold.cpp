@@ -11,16 +11,17 @@
 
 int COutFileVusk::BeginHold() {
   // The slots stay allocated from record to record: a hold copies the
-  // attributes into the strings of an earlier one instead of new ones.
+  // attributes into the strings of an earlier one instead of new ones, and
+  // only the strings that differ from what that one held.
   if (m_nHolds == m_Holds.size()) m_Holds.emplace_back();
   HoldState& state = m_Holds[m_nHolds++];
   state.heldPos = HoldText();
-  state.textAttr = m_TextAttr;
+  state.textAttr.AssignFrom(m_TextAttr);
   state.nDash = m_LineAttr.m_nDash;
   for (int i = 0; i < 2 * LineAttrState::kMaxDashPairs; ++i) state.dash[i] = m_LineAttr.m_dDash[i];
   state.width = m_LineAttr.m_dWidth;
-  state.areaColor = m_LineAttr.m_AreaColor;
-  state.lineColor = m_LineAttr.m_LineColor;
+  state.areaColor.AssignFrom(m_LineAttr.m_AreaColor);
+  state.lineColor.AssignFrom(m_LineAttr.m_LineColor);
   state.lineStale = m_LineAttr.m_nStale;
   state.colorMode = g_nColorMode;
   return static_cast<int>(m_nHolds) - 1;

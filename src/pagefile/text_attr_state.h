@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "geometry/cmyk_color.h"
@@ -30,16 +31,12 @@ enum TextTagBit : uint32_t {
   kTaCp = 0x20000,
 };
 
-struct TextAttrState {
+// The values of the text attributes that are copied as they stand: all but
+// the names and the colour, which TextAttrState holds beside them.
+struct TextAttrValues {
   static constexpr unsigned char kTtUnset = 0xFF;
 
   uint32_t m_nChgBits = 0;
-  std::string m_strFont;
-  std::string m_strFontE;
-  std::string m_strFontN;
-  std::string m_strNc;        // last NC value written; kept by Reset
-  std::string m_strExtra;     // line written after each tag batch; kept by Reset
-  std::string m_cAlignChar;   // alignment character: one whole UTF-8 character
   uint8_t m_cTlMode = 0;      // bit 0: top-left mode
   char m_cK = 0;              // 'T' vertical, else horizontal
   char m_cChKind = 0;         // 'C' condensed, 'H' flattened, 0 none
@@ -59,7 +56,6 @@ struct TextAttrState {
   double m_dTtLen = 0.0;
   double m_dTtAux = 0.0;
   double m_dCp = -1.0;
-  CCmykColor m_Color = DefaultColor();
   double m_dShift = 0.0;
   double m_dLineLen = 0.0;
   double m_dAlignOfs = 0.0;   // kept by Reset
@@ -71,6 +67,30 @@ struct TextAttrState {
   char m_cRunBase[2] = {0, 0};
   double m_dRunMoveX = 0.0;
   double m_dRunMoveY = 0.0;
+};
+
+struct TextAttrState : TextAttrValues {
+  std::string m_strFont;
+  std::string m_strFontE;
+  std::string m_strFontN;
+  std::string m_strNc;        // last NC value written; kept by Reset
+  std::string m_strExtra;     // line written after each tag batch; kept by Reset
+  std::string m_cAlignChar;   // alignment character: one whole UTF-8 character
+  CCmykColor m_Color = DefaultColor();
+
+  // Becomes a copy of o, as copy assignment makes it, writing only the
+  // names and colour name that differ: a fit attempt takes the writer's
+  // attributes each time (its hold), mostly the names it took last time.
+  void AssignFrom(const TextAttrState& o) {
+    static_cast<TextAttrValues&>(*this) = o;
+    AssignIfDiffers(m_strFont, o.m_strFont);
+    AssignIfDiffers(m_strFontE, o.m_strFontE);
+    AssignIfDiffers(m_strFontN, o.m_strFontN);
+    AssignIfDiffers(m_strNc, o.m_strNc);
+    AssignIfDiffers(m_strExtra, o.m_strExtra);
+    AssignIfDiffers(m_cAlignChar, o.m_cAlignChar);
+    m_Color.AssignFrom(o.m_Color);
+  }
 
   bool IsTate() const { return m_cK == 'T'; }
   // The fit-to-length attribute is on: the converter spreads or squeezes
@@ -103,9 +123,21 @@ struct TextAttrState {
     return bits;
   }
 
+  static void AssignIfDiffers(std::string& to, const std::string& from) {
+    // Most of them are empty.
+    if (to.size() != from.size() ||
+        (!to.empty() && std::memcmp(to.data(), from.data(), to.size()) != 0))
+      to = from;
+  }
+
   static CCmykColor DefaultColor() {
     CCmykColor c;
     c.SetCmyk(0, 0, 0, 100);
     return c;
   }
 };
+
+// AssignFrom names every member beside the values: a member added to
+// TextAttrState is added there too.
+static_assert(sizeof(TextAttrState) ==
+              sizeof(TextAttrValues) + 6 * sizeof(std::string) + sizeof(CCmykColor));
