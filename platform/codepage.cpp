@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -115,21 +114,6 @@ size_t ValidUtf8Length(std::string_view s, char32_t* cp) {
     return len;
 }
 
-// ValidUtf8Length for the three-byte form of kana and kanji, the bulk of a
-// Japanese text; 0 for any other byte sequence, which is then left to
-// ValidUtf8Length.
-inline size_t ThreeByteUtf8(std::string_view s, char32_t* cp) {
-    if (s.size() < 3) return 0;
-    const auto c0 = static_cast<unsigned char>(s[0]);
-    const auto c1 = static_cast<unsigned char>(s[1]);
-    const auto c2 = static_cast<unsigned char>(s[2]);
-    if ((c0 & 0xF0) != 0xE0 || (c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return 0;
-    const char32_t v = (char32_t{c0} & 0x0F) << 12 | (char32_t{c1} & 0x3F) << 6 | (char32_t{c2} & 0x3F);
-    if (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-    *cp = v;
-    return 3;
-}
-
 }  // namespace
 
 void AppendUtf8(char32_t v, std::string& out) {
@@ -192,11 +176,6 @@ std::string AnsiToUtf8Lenient(std::string_view ansi) {
 
 namespace {
 
-// UTF-8 -> CP932 where each unmappable character becomes `unmappable`;
-// with `invalid` set each byte of invalid UTF-8 becomes it too, else
-// invalid input fails. n counts the replacements. The characters are
-// looked up in the table built from iconv: the same mapping, without a
-// call into iconv for every field of a page.
 // The length of the ASCII bytes at the start of s, eight bytes at a time.
 std::size_t AsciiPrefix(std::string_view s) {
     std::size_t i = 0;
@@ -209,85 +188,112 @@ std::size_t AsciiPrefix(std::string_view s) {
     return i;
 }
 
+// Appends the bytes from buffer to end to out; the buffer's start, where
+// the next bytes go.
+char* FlushAnsi(std::string& out, char* buffer, char* end) {
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
+    return buffer;
+}
+
+// Writes a code of the CP932 table at dst: a single byte (below 0x100) or
+// a lead and a trail byte; the position after it.
+inline char* PutAnsiCode(char* dst, std::uint16_t code) {
+    if (code > 0xFF) {
+        dst[0] = static_cast<char>(code >> 8);
+        dst[1] = static_cast<char>(code & 0xFF);
+        return dst + 2;
+    }
+    dst[0] = static_cast<char>(code);
+    return dst + 1;
+}
+
+// UTF-8 -> CP932 where each unmappable character becomes `unmappable`;
+// with `invalid` set each byte of invalid UTF-8 becomes it too, else
+// invalid input fails, out holding what was converted before the fault.
+// n counts the replacements. The characters are looked up in the table
+// built from iconv: the same mapping, without a call into iconv for every
+// field of a page.
 bool ConvertUtf8ToAnsi(std::string_view utf8, std::string& out, std::string_view unmappable,
                        const std::string_view* invalid, std::size_t& n) {
-    // Room for the longest result: a character of two bytes or more gives
-    // at most two bytes, or one mark per character or byte. The caller's
-    // string is mostly the same from one field to the next: its bytes are
-    // overwritten, and only room it never had is filled first.
     // Many fields (font names, numbers, Latin texts) are ASCII alone.
     const std::size_t ascii = AsciiPrefix(utf8);
     if (ascii == utf8.size()) {
         out.assign(utf8);
         return true;
     }
-    const std::size_t widest = std::max<std::size_t>({2, unmappable.size(), invalid ? invalid->size() : 0});
-    const std::size_t room = utf8.size() * widest;
-    if (out.size() < room) out.resize(room);
-    char* const begin = out.data();
-    std::memcpy(begin, utf8.data(), ascii);
-    char* dst = begin + ascii;
-    const auto put = [&dst](std::string_view bytes) {
-        std::memcpy(dst, bytes.data(), bytes.size());
-        dst += bytes.size();
-    };
-    const Cp932Table* table = nullptr;
-    bool ok = true;
-    std::size_t i = ascii;
-    while (i < utf8.size()) {
-        const auto c0 = static_cast<unsigned char>(utf8[i]);
-        if (c0 < 0x80) {
-            *dst++ = static_cast<char>(c0);
-            ++i;
-            continue;
-        }
-        if (!table) {
-            table = &Cp932Table::Get();
-            if (!table->ok()) {
-                dst = begin;
-                ok = false;
-                break;
+    const Cp932Table& table = Cp932Table::Get();
+    out.clear();
+    if (!table.ok()) return false;
+    out.append(utf8.data(), ascii);
+    // The bytes are put together on the stack and handed to out a buffer
+    // at a time: out keeps its room from one field to the next, a short
+    // result fits its own small buffer, and no byte is written twice. The
+    // write position is a local that no call sees, kept in a register.
+    char buffer[256];
+    char* dst = buffer;
+    // Room for the two bytes of any CP932 character.
+    char* const full = buffer + sizeof buffer - 2;
+    const auto put = [&out, &buffer](char* at, std::string_view bytes) {
+        if (static_cast<std::size_t>(buffer + sizeof buffer - at) < bytes.size()) {
+            at = FlushAnsi(out, buffer, at);
+            if (bytes.size() > sizeof buffer) {
+                out.append(bytes);
+                return at;
             }
         }
-        const std::string_view rest = utf8.substr(i);
-        char32_t cp = c0;
-        std::size_t len = ThreeByteUtf8(rest, &cp);
-        if (len == 3) {
-            // Kana and kanji, the bulk of a Japanese text.
-            const std::uint16_t code = table->FindInPlane(cp);
-            if (code != Cp932Table::kNone) {
-                if (code > 0xFF) {
-                    dst[0] = static_cast<char>(code >> 8);
-                    dst[1] = static_cast<char>(code & 0xFF);
-                    dst += 2;
+        std::memcpy(at, bytes.data(), bytes.size());
+        return at + bytes.size();
+    };
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data()) + ascii;
+    const auto* const last = reinterpret_cast<const unsigned char*>(utf8.data()) + utf8.size();
+    bool ok = true;
+    while (p < last) {
+        if (dst > full) dst = FlushAnsi(out, buffer, dst);
+        const unsigned char c0 = *p;
+        if (c0 < 0x80) {
+            *dst++ = static_cast<char>(c0);
+            ++p;
+            continue;
+        }
+        // Kana and kanji, the bulk of a Japanese text: three bytes.
+        // Both continuation bytes in 0x80-0xBF at once; then neither an
+        // overlong form (below U+0800) nor a surrogate (U+D800-U+DFFF).
+        if ((c0 & 0xF0) == 0xE0 && last - p >= 3 && ((p[1] ^ 0x80) | (p[2] ^ 0x80)) < 0x40) {
+            const char32_t cp = (char32_t{c0} & 0x0F) << 12 | (char32_t{p[1]} & 0x3F) << 6 | (char32_t{p[2]} & 0x3F);
+            if (cp - 0x800 < 0xD800 - 0x800 || cp >= 0xE000) {
+                const std::uint16_t code = table.FindInPlane(cp);
+                if (code != Cp932Table::kNone) {
+                    dst = PutAnsiCode(dst, code);
                 } else {
-                    *dst++ = static_cast<char>(code);
+                    dst = put(dst, unmappable);
+                    ++n;
                 }
-                i += 3;
+                p += 3;
                 continue;
             }
         }
-        if (len == 0) len = ValidUtf8Length(rest, &cp);
+        char32_t cp = 0;
+        const std::size_t len =
+            ValidUtf8Length(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(last - p)), &cp);
         if (len == 0) {
             if (!invalid) {
                 ok = false;
                 break;
             }
-            put(*invalid);
+            dst = put(dst, *invalid);
             ++n;
-            len = 1;
-        } else if (const std::uint16_t code = table->Find(cp); code == Cp932Table::kNone) {
-            put(unmappable);
-            ++n;
-        } else if (code > 0xFF) {
-            *dst++ = static_cast<char>(code >> 8);
-            *dst++ = static_cast<char>(code & 0xFF);
-        } else {
-            *dst++ = static_cast<char>(code);
+            ++p;
+            continue;
         }
-        i += len;
+        if (const std::uint16_t code = table.Find(cp); code == Cp932Table::kNone) {
+            dst = put(dst, unmappable);
+            ++n;
+        } else {
+            dst = PutAnsiCode(dst, code);
+        }
+        p += len;
     }
-    out.resize(static_cast<std::size_t>(dst - begin));
+    FlushAnsi(out, buffer, dst);
     return ok;
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/cp932_table.h"
@@ -141,6 +142,133 @@ TEST(Cp932Table, RandomBytesAsIconvConvertsThem) {
         ASSERT_EQ(plain, again) << testing::PrintToString(in);
         if (ok) {
             ASSERT_EQ(plain.size(), expected.size() - expectedMarks * (kGeta.size() - 1));
+        }
+    }
+}
+
+// The length of the well-formed UTF-8 character at the start of in as
+// iconv's UTF-8 reader takes it, or 0 when none starts there.
+std::size_t IconvCharacterLength(Iconv& utf32, std::string_view in) {
+    for (std::size_t k = 1; k <= 4 && k <= in.size(); ++k) {
+        std::string ignored;
+        if (utf32.Run(in.substr(0, k), ignored) == k) return k;
+    }
+    return 0;
+}
+
+// The conversion one character at a time through iconv: a character as
+// iconv converts it, or `unmappable` when CP932 has no form for it; each
+// byte that starts no character `invalid`, or, without one, the end of the
+// conversion (false, out holding what came before).
+bool CharacterByCharacter(Iconv& cp932, Iconv& utf32, std::string_view in, std::string_view unmappable,
+                          const std::string_view* invalid, std::string& out, std::size_t& marks) {
+    out.clear();
+    while (!in.empty()) {
+        const std::size_t len = IconvCharacterLength(utf32, in);
+        if (len == 0) {
+            if (!invalid) return false;
+            out += *invalid;
+            ++marks;
+            in.remove_prefix(1);
+            continue;
+        }
+        std::string bytes;
+        if (cp932.Run(in.substr(0, len), bytes) == len) {
+            out += bytes;
+        } else {
+            out += unmappable;
+            ++marks;
+        }
+        in.remove_prefix(len);
+    }
+    return true;
+}
+
+// Texts of every kind, alone and after runs of ASCII whose lengths lie
+// around the eight-byte steps of the ASCII scan and the 256-byte buffer of
+// the output, and before more text.
+std::vector<std::string> TextsOfEveryKind() {
+    const std::string pieces[] = {
+        "",
+        "a",
+        "ｿﾆｰ",                                  // half-width kana
+        "あい表示髙①～",                        // kana, kanji, NEC and IBM extensions
+        "\xC2\xA5\xC3\xA9",                      // ¥ and é: two bytes, é without a CP932 form
+        "\xF0\x9F\x98\x80",                      // an emoji
+        "\xF0\xA0\xAE\xB7",                      // 𠮷, CJK extension B
+        "\xE3\x87\xB0\xEF\xBF\xBD",              // BMP characters CP932 lacks
+        "\x80",                                  // lone continuation bytes
+        "\xBF\xBF",
+        "\xE3\x81",                              // truncated
+        "\xF0\x9F\x98",
+        "\xC3",
+        "\xC0\xAF",                              // overlong
+        "\xE0\x80\xAF",
+        "\xF0\x80\x80\xAF",
+        "\xED\xA0\x80",                          // surrogates
+        "\xED\xBF\xBF",
+        "\xF4\x90\x80\x80",                      // above U+10FFFF
+        "\xFE\xFF",
+        "\xE3\x81\x82\x80",                      // a character and a stray byte
+    };
+    const std::size_t asciiLengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 127, 128, 129, 253, 254, 255, 256, 257, 300};
+    std::vector<std::string> texts;
+    for (const std::string& piece : pieces) {
+        for (std::size_t ascii : asciiLengths) {
+            std::string prefix;
+            for (std::size_t i = 0; i < ascii; ++i) prefix += static_cast<char>('a' + i % 26);
+            texts.push_back(prefix + piece);
+            texts.push_back(prefix + piece + "z");
+            texts.push_back(prefix + piece + "表" + prefix);
+        }
+        // Long runs of the piece, across the output buffer many times.
+        std::string run;
+        for (int i = 0; i < 150; ++i) run += piece;
+        texts.push_back(run);
+        texts.push_back("x" + run + "あ");
+    }
+    std::string kanji;
+    for (int i = 0; i < 129; ++i) kanji += "漢";
+    texts.push_back(kanji);
+    texts.push_back("a" + kanji);
+    return texts;
+}
+
+TEST(Cp932Table, TextsOfEveryKindAsIconvConvertsThemOneCharacterAtATime) {
+    Iconv cp932("CP932", "UTF-8");
+    Iconv utf32("UTF-32LE", "UTF-8");
+    ASSERT_TRUE(cp932.ok());
+    ASSERT_TRUE(utf32.ok());
+    // The geta mark, and a replacement longer than any buffer of the
+    // conversion.
+    const std::string longMark(300, '#');
+    const std::string_view marks[] = {kGeta, longMark};
+    for (const std::string& text : TextsOfEveryKind()) {
+        for (std::string_view mark : marks) {
+            std::string expected;
+            std::size_t expectedCount = 0;
+            ASSERT_TRUE(CharacterByCharacter(cp932, utf32, text, mark, &mark, expected, expectedCount));
+            // Into a new string and into one holding a longer text.
+            std::string out;
+            std::size_t count = 0;
+            ASSERT_TRUE(platform::Utf8ToAnsi(text, out, platform::AnsiReplacement{mark, &count}));
+            ASSERT_EQ(out, expected) << testing::PrintToString(text);
+            ASSERT_EQ(count, expectedCount) << testing::PrintToString(text);
+            std::string reused(1000, '@');
+            ASSERT_TRUE(platform::Utf8ToAnsi(text, reused, platform::AnsiReplacement{mark}));
+            ASSERT_EQ(reused, expected) << testing::PrintToString(text);
+        }
+        // Without a replacement: blanks for what CP932 lacks, and invalid
+        // UTF-8 fails, leaving what came before it.
+        std::string expected;
+        std::size_t blanks = 0;
+        const bool valid = CharacterByCharacter(cp932, utf32, text, " ", nullptr, expected, blanks);
+        std::string out(1000, '@');
+        bool lossy = false;
+        ASSERT_EQ(platform::Utf8ToAnsi(text, out, &lossy), valid) << testing::PrintToString(text);
+        ASSERT_EQ(out, expected) << testing::PrintToString(text);
+        if (valid) {
+            ASSERT_EQ(lossy, blanks != 0) << testing::PrintToString(text);
         }
     }
 }
