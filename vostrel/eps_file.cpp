@@ -73,8 +73,7 @@ void CEpsFile::StartFile() {
     m_bBodyInMemory = false;
     m_bCollect = false;
     m_bBodyCollected = false;
-    m_Collected.clear();
-    m_CollectedAfter.clear();
+    ClearCollected();
 }
 
 int CEpsFile::Open(const char* fileName) {
@@ -258,8 +257,7 @@ void CEpsFile::DropBody() {
 void CEpsFile::BeginDocument() {
     m_bCollect = true;
     m_bBodyCollected = false;
-    m_Collected.clear();
-    m_CollectedAfter.clear();
+    ClearCollected();
 }
 
 void CEpsFile::EndDocument() {
@@ -267,27 +265,50 @@ void CEpsFile::EndDocument() {
     m_bCollect = false;
 }
 
+void CEpsFile::ClearCollected() {
+    m_Collected.clear();
+    m_CollectedShared.clear();
+    m_nCollectedSharedSize = 0;
+    m_CollectedAfter.clear();
+}
+
+void CEpsFile::AddCollectedPieces(std::vector<std::string_view>& pieces, const std::string& collected,
+                                  const std::vector<SharedPiece>& shared) {
+    std::size_t done = 0;
+    for (const SharedPiece& piece : shared) {
+        pieces.emplace_back(collected.data() + done, piece.at - done);
+        pieces.emplace_back(*piece.text);
+        done = piece.at;
+    }
+    pieces.emplace_back(collected.data() + done, collected.size() - done);
+}
+
 void CEpsFile::WriteCollected() {
     // Nothing is written twice, whatever the write does.
     std::string before, after;
+    std::vector<SharedPiece> shared;
     before.swap(m_Collected);
+    shared.swap(m_CollectedShared);
+    m_nCollectedSharedSize = 0;
     after.swap(m_CollectedAfter);
+    std::vector<std::string_view> pieces;
+    AddCollectedPieces(pieces, before, shared);
     if (m_bBodyInEps) {
         m_bBodyCollected = false;
-        PlaceAroundBody(before, after);
+        PlaceAroundBody(pieces, after);
         return;
     }
-    std::vector<std::string_view> pieces{before};
     if (m_bBodyCollected) AddBodyPieces(pieces);
     pieces.push_back(after);
     m_bBodyCollected = false;
     platform::File::WriteGather(pieces);
 }
 
-void CEpsFile::PlaceAroundBody(std::string_view header, std::string_view trailer) {
+void CEpsFile::PlaceAroundBody(const std::vector<std::string_view>& header, std::string_view trailer) {
     const auto body = static_cast<std::int64_t>(m_nBodyInEps - (m_cLastBodyByte == kCtrlZ ? 1 : 0));
     const auto room = static_cast<std::int64_t>(m_nHeaderRoom);
-    const auto start = static_cast<std::int64_t>(header.size());
+    std::int64_t start = 0;
+    for (std::string_view piece : header) start += static_cast<std::int64_t>(piece.size());
     // The header came out longer or shorter than it would have been when
     // the body left memory (a font or colour first used later).
     if (start != room) {
@@ -295,7 +316,7 @@ void CEpsFile::PlaceAroundBody(std::string_view header, std::string_view trailer
         m_bBodyMoved = true;
     }
     platform::File::Seek(0, SeekFrom::kBegin);
-    platform::File::Write(header.data(), header.size());
+    platform::File::WriteGather(header);
     platform::File::Seek(start + body, SeekFrom::kBegin);
     platform::File::Write(trailer.data(), trailer.size());
     platform::File::SetLength(start + body + static_cast<std::int64_t>(trailer.size()));
@@ -305,6 +326,16 @@ void CEpsFile::WriteDirect(std::string_view bytes) {
     if (bytes.empty()) return;
     if (m_bCollect) (m_bBodyCollected ? m_CollectedAfter : m_Collected).append(bytes);
     else platform::File::Write(bytes.data(), bytes.size());
+}
+
+void CEpsFile::WriteDirectShared(const std::shared_ptr<const std::string>& text) {
+    if (text->empty()) return;
+    if (m_bCollect && !m_bBodyCollected) {
+        m_CollectedShared.push_back({m_Collected.size(), text});
+        m_nCollectedSharedSize += text->size();
+        return;
+    }
+    WriteDirect(*text);
 }
 
 void CEpsFile::WriteDirectPieces(std::initializer_list<std::string_view> pieces) {

@@ -226,6 +226,20 @@ private:
     void CopyIntoPieces(const char* data, std::size_t count);
 
     void WriteDirect(std::string_view bytes);
+    // A kept text among the collected writes before the body: it goes in
+    // at offset `at` of m_Collected, before the bytes collected after it.
+    struct SharedPiece {
+        std::size_t at;
+        std::shared_ptr<const std::string> text;
+    };
+    // WriteDirect of a kept text, collected without a copy.
+    void WriteDirectShared(const std::shared_ptr<const std::string>& text);
+    // The length of what is collected before the body.
+    std::size_t CollectedSize() const { return m_Collected.size() + m_nCollectedSharedSize; }
+    // What is collected before the body, as pieces in order.
+    static void AddCollectedPieces(std::vector<std::string_view>& pieces, const std::string& collected,
+                                   const std::vector<SharedPiece>& shared);
+    void ClearCollected();
     // The pieces in order, as WriteDirect of each; collected ones make
     // room for all at once.
     void WriteDirectPieces(std::initializer_list<std::string_view> pieces);
@@ -234,7 +248,7 @@ private:
     int StopHeader(const std::string& macroFolder, int step, std::string failed);
     void WriteCollected();
     // The collected header and trailer put around the body in the EPS file.
-    void PlaceAroundBody(std::string_view header, std::string_view trailer);
+    void PlaceAroundBody(const std::vector<std::string_view>& header, std::string_view trailer);
     // Before a new file: an empty buffer, nothing collected, the body not
     // in memory.
     void StartFile();
@@ -284,6 +298,9 @@ private:
     // whether the body in memory follows them, and those after it.
     bool m_bCollect = false;
     std::string m_Collected;
+    // Kept texts among those before the body, by reference.
+    std::vector<SharedPiece> m_CollectedShared;
+    std::size_t m_nCollectedSharedSize = 0;
     bool m_bBodyCollected = false;
     std::string m_CollectedAfter;
 };

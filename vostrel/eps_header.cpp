@@ -199,8 +199,12 @@ std::optional<std::size_t> CEpsFile::HeaderLength(CAttrTables& tables, double wi
         CEpsFile& eps;
         bool collect = eps.m_bCollect, bodyCollected = eps.m_bBodyCollected;
         std::string collected = std::exchange(eps.m_Collected, std::string());
+        std::vector<SharedPiece> shared = std::exchange(eps.m_CollectedShared, std::vector<SharedPiece>());
+        std::size_t sharedSize = std::exchange(eps.m_nCollectedSharedSize, 0);
         ~CollectAside() {
             eps.m_Collected = std::move(collected);
+            eps.m_CollectedShared = std::move(shared);
+            eps.m_nCollectedSharedSize = sharedSize;
             eps.m_bCollect = collect;
             eps.m_bBodyCollected = bodyCollected;
         }
@@ -209,7 +213,7 @@ std::optional<std::size_t> CEpsFile::HeaderLength(CAttrTables& tables, double wi
     m_bBodyCollected = false;
     const int code = WriteHeader(tables, width, height, paperMode, rotation, epsFileName);
     if (code != 0) return std::nullopt;
-    return m_Collected.size();
+    return CollectedSize();
 }
 
 int CEpsFile::StopHeader(const std::string& macroFolder, int step, std::string failed) {
@@ -279,7 +283,12 @@ int CEpsFile::WriteHeader(CAttrTables& tables, double width, double height, cons
         if (prologue.MadeFrom(source)) {
             // The lists as the header's passes over the used fonts leave them.
             while (NextUsedFont(name)) tables.m_PartsFont.MarkUsed(name);
-            WriteDirectPieces({out, prologue.BeforeRotation(), rotationLines, prologue.AfterRotation()});
+            // The kept texts go by reference: a page's header is mostly
+            // them, the same for every page.
+            WriteDirect(out);
+            WriteDirectShared(prologue.BeforeRotation());
+            WriteDirect(rotationLines);
+            WriteDirectShared(prologue.AfterRotation());
             return 0;
         }
     }

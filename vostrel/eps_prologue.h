@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,17 +29,19 @@ public:
     bool MadeFrom(const Source& source) const { return m_bKept && m_Source == source; }
     void Keep(Source source, std::string beforeRotation, std::string afterRotation) {
         m_Source = std::move(source);
-        m_strBefore = std::move(beforeRotation);
-        m_strAfter = std::move(afterRotation);
+        m_strBefore = std::make_shared<const std::string>(std::move(beforeRotation));
+        m_strAfter = std::make_shared<const std::string>(std::move(afterRotation));
         m_bKept = true;
     }
     void Forget() { m_bKept = false; }
-    const std::string& BeforeRotation() const { return m_strBefore; }
-    const std::string& AfterRotation() const { return m_strAfter; }
+    // Shared: a page's collected header refers to them instead of holding
+    // a copy, and keeps them while it is written whatever is kept next.
+    const std::shared_ptr<const std::string>& BeforeRotation() const { return m_strBefore; }
+    const std::shared_ptr<const std::string>& AfterRotation() const { return m_strAfter; }
 
 private:
     bool m_bKept = false;
     Source m_Source;
-    std::string m_strBefore;
-    std::string m_strAfter;
+    std::shared_ptr<const std::string> m_strBefore;
+    std::shared_ptr<const std::string> m_strAfter;
 };
