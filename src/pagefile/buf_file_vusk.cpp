@@ -322,9 +322,8 @@ int CBufFileVusk::Store(std::string_view text, bool withLineEnd) {
     if (m_bWriteError) return kWriteError;
     if (m_pTarget) {
         m_pTarget->append(text);
-        if (withLineEnd) m_pTarget->append("\r\n", 2);
-        if (m_pTarget == &m_strStaged && m_nHolds == 0 && m_strStaged.size() >= kStagedBlock) return WriteStaged();
-        return 0;
+        if (withLineEnd) AppendLineEnd(*m_pTarget);
+        return PassStaged();
     }
     const std::size_t n = text.size() + (withLineEnd ? 2 : 0);
     const std::size_t capacity = static_cast<std::size_t>(m_nBufSize);

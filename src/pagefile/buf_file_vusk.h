@@ -209,6 +209,18 @@ protected:
     void ReleaseText(int holds);
     void TruncateText(std::size_t pos);
 
+    // The string that text goes to at once (the string target, or the held
+    // text while a hold is open), in which a writer may form a line in
+    // place instead of handing it over: null while lines go through the
+    // buffer, and after a write error, which Store reports. EndHeldLine
+    // ends the line formed at its end with CR LF just as Store would have
+    // stored it there.
+    std::string* HeldString() { return m_bWriteError ? nullptr : m_pTarget; }
+    void EndHeldLine() {
+        AppendLineEnd(*m_pTarget);
+        PassStaged();
+    }
+
     // Where the bytes handed on in file mode go: the open file. A writer
     // that keeps them elsewhere (the converter's body in memory) takes them
     // here; a failure is a platform::FileException.
@@ -232,6 +244,17 @@ private:
     // Hands the staged text to the file; 0 or -1120.
     int WriteStaged();
     char* BufStart() { return m_pBuf.get(); }
+    static void AppendLineEnd(std::string& text) {
+        // A character at a time: no call to append two bytes.
+        text.push_back('\r');
+        text.push_back('\n');
+    }
+    // After text went to the staged string: once no hold is open, a full
+    // block of it is handed to the file. 0 or -1120.
+    int PassStaged() {
+        if (m_pTarget == &m_strStaged && m_nHolds == 0 && m_strStaged.size() >= kStagedBlock) return WriteStaged();
+        return 0;
+    }
 
     std::string m_strStaged;
     std::string m_strLine;  // ReadLineView's line when it crosses blocks

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "control/prg_mode.h"
 #include "measure/pitch_char.h"
@@ -13,6 +15,22 @@ using pagenum::AppendFixed2;
 
 void COutFileVusk::AppendTextHead(std::string& out, double x, double y, const double* tl,
                                   int tlFlags) const {
+  if (!tl || tl[0] == 0.0) {
+    // The usual head, without a fit line: formed whole and appended once.
+    char buf[8 + 2 * pagenum::kNumRoom + 2];
+    char* p = buf;
+    const std::string_view kind = TextColorIsDefault() ? "T " : "T TC ";
+    p = std::copy(kind.begin(), kind.end(), p);
+    if (m_TextAttr.m_cYInt) p = std::copy_n("TY ", 3, p);
+    if (char* comma = pagenum::TryWriteNum4(p, x + GetOfstX())) {
+      *comma = ',';
+      if (char* end = pagenum::TryWriteNum4(comma + 1, y + GetOfstY())) {
+        *end++ = ' ';
+        out.append(buf, static_cast<size_t>(end - buf));
+        return;
+      }
+    }
+  }
   out += TextColorIsDefault() ? "T " : "T TC ";
   if (m_TextAttr.m_cYInt) out += "TY ";
   if (tl && tl[0] != 0.0) {
@@ -96,12 +114,13 @@ int COutFileVusk::WriteText(double x, double y, const char* text, const char* pr
   else
     y += t.m_dShift;
 
-  m_line.clear();
-  AppendTtTag(m_line);
+  std::size_t start = 0;
+  std::string& out = LineOut(start);
+  AppendTtTag(out);
   if (from >= to) {
-    if (!m_line.empty()) {
-      m_line.resize(m_line.size() - 2);
-      PutLine(m_line);
+    if (out.size() != start) {
+      out.resize(out.size() - 2);
+      FinishLine(out);
     }
     return 0;
   }
@@ -128,11 +147,11 @@ int COutFileVusk::WriteText(double x, double y, const char* text, const char* pr
       const double ofs = t.m_dAlignOfs;
       const int mode = t.m_nAlignMode;
       const double x0 = x, y0 = y;
-      m_line += "<TA BP=";
+      out += "<TA BP=";
       if (t.IsTate()) {
-        m_line += mode == 1 ? 'T' : (mode == 2 ? 'M' : 'B');
-        t.m_cRunBase[0] = m_line.back();
-        m_line += t.IsTlMode() ? 'L' : BpHorizontal();
+        out += mode == 1 ? 'T' : (mode == 2 ? 'M' : 'B');
+        t.m_cRunBase[0] = out.back();
+        out += t.IsTlMode() ? 'L' : BpHorizontal();
         switch (t.m_cBasePos[0]) {
           case 'T': y += mode == 0 ? -ofs : (mode == 2 ? -ofs / 2 : 0.0); break;
           case 'M': y += mode == 0 ? -ofs / 2 : (mode == 1 ? ofs / 2 : 0.0); break;
@@ -140,9 +159,9 @@ int COutFileVusk::WriteText(double x, double y, const char* text, const char* pr
           default: break;
         }
       } else {
-        m_line += t.IsTlMode() ? 'T' : BpVertical();
-        m_line += mode == 1 ? 'L' : (mode == 2 ? 'C' : 'R');
-        t.m_cRunBase[1] = m_line.back();
+        out += t.IsTlMode() ? 'T' : BpVertical();
+        out += mode == 1 ? 'L' : (mode == 2 ? 'C' : 'R');
+        t.m_cRunBase[1] = out.back();
         switch (t.m_cBasePos[1]) {
           case 'L': x += mode == 0 ? ofs : (mode == 2 ? ofs / 2 : 0.0); break;
           case 'C': x += mode == 0 ? ofs / 2 : (mode == 1 ? -ofs / 2 : 0.0); break;
@@ -150,26 +169,26 @@ int COutFileVusk::WriteText(double x, double y, const char* text, const char* pr
           default: break;
         }
       }
-      m_line += ">\r\n";
+      out += ">\r\n";
       t.m_dRunMoveX = x - x0;
       t.m_dRunMoveY = y - y0;
     }
   }
 
-  AppendTextHead(m_line, x, y, tl, tlFlags);
-  if (from == 0 && prefix && *prefix) AppendSafeText(m_line, prefix);
+  AppendTextHead(out, x, y, tl, tlFlags);
+  if (from == 0 && prefix && *prefix) AppendSafeText(out, prefix);
   if (aligned)
-    AppendSafeText(m_line, stripped);
+    AppendSafeText(out, stripped);
   else
-    AppendSafeText(m_line, std::string_view(begin, static_cast<size_t>(end - begin)));
+    AppendSafeText(out, std::string_view(begin, static_cast<size_t>(end - begin)));
   if (aligned) {
-    m_line += "\r\n<TA BP=";
-    m_line += BpVertical();
-    m_line += BpHorizontal();
-    m_line += '>';
+    out += "\r\n<TA BP=";
+    out += BpVertical();
+    out += BpHorizontal();
+    out += '>';
     t.m_bAlign = 0;
   }
-  PutLine(m_line);
+  FinishLine(out);
   return 0;
 }
 

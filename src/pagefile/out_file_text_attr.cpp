@@ -200,7 +200,7 @@ char COutFileVusk::BpHorizontal() const {
   return h ? h : (m_TextAttr.IsTate() ? 'C' : 'L');
 }
 
-void COutFileVusk::AppendTaTags(std::string& out) {
+void COutFileVusk::AppendTaTags(std::string& out, std::size_t start) {
   using namespace std::string_view_literals;
   TextAttrState& t = m_TextAttr;
   // The fit-to-length tag is written by the text writers; its bit stays.
@@ -208,8 +208,10 @@ void COutFileVusk::AppendTaTags(std::string& out) {
   if (bits == 0) return;
   const bool dqv = g_PrgMode.m_cDqvMode != 0;
   // Each tag is appended in one piece: "\r\n<TA KEY=", its line end left
-  // off for the first line of out.
-  auto open = [&out](std::string_view tag) { out.append(out.empty() ? tag.substr(2) : tag); };
+  // off for the first line from start.
+  auto open = [&out, start](std::string_view tag) {
+    out.append(out.size() == start ? tag.substr(2) : tag);
+  };
   if (bits & kTaF) {
     open("\r\n<TA F="sv);
     if (t.m_strFont.empty())
@@ -312,16 +314,17 @@ void COutFileVusk::AppendTaTags(std::string& out) {
     out += '>';
   }
   if (!t.m_strExtra.empty()) {
-    if (!out.empty()) out += "\r\n";
+    if (out.size() != start) out += "\r\n";
     out += t.m_strExtra;
   }
   t.m_nChgBits &= kTaTt;
 }
 
 int COutFileVusk::WriteTaTags() {
-  m_line.clear();
-  AppendTaTags(m_line);
-  if (!m_line.empty()) PutLine(m_line);
+  std::size_t start = 0;
+  std::string& out = LineOut(start);
+  AppendTaTags(out, start);
+  if (out.size() != start) FinishLine(out);
   return 0;
 }
 

@@ -213,12 +213,32 @@ class COutFileVusk : public CBufFileVusk {
   friend class NameLineWriter;  // the placement rules of WriteTextLine
   void AppendPoint(std::string& out, double x, double y) const;
   void PutLine(const std::string& line);
+  // The string a line is formed in, from start on: the held text itself
+  // while text is held (formed in place, copied nowhere), else m_line,
+  // emptied. FinishLine writes the line formed there, as PutLine does.
+  std::string& LineOut(std::size_t& start) {
+    if (std::string* held = HeldString()) {
+      start = held->size();
+      return *held;
+    }
+    m_line.clear();
+    start = 0;
+    return m_line;
+  }
+  void FinishLine(std::string& out) {
+    if (&out == &m_line)
+      PutLine(m_line);
+    else
+      EndHeldLine();
+  }
   void AppendTtTag(std::string& out);
   void AppendDashTag(std::string& out, int nDash, const double* dash) const;
   bool DashDiffers(int nDash, const double* dash) const;
   void StoreDash(int nDash, const double* dash);
   void AppendTextHead(std::string& out, double x, double y, const double* tl, int tlFlags) const;
-  void AppendTaTags(std::string& out);
+  // The pending text tags, a line each, appended to out, whose text from
+  // start on is the line being formed.
+  void AppendTaTags(std::string& out, std::size_t start);
   char BpVertical() const;
   char BpHorizontal() const;
   double RunLength(const char* text, const char* prefix, int from, int to) const;
