@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "control/prg_mode.h"
+#include "pagefile/line_form.h"
 #include "pagefile/out_file_util.h"
 #include "pagefile/out_file_vusk.h"
 #include "pagefile/page_num.h"
@@ -201,122 +202,119 @@ char COutFileVusk::BpHorizontal() const {
 }
 
 void COutFileVusk::AppendTaTags(std::string& out, std::size_t start) {
-  using namespace std::string_view_literals;
   TextAttrState& t = m_TextAttr;
   // The fit-to-length tag is written by the text writers; its bit stays.
   uint32_t bits = t.m_nChgBits & ~static_cast<uint32_t>(kTaTt);
   if (bits == 0) return;
   const bool dqv = g_PrgMode.m_cDqvMode != 0;
-  // Each tag is appended in one piece: "\r\n<TA KEY=", its line end left
-  // off for the first line from start.
-  auto open = [&out, start](std::string_view tag) {
-    out.append(out.size() == start ? tag.substr(2) : tag);
+  LineForm f(out);
+  // Each tag after the first of the line begins a line of its own.
+  bool first = out.size() == start;
+  auto open = [&f, &first](const auto& key) {
+    if (!first) f.Put("\r\n");
+    first = false;
+    f.Put(key);
   };
   if (bits & kTaF) {
-    open("\r\n<TA F="sv);
+    open("<TA F=");
     if (t.m_strFont.empty())
-      out += '1';
+      f.Put('1');
     else
-      AppendSafeText(out, t.m_strFont);
-    out += '>';
+      f.PutSafe(t.m_strFont);
+    f.Put('>');
   }
   if (bits & kTaK) {
-    open("\r\n<TA K="sv);
-    out += t.m_cK ? t.m_cK : 'Y';
-    out += '>';
+    open("<TA K=");
+    f.Put(t.m_cK ? t.m_cK : 'Y');
+    f.Put('>');
   }
   if (bits & kTaCh) {
-    open("\r\n<TA CH="sv);
+    open("<TA CH=");
     if (t.m_cChKind && t.m_dChRate != 1.0) {
-      out += t.m_cChKind;
-      out += ",R=";
-      AppendNum2(out, t.m_dChRate);
+      f.Put(t.m_cChKind);
+      f.Put(",R=");
+      AppendNum2(f.Spilled(), t.m_dChRate);
     } else {
-      out += '0';
+      f.Put('0');
     }
-    out += '>';
+    f.Put('>');
   }
   if (bits & kTaSl) {
-    open("\r\n<TA SL="sv);
+    open("<TA SL=");
     if (t.m_cSlKind && t.m_dSlant != 0.0) {
-      out += t.m_cSlKind;
-      out += ",R=";
-      AppendNum2(out, std::fabs(t.m_dSlant));
+      f.Put(t.m_cSlKind);
+      f.Put(",R=");
+      AppendNum2(f.Spilled(), std::fabs(t.m_dSlant));
     } else {
-      out += '0';
+      f.Put('0');
     }
-    out += '>';
+    f.Put('>');
   }
   if ((bits & kTaBp) && !t.IsTlMode()) {
-    open("\r\n<TA BP="sv);
-    out += BpVertical();
-    out += BpHorizontal();
-    out += '>';
+    open("<TA BP=");
+    f.Put(BpVertical());
+    f.Put(BpHorizontal());
+    f.Put('>');
   }
   if (bits & kTaSz) {
-    open("\r\n<TA SZ="sv);
-    AppendNum4(out, t.m_dSize);
-    out += '>';
+    open("<TA SZ=");
+    f.PutNum4(t.m_dSize);
+    f.Put('>');
   }
   if (bits & kTaRa) {
-    open("\r\n<TA RA="sv);
-    AppendNum4(out, t.m_dRotate);
-    out += '>';
+    open("<TA RA=");
+    f.PutNum4(t.m_dRotate);
+    f.Put('>');
   }
   if (bits & kTaCl) {
-    open("\r\n<TA CL="sv);
-    out += t.m_Color.GetStr();
-    out += '>';
+    open("<TA CL=");
+    f.Put(t.m_Color.GetStr());
+    f.Put('>');
   }
-  if (bits & kTaBpTl) open("\r\n<TA BP=TL>"sv);
-  if (bits & kTaKana) {
-    open("\r\n<TA KANA="sv);
-    AppendInt(out, t.m_cKana);
-    out += '>';
-  }
-  if (bits & kTaYakuh) {
-    open("\r\n<TA YAKUH="sv);
-    AppendInt(out, t.m_cYakuh);
-    out += '>';
-  }
-  if (bits & kTaSujih) {
-    open("\r\n<TA SUJIH="sv);
-    AppendInt(out, t.m_cSujih);
-    out += '>';
-  }
+  if (bits & kTaBpTl) open("<TA BP=TL>");
+  auto flag = [&](uint32_t bit, const auto& key, uint8_t v) {
+    if (!(bits & bit)) return;
+    open(key);
+    AppendInt(f.Spilled(), v);
+    f.Put('>');
+  };
+  flag(kTaKana, "<TA KANA=", t.m_cKana);
+  flag(kTaYakuh, "<TA YAKUH=", t.m_cYakuh);
+  flag(kTaSujih, "<TA SUJIH=", t.m_cSujih);
   if (!dqv) {
-    auto font = [&](uint32_t bit, std::string_view key, const std::string& name) {
+    auto font = [&](uint32_t bit, const auto& key, const std::string& name) {
       if (!(bits & bit)) return;
       open(key);
       if (name.empty())
-        out += '0';
+        f.Put('0');
       else
-        AppendSafeText(out, name);
-      out += '>';
+        f.PutSafe(name);
+      f.Put('>');
     };
-    font(kTaFontE, "\r\n<TA F_E="sv, t.m_strFontE);
-    font(kTaFontN, "\r\n<TA F_N="sv, t.m_strFontN);
-    auto size = [&](uint32_t bit, std::string_view key, double v) {
+    font(kTaFontE, "<TA F_E=", t.m_strFontE);
+    font(kTaFontN, "<TA F_N=", t.m_strFontN);
+    auto size = [&](uint32_t bit, const auto& key, double v) {
       if (!(bits & bit)) return;
       open(key);
       if (v == 0.0 || v == t.m_dSize)
-        out += '0';
+        f.Put('0');
       else
-        AppendFixed2(out, v);
-      out += '>';
+        AppendFixed2(f.Spilled(), v);
+      f.Put('>');
     };
-    size(kTaSizeE, "\r\n<TA SZ_E="sv, t.m_dSizeE);
-    size(kTaSizeN, "\r\n<TA SZ_N="sv, t.m_dSizeN);
+    size(kTaSizeE, "<TA SZ_E=", t.m_dSizeE);
+    size(kTaSizeN, "<TA SZ_N=", t.m_dSizeN);
   }
   if (bits & kTaCp) {
-    open("\r\n<TA CP="sv);
-    AppendFixed2(out, t.m_dCp);
-    out += '>';
+    open("<TA CP=");
+    AppendFixed2(f.Spilled(), t.m_dCp);
+    f.Put('>');
   }
   if (!t.m_strExtra.empty()) {
-    if (out.size() != start) out += "\r\n";
-    out += t.m_strExtra;
+    if (!first) f.Put("\r\n");
+    f.Put(t.m_strExtra);
   }
+  f.Spill();
   t.m_nChgBits &= kTaTt;
 }
 
