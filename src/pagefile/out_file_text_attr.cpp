@@ -16,7 +16,7 @@ using pagenum::AppendNum4;
 
 namespace {
 
-bool StrEq(const std::string& a, const char* b) { return a == (b ? b : ""); }
+bool StrEq(const std::string& a, const char* b) { return a == (b ? std::string_view(b) : std::string_view()); }
 
 }  // namespace
 
@@ -102,11 +102,14 @@ void COutFileVusk::SetTaKanaYakuhSujih(char kana, char yakuh, char sujih) {
 void COutFileVusk::SetTaFontEN(const char* fontE, const char* fontN, double sizeE,
                                double sizeN) {
   TextAttrState& t = m_TextAttr;
+  // Compared and taken in place: no string is made for a name that does
+  // not change, as most do not from one text to the next.
   auto setFont = [&](std::string& field, const char* name, uint32_t bit) {
     if (!name) return;
-    std::string v = StrEq(t.m_strFont, name) ? std::string() : std::string(name);
+    const std::string_view given(name);
+    const std::string_view v = t.m_strFont == given ? std::string_view() : given;
     if (field != v) {
-      field = std::move(v);
+      field.assign(v);
       t.m_nChgBits |= bit;
     }
   };
