@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <string>
@@ -79,6 +80,16 @@ TEST(Cp932Table, EveryCodePointAsIconvConvertsIt) {
     EXPECT_GT(mapped, 7900u);
 }
 
+// The length of the well-formed UTF-8 character at the start of in as
+// iconv's UTF-8 reader takes it, or 0 when none starts there.
+std::size_t IconvCharacterLength(Iconv& utf32, std::string_view in) {
+    for (std::size_t k = 1; k <= 4 && k <= in.size(); ++k) {
+        std::string ignored;
+        if (utf32.Run(in.substr(0, k), ignored) == k) return k;
+    }
+    return 0;
+}
+
 // The conversion as iconv alone gives it: where iconv stops, a character
 // that is well-formed UTF-8 (iconv's UTF-8 reader takes it whole) becomes
 // one mark, any other byte one mark.
@@ -87,26 +98,25 @@ std::string IconvWithMarks(Iconv& cp932, Iconv& utf32, std::string_view in, std:
     while (!in.empty()) {
         in.remove_prefix(cp932.Run(in, out));
         if (in.empty()) break;
-        std::size_t len = 1;
-        for (std::size_t k = 1; k <= 4 && k <= in.size(); ++k) {
-            std::string ignored;
-            if (utf32.Run(in.substr(0, k), ignored) == k) {
-                len = k;
-                break;
-            }
-        }
         out += kGeta;
         ++marks;
-        in.remove_prefix(len);
+        in.remove_prefix(std::max<std::size_t>(IconvCharacterLength(utf32, in), 1));
     }
     return out;
 }
 
-TEST(Cp932Table, RandomBytesAsIconvConvertsThem) {
-    Iconv cp932("CP932", "UTF-8");
-    Iconv utf32("UTF-32LE", "UTF-8");
-    ASSERT_TRUE(cp932.ok());
-    ASSERT_TRUE(utf32.ok());
+// The conversions the expected texts are made with.
+class Cp932AsIconv : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(cp932.ok());
+        ASSERT_TRUE(utf32.ok());
+    }
+    Iconv cp932{"CP932", "UTF-8"};
+    Iconv utf32{"UTF-32LE", "UTF-8"};
+};
+
+TEST_F(Cp932AsIconv, RandomBytesAsIconvConvertsThem) {
     std::mt19937 random(29);
     // Pieces that make texts of every kind: ASCII, kana and kanji, a
     // character outside CP932, stray continuation and lead bytes,
@@ -144,16 +154,6 @@ TEST(Cp932Table, RandomBytesAsIconvConvertsThem) {
             ASSERT_EQ(plain.size(), expected.size() - expectedMarks * (kGeta.size() - 1));
         }
     }
-}
-
-// The length of the well-formed UTF-8 character at the start of in as
-// iconv's UTF-8 reader takes it, or 0 when none starts there.
-std::size_t IconvCharacterLength(Iconv& utf32, std::string_view in) {
-    for (std::size_t k = 1; k <= 4 && k <= in.size(); ++k) {
-        std::string ignored;
-        if (utf32.Run(in.substr(0, k), ignored) == k) return k;
-    }
-    return 0;
 }
 
 // The conversion one character at a time through iconv: a character as
@@ -234,11 +234,7 @@ std::vector<std::string> TextsOfEveryKind() {
     return texts;
 }
 
-TEST(Cp932Table, TextsOfEveryKindAsIconvConvertsThemOneCharacterAtATime) {
-    Iconv cp932("CP932", "UTF-8");
-    Iconv utf32("UTF-32LE", "UTF-8");
-    ASSERT_TRUE(cp932.ok());
-    ASSERT_TRUE(utf32.ok());
+TEST_F(Cp932AsIconv, TextsOfEveryKindAsIconvConvertsThemOneCharacterAtATime) {
     // The geta mark, and a replacement longer than any buffer of the
     // conversion.
     const std::string longMark(300, '#');
