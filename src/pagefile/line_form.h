@@ -54,20 +54,13 @@ class LineForm {
   // Text of a record as COutFileVusk::AppendSafeText writes it: CR LF, a
   // lone CR, a lone LF and Ctrl-Z each become one blank.
   void PutSafe(std::string_view s) {
-    if (s.size() > Room()) Spill();
-    if (s.size() > Room()) {
-      COutFileVusk::AppendSafeText(m_out, s);
+    // Names and values hold no line end but by mistake: the rare one that
+    // does goes through the writer's own rule.
+    if (line_end_scan::LineRunEnd(s.data(), s.data() + s.size()) == s.data() + s.size()) {
+      Put(s);
       return;
     }
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      const char c = s[i];
-      if (!line_end_scan::EndsOrBreaksLine(c)) {
-        *m_p++ = c;
-        continue;
-      }
-      *m_p++ = ' ';
-      if (c == line_end_scan::kCr && i + 1 < s.size() && s[i + 1] == line_end_scan::kLf) ++i;
-    }
+    COutFileVusk::AppendSafeText(Spilled(), s);
   }
   // The string with all that was formed so far appended: for a part
   // written there directly.
